@@ -1,0 +1,75 @@
+// Mutexes: owned by one thread at a time, re-entrant for the owner.
+
+#include "platform/kernel/HandleTable.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/kernel/NamedObjects.h"
+#include "platform/kernel/WaitDispatcher.h"
+
+namespace {
+
+class KernelMutex : public platform::Waitable {
+public:
+    explicit KernelMutex(DWORD owner) : owner_(owner), count_(owner != 0 ? 1 : 0) {}
+
+    bool IsSignalledFor(DWORD threadId) const override
+    {
+        return owner_ == 0 || owner_ == threadId;
+    }
+    void Acquire(DWORD threadId) override
+    {
+        owner_ = threadId;
+        ++count_;
+    }
+
+    bool Release(DWORD threadId)
+    {
+        auto& dispatcher = platform::WaitDispatcher::Instance();
+        std::lock_guard<std::mutex> lock(dispatcher.Lock());
+        if (owner_ != threadId || count_ == 0)
+            return false;
+        if (--count_ == 0) {
+            owner_ = 0;
+            dispatcher.WakeWaiters();
+        }
+        return true;
+    }
+
+private:
+    DWORD owner_;
+    DWORD count_;
+};
+
+} // namespace
+
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name)
+{
+    DWORD self = GetCurrentThreadId();
+    auto make = [&] { return std::make_shared<KernelMutex>(initialOwner ? self : 0); };
+    std::shared_ptr<KernelMutex> mutex;
+    bool existed = false;
+    if (name != nullptr && *name != 0) {
+        // Opening an existing name ignores initialOwner, as on the device.
+        mutex = platform::NamedObjects::Instance().FindOrCreate<KernelMutex>(name, make, existed);
+        if (!mutex) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+    } else {
+        mutex = make();
+    }
+    HANDLE handle = platform::HandleTable::Instance().Insert(mutex);
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}
+
+BOOL ReleaseMutex(HANDLE handle)
+{
+    auto mutex = platform::FindHandle<KernelMutex>(handle);
+    if (!mutex)
+        return FALSE;
+    if (!mutex->Release(GetCurrentThreadId())) {
+        SetLastError(ERROR_NOT_OWNER);
+        return FALSE;
+    }
+    return TRUE;
+}

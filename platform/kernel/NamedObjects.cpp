@@ -1,0 +1,11 @@
+#include "platform/kernel/NamedObjects.h"
+
+namespace platform {
+
+NamedObjects& NamedObjects::Instance()
+{
+    static NamedObjects* names = new NamedObjects;
+    return *names;
+}
+
+} // namespace platform
