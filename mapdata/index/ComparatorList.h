@@ -1,0 +1,42 @@
+#pragma once
+// An ordered list of field comparators that compares a key with a record (or with a
+// page key) field by field.
+
+#include "mapdata/index/ComparatorSets.h"
+#include "mapdata/index/KeyComparator.h"
+
+#include <cstdint>
+#include <vector>
+
+class KeyFieldList;
+
+class ComparatorList {
+public:
+    struct Entry {
+        const KeyComparator* comparator;
+        std::uint32_t offset;
+        std::uint32_t width;
+    };
+
+    ComparatorList() = default;
+
+    // One entry per key field: the comparator of the set for its type in the column.
+    static ComparatorList FromKeyFields(const KeyFieldList& fields, ComparatorSet set,
+                                        std::uint32_t column);
+    // The name-match comparator for each key field; only the last field is compared.
+    static ComparatorList NameMatch(const KeyFieldList& fields);
+
+    // The first non-zero answer of the entries in order; 0 when all are equal or as soon
+    // as an entry's field starts at or beyond the end of the key or of the record, so a
+    // short key compares only the fields it covers. Each field is read only within the
+    // key's and the record's lengths.
+    int Compare(const std::uint8_t* key, std::uint32_t keyLength, const std::uint8_t* record,
+                std::uint32_t recordLength) const;
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    bool LastFieldOnly() const { return lastFieldOnly_; }
+
+private:
+    std::vector<Entry> entries_;
+    bool lastFieldOnly_ = false;
+};
