@@ -1,0 +1,3 @@
+#include "framework/core/TraceHook.h"
+
+void TraceHook(const wchar_t*, ...) {}

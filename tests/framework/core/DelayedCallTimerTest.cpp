@@ -1,0 +1,192 @@
+#include "framework/core/DelayedCallTimer.h"
+
+#include "framework/core/WaitForHandle.h"
+#include "framework/core/WorkerThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr DWORD Generous = 10000; // ms; bounds every wait for the timer thread
+
+// An owner whose callback counts its calls and answers a scripted next time-out.
+class Owner {
+public:
+    Owner() : called_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    ~Owner() { CloseHandle(called_); }
+
+    DWORD OnTimeout()
+    {
+        const int call = ++calls_;
+        onTimerThread_ = std::this_thread::get_id() != mainThread_;
+        SetEvent(called_);
+        return call < stopAfter_ ? repeat_ : 0;
+    }
+
+    bool WaitForCall() const { return WaitForSingleObject(called_, Generous) == WAIT_OBJECT_0; }
+
+    std::atomic<int> calls_ = 0;
+    std::atomic<bool> onTimerThread_ = false;
+    DWORD repeat_ = 0;
+    int stopAfter_ = 1;
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    HANDLE called_;
+};
+
+class DelayedCallTimerTest : public testing::Test {
+protected:
+    void TearDown() override { platform::SetThreadCreationFails(false); }
+};
+
+TEST_F(DelayedCallTimerTest, CallbackAnsweringZeroRunsOnceOnTimerThread)
+{
+    Owner owner;
+    DelayedCallTimer timer;
+    ASSERT_TRUE(timer.Start(&owner, 1, &Owner::OnTimeout));
+    ASSERT_TRUE(owner.WaitForCall());
+    timer.Stop();
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_EQ(owner.calls_, 1);
+    EXPECT_TRUE(owner.onTimerThread_);
+
+    // Idle again: it can be started anew.
+    ASSERT_TRUE(timer.Start(&owner, 0, &Owner::OnTimeout));
+    ASSERT_TRUE(owner.WaitForCall());
+    timer.Stop();
+    EXPECT_EQ(owner.calls_, 2);
+}
+
+TEST_F(DelayedCallTimerTest, SecondStartIsRefusedAndFirstCallbackStillRuns)
+{
+    Owner owner;
+    Owner other;
+    DelayedCallTimer timer;
+    ASSERT_TRUE(timer.Start(&owner, 50, &Owner::OnTimeout));
+    EXPECT_FALSE(timer.Start(&other, 0, &Owner::OnTimeout));
+    ASSERT_TRUE(owner.WaitForCall());
+    timer.Stop();
+    EXPECT_EQ(owner.calls_, 1);
+    EXPECT_EQ(other.calls_, 0);
+}
+
+TEST_F(DelayedCallTimerTest, RepeatsWithAnsweredTimeOutUntilItAnswersZero)
+{
+    Owner owner;
+    owner.repeat_ = 1;
+    owner.stopAfter_ = 4;
+    DelayedCallTimer timer;
+    ASSERT_TRUE(timer.Start(&owner, 1, &Owner::OnTimeout));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(owner.WaitForCall());
+    }
+    timer.Stop();
+    EXPECT_EQ(owner.calls_, 4);
+}
+
+TEST_F(DelayedCallTimerTest, StopEndsRepeatingTimer)
+{
+    Owner owner;
+    owner.repeat_ = 1;
+    owner.stopAfter_ = 1000000;
+    DelayedCallTimer timer;
+    ASSERT_TRUE(timer.Start(&owner, 1, &Owner::OnTimeout));
+    ASSERT_TRUE(owner.WaitForCall());
+    ASSERT_TRUE(owner.WaitForCall());
+    timer.Stop();
+    EXPECT_FALSE(timer.IsRunning());
+    const int callsAtStop = owner.calls_;
+    EXPECT_GE(callsAtStop, 2);
+    // The thread has ended: nothing calls any more.
+    ResetEvent(owner.called_);
+    EXPECT_EQ(WaitForSingleObject(owner.called_, 50), WAIT_TIMEOUT);
+    EXPECT_EQ(owner.calls_, callsAtStop);
+}
+
+TEST_F(DelayedCallTimerTest, StopOfWaitingTimerReturnsWithoutCall)
+{
+    Owner owner;
+    DelayedCallTimer timer;
+    timer.Stop(); // idle: returns at once
+    ASSERT_TRUE(timer.Start(&owner, 600000, &Owner::OnTimeout));
+    EXPECT_TRUE(timer.IsRunning());
+    timer.Stop();
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_EQ(owner.calls_, 0);
+}
+
+TEST_F(DelayedCallTimerTest, DestroyingWaitingTimerEndsItsThread)
+{
+    Owner owner;
+    {
+        DelayedCallTimer timer;
+        ASSERT_TRUE(timer.Start(&owner, 600000, &Owner::OnTimeout));
+    }
+    EXPECT_EQ(owner.calls_, 0);
+}
+
+TEST_F(DelayedCallTimerTest, FailedThreadCreationLeavesTimerIdle)
+{
+    Owner owner;
+    DelayedCallTimer timer;
+    platform::SetThreadCreationFails(true);
+    EXPECT_FALSE(timer.Start(&owner, 0, &Owner::OnTimeout));
+    EXPECT_FALSE(timer.IsRunning());
+    // Stop must not wait for a thread that never started (bounded by the harness).
+    timer.Stop();
+    platform::SetThreadCreationFails(false);
+
+    ASSERT_TRUE(timer.Start(&owner, 0, &Owner::OnTimeout));
+    ASSERT_TRUE(owner.WaitForCall());
+    timer.Stop();
+    EXPECT_EQ(owner.calls_, 1);
+}
+
+DWORD SetEventAndEnd(LPVOID parameter)
+{
+    SetEvent(static_cast<HANDLE>(parameter));
+    return 0;
+}
+
+TEST(WorkerThreadTest, JoinWaitsForThreadAndClosesHandle)
+{
+    WorkerThread record;
+    EXPECT_EQ(record.thread, nullptr);
+    EXPECT_EQ(record.Join(), 1); // no thread: closes nothing
+    ASSERT_NE(record.event, nullptr);
+    EXPECT_EQ(WaitForSingleObject(record.event, 0), WAIT_TIMEOUT);
+
+    record.thread = CreateThread(nullptr, 0, &SetEventAndEnd, record.event, 0, &record.threadId);
+    ASSERT_NE(record.thread, nullptr);
+    EXPECT_NE(record.threadId, 0u);
+    EXPECT_EQ(record.Join(), 1);
+    EXPECT_EQ(record.thread, nullptr);
+    // Auto-reset: the thread's set is consumed by one wait.
+    EXPECT_EQ(WaitForSingleObject(record.event, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(record.event, 0), WAIT_TIMEOUT);
+}
+
+TEST(WaitForHandleTest, WaitsOnTheHandlesTheVariablesHold)
+{
+    HANDLE first = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE second = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE* variables[] = {&first, &second};
+
+    EXPECT_EQ(WaitForHandle(&first, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForAnyHandle(1, variables, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForAnyHandle(2, variables, 0), WAIT_TIMEOUT);
+
+    SetEvent(second);
+    EXPECT_EQ(WaitForAnyHandle(2, variables, 0), WAIT_OBJECT_0 + 1);
+    EXPECT_EQ(WaitForAnyHandle(1, variables, 0), WAIT_TIMEOUT);
+    SetEvent(first);
+    EXPECT_EQ(WaitForHandle(&first, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForAnyHandle(1, variables, 0), WAIT_OBJECT_0);
+
+    CloseHandle(first);
+    CloseHandle(second);
+}
+
+} // namespace
