@@ -1,0 +1,164 @@
+#pragma once
+// An event source: the connections of the subscribers of one kind of notification.
+// Firing calls every connection in the order of connecting, without holding the lock
+// it is given; removals asked for while the event fires (by a handler) are carried
+// out when the outermost firing ends, so a handler may disconnect itself or others.
+//
+// The event has no lock of its own: a publisher that locks embeds an EventPublisher;
+// one that does not fires with a NullLock and must not let connect, disconnect and
+// fire overlap on different threads.
+
+#include "framework/core/Connection.h"
+#include "framework/core/EventConnection.h"
+#include "framework/core/LockHandle.h"
+#include "framework/core/MemberCallback.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <list>
+#include <new>
+
+namespace vexo {
+
+template <class Arg, class T, class MemberFunction> class MemberCallback;
+
+template <class Arg = void> class Event {
+public:
+    using Value = EventValue<Arg>;
+    using ConnectionType = EventConnection<Arg>;
+
+    // Makes an empty event into the holder (null when it cannot be allocated).
+    static void create(Event*& holder) { holder = new (std::nothrow) Event(); }
+
+    // Ends every connection (unlinked from its target, then deleted) and frees the
+    // event; the holder becomes null.
+    static void destroy(Event*& holder)
+    {
+        Event* event = holder;
+        holder = nullptr;
+        if (event == nullptr) {
+            return;
+        }
+        for (ConnectionType* connection : event->connections_) {
+            if (connection != nullptr) {
+                connection->unlinkFromTarget();
+                delete connection;
+            }
+        }
+        delete event;
+    }
+
+    // Calls every connection with the argument. The lock is held only while the firing
+    // is marked and while the removals queued meanwhile are carried out.
+    void fire(const Value* argument, LockHandle& lock)
+    {
+        lock.Lock();
+        ++firing_;
+        lock.Unlock();
+
+        // Entries are never erased while the event fires (removals are queued, ended
+        // connections leave an empty entry), so the walk's position stays valid; new
+        // connections are appended and reached in the same firing.
+        for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+            if (ConnectionType* connection = *it; connection != nullptr) {
+                connection->invoke(argument);
+            }
+        }
+
+        lock.Lock();
+        if (--firing_ == 0) {
+            purge();
+        }
+        lock.Unlock();
+    }
+
+    // Connects a member function of the target (no locks: see EventPublisher). Answers
+    // false when the connection cannot be allocated. Connecting twice calls twice.
+    template <class T, class MemberFunction> bool connect(T* target, MemberFunction memberFunction)
+    {
+        return new (std::nothrow) MemberCallback<Arg, T, MemberFunction>(this, target,
+                                                                         memberFunction) !=
+               nullptr;
+    }
+
+    // Removes every connection whose target is the key's target. While the event fires
+    // the removal is queued and the connection is still called if the running firing
+    // reaches it.
+    void disconnect(const ConnectionType& key)
+    {
+        void* target = key.target();
+        for (auto it = connections_.begin(); it != connections_.end();) {
+            auto next = std::next(it);
+            ConnectionType* connection = *it;
+            if (connection != nullptr && connection->target() == target) {
+                if (firing_ != 0) {
+                    // Each connection is queued once, however often it is asked for.
+                    if (std::find(pendingRemovals_.begin(), pendingRemovals_.end(), it) ==
+                        pendingRemovals_.end()) {
+                        pendingRemovals_.push_back(it);
+                    }
+                } else {
+                    connection->unlinkFromTarget();
+                    delete connection;
+                    connections_.erase(it);
+                }
+            }
+            it = next;
+        }
+    }
+
+    template <class T> void disconnect(T* target) { disconnect(Connection<Arg, T>(nullptr, target)); }
+
+    // For connections: linking in and out of the list.
+    void append(ConnectionType* connection) { connections_.push_back(connection); }
+
+    void unlink(const ConnectionType* connection)
+    {
+        if (firing_ != 0) {
+            std::replace(connections_.begin(), connections_.end(),
+                         const_cast<ConnectionType*>(connection),
+                         static_cast<ConnectionType*>(nullptr));
+        } else {
+            std::erase(connections_, connection);
+        }
+    }
+
+    bool isFiring() const { return firing_ != 0; }
+    std::size_t connectionCount() const
+    {
+        return static_cast<std::size_t>(std::count_if(
+            connections_.begin(), connections_.end(), [](auto* c) { return c != nullptr; }));
+    }
+
+private:
+    Event() = default;
+    ~Event() = default;
+
+    // Carries out the removals queued during the firing, then drops the entries of
+    // connections that their subscribers ended meanwhile.
+    void purge()
+    {
+        while (!pendingRemovals_.empty()) {
+            auto position = pendingRemovals_.front();
+            if (ConnectionType* connection = *position; connection != nullptr) {
+                connection->unlinkFromTarget();
+                delete connection;
+            }
+            connections_.erase(position);
+            pendingRemovals_.pop_front();
+        }
+        std::erase(connections_, nullptr);
+    }
+
+    using Connections = std::list<ConnectionType*>;
+
+    Connections connections_;
+    // Depth of the running firings (a handler may fire the event again); removals
+    // wait for the outermost one.
+    std::uint32_t firing_ = 0;
+    std::list<typename Connections::iterator> pendingRemovals_;
+};
+
+} // namespace vexo
