@@ -3,4 +3,5 @@
 // includes <windows.h> on the device.
 
 #include "platform/WinTypes.h"
+#include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"

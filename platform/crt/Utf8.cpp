@@ -6,8 +6,7 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 }
 
-std::string WideToUtf8(std::wstring_view text)
-{
+std::string WideToUtf8(std::wstring_view text) {
     std::string out;
     out.reserve(text.size());
     for (wchar_t wc : text) {
@@ -33,8 +32,7 @@ std::string WideToUtf8(std::wstring_view text)
     return out;
 }
 
-std::wstring Utf8ToWide(std::string_view text)
-{
+std::wstring Utf8ToWide(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
     size_t i = 0;

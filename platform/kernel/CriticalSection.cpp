@@ -2,8 +2,7 @@
 
 #include "platform/kernel/Kernel.h"
 
-void InitializeCriticalSection(LPCRITICAL_SECTION section)
-{
+void InitializeCriticalSection(LPCRITICAL_SECTION section) {
     pthread_mutexattr_t attributes;
     pthread_mutexattr_init(&attributes);
     pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
@@ -13,20 +12,17 @@ void InitializeCriticalSection(LPCRITICAL_SECTION section)
     section->recursionCount = 0;
 }
 
-void DeleteCriticalSection(LPCRITICAL_SECTION section)
-{
+void DeleteCriticalSection(LPCRITICAL_SECTION section) {
     pthread_mutex_destroy(&section->mutex);
 }
 
-void EnterCriticalSection(LPCRITICAL_SECTION section)
-{
+void EnterCriticalSection(LPCRITICAL_SECTION section) {
     pthread_mutex_lock(&section->mutex);
     section->owningThread = GetCurrentThreadId();
     ++section->recursionCount;
 }
 
-BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section)
-{
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) {
     if (pthread_mutex_trylock(&section->mutex) != 0)
         return FALSE;
     section->owningThread = GetCurrentThreadId();
@@ -34,8 +30,7 @@ BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section)
     return TRUE;
 }
 
-void LeaveCriticalSection(LPCRITICAL_SECTION section)
-{
+void LeaveCriticalSection(LPCRITICAL_SECTION section) {
     if (--section->recursionCount == 0)
         section->owningThread = 0;
     pthread_mutex_unlock(&section->mutex);

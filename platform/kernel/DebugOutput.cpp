@@ -14,8 +14,7 @@ std::mutex sinkMutex;
 std::function<void(const wchar_t*)> sink;
 } // namespace
 
-void OutputDebugStringW(LPCWSTR text)
-{
+void OutputDebugStringW(LPCWSTR text) {
     if (text == nullptr)
         return;
     std::function<void(const wchar_t*)> target;
@@ -34,8 +33,7 @@ void OutputDebugStringW(LPCWSTR text)
     }
 }
 
-void platform::SetDebugOutputSink(std::function<void(const wchar_t*)> newSink)
-{
+void platform::SetDebugOutputSink(std::function<void(const wchar_t*)> newSink) {
     std::lock_guard<std::mutex> lock(sinkMutex);
     sink = std::move(newSink);
 }

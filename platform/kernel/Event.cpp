@@ -10,17 +10,16 @@ namespace {
 
 class KernelEvent : public platform::Waitable {
 public:
-    KernelEvent(bool manualReset, bool signalled) : manualReset_(manualReset), signalled_(signalled) {}
+    KernelEvent(bool manualReset, bool signalled)
+        : manualReset_(manualReset), signalled_(signalled) {}
 
     bool IsSignalledFor(DWORD) const override { return signalled_; }
-    void Acquire(DWORD) override
-    {
+    void Acquire(DWORD) override {
         if (!manualReset_)
             signalled_ = false;
     }
 
-    void Modify(DWORD function)
-    {
+    void Modify(DWORD function) {
         auto& dispatcher = platform::WaitDispatcher::Instance();
         std::lock_guard<std::mutex> lock(dispatcher.Lock());
         switch (function) {
@@ -47,9 +46,10 @@ private:
 
 } // namespace
 
-HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name)
-{
-    auto make = [&] { return std::make_shared<KernelEvent>(manualReset != FALSE, initialState != FALSE); };
+HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name) {
+    auto make = [&] {
+        return std::make_shared<KernelEvent>(manualReset != FALSE, initialState != FALSE);
+    };
     std::shared_ptr<KernelEvent> event;
     bool existed = false;
     if (name != nullptr && *name != 0) {
@@ -66,8 +66,7 @@ HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, 
     return handle;
 }
 
-BOOL EventModify(HANDLE handle, DWORD function)
-{
+BOOL EventModify(HANDLE handle, DWORD function) {
     if (function != EVENT_SET && function != EVENT_RESET && function != EVENT_PULSE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -79,6 +78,12 @@ BOOL EventModify(HANDLE handle, DWORD function)
     return TRUE;
 }
 
-BOOL SetEvent(HANDLE event) { return EventModify(event, EVENT_SET); }
-BOOL ResetEvent(HANDLE event) { return EventModify(event, EVENT_RESET); }
-BOOL PulseEvent(HANDLE event) { return EventModify(event, EVENT_PULSE); }
+BOOL SetEvent(HANDLE event) {
+    return EventModify(event, EVENT_SET);
+}
+BOOL ResetEvent(HANDLE event) {
+    return EventModify(event, EVENT_RESET);
+}
+BOOL PulseEvent(HANDLE event) {
+    return EventModify(event, EVENT_PULSE);
+}

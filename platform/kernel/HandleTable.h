@@ -21,8 +21,7 @@ public:
     HANDLE Insert(std::shared_ptr<KernelObject> object);
     std::shared_ptr<KernelObject> Find(HANDLE handle) const;
     // Finds the object when it is of type T.
-    template <typename T> std::shared_ptr<T> FindAs(HANDLE handle) const
-    {
+    template <typename T> std::shared_ptr<T> FindAs(HANDLE handle) const {
         return std::dynamic_pointer_cast<T>(Find(handle));
     }
     // Takes the handle out of the table; answers its object, or null when unknown.
@@ -41,8 +40,7 @@ template <typename T> std::shared_ptr<T> FindHandle(HANDLE handle);
 
 } // namespace platform
 
-template <typename T> std::shared_ptr<T> platform::FindHandle(HANDLE handle)
-{
+template <typename T> std::shared_ptr<T> platform::FindHandle(HANDLE handle) {
     std::shared_ptr<T> object = HandleTable::Instance().FindAs<T>(handle);
     if (!object)
         ::SetLastError(ERROR_INVALID_HANDLE);

@@ -86,32 +86,26 @@ void Sleep(DWORD milliseconds);
 #define MAXIMUM_WAIT_OBJECTS 64
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
-                             DWORD milliseconds);
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 BOOL CloseHandle(HANDLE handle);
 
 // ---------------------------------------------------------------------------
 // Interlocked operations on 32-bit values.
 
-inline LONG InterlockedIncrement(LONG volatile* target)
-{
+inline LONG InterlockedIncrement(LONG volatile* target) {
     return __atomic_add_fetch(target, 1, __ATOMIC_SEQ_CST);
 }
-inline LONG InterlockedDecrement(LONG volatile* target)
-{
+inline LONG InterlockedDecrement(LONG volatile* target) {
     return __atomic_sub_fetch(target, 1, __ATOMIC_SEQ_CST);
 }
-inline LONG InterlockedExchange(LONG volatile* target, LONG value)
-{
+inline LONG InterlockedExchange(LONG volatile* target, LONG value) {
     return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);
 }
-inline LONG InterlockedExchangeAdd(LONG volatile* target, LONG value)
-{
+inline LONG InterlockedExchangeAdd(LONG volatile* target, LONG value) {
     return __atomic_fetch_add(target, value, __ATOMIC_SEQ_CST);
 }
 // Stores exchange when *target equals comparand; answers the previous value.
-inline LONG InterlockedCompareExchange(LONG volatile* target, LONG exchange, LONG comparand)
-{
+inline LONG InterlockedCompareExchange(LONG volatile* target, LONG exchange, LONG comparand) {
     __atomic_compare_exchange_n(target, &comparand, exchange, false, __ATOMIC_SEQ_CST,
                                 __ATOMIC_SEQ_CST);
     return comparand;
@@ -157,8 +151,8 @@ void SetLastError(DWORD error);
 
 // Only FORMAT_MESSAGE_FROM_SYSTEM is served: a short English text per error code,
 // ended by "\r\n". Answers the characters written without the terminator, or 0.
-DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
-                     LPWSTR buffer, DWORD size, va_list* arguments);
+DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer,
+                     DWORD size, va_list* arguments);
 
 // Written to stderr only when the environment variable RUVATO_DEBUG_OUTPUT is set.
 void OutputDebugStringW(LPCWSTR text);

@@ -17,8 +17,7 @@ constexpr ULONGLONG kTicksPerMillisecond = 10000;
 constexpr ULONGLONG kMillisecondsPerDay = 86400000;
 
 // Days since 1 March of year 0 of the proleptic Gregorian calendar (civil-day algorithm).
-LONGLONG DaysFromCivil(LONGLONG year, unsigned month, unsigned day)
-{
+LONGLONG DaysFromCivil(LONGLONG year, unsigned month, unsigned day) {
     year -= month <= 2;
     LONGLONG era = (year >= 0 ? year : year - 399) / 400;
     unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
@@ -27,8 +26,7 @@ LONGLONG DaysFromCivil(LONGLONG year, unsigned month, unsigned day)
     return era * 146097 + static_cast<LONGLONG>(dayOfEra);
 }
 
-void CivilFromDays(LONGLONG days, LONGLONG& year, unsigned& month, unsigned& day)
-{
+void CivilFromDays(LONGLONG days, LONGLONG& year, unsigned& month, unsigned& day) {
     LONGLONG era = (days >= 0 ? days : days - 146096) / 146097;
     unsigned dayOfEra = static_cast<unsigned>(days - era * 146097);
     unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
@@ -41,15 +39,13 @@ void CivilFromDays(LONGLONG days, LONGLONG& year, unsigned& month, unsigned& day
 
 const LONGLONG kEpoch1601 = DaysFromCivil(1601, 1, 1);
 
-unsigned DaysInMonth(unsigned year, unsigned month)
-{
+unsigned DaysInMonth(unsigned year, unsigned month) {
     static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-void FromTm(const std::tm& tm, int milliseconds, SYSTEMTIME& time)
-{
+void FromTm(const std::tm& tm, int milliseconds, SYSTEMTIME& time) {
     time.wYear = static_cast<WORD>(tm.tm_year + 1900);
     time.wMonth = static_cast<WORD>(tm.tm_mon + 1);
     time.wDayOfWeek = static_cast<WORD>(tm.tm_wday);
@@ -61,8 +57,7 @@ void FromTm(const std::tm& tm, int milliseconds, SYSTEMTIME& time)
 }
 
 // Answers the frozen time when tests set one.
-bool FakeTime(SYSTEMTIME& time)
-{
+bool FakeTime(SYSTEMTIME& time) {
     std::lock_guard<std::mutex> lock(fakeMutex);
     if (!fakeTime)
         return false;
@@ -70,8 +65,7 @@ bool FakeTime(SYSTEMTIME& time)
     return true;
 }
 
-void NowAsSystemTime(SYSTEMTIME& time, bool local)
-{
+void NowAsSystemTime(SYSTEMTIME& time, bool local) {
     auto now = std::chrono::system_clock::now();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     std::time_t seconds = static_cast<std::time_t>(ms / 1000);
@@ -85,20 +79,17 @@ void NowAsSystemTime(SYSTEMTIME& time, bool local)
 
 } // namespace
 
-void GetLocalTime(LPSYSTEMTIME time)
-{
+void GetLocalTime(LPSYSTEMTIME time) {
     if (!FakeTime(*time))
         NowAsSystemTime(*time, true);
 }
 
-void GetSystemTime(LPSYSTEMTIME time)
-{
+void GetSystemTime(LPSYSTEMTIME time) {
     if (!FakeTime(*time))
         NowAsSystemTime(*time, false);
 }
 
-BOOL SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME fileTime)
-{
+BOOL SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME fileTime) {
     if (st == nullptr || fileTime == nullptr || st->wYear < 1601 || st->wYear > 30827 ||
         st->wMonth < 1 || st->wMonth > 12 || st->wDay < 1 ||
         st->wDay > DaysInMonth(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 ||
@@ -106,7 +97,8 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME fileTime)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    ULONGLONG days = static_cast<ULONGLONG>(DaysFromCivil(st->wYear, st->wMonth, st->wDay) - kEpoch1601);
+    ULONGLONG days =
+        static_cast<ULONGLONG>(DaysFromCivil(st->wYear, st->wMonth, st->wDay) - kEpoch1601);
     ULONGLONG ms = days * kMillisecondsPerDay +
                    ((st->wHour * 60ULL + st->wMinute) * 60ULL + st->wSecond) * 1000ULL +
                    st->wMilliseconds;
@@ -116,13 +108,13 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME fileTime)
     return TRUE;
 }
 
-BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME st)
-{
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME st) {
     if (fileTime == nullptr || st == nullptr || (fileTime->dwHighDateTime & 0x80000000u)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    ULONGLONG ticks = (static_cast<ULONGLONG>(fileTime->dwHighDateTime) << 32) | fileTime->dwLowDateTime;
+    ULONGLONG ticks =
+        (static_cast<ULONGLONG>(fileTime->dwHighDateTime) << 32) | fileTime->dwLowDateTime;
     ULONGLONG ms = ticks / kTicksPerMillisecond;
     ULONGLONG days = ms / kMillisecondsPerDay;
     ULONGLONG msOfDay = ms % kMillisecondsPerDay;
@@ -140,14 +132,12 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME st)
     return TRUE;
 }
 
-void platform::SetFakeLocalTime(const SYSTEMTIME& time)
-{
+void platform::SetFakeLocalTime(const SYSTEMTIME& time) {
     std::lock_guard<std::mutex> lock(fakeMutex);
     fakeTime = time;
 }
 
-void platform::UseRealLocalTime()
-{
+void platform::UseRealLocalTime() {
     std::lock_guard<std::mutex> lock(fakeMutex);
     fakeTime.reset();
 }

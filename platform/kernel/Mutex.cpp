@@ -11,18 +11,13 @@ class KernelMutex : public platform::Waitable {
 public:
     explicit KernelMutex(DWORD owner) : owner_(owner), count_(owner != 0 ? 1 : 0) {}
 
-    bool IsSignalledFor(DWORD threadId) const override
-    {
-        return owner_ == 0 || owner_ == threadId;
-    }
-    void Acquire(DWORD threadId) override
-    {
+    bool IsSignalledFor(DWORD threadId) const override { return owner_ == 0 || owner_ == threadId; }
+    void Acquire(DWORD threadId) override {
         owner_ = threadId;
         ++count_;
     }
 
-    bool Release(DWORD threadId)
-    {
+    bool Release(DWORD threadId) {
         auto& dispatcher = platform::WaitDispatcher::Instance();
         std::lock_guard<std::mutex> lock(dispatcher.Lock());
         if (owner_ != threadId || count_ == 0)
@@ -41,8 +36,7 @@ private:
 
 } // namespace
 
-HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name)
-{
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
     DWORD self = GetCurrentThreadId();
     auto make = [&] { return std::make_shared<KernelMutex>(initialOwner ? self : 0); };
     std::shared_ptr<KernelMutex> mutex;
@@ -62,8 +56,7 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name)
     return handle;
 }
 
-BOOL ReleaseMutex(HANDLE handle)
-{
+BOOL ReleaseMutex(HANDLE handle) {
     auto mutex = platform::FindHandle<KernelMutex>(handle);
     if (!mutex)
         return FALSE;

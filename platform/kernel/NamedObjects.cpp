@@ -2,8 +2,7 @@
 
 namespace platform {
 
-NamedObjects& NamedObjects::Instance()
-{
+NamedObjects& NamedObjects::Instance() {
     static NamedObjects* names = new NamedObjects;
     return *names;
 }

@@ -19,8 +19,7 @@ public:
     // Answers the object named so, creating it with make() when there is none;
     // existed tells which. Null when the name belongs to an object of another type.
     template <typename T, typename Make>
-    std::shared_ptr<T> FindOrCreate(const std::wstring& name, Make make, bool& existed)
-    {
+    std::shared_ptr<T> FindOrCreate(const std::wstring& name, Make make, bool& existed) {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = objects_.find(name);
         if (it != objects_.end()) {

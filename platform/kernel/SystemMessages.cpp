@@ -54,8 +54,7 @@ const Message kMessages[] = {
     {ERROR_TIMEOUT, L"The operation timed out."},
 };
 
-const wchar_t* FindMessage(DWORD code)
-{
+const wchar_t* FindMessage(DWORD code) {
     for (const Message& message : kMessages) {
         if (message.code == code)
             return message.text;
@@ -66,8 +65,7 @@ const wchar_t* FindMessage(DWORD code)
 } // namespace
 
 DWORD FormatMessageW(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPWSTR buffer, DWORD size,
-                     va_list*)
-{
+                     va_list*) {
     if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || buffer == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -22,8 +22,7 @@ public:
 
     bool IsSignalledFor(DWORD) const override { return ended_; }
 
-    void End(DWORD exitCode)
-    {
+    void End(DWORD exitCode) {
         auto& dispatcher = platform::WaitDispatcher::Instance();
         std::lock_guard<std::mutex> lock(dispatcher.Lock());
         exitCode_ = exitCode;
@@ -31,8 +30,7 @@ public:
         dispatcher.WakeWaiters();
     }
 
-    DWORD ExitCode()
-    {
+    DWORD ExitCode() {
         std::lock_guard<std::mutex> lock(platform::WaitDispatcher::Instance().Lock());
         return ended_ ? exitCode_ : STILL_ACTIVE;
     }
@@ -48,16 +46,14 @@ private:
 
 } // namespace
 
-DWORD GetCurrentThreadId()
-{
+DWORD GetCurrentThreadId() {
     if (currentThreadId == 0)
         currentThreadId = nextThreadId.fetch_add(1);
     return currentThreadId;
 }
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE startAddress,
-                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId)
-{
+                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId) {
     if (startAddress == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -87,8 +83,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE startA
     return handle;
 }
 
-BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode)
-{
+BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
     auto thread = platform::FindHandle<KernelThread>(handle);
     if (!thread)
         return FALSE;
@@ -97,8 +92,7 @@ BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode)
     return TRUE;
 }
 
-BOOL SetThreadPriority(HANDLE handle, int priority)
-{
+BOOL SetThreadPriority(HANDLE handle, int priority) {
     auto thread = platform::FindHandle<KernelThread>(handle);
     if (!thread)
         return FALSE;
@@ -106,23 +100,22 @@ BOOL SetThreadPriority(HANDLE handle, int priority)
     return TRUE;
 }
 
-int GetThreadPriority(HANDLE handle)
-{
+int GetThreadPriority(HANDLE handle) {
     auto thread = platform::FindHandle<KernelThread>(handle);
     return thread ? thread->priority.load() : THREAD_PRIORITY_ERROR_RETURN;
 }
 
-DWORD ResumeThread(HANDLE handle)
-{
+DWORD ResumeThread(HANDLE handle) {
     return platform::FindHandle<KernelThread>(handle) ? 0 : 0xFFFFFFFFu;
 }
 
-void Sleep(DWORD milliseconds)
-{
+void Sleep(DWORD milliseconds) {
     if (milliseconds == 0)
         std::this_thread::yield();
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void platform::SetThreadCreationFails(bool fail) { creationFails = fail; }
+void platform::SetThreadCreationFails(bool fail) {
+    creationFails = fail;
+}

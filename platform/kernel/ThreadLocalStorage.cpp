@@ -24,8 +24,7 @@ struct ThreadValue {
 thread_local std::array<ThreadValue, TLS_MINIMUM_AVAILABLE> threadValues;
 
 // The slot's generation when it is in use, else false.
-bool SlotGeneration(DWORD index, DWORD& generation)
-{
+bool SlotGeneration(DWORD index, DWORD& generation) {
     if (index >= TLS_MINIMUM_AVAILABLE)
         return false;
     std::lock_guard<std::mutex> lock(slotsMutex);
@@ -37,8 +36,7 @@ bool SlotGeneration(DWORD index, DWORD& generation)
 
 } // namespace
 
-DWORD TlsAlloc()
-{
+DWORD TlsAlloc() {
     std::lock_guard<std::mutex> lock(slotsMutex);
     for (DWORD i = 0; i < slots.size(); ++i) {
         if (!slots[i].used) {
@@ -51,8 +49,7 @@ DWORD TlsAlloc()
     return TLS_OUT_OF_INDEXES;
 }
 
-BOOL TlsFree(DWORD index)
-{
+BOOL TlsFree(DWORD index) {
     std::lock_guard<std::mutex> lock(slotsMutex);
     if (index >= slots.size() || !slots[index].used) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -62,8 +59,7 @@ BOOL TlsFree(DWORD index)
     return TRUE;
 }
 
-LPVOID TlsGetValue(DWORD index)
-{
+LPVOID TlsGetValue(DWORD index) {
     DWORD generation = 0;
     if (!SlotGeneration(index, generation)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -74,8 +70,7 @@ LPVOID TlsGetValue(DWORD index)
     return entry.generation == generation ? entry.value : nullptr;
 }
 
-BOOL TlsSetValue(DWORD index, LPVOID value)
-{
+BOOL TlsSetValue(DWORD index, LPVOID value) {
     DWORD generation = 0;
     if (!SlotGeneration(index, generation)) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -11,18 +11,18 @@ std::atomic<bool> fakeTicks{false};
 std::atomic<DWORD> fakeTickValue{0};
 } // namespace
 
-DWORD GetTickCount()
-{
+DWORD GetTickCount() {
     if (fakeTicks)
         return fakeTickValue;
     auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-void platform::SetFakeTickCount(DWORD ticks)
-{
+void platform::SetFakeTickCount(DWORD ticks) {
     fakeTickValue = ticks;
     fakeTicks = true;
 }
 
-void platform::UseRealTickCount() { fakeTicks = false; }
+void platform::UseRealTickCount() {
+    fakeTicks = false;
+}

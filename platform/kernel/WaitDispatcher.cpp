@@ -11,15 +11,13 @@ namespace {
 constexpr DWORD kNotSatisfied = 0xFFFFFFFEu;
 }
 
-WaitDispatcher& WaitDispatcher::Instance()
-{
+WaitDispatcher& WaitDispatcher::Instance() {
     // Never destroyed: detached threads may still signal at exit.
     static WaitDispatcher* dispatcher = new WaitDispatcher;
     return *dispatcher;
 }
 
-bool WaitDispatcher::TrySatisfy(Waiter& waiter)
-{
+bool WaitDispatcher::TrySatisfy(Waiter& waiter) {
     const auto& objects = *waiter.objects;
     if (waiter.waitAll) {
         for (const auto& object : objects) {
@@ -41,8 +39,7 @@ bool WaitDispatcher::TrySatisfy(Waiter& waiter)
     return false;
 }
 
-void WaitDispatcher::WakeWaiters()
-{
+void WaitDispatcher::WakeWaiters() {
     for (auto it = waiters_.begin(); it != waiters_.end();) {
         Waiter* waiter = *it;
         if (TrySatisfy(*waiter)) {
@@ -54,15 +51,13 @@ void WaitDispatcher::WakeWaiters()
     }
 }
 
-size_t WaitDispatcher::WaiterCount()
-{
+size_t WaitDispatcher::WaiterCount() {
     std::lock_guard<std::mutex> lock(mutex_);
     return waiters_.size();
 }
 
-DWORD WaitDispatcher::Wait(const std::vector<std::shared_ptr<Waitable>>& objects,
-                           bool waitAll, DWORD milliseconds)
-{
+DWORD WaitDispatcher::Wait(const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll,
+                           DWORD milliseconds) {
     Waiter waiter{&objects, waitAll, GetCurrentThreadId(), kNotSatisfied, {}};
     std::unique_lock<std::mutex> lock(mutex_);
     if (TrySatisfy(waiter))
@@ -91,8 +86,7 @@ namespace {
 
 // Resolves the handles to waitable objects; false (and the error set) when one is not.
 bool CollectWaitables(DWORD count, const HANDLE* handles,
-                      std::vector<std::shared_ptr<platform::Waitable>>& objects)
-{
+                      std::vector<std::shared_ptr<platform::Waitable>>& objects) {
     if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || handles == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -109,14 +103,11 @@ bool CollectWaitables(DWORD count, const HANDLE* handles,
 
 } // namespace
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
-{
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     return WaitForMultipleObjects(1, &handle, FALSE, milliseconds);
 }
 
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
-                             DWORD milliseconds)
-{
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
     std::vector<std::shared_ptr<platform::Waitable>> objects;
     if (!CollectWaitables(count, handles, objects))
         return WAIT_FAILED;

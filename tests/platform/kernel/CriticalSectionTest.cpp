@@ -13,8 +13,7 @@ struct Shared {
     LONG counter;
 };
 
-DWORD TryToEnter(LPVOID parameter)
-{
+DWORD TryToEnter(LPVOID parameter) {
     auto* shared = static_cast<Shared*>(parameter);
     shared->gotIt = TryEnterCriticalSection(&shared->section);
     if (shared->gotIt)
@@ -23,8 +22,7 @@ DWORD TryToEnter(LPVOID parameter)
     return 0;
 }
 
-TEST(CriticalSectionTest, ReentrantForTheOwnerAndExcludingOthers)
-{
+TEST(CriticalSectionTest, ReentrantForTheOwnerAndExcludingOthers) {
     Shared shared{};
     InitializeCriticalSection(&shared.section);
     shared.tried = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -54,8 +52,7 @@ TEST(CriticalSectionTest, ReentrantForTheOwnerAndExcludingOthers)
     DeleteCriticalSection(&shared.section);
 }
 
-DWORD CountUnderLock(LPVOID parameter)
-{
+DWORD CountUnderLock(LPVOID parameter) {
     auto* shared = static_cast<Shared*>(parameter);
     for (int i = 0; i < 20000; ++i) {
         EnterCriticalSection(&shared->section);
@@ -67,8 +64,7 @@ DWORD CountUnderLock(LPVOID parameter)
     return 0;
 }
 
-TEST(CriticalSectionTest, KeepsCountsOfManyThreads)
-{
+TEST(CriticalSectionTest, KeepsCountsOfManyThreads) {
     Shared shared{};
     InitializeCriticalSection(&shared.section);
     HANDLE threads[8];

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(DiagnosticsTest, FormatMessageGivesTheSystemTextOfAnError)
-{
+TEST(DiagnosticsTest, FormatMessageGivesTheSystemTextOfAnError) {
     wchar_t buffer[512];
     DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                   nullptr, ERROR_FILE_NOT_FOUND,
@@ -27,8 +26,7 @@ TEST(DiagnosticsTest, FormatMessageGivesTheSystemTextOfAnError)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
 
-TEST(DiagnosticsTest, DebugOutputReachesTheSink)
-{
+TEST(DiagnosticsTest, DebugOutputReachesTheSink) {
     std::vector<std::wstring> seen;
     platform::SetDebugOutputSink([&](const wchar_t* text) { seen.emplace_back(text); });
     OutputDebugStringW(L"NO_MEMORY_IN_CACHE");
@@ -39,8 +37,7 @@ TEST(DiagnosticsTest, DebugOutputReachesTheSink)
     EXPECT_EQ(seen[0], L"NO_MEMORY_IN_CACHE");
 }
 
-TEST(DiagnosticsTest, CloseHandleRefusesUnknownHandles)
-{
+TEST(DiagnosticsTest, CloseHandleRefusesUnknownHandles) {
     const HANDLE unknown[] = {nullptr, INVALID_HANDLE_VALUE,
                               reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(0x10004))};
     for (HANDLE handle : unknown) {

@@ -8,8 +8,7 @@ namespace {
 // Generous bound for anything that must happen "soon" on a loaded machine.
 constexpr DWORD kLong = 10000;
 
-TEST(EventTest, InitialStateAndManualReset)
-{
+TEST(EventTest, InitialStateAndManualReset) {
     struct Case {
         BOOL manual;
         BOOL initial;
@@ -31,8 +30,7 @@ TEST(EventTest, InitialStateAndManualReset)
     }
 }
 
-TEST(EventTest, SetAndResetThroughEventModify)
-{
+TEST(EventTest, SetAndResetThroughEventModify) {
     HANDLE manual = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     EXPECT_TRUE(EventModify(manual, EVENT_SET));
     EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
@@ -54,8 +52,7 @@ TEST(EventTest, SetAndResetThroughEventModify)
     CloseHandle(automatic);
 }
 
-TEST(EventTest, PulseWithoutWaitersLeavesTheEventReset)
-{
+TEST(EventTest, PulseWithoutWaitersLeavesTheEventReset) {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     EXPECT_TRUE(PulseEvent(event));
     EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
@@ -67,8 +64,7 @@ struct PulseShared {
     LONG woken;
 };
 
-DWORD WaitForPulse(LPVOID parameter)
-{
+DWORD WaitForPulse(LPVOID parameter) {
     auto* shared = static_cast<PulseShared*>(parameter);
     if (WaitForSingleObject(shared->event, kLong) == WAIT_OBJECT_0)
         InterlockedIncrement(&shared->woken);
@@ -77,8 +73,7 @@ DWORD WaitForPulse(LPVOID parameter)
 
 // Waits (bounded) until the given number of threads block in a wait: a pulse only
 // reaches threads that are already waiting.
-bool WaitForWaiters(size_t count)
-{
+bool WaitForWaiters(size_t count) {
     for (int i = 0; i < 10000; ++i) {
         if (platform::WaitDispatcher::Instance().WaiterCount() >= count)
             return true;
@@ -87,8 +82,7 @@ bool WaitForWaiters(size_t count)
     return false;
 }
 
-TEST(EventTest, PulseReleasesEveryWaiterOfAManualEventAndOneOfAnAutoEvent)
-{
+TEST(EventTest, PulseReleasesEveryWaiterOfAManualEventAndOneOfAnAutoEvent) {
     for (BOOL manual : {TRUE, FALSE}) {
         PulseShared shared{CreateEventW(nullptr, manual, FALSE, nullptr), 0};
         HANDLE threads[3];
@@ -114,8 +108,7 @@ TEST(EventTest, PulseReleasesEveryWaiterOfAManualEventAndOneOfAnAutoEvent)
     }
 }
 
-TEST(EventTest, NamedEventIsOpenedBySecondCreation)
-{
+TEST(EventTest, NamedEventIsOpenedBySecondCreation) {
     HANDLE first = CreateEventW(nullptr, TRUE, FALSE, L"ruvato-test-event");
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     HANDLE second = CreateEventW(nullptr, TRUE, FALSE, L"ruvato-test-event");

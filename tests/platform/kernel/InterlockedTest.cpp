@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(InterlockedTest, OperationsAnswerAsOnTheDevice)
-{
+TEST(InterlockedTest, OperationsAnswerAsOnTheDevice) {
     LONG volatile value = 5;
     EXPECT_EQ(InterlockedIncrement(&value), 6);
     EXPECT_EQ(InterlockedDecrement(&value), 5);
@@ -20,15 +19,13 @@ TEST(InterlockedTest, OperationsAnswerAsOnTheDevice)
     EXPECT_EQ(InterlockedDecrement(&value), -1);
 }
 
-DWORD CountUp(LPVOID parameter)
-{
+DWORD CountUp(LPVOID parameter) {
     for (int i = 0; i < 100000; ++i)
         InterlockedIncrement(static_cast<LONG volatile*>(parameter));
     return 0;
 }
 
-TEST(InterlockedTest, IncrementsOfManyThreadsAreNotLost)
-{
+TEST(InterlockedTest, IncrementsOfManyThreadsAreNotLost) {
     LONG volatile counter = 0;
     HANDLE threads[8];
     for (HANDLE& thread : threads)

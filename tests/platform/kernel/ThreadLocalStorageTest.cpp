@@ -12,8 +12,7 @@ struct Probe {
     LPVOID after;  // after the thread set its own value
 };
 
-DWORD ProbeSlot(LPVOID parameter)
-{
+DWORD ProbeSlot(LPVOID parameter) {
     auto* probe = static_cast<Probe*>(parameter);
     probe->before = TlsGetValue(probe->slot);
     TlsSetValue(probe->slot, probe);
@@ -21,8 +20,7 @@ DWORD ProbeSlot(LPVOID parameter)
     return 0;
 }
 
-TEST(ThreadLocalStorageTest, ValuesArePerThread)
-{
+TEST(ThreadLocalStorageTest, ValuesArePerThread) {
     DWORD slot = TlsAlloc();
     ASSERT_NE(slot, TLS_OUT_OF_INDEXES);
     int mine = 0;
@@ -39,8 +37,7 @@ TEST(ThreadLocalStorageTest, ValuesArePerThread)
     EXPECT_TRUE(TlsFree(slot));
 }
 
-TEST(ThreadLocalStorageTest, FreedSlotsForgetTheirValuesAndRunOut)
-{
+TEST(ThreadLocalStorageTest, FreedSlotsForgetTheirValuesAndRunOut) {
     DWORD slot = TlsAlloc();
     int value = 0;
     TlsSetValue(slot, &value);

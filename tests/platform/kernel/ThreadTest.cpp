@@ -11,8 +11,7 @@ struct Job {
     DWORD seenId;
 };
 
-DWORD RunJob(LPVOID parameter)
-{
+DWORD RunJob(LPVOID parameter) {
     auto* job = static_cast<Job*>(parameter);
     job->seenId = GetCurrentThreadId();
     if (WaitForSingleObject(job->go, kLong) != WAIT_OBJECT_0)
@@ -20,8 +19,7 @@ DWORD RunJob(LPVOID parameter)
     return 77;
 }
 
-TEST(ThreadTest, HandleIsSignalledWhenTheThreadEnds)
-{
+TEST(ThreadTest, HandleIsSignalledWhenTheThreadEnds) {
     Job job{CreateEventW(nullptr, TRUE, FALSE, nullptr), 0};
     DWORD id = 0;
     HANDLE thread = CreateThread(nullptr, 0, RunJob, &job, 0, &id);
@@ -49,16 +47,14 @@ struct Finish {
     HANDLE done;
 };
 
-DWORD SignalDone(LPVOID parameter)
-{
+DWORD SignalDone(LPVOID parameter) {
     auto* finish = static_cast<Finish*>(parameter);
     WaitForSingleObject(finish->go, kLong);
     SetEvent(finish->done);
     return 0;
 }
 
-TEST(ThreadTest, ClosingTheHandleLeavesTheThreadRunning)
-{
+TEST(ThreadTest, ClosingTheHandleLeavesTheThreadRunning) {
     Finish finish{CreateEventW(nullptr, TRUE, FALSE, nullptr),
                   CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     HANDLE thread = CreateThread(nullptr, 0, SignalDone, &finish, 0, nullptr);
@@ -71,8 +67,7 @@ TEST(ThreadTest, ClosingTheHandleLeavesTheThreadRunning)
     CloseHandle(finish.done);
 }
 
-TEST(ThreadTest, PriorityIsKeptAndCreationFailureIsReported)
-{
+TEST(ThreadTest, PriorityIsKeptAndCreationFailureIsReported) {
     Job job{CreateEventW(nullptr, TRUE, TRUE, nullptr), 0};
     HANDLE thread = CreateThread(nullptr, 0, RunJob, &job, 0, nullptr);
     EXPECT_EQ(GetThreadPriority(thread), THREAD_PRIORITY_NORMAL);
@@ -92,15 +87,13 @@ TEST(ThreadTest, PriorityIsKeptAndCreationFailureIsReported)
     CloseHandle(job.go);
 }
 
-DWORD RecordLastError(LPVOID parameter)
-{
+DWORD RecordLastError(LPVOID parameter) {
     SetLastError(ERROR_ACCESS_DENIED);
     *static_cast<DWORD*>(parameter) = GetLastError();
     return 0;
 }
 
-TEST(ThreadTest, LastErrorIsPerThread)
-{
+TEST(ThreadTest, LastErrorIsPerThread) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     DWORD seen = 0;
     HANDLE thread = CreateThread(nullptr, 0, RecordLastError, &seen, 0, nullptr);

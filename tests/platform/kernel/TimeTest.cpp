@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(TimeTest, FakeTickCountIsFrozenUntilReleased)
-{
+TEST(TimeTest, FakeTickCountIsFrozenUntilReleased) {
     platform::SetFakeTickCount(0xFFFFFFF0u);
     EXPECT_EQ(GetTickCount(), 0xFFFFFFF0u);
     Sleep(5);
@@ -24,8 +23,7 @@ TEST(TimeTest, FakeTickCountIsFrozenUntilReleased)
     EXPECT_GE(static_cast<DWORD>(GetTickCount() - first), 20u) << "wrapping difference";
 }
 
-TEST(TimeTest, FakeLocalTimeServesLocalAndSystemTime)
-{
+TEST(TimeTest, FakeLocalTimeServesLocalAndSystemTime) {
     SYSTEMTIME fake{2009, 6, 3, 17, 8, 30, 15, 250};
     platform::SetFakeLocalTime(fake);
     SYSTEMTIME local{}, system{};
@@ -40,17 +38,16 @@ TEST(TimeTest, FakeLocalTimeServesLocalAndSystemTime)
     EXPECT_GE(local.wYear, 2024);
 }
 
-TEST(TimeTest, SystemTimeAndFileTimeConvertBothWays)
-{
+TEST(TimeTest, SystemTimeAndFileTimeConvertBothWays) {
     struct Case {
         SYSTEMTIME time;
         ULONGLONG ticks; // 100 ns since 1601-01-01
     };
     const Case cases[] = {
-        {{1601, 1, 1, 1, 0, 0, 0, 0}, 0ULL},                       // Monday
-        {{1970, 1, 4, 1, 0, 0, 0, 0}, 116444736000000000ULL},      // Thursday
+        {{1601, 1, 1, 1, 0, 0, 0, 0}, 0ULL},                        // Monday
+        {{1970, 1, 4, 1, 0, 0, 0, 0}, 116444736000000000ULL},       // Thursday
         {{2000, 2, 2, 29, 12, 34, 56, 789}, 125963012967890000ULL}, // leap day, Tuesday
-        {{2038, 1, 2, 19, 3, 14, 8, 0}, 137919572480000000ULL},    // Tuesday
+        {{2038, 1, 2, 19, 3, 14, 8, 0}, 137919572480000000ULL},     // Tuesday
     };
     for (const Case& c : cases) {
         FILETIME fileTime{};

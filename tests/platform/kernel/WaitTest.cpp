@@ -14,8 +14,7 @@ struct SetLater {
     HANDLE target;
 };
 
-DWORD SetWhenStarted(LPVOID parameter)
-{
+DWORD SetWhenStarted(LPVOID parameter) {
     auto* job = static_cast<SetLater*>(parameter);
     if (WaitForSingleObject(job->start, kLong) != WAIT_OBJECT_0)
         return 1;
@@ -23,8 +22,7 @@ DWORD SetWhenStarted(LPVOID parameter)
     return 0;
 }
 
-TEST(WaitTest, WaitOnSeveralEventsAnswersTheOneSet)
-{
+TEST(WaitTest, WaitOnSeveralEventsAnswersTheOneSet) {
     HANDLE events[4];
     for (HANDLE& event : events)
         event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -56,8 +54,7 @@ TEST(WaitTest, WaitOnSeveralEventsAnswersTheOneSet)
         CloseHandle(event);
 }
 
-TEST(WaitTest, WaitAllTakesNothingUntilEveryObjectIsSignalled)
-{
+TEST(WaitTest, WaitAllTakesNothingUntilEveryObjectIsSignalled) {
     HANDLE events[2] = {CreateEventW(nullptr, FALSE, FALSE, nullptr),
                         CreateEventW(nullptr, FALSE, FALSE, nullptr)};
     SetEvent(events[0]);
@@ -74,8 +71,7 @@ TEST(WaitTest, WaitAllTakesNothingUntilEveryObjectIsSignalled)
     CloseHandle(events[1]);
 }
 
-TEST(WaitTest, TimeOutElapsesAndInfiniteWaitsForTheSet)
-{
+TEST(WaitTest, TimeOutElapsesAndInfiniteWaitsForTheSet) {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(WaitForSingleObject(event, 60), WAIT_TIMEOUT);
@@ -99,8 +95,7 @@ struct Race {
     LONG released;
 };
 
-DWORD TakeOnce(LPVOID parameter)
-{
+DWORD TakeOnce(LPVOID parameter) {
     auto* race = static_cast<Race*>(parameter);
     DWORD result = WaitForMultipleObjects(2, race->events, FALSE, kLong);
     if (result == WAIT_OBJECT_0)
@@ -111,8 +106,7 @@ DWORD TakeOnce(LPVOID parameter)
 }
 
 // Waits (bounded) until the given number of threads block in a wait.
-bool WaitForWaiters(size_t count)
-{
+bool WaitForWaiters(size_t count) {
     for (int i = 0; i < 10000; ++i) {
         if (platform::WaitDispatcher::Instance().WaiterCount() >= count)
             return true;
@@ -121,13 +115,13 @@ bool WaitForWaiters(size_t count)
     return false;
 }
 
-TEST(WaitTest, AutoResetEventGoesToExactlyOneOfManyWaiters)
-{
+TEST(WaitTest, AutoResetEventGoesToExactlyOneOfManyWaiters) {
     constexpr int kThreads = 16;
     constexpr int kSets = 5;
-    Race race{{CreateEventW(nullptr, FALSE, FALSE, nullptr),
-               CreateEventW(nullptr, TRUE, FALSE, nullptr)},
-              0, 0};
+    Race race{
+        {CreateEventW(nullptr, FALSE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr)},
+        0,
+        0};
     HANDLE threads[kThreads];
     for (HANDLE& thread : threads)
         thread = CreateThread(nullptr, 0, TakeOnce, &race, 0, nullptr);
@@ -145,8 +139,7 @@ TEST(WaitTest, AutoResetEventGoesToExactlyOneOfManyWaiters)
     CloseHandle(race.events[1]);
 }
 
-TEST(WaitTest, InvalidHandlesAndArgumentsFail)
-{
+TEST(WaitTest, InvalidHandlesAndArgumentsFail) {
     HANDLE bogus = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(0x12345678));
     SetLastError(0);
     EXPECT_EQ(WaitForSingleObject(bogus, 0), WAIT_FAILED);
@@ -160,8 +153,7 @@ TEST(WaitTest, InvalidHandlesAndArgumentsFail)
     EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_FAILED) << "stale handle";
 }
 
-TEST(WaitTest, MutexIsOwnedByOneThreadAndReentrantForIt)
-{
+TEST(WaitTest, MutexIsOwnedByOneThreadAndReentrantForIt) {
     HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0) << "re-entrant";
@@ -187,8 +179,7 @@ TEST(WaitTest, MutexIsOwnedByOneThreadAndReentrantForIt)
     CloseHandle(mutex);
 }
 
-TEST(WaitTest, NamedMutexOpenedAgainKeepsItsOwner)
-{
+TEST(WaitTest, NamedMutexOpenedAgainKeepsItsOwner) {
     HANDLE first = CreateMutexW(nullptr, TRUE, L"ruvato-test-mutex");
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     HANDLE second = CreateMutexW(nullptr, TRUE, L"ruvato-test-mutex");

@@ -1,0 +1,207 @@
+#include "platform/files/HostFile.h"
+
+#include "platform/files/DevicePath.h"
+#include "platform/files/Files.h"
+#include "platform/files/HostErrors.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+int OpenFlags(DWORD access, DWORD creation, DWORD flags) {
+    int result = O_CLOEXEC;
+    if ((access & GENERIC_READ) && (access & GENERIC_WRITE))
+        result |= O_RDWR;
+    else if (access & GENERIC_WRITE)
+        result |= O_WRONLY;
+    else
+        result |= O_RDONLY;
+    switch (creation) {
+    case CREATE_NEW:
+        result |= O_CREAT | O_EXCL;
+        break;
+    case CREATE_ALWAYS:
+        result |= O_CREAT | O_TRUNC;
+        break;
+    case OPEN_ALWAYS:
+        result |= O_CREAT;
+        break;
+    case TRUNCATE_EXISTING:
+        result |= O_TRUNC;
+        break;
+    default:
+        break;
+    }
+    if (flags & FILE_FLAG_WRITE_THROUGH)
+        result |= O_DSYNC;
+    return result;
+}
+
+} // namespace
+
+std::shared_ptr<HostFile> HostFile::Open(LPCWSTR devicePath, DWORD access, DWORD share,
+                                         DWORD creation, DWORD flags) {
+    if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING ||
+        (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE))) {
+        Fail(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    ResolvedPath path = ResolvePath(devicePath);
+    if (path.empty || !path.parentExists) {
+        Fail(ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
+    if (path.isRoot) {
+        Fail(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+
+    ShareRegistry& shares = ShareRegistry::Instance();
+    std::lock_guard<std::recursive_mutex> lock(shares.Lock());
+    struct stat info {};
+    bool exists = ::stat(path.host.c_str(), &info) == 0;
+    if (exists) {
+        if (S_ISDIR(info.st_mode)) {
+            Fail(creation == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        if (creation == CREATE_NEW) {
+            Fail(ERROR_FILE_EXISTS);
+            return nullptr;
+        }
+        // The owner's permission bits stand for the read-only attribute, also when the
+        // program runs with rights that would pass them by.
+        bool writes = (access & GENERIC_WRITE) || creation == CREATE_ALWAYS;
+        if ((writes && !(info.st_mode & S_IWUSR)) ||
+            ((access & GENERIC_READ) && !(info.st_mode & S_IRUSR))) {
+            Fail(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        if (!shares.Allows(FileIdentity{info.st_dev, info.st_ino}, access, share)) {
+            Fail(ERROR_SHARING_VIOLATION);
+            return nullptr;
+        }
+    } else if (creation == OPEN_EXISTING || creation == TRUNCATE_EXISTING) {
+        Fail(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+
+    mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    int fd = ::open(path.host.c_str(), OpenFlags(access, creation, flags), mode);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            Fail(ERROR_FILE_EXISTS);
+        else
+            FailFromErrno();
+        return nullptr;
+    }
+    if (::fstat(fd, &info) != 0) {
+        FailFromErrno();
+        ::close(fd);
+        return nullptr;
+    }
+    FileIdentity identity{info.st_dev, info.st_ino};
+    std::uint64_t token = shares.Add(identity, access, share);
+    SetLastError(exists && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS)
+                     ? ERROR_ALREADY_EXISTS
+                     : ERROR_SUCCESS);
+    return std::shared_ptr<HostFile>(new HostFile(fd, access, identity, token));
+}
+
+HostFile::HostFile(int fd, DWORD access, FileIdentity identity, std::uint64_t shareToken)
+    : fd_(fd), access_(access), identity_(identity), shareToken_(shareToken) {}
+
+HostFile::~HostFile() {
+    ::close(fd_);
+    ShareRegistry::Instance().Remove(identity_, shareToken_);
+}
+
+bool HostFile::Read(void* buffer, DWORD size, DWORD& read) {
+    read = 0;
+    if (!(access_ & GENERIC_READ))
+        return Fail(ERROR_ACCESS_DENIED);
+    auto* bytes = static_cast<char*>(buffer);
+    while (read < size) {
+        ssize_t got = ::read(fd_, bytes + read, size - read);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return FailFromErrno();
+        }
+        if (got == 0)
+            break;
+        read += static_cast<DWORD>(got);
+    }
+    return true;
+}
+
+bool HostFile::Write(const void* buffer, DWORD size, DWORD& written) {
+    written = 0;
+    if (!(access_ & GENERIC_WRITE))
+        return Fail(ERROR_ACCESS_DENIED);
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (written < size) {
+        ssize_t put = ::write(fd_, bytes + written, size - written);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return FailFromErrno();
+        }
+        written += static_cast<DWORD>(put);
+    }
+    return true;
+}
+
+bool HostFile::Seek(LONGLONG distance, DWORD method, ULONGLONG& position) {
+    LONGLONG base = 0;
+    if (method == FILE_CURRENT) {
+        base = ::lseek(fd_, 0, SEEK_CUR);
+    } else if (method == FILE_END) {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            return FailFromErrno();
+        base = info.st_size;
+    } else if (method != FILE_BEGIN) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
+    if (base < 0)
+        return FailFromErrno();
+    if ((distance < 0 && base + distance < 0) || (distance > 0 && base > INT64_MAX - distance))
+        return Fail(ERROR_NEGATIVE_SEEK);
+    off_t target = ::lseek(fd_, static_cast<off_t>(base + distance), SEEK_SET);
+    if (target < 0)
+        return FailFromErrno();
+    position = static_cast<ULONGLONG>(target);
+    return true;
+}
+
+bool HostFile::Size(ULONGLONG& size) {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        return FailFromErrno();
+    size = static_cast<ULONGLONG>(info.st_size);
+    return true;
+}
+
+bool HostFile::SetEnd() {
+    if (!(access_ & GENERIC_WRITE))
+        return Fail(ERROR_ACCESS_DENIED);
+    off_t position = ::lseek(fd_, 0, SEEK_CUR);
+    if (position < 0 || ::ftruncate(fd_, position) != 0)
+        return FailFromErrno();
+    return true;
+}
+
+bool HostFile::Flush() {
+    if (::fsync(fd_) != 0)
+        return FailFromErrno();
+    return true;
+}
+
+} // namespace platform
