@@ -29,15 +29,17 @@ public:
 
     IntfPtr(IntfPtr&& other) noexcept : holder_(std::exchange(other.holder_, nullptr)) {}
 
-    // Deletes the own holder, then takes a clone of the source's. Assigning a handle to
-    // itself (or to a handle on the very same holder) leaves it unchanged.
+    // Replaces the own holder by a clone of the source's (null for an empty source).
+    // Assigning a handle to itself leaves it unchanged. The clone is made before the
+    // own holder is deleted, which may destroy the object that holds the source.
     IntfPtr& operator=(const IntfPtr& other)
     {
         if (this == &other || holder_ == other.holder_) {
             return *this;
         }
+        IntfHolder<I>* clone = other.holder_ != nullptr ? other.holder_->clone() : nullptr;
         reset();
-        holder_ = other.holder_ != nullptr ? other.holder_->clone() : nullptr;
+        holder_ = clone;
         return *this;
     }
 

@@ -45,11 +45,14 @@ public:
         if (rep_ == other.rep_) {
             return *this;
         }
-        release();
-        rep_ = other.rep_;
-        if (rep_ != nullptr) {
-            ThreadModel::Increment(rep_->count);
+        // The new reference is taken before the old one is dropped: the release may
+        // destroy the object that holds the source.
+        Rep* taken = other.rep_;
+        if (taken != nullptr) {
+            ThreadModel::Increment(taken->count);
         }
+        release();
+        rep_ = taken;
         return *this;
     }
 

@@ -41,12 +41,15 @@ public:
         if (object_ == other.object_) {
             return *this;
         }
-        release();
-        object_ = other.object_;
-        cell_ = object_ != nullptr ? other.cell_ : nullptr;
-        if (object_ != nullptr) {
-            ThreadModel::Increment(cell_->count);
+        // The new reference is taken before the old one is dropped.
+        T* object = other.object_;
+        CountCell* cell = object != nullptr ? other.cell_ : nullptr;
+        if (object != nullptr) {
+            ThreadModel::Increment(cell->count);
         }
+        release();
+        object_ = object;
+        cell_ = cell;
         return *this;
     }
 

@@ -130,17 +130,29 @@ TEST_F(DelayedCallTimerTest, DestroyingWaitingTimerEndsItsThread)
 TEST_F(DelayedCallTimerTest, FailedThreadCreationLeavesTimerIdle)
 {
     Owner owner;
-    DelayedCallTimer timer;
+    // On the heap: a timer whose Stop hangs is left behind rather than destroyed.
+    auto* timer = new DelayedCallTimer;
     platform::SetThreadCreationFails(true);
-    EXPECT_FALSE(timer.Start(&owner, 0, &Owner::OnTimeout));
-    EXPECT_FALSE(timer.IsRunning());
-    // Stop must not wait for a thread that never started (bounded by the harness).
-    timer.Stop();
+    EXPECT_FALSE(timer->Start(&owner, 0, &Owner::OnTimeout));
+    EXPECT_FALSE(timer->IsRunning());
     platform::SetThreadCreationFails(false);
 
-    ASSERT_TRUE(timer.Start(&owner, 0, &Owner::OnTimeout));
+    // Stop must not wait for a thread that was never created.
+    HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread stopper([timer, stopped] {
+        timer->Stop();
+        SetEvent(stopped);
+    });
+    if (WaitForSingleObject(stopped, Generous) != WAIT_OBJECT_0) {
+        stopper.detach();
+        FAIL() << "Stop waits for a thread that was never created";
+    }
+    stopper.join();
+    CloseHandle(stopped);
+
+    ASSERT_TRUE(timer->Start(&owner, 0, &Owner::OnTimeout));
     ASSERT_TRUE(owner.WaitForCall());
-    timer.Stop();
+    delete timer;
     EXPECT_EQ(owner.calls_, 1);
 }
 

@@ -82,6 +82,26 @@ TYPED_TEST(RefCntPtrTest, AssignmentReleasesOldAndSharesNew)
     EXPECT_EQ(destroyedB, 0);
 }
 
+template <class Model> struct Node {
+    explicit Node(int* destroyed) : destroyed_(destroyed) {}
+    ~Node() { ++*destroyed_; }
+    vexo::RefCntPtr<Node, Model> next;
+    int* destroyed_;
+};
+
+TYPED_TEST(RefCntPtrTest, AssigningFromInsideTheReleasedObjectIsSafe)
+{
+    using NodePtr = vexo::RefCntPtr<Node<TypeParam>, TypeParam>;
+    int destroyed = 0;
+    NodePtr head(new Node<TypeParam>(&destroyed));
+    head->next = NodePtr(new Node<TypeParam>(&destroyed));
+    Node<TypeParam>* second = head->next.get();
+    head = head->next; // the old head, owner of the source, is destroyed by this
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(head.get(), second);
+    EXPECT_EQ(head.useCount(), 1);
+}
+
 TYPED_TEST(RefCntPtrTest, NullObjectGivesEmptyPointer)
 {
     vexo::RefCntPtr<Counted, TypeParam> ptr(nullptr);
