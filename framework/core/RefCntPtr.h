@@ -73,7 +73,7 @@ public:
     {
         Rep* rep = std::exchange(rep_, nullptr);
         if (rep != nullptr && ThreadModel::DecrementToZero(rep->count)) {
-            Factory::DeallocRep(rep);
+            Destroy(rep);
         }
     }
 
@@ -91,6 +91,10 @@ public:
     friend bool operator==(const RefCntPtr& a, const RefCntPtr& b) { return a.rep_ == b.rep_; }
 
 private:
+    // Kept out of line: the last release is rare, and inlined frees make the compiler's
+    // use-after-free analysis guess at aliasing between unrelated pointers.
+    [[gnu::noinline]] static void Destroy(Rep* rep) { Factory::DeallocRep(rep); }
+
     Rep* rep_ = nullptr;
 };
 

@@ -64,7 +64,7 @@ TEST_F(DelayedCallTimerTest, SecondStartIsRefusedAndFirstCallbackStillRuns)
     Owner owner;
     Owner other;
     DelayedCallTimer timer;
-    ASSERT_TRUE(timer.Start(&owner, 50, &Owner::OnTimeout));
+    ASSERT_TRUE(timer.Start(&owner, 500, &Owner::OnTimeout));
     EXPECT_FALSE(timer.Start(&other, 0, &Owner::OnTimeout));
     ASSERT_TRUE(owner.WaitForCall());
     timer.Stop();

@@ -55,6 +55,17 @@ private:
     vexo::ConnectionList connections_;
 };
 
+// The last subscriber: marks that the firing has run through its list.
+class Tail {
+public:
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+    void OnValue(int) { ran = true; }
+    std::atomic<bool> ran = false;
+
+private:
+    vexo::ConnectionList connections_;
+};
+
 TEST(EventCrossThreadTest, DisconnectOnOtherThreadWaitsForRunningFiring)
 {
     vexo::EventPublisher<int> publisher;
@@ -62,19 +73,17 @@ TEST(EventCrossThreadTest, DisconnectOnOtherThreadWaitsForRunningFiring)
     Victim victim;
     publisher.connect(&blocker, &Blocker::OnValue);
     publisher.connect(&victim, &Victim::OnValue);
+    Tail tail;
+    publisher.connect(&tail, &Tail::OnValue);
 
-    std::atomic<bool> firingEnded = false;
-    std::thread firing([&] {
-        publisher.emit(1);
-        firingEnded = true;
-    });
+    std::thread firing([&] { publisher.emit(1); });
     ASSERT_TRUE(blocker.entered.Wait(Generous));
 
     Signal disconnected;
     std::atomic<bool> endedWhenDisconnectReturned = false;
     std::thread other([&] {
         publisher.disconnect(&victim);
-        endedWhenDisconnectReturned = firingEnded.load();
+        endedWhenDisconnectReturned = tail.ran.load();
         // The subscriber may now be destroyed: no firing may reach it any more.
         victim.destroyed = true;
         disconnected.Set();
@@ -92,6 +101,8 @@ TEST(EventCrossThreadTest, DisconnectOnOtherThreadWaitsForRunningFiring)
     EXPECT_TRUE(victim.GetConnectionList().empty());
     publisher.emit(2);
     EXPECT_EQ(victim.calls, 1);
+    publisher.disconnect(&tail);
+    publisher.disconnect(&blocker);
 }
 
 TEST(EventCrossThreadTest, ConnectOnOtherThreadWaitsForRunningFiring)
