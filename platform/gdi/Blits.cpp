@@ -1,0 +1,102 @@
+// BitBlt, StretchBlt, PatBlt and FillRect: gather the DCs' state under the GDI lock, then
+// run the raster loop on the bitmaps outside it.
+
+#include "platform/gdi/Gdi.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiState.h"
+#include "platform/gdi/RasterOps.h"
+
+#include <optional>
+
+using platform::gdi::DeviceContext;
+using platform::gdi::FindObject;
+using platform::gdi::GdiBrush;
+using platform::gdi::GdiState;
+using platform::gdi::RasterSource;
+using platform::gdi::RasterTarget;
+
+namespace {
+
+struct Operation {
+    RasterTarget target;
+    std::optional<RasterSource> source;
+    std::uint32_t pattern = 0;
+    bool drawsNothing = false; // a hollow brush with a pattern operation
+};
+
+// The state of both DCs for one operation; false when a needed handle is invalid.
+bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Operation& op)
+{
+    std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
+    auto target = FindObject<DeviceContext>(dest);
+    if (!target)
+        return false;
+    op.target = RasterTarget{target->bitmap, target->textColour, target->backgroundColour};
+    if (platform::gdi::RopUsesSource(rop)) {
+        auto from = FindObject<DeviceContext>(source);
+        if (!from)
+            return false;
+        op.source = RasterSource{from->bitmap, from->backgroundColour};
+    }
+    if (platform::gdi::RopUsesPattern(rop)) {
+        const GdiBrush* brush = brushOverride ? brushOverride : target->brush.get();
+        op.drawsNothing = brush->hollow;
+        op.pattern = target->bitmap->FromColor(brush->colour);
+    }
+    return true;
+}
+
+BOOL Run(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+         int sourceWidth, int sourceHeight, DWORD rop, const GdiBrush* brush = nullptr)
+{
+    Operation op;
+    if (!Gather(dest, source, rop, brush, op))
+        return FALSE;
+    if (!op.drawsNothing)
+        platform::gdi::StretchRaster(op.target, x, y, width, height,
+                                     op.source ? &*op.source : nullptr, sourceX, sourceY,
+                                     sourceWidth, sourceHeight, op.pattern, rop);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
+            int sourceY, DWORD rop)
+{
+    return Run(dest, x, y, width, height, source, sourceX, sourceY, width, height, rop);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, int sourceWidth, int sourceHeight, DWORD rop)
+{
+    return Run(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
+               rop);
+}
+
+BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop)
+{
+    if (platform::gdi::RopUsesSource(rop)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return Run(dest, x, y, width, height, nullptr, 0, 0, 0, 0, rop);
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    if (rect == nullptr)
+        return 0;
+    if (rect->right <= rect->left || rect->bottom <= rect->top)
+        return 1; // an empty rectangle fills nothing
+    std::shared_ptr<GdiBrush> fill;
+    {
+        std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
+        fill = FindObject<GdiBrush>(brush);
+    }
+    if (!fill)
+        return 0;
+    return Run(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+               nullptr, 0, 0, 0, 0, PATCOPY, fill.get());
+}

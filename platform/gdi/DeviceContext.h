@@ -1,0 +1,32 @@
+#pragma once
+// A device context: the surface it draws on (the bitmap selected into a memory DC, or the
+// screen), the selected brush and the colours of the blits' colour conversions.
+
+#include "platform/WinTypes.h"
+#include "platform/gdi/GdiBitmap.h"
+#include "platform/gdi/GdiBrush.h"
+#include "platform/gdi/GdiObject.h"
+
+#include <memory>
+
+namespace platform::gdi {
+
+class DeviceContext : public GdiObject {
+public:
+    // A memory DC holds bitmaps selected into it; a surface DC draws on a fixed surface
+    // (the screen) and refuses bitmap selection.
+    DeviceContext(bool memory, std::shared_ptr<GdiBitmap> surface, std::shared_ptr<GdiBrush> brush)
+        : memory(memory), bitmap(std::move(surface)), brush(std::move(brush))
+    {
+    }
+
+    const bool memory;
+    std::shared_ptr<GdiBitmap> bitmap;
+    std::shared_ptr<GdiBrush> brush;
+    void* bitmapHandle = nullptr; // handle of the selected bitmap, for SelectObject's answer
+    void* brushHandle = nullptr;
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF backgroundColour = RGB(255, 255, 255);
+};
+
+} // namespace platform::gdi

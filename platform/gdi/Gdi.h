@@ -1,0 +1,209 @@
+#pragma once
+// Drawing services of the platform layer: device contexts, bitmaps (monochrome, device
+// compatible, DIB sections in RGB565, RGB555 and 32-bit), brushes, pixels and raster-op
+// blits. Colour and monochrome bitmaps convert as on the device: a colour source becomes
+// 1 where it equals the source DC's background colour; a monochrome source draws its 0 bits
+// in the destination DC's text colour and its 1 bits in its background colour.
+// Handles come from the layer's own GDI table and are never reused.
+
+#include "platform/WinTypes.h"
+
+// ---------------------------------------------------------------------------
+// Geometry shared by drawing and windows.
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+using LPPOINT = POINT*;
+
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+using LPSIZE = SIZE*;
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;
+
+// ---------------------------------------------------------------------------
+// Handles.
+
+struct HDC__;
+using HDC = HDC__*;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+using HGDIOBJ = void*;
+
+// ---------------------------------------------------------------------------
+// Records.
+
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+using LPBITMAP = BITMAP*;
+
+#define BI_RGB 0L
+#define BI_BITFIELDS 3L
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight; // positive: rows bottom-up; negative: top-down
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+// With BI_BITFIELDS the three colour masks (red, green, blue) follow the header in place
+// of the colour table.
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[3];
+};
+
+struct DIBSECTION {
+    BITMAP dsBm;
+    BITMAPINFOHEADER dsBmih;
+    DWORD dsBitfields[3];
+    HANDLE dshSection;
+    DWORD dsOffset;
+};
+
+#define DIB_RGB_COLORS 0
+
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch;
+};
+
+// ---------------------------------------------------------------------------
+// Objects.
+
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+
+#define CLR_INVALID 0xFFFFFFFFu
+
+// Stock objects are never deleted; DeleteObject on one answers TRUE and does nothing.
+HGDIOBJ GetStockObject(int object);
+HBRUSH CreateSolidBrush(COLORREF colour);
+// planes must be 1; bitsPerPixel 1 (monochrome), 16 (RGB565) or 32. bits, when given,
+// holds top-down rows, each padded to a multiple of 2 bytes. A zero width or height gives
+// a 1 x 1 monochrome bitmap.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// A bitmap of the format of the bitmap selected into dc (monochrome for a new memory DC),
+// or of the screen for a screen DC. Pixels start black.
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// 16-bit (BI_RGB = RGB555, BI_BITFIELDS with 565 or 555 masks) and 32-bit DIB sections;
+// section must be null. *bits receives the pixel memory, zero-filled.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
+                         HANDLE section, DWORD offset);
+// Refuses (FALSE) a bitmap that is selected into a DC.
+BOOL DeleteObject(HGDIOBJ object);
+// BITMAP (or DIBSECTION for a DIB section when the buffer is large enough) for bitmaps,
+// LOGBRUSH for brushes. With a null buffer answers the size needed; 0 on failure.
+int GetObjectW(HGDIOBJ object, int bufferSize, LPVOID buffer);
+
+// ---------------------------------------------------------------------------
+// Device contexts.
+
+// A memory DC compatible with dc (the screen when null), holding a 1 x 1 monochrome
+// bitmap, the white brush, black text and a white background.
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+// Answers the object previously selected of the same kind, or null. A bitmap can be
+// selected into one memory DC at a time.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+COLORREF GetBkColor(HDC dc);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+COLORREF GetTextColor(HDC dc);
+// Colours come back as the bitmap stores them (RGB565 white is 0xF8FCF8).
+COLORREF GetPixel(HDC dc, int x, int y);
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+
+// HORZRES and VERTRES answer the size of the DC's surface (the screen for a screen DC).
+int GetDeviceCaps(HDC dc, int index);
+
+// ---------------------------------------------------------------------------
+// Raster operations (ternary codes: pattern, source, destination).
+
+#define SRCCOPY 0x00CC0020u
+#define SRCPAINT 0x00EE0086u
+#define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
+#define SRCERASE 0x00440328u
+#define NOTSRCCOPY 0x00330008u
+#define NOTSRCERASE 0x001100A6u
+#define MERGECOPY 0x00C000CAu
+#define MERGEPAINT 0x00BB0226u
+#define PATCOPY 0x00F00021u
+#define PATPAINT 0x00FB0A09u
+#define PATINVERT 0x005A0049u
+#define DSTINVERT 0x00550009u
+#define BLACKNESS 0x00000042u
+#define WHITENESS 0x00FF0062u
+
+// The rectangle is clipped to the destination bitmap; destination pixels whose source lies
+// outside the source bitmap stay as they are. Source and destination may overlap.
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
+            int sourceY, DWORD rop);
+// Nearest-pixel scaling (the device's COLORONCOLOR mode); negative extents mirror.
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+// ---------------------------------------------------------------------------
+// Hooks for the display backends and tests.
+
+namespace platform {
+
+// The screen is a 16-bit RGB565 surface, 240 x 320 until set; GetDC(NULL) draws on it. Replacing its size
+// makes a new, black surface.
+void SetScreenSize(int width, int height);
+SIZE GetScreenSize();
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// A bitmap's pixels and their format. Device-dependent bitmaps keep top-down rows padded
+// to 2 bytes; DIB sections keep rows padded to 4 bytes, bottom-up unless created with a
+// negative height, in memory the caller may write through the section's bits.
+// Monochrome pixels: bit 7 of each byte is the leftmost, 1 is white and 0 black.
+
+#include "platform/WinTypes.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiObject.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::gdi {
+
+enum class PixelFormat { Mono, Rgb555, Rgb565, Rgb32 };
+
+int BitsPerPixel(PixelFormat format);
+
+class DeviceContext;
+
+class GdiBitmap : public GdiObject {
+public:
+    GdiBitmap(int width, int height, PixelFormat format, bool dibSection, bool topDown);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    PixelFormat Format() const { return format_; }
+    bool IsDibSection() const { return dibSection_; }
+    bool IsTopDown() const { return topDown_; }
+    int Stride() const { return stride_; }
+    BYTE* Bits() { return bits_.data(); }
+    const BYTE* Bits() const { return bits_.data(); }
+    size_t ByteSize() const { return bits_.size(); }
+
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // Raw pixel values in the bitmap's own format; (0, 0) is the top-left pixel.
+    std::uint32_t Get(int x, int y) const;
+    void Set(int x, int y, std::uint32_t raw);
+
+    // Format conversions. A colour becomes the nearest value the format holds; on a
+    // monochrome bitmap the brighter half of the colours is white.
+    std::uint32_t FromColor(COLORREF colour) const;
+    COLORREF ToColor(std::uint32_t raw) const;
+    // Bits of a raw value that carry colour (the spare byte of 32-bit pixels does not).
+    std::uint32_t ColorMask() const;
+
+    // The memory DC this bitmap is selected into, or null (kept under the GDI lock).
+    DeviceContext* selectedInto = nullptr;
+
+private:
+    BYTE* Row(int y);
+    const BYTE* Row(int y) const;
+
+    int width_;
+    int height_;
+    PixelFormat format_;
+    bool dibSection_;
+    bool topDown_;
+    int stride_;
+    std::vector<BYTE> bits_;
+};
+
+} // namespace platform::gdi

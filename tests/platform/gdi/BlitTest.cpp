@@ -1,0 +1,204 @@
+#include "platform/gdi/Gdi.h"
+#include "platform/kernel/Kernel.h"
+#include "tests/support/DibSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+using test_support::DibSurface;
+
+// One pixel of pattern, source and destination through each raster operation the
+// program uses, compared on the raw 32-bit values.
+TEST(BlitTest, RasterOperationsCombinePatternSourceAndDestination)
+{
+    constexpr std::uint32_t p = 0x00F0F0F0, s = 0x00CCCCCC, d = 0x00AAAAAA;
+    struct Case {
+        DWORD rop;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {SRCCOPY, s},        {SRCPAINT, s | d},    {SRCAND, s & d},
+        {0x220326, d & ~s},  {NOTSRCCOPY, ~s},     {SRCINVERT, s ^ d},
+        {SRCERASE, s & ~d},  {MERGECOPY, p & s},   {PATCOPY, p},
+        {PATINVERT, p ^ d},  {DSTINVERT, ~d},      {BLACKNESS, 0},
+        {WHITENESS, ~0u},    {NOTSRCERASE, ~(s | d)},
+    };
+    DibSurface source(1, 1, DibSurface::Format::Rgb32);
+    DibSurface dest(1, 1, DibSurface::Format::Rgb32);
+    HBRUSH brush = CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
+    HGDIOBJ oldBrush = SelectObject(dest.Dc(), brush);
+    for (const Case& c : cases) {
+        source.SetRaw(0, 0, s);
+        dest.SetRaw(0, 0, d);
+        ASSERT_TRUE(BitBlt(dest.Dc(), 0, 0, 1, 1, source.Dc(), 0, 0, c.rop));
+        EXPECT_EQ(dest.Raw(0, 0), c.expected) << std::hex << "rop " << c.rop;
+    }
+    SelectObject(dest.Dc(), oldBrush);
+    DeleteObject(brush);
+}
+
+TEST(BlitTest, ColourToMonochromeMakesTheSourceBackgroundWhite)
+{
+    DibSurface source(3, 1, DibSurface::Format::Rgb565);
+    SetPixel(source.Dc(), 0, 0, RGB(0, 0, 248));
+    SetPixel(source.Dc(), 1, 0, RGB(248, 0, 0));
+    SetPixel(source.Dc(), 2, 0, RGB(0, 0, 248));
+    SetBkColor(source.Dc(), RGB(0, 0, 248));
+
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(3, 1, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(monoDc, mono);
+
+    ASSERT_TRUE(BitBlt(monoDc, 0, 0, 3, 1, source.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(monoDc, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(monoDc, 1, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(monoDc, 2, 0), RGB(255, 255, 255));
+
+    // The inversion is applied after the conversion.
+    ASSERT_TRUE(BitBlt(monoDc, 0, 0, 3, 1, source.Dc(), 0, 0, NOTSRCCOPY));
+    EXPECT_EQ(GetPixel(monoDc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(monoDc, 1, 0), RGB(255, 255, 255));
+
+    // A background colour that the 16-bit source cannot hold exactly still matches the
+    // pixels it rounds to.
+    SetBkColor(source.Dc(), RGB(3, 2, 255));
+    ASSERT_TRUE(BitBlt(monoDc, 0, 0, 3, 1, source.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(monoDc, 0, 0), RGB(255, 255, 255));
+
+    SelectObject(monoDc, old);
+    DeleteObject(mono);
+    DeleteDC(monoDc);
+}
+
+TEST(BlitTest, MonochromeToColourUsesTheDestinationTextAndBackgroundColours)
+{
+    // Bits 1, 0 in the first row (rows of monochrome bitmaps are padded to 2 bytes).
+    const unsigned char bits[2] = {0x80, 0x00};
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(2, 1, 1, 1, bits);
+    HGDIOBJ old = SelectObject(monoDc, mono);
+    SetTextColor(monoDc, RGB(1, 2, 3)); // the source DC's colours play no part
+    SetBkColor(monoDc, RGB(4, 5, 6));
+
+    DibSurface dest(2, 1, DibSurface::Format::Rgb32);
+    ASSERT_TRUE(BitBlt(dest.Dc(), 0, 0, 2, 1, monoDc, 0, 0, SRCCOPY));
+    EXPECT_EQ(dest.Pixel(0, 0), RGB(255, 255, 255)) << "1 is the default white background";
+    EXPECT_EQ(dest.Pixel(1, 0), RGB(0, 0, 0)) << "0 is the default black text";
+
+    SetTextColor(dest.Dc(), RGB(200, 0, 0));
+    SetBkColor(dest.Dc(), RGB(0, 0, 200));
+    ASSERT_TRUE(BitBlt(dest.Dc(), 0, 0, 2, 1, monoDc, 0, 0, SRCCOPY));
+    EXPECT_EQ(dest.Pixel(0, 0), RGB(0, 0, 200));
+    EXPECT_EQ(dest.Pixel(1, 0), RGB(200, 0, 0));
+
+    SelectObject(monoDc, old);
+    DeleteObject(mono);
+    DeleteDC(monoDc);
+}
+
+TEST(BlitTest, ColourFormatsConvertThroughTheirColours)
+{
+    DibSurface wide(1, 1, DibSurface::Format::Rgb32);
+    DibSurface narrow(1, 1, DibSurface::Format::Rgb565);
+    SetPixel(wide.Dc(), 0, 0, RGB(0x12, 0x34, 0x56));
+    ASSERT_TRUE(BitBlt(narrow.Dc(), 0, 0, 1, 1, wide.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(narrow.Raw(0, 0), (0x12u >> 3) << 11 | (0x34u >> 2) << 5 | (0x56u >> 3));
+    ASSERT_TRUE(BitBlt(wide.Dc(), 0, 0, 1, 1, narrow.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(wide.Pixel(0, 0), RGB(0x10, 0x34, 0x50));
+}
+
+TEST(BlitTest, BlitsAreClippedToBothBitmaps)
+{
+    DibSurface source(2, 2, DibSurface::Format::Rgb32);
+    DibSurface dest(3, 3, DibSurface::Format::Rgb32);
+    source.Fill(RGB(9, 9, 9));
+    dest.Fill(RGB(1, 1, 1));
+
+    // Half of the block lies beyond the destination's right and bottom edges.
+    ASSERT_TRUE(BitBlt(dest.Dc(), 2, 2, 2, 2, source.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(dest.Pixel(2, 2), RGB(9, 9, 9));
+    EXPECT_EQ(dest.Pixel(1, 2), RGB(1, 1, 1));
+    // Source pixels beyond the source's edges leave the destination as it was.
+    ASSERT_TRUE(BitBlt(dest.Dc(), 0, 0, 3, 1, source.Dc(), 1, 0, SRCCOPY));
+    EXPECT_EQ(dest.Pixel(0, 0), RGB(9, 9, 9));
+    EXPECT_EQ(dest.Pixel(1, 0), RGB(1, 1, 1));
+    EXPECT_EQ(dest.Pixel(2, 0), RGB(1, 1, 1));
+    // Wholly outside: nothing happens, and it is no error.
+    EXPECT_TRUE(BitBlt(dest.Dc(), -5, -5, 2, 2, source.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(dest.Dc(), 3, 0), CLR_INVALID);
+}
+
+TEST(BlitTest, OverlappingBlitWithinOneBitmapReadsTheOriginalPixels)
+{
+    DibSurface surface(4, 1, DibSurface::Format::Rgb32);
+    for (int x = 0; x < 4; ++x)
+        surface.SetRaw(x, 0, static_cast<std::uint32_t>(x + 1));
+    ASSERT_TRUE(BitBlt(surface.Dc(), 1, 0, 3, 1, surface.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(surface.Raw(0, 0), 1u);
+    EXPECT_EQ(surface.Raw(1, 0), 1u);
+    EXPECT_EQ(surface.Raw(2, 0), 2u);
+    EXPECT_EQ(surface.Raw(3, 0), 3u);
+}
+
+TEST(BlitTest, StretchBltTakesTheNearestSourcePixel)
+{
+    DibSurface source(3, 2, DibSurface::Format::Rgb32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            source.SetRaw(x, y, static_cast<std::uint32_t>(10 * y + x));
+
+    DibSurface dest(6, 4, DibSurface::Format::Rgb32);
+
+    // Doubling repeats each pixel twice in both directions.
+    ASSERT_TRUE(StretchBlt(dest.Dc(), 0, 0, 6, 4, source.Dc(), 0, 0, 3, 2, SRCCOPY));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(dest.Raw(x, y), static_cast<std::uint32_t>(10 * (y / 2) + x / 2))
+                << x << "," << y;
+
+    // Shrinking 3 columns to 1 takes the middle one; a negative width mirrors.
+    ASSERT_TRUE(StretchBlt(dest.Dc(), 0, 0, 1, 1, source.Dc(), 0, 0, 3, 2, SRCCOPY));
+    EXPECT_EQ(dest.Raw(0, 0), 11u);
+    ASSERT_TRUE(StretchBlt(dest.Dc(), 3, 0, -3, 1, source.Dc(), 0, 0, 3, 1, SRCCOPY));
+    EXPECT_EQ(dest.Raw(0, 0), 2u);
+    EXPECT_EQ(dest.Raw(1, 0), 1u);
+    EXPECT_EQ(dest.Raw(2, 0), 0u);
+}
+
+TEST(BlitTest, PatBltAndFillRectDrawTheBrush)
+{
+    DibSurface dest(3, 2, DibSurface::Format::Rgb565);
+    dest.Fill(RGB(0, 0, 0));
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT left{0, 0, 1, 2};
+    EXPECT_NE(FillRect(dest.Dc(), &left, red), 0);
+    EXPECT_EQ(dest.Raw(0, 1), 0xF800u);
+    EXPECT_EQ(dest.Raw(1, 1), 0u);
+    RECT empty{2, 0, 1, 2};
+    EXPECT_NE(FillRect(dest.Dc(), &empty, red), 0);
+    EXPECT_EQ(dest.Raw(1, 0), 0u) << "an inverted rectangle fills nothing";
+
+    // PatBlt draws the DC's own brush (white by default) and takes no source.
+    EXPECT_TRUE(PatBlt(dest.Dc(), 1, 0, 1, 1, PATCOPY));
+    EXPECT_EQ(dest.Raw(1, 0), 0xFFFFu);
+    EXPECT_FALSE(PatBlt(dest.Dc(), 1, 0, 1, 1, SRCCOPY));
+    SelectObject(dest.Dc(), GetStockObject(NULL_BRUSH));
+    EXPECT_TRUE(PatBlt(dest.Dc(), 2, 0, 1, 1, PATCOPY));
+    EXPECT_EQ(dest.Raw(2, 0), 0u) << "the hollow brush draws nothing";
+    DeleteObject(red);
+}
+
+TEST(BlitTest, InvalidDeviceContextsFail)
+{
+    DibSurface dest(1, 1, DibSurface::Format::Rgb32);
+    EXPECT_FALSE(BitBlt(dest.Dc(), 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(BitBlt(reinterpret_cast<HDC>(0x1234), 0, 0, 1, 1, dest.Dc(), 0, 0, SRCCOPY));
+    // Operations without a source need no source DC.
+    EXPECT_TRUE(BitBlt(dest.Dc(), 0, 0, 1, 1, nullptr, 0, 0, BLACKNESS));
+}
+
+} // namespace
