@@ -1,0 +1,235 @@
+#pragma once
+// Windows and messages of the platform layer: window classes, windows with their window
+// procedures and window longs, per-thread message queues (sent, posted and timer
+// messages), and the screen DC.
+//
+// Message queues are reachable only inside this process. A window belongs to the thread
+// that created it: its procedure runs on that thread, SendMessageW from another thread
+// waits until the owner takes the message in GetMessageW, PeekMessageW or a SendMessageW
+// of its own. When a thread ends, its windows and timers go without further messages.
+//
+// Window longs are pointer-sized: SetWindowLongW and GetWindowLongW carry a LONG_PTR, and
+// each byte index of the extra window bytes (0 <= index <= cbWndExtra - 4) is a slot of
+// its own, so code that keeps a pointer in four extra bytes stays correct on 64 bits.
+//
+// Top-level windows are reported to a display backend (see DisplayBackend.h), which
+// shows them and turns input into posted messages.
+
+#include "platform/WinTypes.h"
+#include "platform/gdi/Gdi.h"
+
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+#ifndef WINAPI
+#define WINAPI
+#endif
+
+struct HWND__;
+using HWND = HWND__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+struct HICON__;
+using HICON = HICON__*;
+using HCURSOR = HICON;
+
+using WNDPROC = LRESULT(CALLBACK*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+using TIMERPROC = void(CALLBACK*)(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+// Error codes of the window layer.
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_INVALID_INDEX 1413L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#define ERROR_INVALID_THREAD_ID 1444L
+#define ERROR_NOT_ENOUGH_QUOTA 1816L
+
+// ---------------------------------------------------------------------------
+// Window classes.
+
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define CS_DBLCLKS 0x0008
+
+struct WNDCLASSW {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+};
+using LPWNDCLASSW = WNDCLASSW*;
+
+// Classes are process-wide and named case-insensitively; the instance is recorded but
+// does not take part in the lookup.
+// A class stays registered for the life of the process.
+ATOM RegisterClassW(const WNDCLASSW* wndClass);
+BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, LPWNDCLASSW wndClass);
+
+// ---------------------------------------------------------------------------
+// Windows.
+
+#define WS_OVERLAPPED 0x00000000L
+#define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_DISABLED 0x08000000L
+#define WS_CLIPSIBLINGS 0x04000000L
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_BORDER 0x00800000L
+
+#define CW_USEDEFAULT (static_cast<int>(0x80000000))
+
+struct CREATESTRUCTW {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCWSTR lpszName;
+    LPCWSTR lpszClass;
+    DWORD dwExStyle;
+};
+using LPCREATESTRUCTW = CREATESTRUCTW*;
+
+// Sends WM_CREATE with the CREATESTRUCTW (lpCreateParams = param); a result of -1 destroys
+// the window and fails the call. A child's menu argument is its control id.
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param);
+// Only the owning thread may destroy a window: WM_DESTROY to it, then its children are
+// destroyed, then WM_NCDESTROY; its timers end with it.
+BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+HWND GetParent(HWND window);
+DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
+BOOL GetClientRect(HWND window, LPRECT rect);
+
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_SHOWNOACTIVATE 4
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_SHOWNA 8
+#define SW_RESTORE 9
+
+// Answers whether the window was visible before; a change sends WM_SHOWWINDOW.
+BOOL ShowWindow(HWND window, int command);
+BOOL IsWindowVisible(HWND window);
+
+#define GWL_WNDPROC (-4)
+#define GWL_HINSTANCE (-6)
+#define GWL_ID (-12)
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define GWL_USERDATA (-21)
+
+LONG_PTR GetWindowLongW(HWND window, int index);
+LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value);
+inline LONG_PTR GetWindowLongPtrW(HWND window, int index) { return GetWindowLongW(window, index); }
+inline LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
+{
+    return SetWindowLongW(window, index, value);
+}
+
+// Handles WM_CLOSE (destroys the window); answers 0 to everything else.
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                        LPARAM lParam);
+
+// ---------------------------------------------------------------------------
+// Messages.
+
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
+#define WM_SIZE 0x0005
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_SHOWWINDOW 0x0018
+#define WM_NCDESTROY 0x0082
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_TIMER 0x0113
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_USER 0x0400
+#define WM_APP 0x8000
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+using LPMSG = MSG*;
+
+// On the window's own thread the procedure is called at once; from another thread the
+// call waits for the owner (handling messages sent to the waiting thread meanwhile).
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A null window posts to the calling thread's queue. A queue holds at most 10000 posted
+// messages; beyond that posting fails with ERROR_NOT_ENOUGH_QUOTA.
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+#define PM_NOYIELD 0x0002
+
+// The filter window is null for every message of the thread, or one window of the
+// thread; the message range 0, 0 takes every message. Sent messages are handled first,
+// then posted messages in order, then WM_QUIT, then due timers. GetMessageW answers 0 for
+// WM_QUIT and -1 for an invalid filter window.
+BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
+BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
+BOOL TranslateMessage(const MSG* message);
+// Calls the window's procedure, or for a WM_TIMER of a live timer with a timer procedure
+// that procedure (a posted WM_TIMER never makes its lParam a function to call). A message
+// of a destroyed window or of another thread's window is dropped and answers 0.
+LRESULT DispatchMessageW(const MSG* message);
+// Waits until a message arrives in the calling thread's queue.
+BOOL WaitMessage();
+
+// ---------------------------------------------------------------------------
+// Timers: WM_TIMER comes when the thread's queue has nothing else and the time has come
+// (GetTickCount), at most once per period.
+
+#define USER_TIMER_MINIMUM 0x0000000Au
+#define USER_TIMER_MAXIMUM 0x7FFFFFFFu
+
+// A timer of a window replaces the window's timer of the same id; without a window the
+// id is chosen and answered. The window must belong to the calling thread.
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
+BOOL KillTimer(HWND window, UINT_PTR id);
+
+// ---------------------------------------------------------------------------
+// Device contexts of the screen. Window DCs come with painting.
+
+// GetDC(NULL) is a DC on the screen surface; ReleaseDC ends it.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);

@@ -1,0 +1,61 @@
+#pragma once
+// The window layer's state: classes, windows and the threads' message queues, all under
+// one lock. Window procedures and the display backend are always called with the lock
+// released.
+
+#include "platform/user/ThreadQueue.h"
+#include "platform/user/User.h"
+#include "platform/user/Window.h"
+#include "platform/user/WindowClass.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::user {
+
+class UserState {
+public:
+    static UserState& Instance();
+
+    std::mutex& Mutex() { return mutex_; }
+
+    // The operations below expect Mutex() to be held.
+    std::shared_ptr<WindowClass> FindClass(LPCWSTR name) const;
+    bool AddClass(std::shared_ptr<WindowClass> windowClass);
+
+    HWND InsertWindow(std::shared_ptr<Window> window);
+    // A live window (not yet removed), or null with ERROR_INVALID_WINDOW_HANDLE.
+    std::shared_ptr<Window> FindWindowRecord(HWND window) const;
+    void RemoveWindow(HWND window);
+    std::vector<HWND> ChildrenOf(HWND window) const;
+
+    // The calling thread's queue, made on first use; it ends with the thread.
+    std::shared_ptr<ThreadQueue> CurrentQueue();
+    std::shared_ptr<ThreadQueue> QueueOf(DWORD threadId) const;
+
+    ATOM NextAtom() { return atom_++; }
+
+private:
+    UserState() = default;
+    friend struct QueueOwner;
+    // Ends a thread's queue: waiting senders get 0, its windows and timers go. Answers
+    // the top-level windows removed, for the display backend.
+    std::vector<HWND> EndQueue(const std::shared_ptr<ThreadQueue>& queue);
+
+    std::mutex mutex_;
+    std::map<std::wstring, std::shared_ptr<WindowClass>> classes_; // by upper-case name
+    std::unordered_map<UINT_PTR, std::shared_ptr<Window>> windows_;
+    std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues_;
+    UINT_PTR next_ = 0;
+    ATOM atom_ = 0xC000;
+};
+
+// Calls the backend, when one is installed, for a top-level window.
+void ReportShown(HWND window, bool visible);
+void ReportDestroyed(HWND window);
+
+} // namespace platform::user

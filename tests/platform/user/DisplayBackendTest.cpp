@@ -1,0 +1,74 @@
+#include "platform/kernel/Kernel.h"
+#include "platform/user/DisplayBackend.h"
+#include "platform/user/User.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the window layer reports, and brings in one tap as a posted message.
+class FakeBackend : public platform::DisplayBackend {
+public:
+    void WindowShown(HWND window, bool visible) override
+    {
+        events.push_back((visible ? "shown " : "hidden ") + Name(window));
+    }
+    void WindowDestroyed(HWND window) override { events.push_back("destroyed " + Name(window)); }
+    void PumpEvents() override
+    {
+        ++pumps;
+        if (tapTarget != nullptr) {
+            PostMessageW(tapTarget, WM_LBUTTONDOWN, 0, MAKELONG(3, 4));
+            tapTarget = nullptr;
+        }
+    }
+    DWORD PumpIntervalMs() const override { return INFINITE; }
+
+    std::string Name(HWND window) const { return window == top ? "top" : "other"; }
+
+    HWND top = nullptr;
+    HWND tapTarget = nullptr;
+    std::vector<std::string> events;
+    int pumps = 0;
+};
+
+LRESULT CALLBACK Quiet(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(DisplayBackendTest, TopLevelWindowsAreReportedAndInputArrivesAsMessages)
+{
+    auto backend = std::make_shared<FakeBackend>();
+    platform::SetDisplayBackend(backend);
+    WNDCLASSW wndClass{};
+    wndClass.lpfnWndProc = Quiet;
+    wndClass.lpszClassName = L"Shown";
+    RegisterClassW(&wndClass);
+
+    HWND top = CreateWindowExW(0, L"Shown", L"", 0, 0, 0, 240, 320, nullptr, nullptr, nullptr,
+                               nullptr);
+    backend->top = top;
+    HWND child = CreateWindowExW(0, L"Shown", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top,
+                                 nullptr, nullptr, nullptr);
+    ShowWindow(top, SW_SHOW);
+    ShowWindow(child, SW_HIDE);
+
+    backend->tapTarget = top;
+    MSG message{};
+    ASSERT_TRUE(GetMessageW(&message, nullptr, 0, 0));
+    EXPECT_EQ(message.hwnd, top);
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(message.lParam, MAKELONG(3, 4));
+    EXPECT_GE(backend->pumps, 1);
+
+    DestroyWindow(top);
+    EXPECT_EQ(backend->events, (std::vector<std::string>{"shown top", "destroyed top"}))
+        << "child windows are the top-level window's business";
+    platform::SetDisplayBackend(nullptr);
+}
+
+} // namespace
