@@ -40,3 +40,8 @@ private:
     std::vector<Entry> entries_;
     bool lastFieldOnly_ = false;
 };
+
+#include "framework/core/RefCntPtr.h"
+#include "framework/core/STModel.h"
+
+using ComparatorListPtr = vexo::RefCntPtr<ComparatorList, vexo::STModel>;

@@ -1,0 +1,66 @@
+#include "mapdata/cache/DataFileOpeners.h"
+
+#include "mapdata/cache/CacheLockGuard.h"
+#include "mapdata/cache/MappedDataFile.h"
+
+#include <new>
+
+namespace {
+
+template <typename Make>
+void OpenOrShare(BlockCache& cache, DataFilePtr& out, const wchar_t* name, Make make)
+{
+    out.release();
+    if (name == nullptr)
+        return;
+    CacheLockGuard guard(cache.RegistryLock());
+    DataFilePtr found = cache.FindDataFile(name);
+    if (found) {
+        out = found;
+        return;
+    }
+    IDataFile* file = make();
+    if (file == nullptr)
+        return;
+    DataFilePtr made(file);
+    if (made.IsEmpty()) {
+        delete file;
+        return;
+    }
+    if (!made->IsOpen())
+        return; // released here
+    cache.RegisterDataFile(made);
+    out = made;
+}
+
+} // namespace
+
+void OpenMappedDataFile(BlockCache& cache, DataFilePtr& out, const wchar_t* name, std::uint32_t,
+                        std::uint32_t, std::uint32_t share, std::uint32_t pageSize)
+{
+    OpenOrShare(cache, out, name, [&]() -> IDataFile* {
+        return new (std::nothrow) MappedDataFile(&cache.Pool(), name, share, pageSize);
+    });
+}
+
+bool ReleaseDataFile(BlockCache& cache, const DataFilePtr& file)
+{
+    if (file.IsEmpty())
+        return false;
+    CacheLockGuard guard(cache.RegistryLock());
+    DataFilePtr registered = cache.FindDataFile(file->GetName());
+    if (registered.IsEmpty())
+        return false;
+    bool noneHeld = cache.Pool().RemoveBlocksOfFile(registered->GetName());
+    if (noneHeld)
+        cache.CloseDataFile(registered);
+    cache.UnregisterDataFile(registered->GetName());
+    return noneHeld;
+}
+
+void OpenSfsDataFile(BlockCache&, DataFilePtr& out, const wchar_t*, std::uint32_t,
+                     std::uint32_t, std::uint32_t, std::uint32_t)
+{
+    // Container files are read through the SFS file layer, which is not built yet.
+    out.release();
+}

@@ -1,0 +1,6 @@
+#include "mapdata/cache/WriteBackMarker.h"
+
+void WriteBackMarker::OnRelease(std::uint8_t* data, IDataFile*, std::uint32_t)
+{
+    data[blockSize_] = 1;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The block transform of scrambled index files: every page of a loaded block is
+// descrambled with the seed of its page number. A container file holds one page per
+// block; a mapped plain file is one block of all its pages, descrambled page by page on
+// a private copy, so both read the same.
+
+#include "mapdata/cache/BlockTransform.h"
+
+#include <cstdint>
+
+class BlockDescrambler final : public BlockTransform {
+public:
+    explicit BlockDescrambler(std::uint32_t pageSize) : pageSize_(pageSize) {}
+
+    void OnLoad(std::uint8_t* data, IDataFile* file, std::uint32_t index) override;
+    bool ChangesBlocks() const override { return true; }
+
+private:
+    std::uint32_t pageSize_;
+};

@@ -1,0 +1,400 @@
+#include "mapdata/index/IndexFile.h"
+
+#include "framework/core/ErrorInfo.h"
+#include "framework/core/ModuleIds.h"
+#include "mapdata/cache/DataFileOpeners.h"
+#include "mapdata/cache/DataPageRef.h"
+#include "mapdata/index/BlockDescrambler.h"
+#include "mapdata/index/ComparatorSets.h"
+#include "mapdata/index/KeyComparator.h"
+#include "mapdata/index/ScrambleBuffer.h"
+#include "platform/files/Files.h"
+
+#include <memory>
+#include <new>
+
+// Header reads go through a stream opened for reading, sharing reads, open existing.
+class IndexStream {
+public:
+    ~IndexStream()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    bool Open(const wchar_t* path, bool /*inContainer*/)
+    {
+        handle_ = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+        return handle_ != INVALID_HANDLE_VALUE;
+    }
+    std::uint32_t Size() const
+    {
+        DWORD size = GetFileSize(handle_, nullptr);
+        return size == INVALID_FILE_SIZE ? 0 : size;
+    }
+    std::uint32_t Seek(std::uint32_t offset)
+    {
+        return SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN);
+    }
+    std::uint32_t Read(void* buffer, std::uint32_t count)
+    {
+        DWORD read = 0;
+        if (!ReadFile(handle_, buffer, count, &read, nullptr))
+            return 0;
+        return read;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+namespace {
+
+// Page size, access, share and creation of the data file behind an index file:
+// open existing, read, sharing reads.
+constexpr std::uint32_t kCreationOpenExisting = 2;
+constexpr std::uint32_t kAccessRead = 0;
+constexpr std::uint32_t kShareRead = 1;
+
+bool Fail(std::uint32_t code, std::uint32_t severity)
+{
+    ReportModuleError(ModuleIds::IndexFiles, code, severity, L"", L"", 0);
+    return false;
+}
+
+// The folding comparator's stop answer means the key sorts before the record; searches
+// that order by the answer take it as such.
+bool SortsAfter(int c)
+{
+    return c > 0 && c != kCompareStopScan;
+}
+
+template <typename T>
+vexo::RefCntPtr<T, vexo::STModel> MakeCounted(T&& value)
+{
+    T* object = new (std::nothrow) T(std::move(value));
+    vexo::RefCntPtr<T, vexo::STModel> result(object);
+    if (object != nullptr && result.IsEmpty())
+        delete object;
+    return result;
+}
+
+} // namespace
+
+IndexFile::IndexFile()
+{
+    CreateBlockCache(cache_, 0);
+}
+
+IndexFile::IndexFile(const BlockCachePtr& cache) : cache_(cache)
+{
+    if (cache_.IsEmpty())
+        CreateBlockCache(cache_, 0);
+}
+
+IndexFile::~IndexFile()
+{
+    Close();
+}
+
+void IndexFile::Close()
+{
+    keyFields_.release();
+    folding_.release();
+    collating_.release();
+    nameMatch_.release();
+    std::vector<std::uint8_t>().swap(pageKeyTable_);
+    dataFile_.release();
+    recordSize_ = pageSize_ = recordCount_ = recordsPerPage_ = pageCount_ = pageKeySize_ = 0;
+    scrambled_ = false;
+}
+
+bool IndexFile::Open(const wchar_t* path)
+{
+    return OpenFile(path, false);
+}
+
+bool IndexFile::OpenInContainer(const wchar_t* path)
+{
+    return OpenFile(path, true);
+}
+
+bool IndexFile::ReadHeader(IndexStream& stream)
+{
+    std::uint8_t header[IndexFormat::kHeaderSize];
+    std::uint32_t read = stream.Read(header, sizeof header);
+    IndexHeader h;
+    std::uint32_t error = ParseIndexHeader(header, read, h);
+    if (error != 0)
+        return Fail(error, 2);
+
+    recordSize_ = h.recordSize;
+    pageSize_ = h.pageSize;
+    recordCount_ = h.recordCount;
+    recordsPerPage_ = h.RecordsPerPage();
+    pageCount_ = h.PageCount();
+    pageKeySize_ = h.pageKeySize;
+    scrambled_ = h.scrambled;
+
+    KeyFieldList fields;
+    if (!fields.Build(h.fieldTypes.data(), static_cast<std::uint32_t>(h.fieldTypes.size()),
+                      h.keyCount))
+        return Fail(IndexError::kBadHeader, 2);
+    folding_ = MakeCounted(ComparatorList::FromKeyFields(fields, ComparatorSet::Folding,
+                                                         kIndexFileCollationColumn));
+    collating_ = MakeCounted(ComparatorList::FromKeyFields(fields, ComparatorSet::Collating,
+                                                           kIndexFileCollationColumn));
+    nameMatch_ = MakeCounted(ComparatorList::NameMatch(fields));
+    keyFields_ = MakeCounted(std::move(fields));
+    if (keyFields_.IsEmpty() || folding_.IsEmpty() || collating_.IsEmpty() ||
+        nameMatch_.IsEmpty())
+        return Fail(IndexError::kNoMemory, 2);
+
+    if (recordCount_ == 0)
+        return true;
+
+    // The page key table must lie inside the file.
+    std::uint64_t tableOffset = (std::uint64_t(pageCount_) + 1) * pageSize_;
+    std::uint64_t tableSize = std::uint64_t(pageCount_) * pageKeySize_;
+    if (tableOffset + tableSize > stream.Size() ||
+        stream.Seek(static_cast<std::uint32_t>(tableOffset)) != tableOffset)
+        return Fail(IndexError::kPageKeyTable, 2);
+    std::vector<std::uint8_t> table;
+    try {
+        table.resize(static_cast<std::size_t>(tableSize));
+    } catch (const std::bad_alloc&) {
+        return Fail(IndexError::kNoMemory, 2);
+    }
+    if (stream.Read(table.data(), static_cast<std::uint32_t>(tableSize)) != tableSize)
+        return Fail(IndexError::kPageKeyTable, 2);
+    if (scrambled_)
+        ScrambleBuffer(table.data(), table.size(), IndexScramble::kPageKeyTableSeed);
+    pageKeyTable_.swap(table);
+
+    if (pageSize_ / 1024 > cache_->Pool().getBudget() / 1024)
+        cache_->setBudgetKB(pageSize_ / 1024);
+    return true;
+}
+
+bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
+{
+    Close();
+    if (path == nullptr || path[0] == 0)
+        return Fail(IndexError::kNoPath, 2);
+    if (cache_.IsEmpty())
+        return Fail(IndexError::kNoDataFile, 1);
+    {
+        IndexStream stream;
+        if (!stream.Open(path, inContainer))
+            return Fail(IndexError::kBadHeader, 2); // no header bytes to read
+        if (!ReadHeader(stream))
+            return false;
+    }
+    DataFilePtr file;
+    if (inContainer)
+        OpenSfsDataFile(*cache_, file, path, kCreationOpenExisting, kAccessRead, kShareRead,
+                        pageSize_);
+    else
+        OpenMappedDataFile(*cache_, file, path, kCreationOpenExisting, kAccessRead, kShareRead,
+                           pageSize_);
+    if (file.IsEmpty())
+        return Fail(IndexError::kNoDataFile, 1);
+    // A truncated file keeps only the pages it really holds.
+    file->SetBlockCount(pageCount_ + 1);
+    if (scrambled_) {
+        auto* descrambler = new (std::nothrow) BlockDescrambler(pageSize_);
+        BlockTransformPtr transform(descrambler);
+        if (transform.IsEmpty()) {
+            delete descrambler;
+            return Fail(IndexError::kNoMemory, 2);
+        }
+        file->SetTransform(transform);
+    }
+    dataFile_ = file;
+    return true;
+}
+
+bool IndexFile::HasKeyTypes(const std::uint16_t* types, std::uint32_t n) const
+{
+    if (keyFields_.IsEmpty() || keyFields_->FieldCount() != n)
+        return false;
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (keyFields_->Fields()[i].type != types[i])
+            return false;
+    return true;
+}
+
+std::uint32_t IndexFile::RecordsInPage(std::uint32_t page) const
+{
+    if (page == 0 || page > pageCount_)
+        return 0;
+    if (page < pageCount_)
+        return recordsPerPage_;
+    return (recordCount_ - 1) % recordsPerPage_ + 1;
+}
+
+RecordIterator IndexFile::IteratorOn(std::uint32_t n, const ComparatorListPtr& list) const
+{
+    return RecordIterator(dataFile_, 1, recordSize_, recordsPerPage_, n, recordCount_ - 1, list);
+}
+
+RecordIterator IndexFile::IteratorAt(std::uint32_t n) const
+{
+    if (!IsOpen() || n >= recordCount_)
+        return RecordIterator();
+    return IteratorOn(n, ComparatorListPtr());
+}
+
+bool IndexFile::PageRange(const ComparatorList& list, const std::uint8_t* key,
+                          std::uint32_t length, std::uint32_t& lo, std::uint32_t& hi) const
+{
+    if (pageKeyTable_.empty() || pageCount_ == 0)
+        return false;
+    auto compare = [&](std::uint32_t i) {
+        return list.Compare(key, length, pageKeyTable_.data() + std::size_t(i) * pageKeySize_,
+                            pageKeySize_);
+    };
+    int first = compare(0);
+    if (first < 0 || first == kCompareStopScan)
+        return false;
+    lo = 0;
+    hi = pageCount_ - 1;
+    while (lo < hi) {
+        std::uint32_t mid = lo + (hi - lo) / 2;
+        if (SortsAfter(compare(mid)))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == 0) {
+        hi = 0;
+        return true;
+    }
+    if (lo == pageCount_ - 1 && SortsAfter(compare(lo))) {
+        hi = lo;
+        return true;
+    }
+    --lo;
+    if (compare(hi) != 0)
+        hi = lo;
+    return true;
+}
+
+std::uint32_t IndexFile::LowerBoundInPage(const ComparatorList& list, const std::uint8_t* key,
+                                          std::uint32_t length, const std::uint8_t* page,
+                                          std::uint32_t count) const
+{
+    std::uint32_t a = 0;
+    std::uint32_t b = count - 1;
+    while (a < b) {
+        std::uint32_t mid = a + (b - a) / 2;
+        if (SortsAfter(list.Compare(key, length, page + std::size_t(mid) * recordSize_,
+                                    recordSize_)))
+            a = mid + 1;
+        else
+            b = mid;
+    }
+    return a;
+}
+
+KeyIterator IndexFile::Find(const std::uint8_t* key, std::uint32_t length, bool collated) const
+{
+    if (!IsOpen() || recordCount_ == 0 || key == nullptr)
+        return KeyIterator();
+    const ComparatorListPtr& list = collated ? collating_ : folding_;
+    std::uint32_t lo = 0;
+    std::uint32_t hi = 0;
+    if (!PageRange(*list, key, length, lo, hi))
+        return KeyIterator();
+    DataPageRef page(dataFile_);
+    for (std::uint32_t p = lo + 1; p <= hi + 1; ++p) {
+        page.SeekPage(p, false);
+        std::uint32_t count = RecordsInPage(p);
+        if (page.PageData() == nullptr || count == 0)
+            continue;
+        std::uint32_t a = LowerBoundInPage(*list, key, length, page.PageData(), count);
+        if (list->Compare(key, length, page.PageData() + std::size_t(a) * recordSize_,
+                          recordSize_) == 0)
+            return KeyIterator(IteratorOn(a + recordsPerPage_ * (p - 1), list),
+                               MakeSearchKey(key, length));
+    }
+    return KeyIterator();
+}
+
+RecordIterator IndexFile::FindInterval(const std::uint8_t* key, std::uint32_t length,
+                                       bool collated) const
+{
+    if (!IsOpen() || recordCount_ == 0 || key == nullptr)
+        return RecordIterator();
+    const ComparatorListPtr& list = collated ? collating_ : folding_;
+    std::uint32_t lo = 0;
+    std::uint32_t hi = 0;
+    if (!PageRange(*list, key, length, lo, hi))
+        return RecordIterator();
+    std::uint32_t p = hi + 1;
+    DataPageRef page(dataFile_);
+    page.SeekPage(p, false);
+    std::uint32_t count = RecordsInPage(p);
+    if (page.PageData() == nullptr || count == 0)
+        return RecordIterator();
+    std::uint32_t a = LowerBoundInPage(*list, key, length, page.PageData(), count);
+    std::uint32_t number = a + recordsPerPage_ * (p - 1);
+    int c = list->Compare(key, length, page.PageData() + std::size_t(a) * recordSize_,
+                          recordSize_);
+    if (c == 0 || SortsAfter(c)) {
+        if (number >= recordCount_ - 1)
+            return RecordIterator(); // the last record only closes the last interval
+    } else {
+        if (number == 0)
+            return RecordIterator();
+        --number;
+    }
+    return IteratorOn(number, list);
+}
+
+KeyIterator IndexFile::ScanRange(const ComparatorListPtr& list, const std::uint8_t* key,
+                                 std::uint32_t length, std::uint32_t first,
+                                 std::uint32_t last) const
+{
+    if (!IsOpen() || recordCount_ == 0 || key == nullptr || first > last ||
+        first >= recordCount_)
+        return KeyIterator();
+    if (last >= recordCount_)
+        last = recordCount_ - 1;
+    // Record n lies in data page n / R + 1.
+    std::uint32_t startPage = first / recordsPerPage_ + 1;
+    std::uint32_t start = first % recordsPerPage_;
+    std::uint32_t endPage = last / recordsPerPage_ + 1;
+    DataPageRef page(dataFile_);
+    for (std::uint32_t p = startPage; p <= endPage; ++p, start = 0) {
+        page.SeekPage(p, false);
+        if (page.PageData() == nullptr)
+            continue;
+        std::uint32_t count = RecordsInPage(p);
+        for (std::uint32_t i = start; i < count; ++i) {
+            int c = list->Compare(key, length, page.PageData() + std::size_t(i) * recordSize_,
+                                  recordSize_);
+            if (c == kCompareStopScan)
+                return KeyIterator();
+            if (c != 0)
+                continue;
+            std::uint32_t number = i + recordsPerPage_ * (p - 1);
+            if (number >= first && number <= last)
+                return KeyIterator(IteratorOn(number, list), MakeSearchKey(key, length));
+            break; // a match outside the range moves on to the next page
+        }
+    }
+    return KeyIterator();
+}
+
+KeyIterator IndexFile::FindInRange(const std::uint8_t* key, std::uint32_t length, bool collated,
+                                   std::uint32_t first, std::uint32_t last) const
+{
+    return ScanRange(collated ? collating_ : folding_, key, length, first, last);
+}
+
+KeyIterator IndexFile::FindNameInRange(const std::uint8_t* key, std::uint32_t length,
+                                       std::uint32_t first, std::uint32_t last) const
+{
+    return ScanRange(nameMatch_, key, length, first, last);
+}
