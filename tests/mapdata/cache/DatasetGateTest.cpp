@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -33,7 +34,8 @@ template <class Pred> bool WaitUntil(Pred pred)
 bool IsSignalled(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
 // A thread that enters one side of a gate, reports it, stays inside until released,
-// then leaves.
+// then leaves. When a test ends early, the first user destroyed releases all of them,
+// so that a failing test cannot leave its threads waiting on each other.
 class GateUser {
 public:
     GateUser(DatasetGate& gate, bool writer, std::vector<std::string>* log = nullptr,
@@ -57,14 +59,22 @@ public:
               }
           })
     {
+        live.push_back(this);
     }
-    ~GateUser() { ReleaseAndJoin(); }
+    ~GateUser()
+    {
+        for (GateUser* user : live) {
+            user->Release();
+        }
+        ReleaseAndJoin();
+        live.erase(std::find(live.begin(), live.end(), this));
+    }
 
     bool Entered() const { return entered_; }
     void ReleaseAndJoin()
     {
+        Release();
         if (thread_.joinable()) {
-            release_.set_value();
             thread_.join();
         }
     }
@@ -72,11 +82,22 @@ public:
     static std::mutex logMutex;
 
 private:
+    void Release()
+    {
+        if (!released_) {
+            released_ = true;
+            release_.set_value();
+        }
+    }
+
+    static std::vector<GateUser*> live;
+    bool released_ = false;
     std::promise<void> release_;
     std::atomic<bool> entered_{false};
     std::thread thread_;
 };
 std::mutex GateUser::logMutex;
+std::vector<GateUser*> GateUser::live;
 
 } // namespace
 
@@ -195,8 +216,10 @@ TEST(DatasetGate, WriterGetsInThroughAnEndlessStreamOfOverlappingReaders)
     });
     const bool got = entered.get_future().wait_for(20s) == std::future_status::ready;
     EXPECT_TRUE(got);
-    // Readers go on once the writer has left.
-    EXPECT_TRUE(WaitUntil([&] { return readsAfterWriter.load() > 0; }));
+    if (got) {
+        // Readers go on once the writer has left.
+        EXPECT_TRUE(WaitUntil([&] { return readsAfterWriter.load() > 0; }));
+    }
     stop = true;
     for (auto& t : readers) {
         t.join();
