@@ -54,6 +54,10 @@ using HMODULE = HANDLE;
 using HINSTANCE = HANDLE;
 using COLORREF = DWORD;
 
+// Windows are opaque handles of the window layer.
+struct HWND__;
+using HWND = HWND__*;
+
 #ifndef TRUE
 #define TRUE 1
 #endif
@@ -138,11 +142,12 @@ using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xFFFF))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xFFFF))
-#define MAKELONG(a, b)                                                                        \
-    (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(a))) |                           \
+#define MAKELONG(a, b)                                                                             \
+    (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(a))) |                                \
                        (static_cast<DWORD>(static_cast<WORD>(b)) << 16)))
-#define RGB(r, g, b)                                                                          \
-    (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) | \
+#define RGB(r, g, b)                                                                               \
+    (static_cast<COLORREF>((static_cast<BYTE>(r)) |                                                \
+                           (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) |                       \
                            (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
 #define GetRValue(c) (static_cast<BYTE>(c))
 #define GetGValue(c) (static_cast<BYTE>((c) >> 8))

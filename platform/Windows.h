@@ -3,5 +3,8 @@
 // includes <windows.h> on the device.
 
 #include "platform/WinTypes.h"
+#include "platform/crt/WideFile.h"
+#include "platform/crt/WideText.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/MessageBox.h"
