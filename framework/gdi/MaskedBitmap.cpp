@@ -7,8 +7,7 @@ namespace {
 constexpr DWORD kDestAndNotSource = 0x220326;
 } // namespace
 
-MaskedBitmap::MaskedBitmap(HBITMAP source, COLORREF transparentColour)
-{
+MaskedBitmap::MaskedBitmap(HBITMAP source, COLORREF transparentColour) {
     if (source == nullptr)
         return;
     BITMAP info{};
@@ -45,16 +44,14 @@ MaskedBitmap::MaskedBitmap(HBITMAP source, COLORREF transparentColour)
     DeleteDC(dst);
 }
 
-MaskedBitmap::~MaskedBitmap()
-{
+MaskedBitmap::~MaskedBitmap() {
     if (colour != nullptr)
         DeleteObject(colour);
     if (mask != nullptr)
         DeleteObject(mask);
 }
 
-void MaskedBitmap::DrawCentered(HDC dc, POINT point) const
-{
+void MaskedBitmap::DrawCentered(HDC dc, POINT point) const {
     if (colour == nullptr || mask == nullptr)
         return;
     const int x = point.x - width / 2;
@@ -79,8 +76,7 @@ void MaskedBitmap::DrawCentered(HDC dc, POINT point) const
     DeleteDC(src);
 }
 
-void MaskedBitmap::DrawStretched(HDC dc, RECT rect) const
-{
+void MaskedBitmap::DrawStretched(HDC dc, RECT rect) const {
     if (colour == nullptr || mask == nullptr)
         return;
     const int w = rect.right - rect.left;

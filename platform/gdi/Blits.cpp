@@ -26,8 +26,7 @@ struct Operation {
 };
 
 // The state of both DCs for one operation; false when a needed handle is invalid.
-bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Operation& op)
-{
+bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Operation& op) {
     std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
     auto target = FindObject<DeviceContext>(dest);
     if (!target)
@@ -48,8 +47,7 @@ bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Oper
 }
 
 BOOL Run(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-         int sourceWidth, int sourceHeight, DWORD rop, const GdiBrush* brush = nullptr)
-{
+         int sourceWidth, int sourceHeight, DWORD rop, const GdiBrush* brush = nullptr) {
     Operation op;
     if (!Gather(dest, source, rop, brush, op))
         return FALSE;
@@ -62,21 +60,17 @@ BOOL Run(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
 
 } // namespace
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
-            int sourceY, DWORD rop)
-{
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop) {
     return Run(dest, x, y, width, height, source, sourceX, sourceY, width, height, rop);
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD rop)
-{
-    return Run(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
-               rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop) {
+    return Run(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop);
 }
 
-BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop)
-{
+BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop) {
     if (platform::gdi::RopUsesSource(rop)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -84,8 +78,7 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop)
     return Run(dest, x, y, width, height, nullptr, 0, 0, 0, 0, rop);
 }
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
-{
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     if (rect == nullptr)
         return 0;
     if (rect->right <= rect->left || rect->bottom <= rect->top)

@@ -16,9 +16,7 @@ public:
     // A memory DC holds bitmaps selected into it; a surface DC draws on a fixed surface
     // (the screen) and refuses bitmap selection.
     DeviceContext(bool memory, std::shared_ptr<GdiBitmap> surface, std::shared_ptr<GdiBrush> brush)
-        : memory(memory), bitmap(std::move(surface)), brush(std::move(brush))
-    {
-    }
+        : memory(memory), bitmap(std::move(surface)), brush(std::move(brush)) {}
 
     const bool memory;
     std::shared_ptr<GdiBitmap> bitmap;

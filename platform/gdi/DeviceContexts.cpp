@@ -18,8 +18,7 @@ namespace {
 
 using Lock = std::lock_guard<std::mutex>;
 
-HDC NewDC(bool memory, std::shared_ptr<GdiBitmap> surface, void* surfaceHandle)
-{
+HDC NewDC(bool memory, std::shared_ptr<GdiBitmap> surface, void* surfaceHandle) {
     GdiState& state = GdiState::Instance();
     void* brushHandle = state.StockHandle(WHITE_BRUSH);
     auto context = std::make_shared<DeviceContext>(memory, std::move(surface),
@@ -31,14 +30,12 @@ HDC NewDC(bool memory, std::shared_ptr<GdiBitmap> surface, void* surfaceHandle)
 
 } // namespace
 
-HDC platform::gdi::CreateScreenDC()
-{
+HDC platform::gdi::CreateScreenDC() {
     Lock lock(GdiState::Instance().Mutex());
     return NewDC(false, GdiState::Instance().Screen(), nullptr);
 }
 
-HDC CreateCompatibleDC(HDC dc)
-{
+HDC CreateCompatibleDC(HDC dc) {
     Lock lock(GdiState::Instance().Mutex());
     GdiState& state = GdiState::Instance();
     if (dc != nullptr && !FindObject<DeviceContext>(dc))
@@ -46,8 +43,7 @@ HDC CreateCompatibleDC(HDC dc)
     return NewDC(true, state.DefaultBitmap(), state.DefaultBitmapHandle());
 }
 
-BOOL DeleteDC(HDC dc)
-{
+BOOL DeleteDC(HDC dc) {
     std::shared_ptr<GdiObject> removed; // the last reference may go outside the lock
     Lock lock(GdiState::Instance().Mutex());
     auto context = FindObject<DeviceContext>(dc);
@@ -59,8 +55,7 @@ BOOL DeleteDC(HDC dc)
     return TRUE;
 }
 
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
-{
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     Lock lock(GdiState::Instance().Mutex());
     auto context = FindObject<DeviceContext>(dc);
     std::shared_ptr<GdiObject> found = FindObject<GdiObject>(object);
@@ -94,8 +89,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
     return previous;
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF colour)
-{
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
     Lock lock(GdiState::Instance().Mutex());
     auto context = FindObject<DeviceContext>(dc);
     if (!context)
@@ -105,15 +99,13 @@ COLORREF SetBkColor(HDC dc, COLORREF colour)
     return previous;
 }
 
-COLORREF GetBkColor(HDC dc)
-{
+COLORREF GetBkColor(HDC dc) {
     Lock lock(GdiState::Instance().Mutex());
     auto context = FindObject<DeviceContext>(dc);
     return context ? context->backgroundColour : CLR_INVALID;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF colour)
-{
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
     Lock lock(GdiState::Instance().Mutex());
     auto context = FindObject<DeviceContext>(dc);
     if (!context)
@@ -123,15 +115,13 @@ COLORREF SetTextColor(HDC dc, COLORREF colour)
     return previous;
 }
 
-COLORREF GetTextColor(HDC dc)
-{
+COLORREF GetTextColor(HDC dc) {
     Lock lock(GdiState::Instance().Mutex());
     auto context = FindObject<DeviceContext>(dc);
     return context ? context->textColour : CLR_INVALID;
 }
 
-COLORREF GetPixel(HDC dc, int x, int y)
-{
+COLORREF GetPixel(HDC dc, int x, int y) {
     std::shared_ptr<GdiBitmap> bitmap;
     {
         Lock lock(GdiState::Instance().Mutex());
@@ -145,8 +135,7 @@ COLORREF GetPixel(HDC dc, int x, int y)
     return bitmap->ToColor(bitmap->Get(x, y));
 }
 
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
-{
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     std::shared_ptr<GdiBitmap> bitmap;
     {
         Lock lock(GdiState::Instance().Mutex());
@@ -162,8 +151,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
     return bitmap->ToColor(raw);
 }
 
-int GetDeviceCaps(HDC dc, int index)
-{
+int GetDeviceCaps(HDC dc, int index) {
     Lock lock(GdiState::Instance().Mutex());
     auto context = FindObject<DeviceContext>(dc);
     if (!context)
@@ -182,8 +170,7 @@ int GetDeviceCaps(HDC dc, int index)
     }
 }
 
-void platform::SetScreenSize(int width, int height)
-{
+void platform::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0)
         return;
     Lock lock(GdiState::Instance().Mutex());
@@ -191,8 +178,7 @@ void platform::SetScreenSize(int width, int height)
         std::make_shared<GdiBitmap>(width, height, PixelFormat::Rgb565, false, true));
 }
 
-SIZE platform::GetScreenSize()
-{
+SIZE platform::GetScreenSize() {
     Lock lock(GdiState::Instance().Mutex());
     const auto& screen = GdiState::Instance().Screen();
     return SIZE{screen->Width(), screen->Height()};

@@ -133,8 +133,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // 16-bit (BI_RGB = RGB555, BI_BITFIELDS with 565 or 555 masks) and 32-bit DIB sections;
 // section must be null. *bits receives the pixel memory, zero-filled.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
-                         HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
 // Refuses (FALSE) a bitmap that is selected into a DC.
 BOOL DeleteObject(HGDIOBJ object);
 // BITMAP (or DIBSECTION for a DIB section when the buffer is large enough) for bitmaps,
@@ -188,11 +188,11 @@ int GetDeviceCaps(HDC dc, int index);
 
 // The rectangle is clipped to the destination bitmap; destination pixels whose source lies
 // outside the source bitmap stay as they are. Source and destination may overlap.
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
-            int sourceY, DWORD rop);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop);
 // Nearest-pixel scaling (the device's COLORONCOLOR mode); negative extents mirror.
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
@@ -201,8 +201,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 namespace platform {
 
-// The screen is a 16-bit RGB565 surface, 240 x 320 until set; GetDC(NULL) draws on it. Replacing its size
-// makes a new, black surface.
+// The screen is a 16-bit RGB565 surface, 240 x 320 until set; GetDC(NULL) draws on it. Replacing
+// its size makes a new, black surface.
 void SetScreenSize(int width, int height);
 SIZE GetScreenSize();
 

@@ -4,8 +4,7 @@
 
 namespace platform::gdi {
 
-int BitsPerPixel(PixelFormat format)
-{
+int BitsPerPixel(PixelFormat format) {
     switch (format) {
     case PixelFormat::Mono:
         return 1;
@@ -20,28 +19,24 @@ int BitsPerPixel(PixelFormat format)
 
 GdiBitmap::GdiBitmap(int width, int height, PixelFormat format, bool dibSection, bool topDown)
     : width_(width), height_(height), format_(format), dibSection_(dibSection),
-      topDown_(topDown || !dibSection)
-{
+      topDown_(topDown || !dibSection) {
     const int rowBits = width * BitsPerPixel(format);
     const int alignBits = dibSection ? 32 : 16;
     stride_ = (rowBits + alignBits - 1) / alignBits * (alignBits / 8);
     bits_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(height), 0);
 }
 
-BYTE* GdiBitmap::Row(int y)
-{
+BYTE* GdiBitmap::Row(int y) {
     const int row = topDown_ ? y : height_ - 1 - y;
     return bits_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
 }
 
-const BYTE* GdiBitmap::Row(int y) const
-{
+const BYTE* GdiBitmap::Row(int y) const {
     const int row = topDown_ ? y : height_ - 1 - y;
     return bits_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
 }
 
-std::uint32_t GdiBitmap::Get(int x, int y) const
-{
+std::uint32_t GdiBitmap::Get(int x, int y) const {
     const BYTE* row = Row(y);
     switch (format_) {
     case PixelFormat::Mono:
@@ -61,8 +56,7 @@ std::uint32_t GdiBitmap::Get(int x, int y) const
     return 0;
 }
 
-void GdiBitmap::Set(int x, int y, std::uint32_t raw)
-{
+void GdiBitmap::Set(int x, int y, std::uint32_t raw) {
     BYTE* row = Row(y);
     switch (format_) {
     case PixelFormat::Mono: {
@@ -85,8 +79,7 @@ void GdiBitmap::Set(int x, int y, std::uint32_t raw)
     }
 }
 
-std::uint32_t GdiBitmap::FromColor(COLORREF colour) const
-{
+std::uint32_t GdiBitmap::FromColor(COLORREF colour) const {
     const std::uint32_t r = GetRValue(colour);
     const std::uint32_t g = GetGValue(colour);
     const std::uint32_t b = GetBValue(colour);
@@ -103,8 +96,7 @@ std::uint32_t GdiBitmap::FromColor(COLORREF colour) const
     return 0;
 }
 
-COLORREF GdiBitmap::ToColor(std::uint32_t raw) const
-{
+COLORREF GdiBitmap::ToColor(std::uint32_t raw) const {
     switch (format_) {
     case PixelFormat::Mono:
         return (raw & 1u) ? RGB(255, 255, 255) : RGB(0, 0, 0);
@@ -118,8 +110,7 @@ COLORREF GdiBitmap::ToColor(std::uint32_t raw) const
     return 0;
 }
 
-std::uint32_t GdiBitmap::ColorMask() const
-{
+std::uint32_t GdiBitmap::ColorMask() const {
     switch (format_) {
     case PixelFormat::Mono:
         return 1u;

@@ -23,8 +23,7 @@ namespace {
 constexpr int kMaxDimension = 1 << 15;
 constexpr size_t kMaxBytes = size_t{1} << 28;
 
-bool SizeAllowed(int width, int height, PixelFormat format)
-{
+bool SizeAllowed(int width, int height, PixelFormat format) {
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -38,14 +37,12 @@ bool SizeAllowed(int width, int height, PixelFormat format)
     return true;
 }
 
-HBITMAP Insert(std::shared_ptr<GdiBitmap> bitmap)
-{
+HBITMAP Insert(std::shared_ptr<GdiBitmap> bitmap) {
     std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
     return static_cast<HBITMAP>(GdiState::Instance().Insert(std::move(bitmap)));
 }
 
-HBITMAP NewBitmap(int width, int height, PixelFormat format)
-{
+HBITMAP NewBitmap(int width, int height, PixelFormat format) {
     if (width == 0 || height == 0) {
         width = height = 1;
         format = PixelFormat::Mono;
@@ -56,8 +53,7 @@ HBITMAP NewBitmap(int width, int height, PixelFormat format)
 }
 
 // The format of a 16- or 32-bit DIB header, or false when it is not one the layer draws.
-bool DibFormat(const BITMAPINFO& info, PixelFormat& format)
-{
+bool DibFormat(const BITMAPINFO& info, PixelFormat& format) {
     const BITMAPINFOHEADER& header = info.bmiHeader;
     DWORD masks[3] = {0, 0, 0};
     if (header.biCompression == BI_BITFIELDS)
@@ -88,23 +84,20 @@ bool DibFormat(const BITMAPINFO& info, PixelFormat& format)
 
 } // namespace
 
-HGDIOBJ GetStockObject(int object)
-{
+HGDIOBJ GetStockObject(int object) {
     if (object < WHITE_BRUSH || object > NULL_BRUSH)
         return nullptr;
     std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
     return GdiState::Instance().StockHandle(object);
 }
 
-HBRUSH CreateSolidBrush(COLORREF colour)
-{
+HBRUSH CreateSolidBrush(COLORREF colour) {
     std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
     return static_cast<HBRUSH>(
         GdiState::Instance().Insert(std::make_shared<GdiBrush>(colour & 0xFFFFFFu, false)));
 }
 
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
-{
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     PixelFormat format;
     if (planes != 1) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -133,8 +126,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return handle;
 }
 
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
-{
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     PixelFormat format;
     {
         std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
@@ -147,8 +139,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                         DWORD)
-{
+                         DWORD) {
     if (bits != nullptr)
         *bits = nullptr;
     PixelFormat format;
@@ -172,8 +163,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     return handle;
 }
 
-BOOL DeleteObject(HGDIOBJ object)
-{
+BOOL DeleteObject(HGDIOBJ object) {
     std::shared_ptr<GdiObject> removed; // the last reference may go outside the lock
     std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
     GdiState& state = GdiState::Instance();
@@ -193,8 +183,7 @@ BOOL DeleteObject(HGDIOBJ object)
     return TRUE;
 }
 
-int GetObjectW(HGDIOBJ object, int bufferSize, LPVOID buffer)
-{
+int GetObjectW(HGDIOBJ object, int bufferSize, LPVOID buffer) {
     std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
     std::shared_ptr<GdiObject> found = FindObject<GdiObject>(object);
     if (!found)
@@ -213,10 +202,11 @@ int GetObjectW(HGDIOBJ object, int bufferSize, LPVOID buffer)
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    const int wanted = bitmap->IsDibSection() && (buffer == nullptr ||
-                                                  bufferSize >= static_cast<int>(sizeof(DIBSECTION)))
-                           ? sizeof(DIBSECTION)
-                           : sizeof(BITMAP);
+    const int wanted =
+        bitmap->IsDibSection() &&
+                (buffer == nullptr || bufferSize >= static_cast<int>(sizeof(DIBSECTION)))
+            ? sizeof(DIBSECTION)
+            : sizeof(BITMAP);
     if (buffer == nullptr)
         return wanted;
     if (bufferSize < static_cast<int>(sizeof(BITMAP)))

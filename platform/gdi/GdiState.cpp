@@ -12,21 +12,19 @@ constexpr UINT_PTR kFirstHandle = 0x20000000;
 constexpr UINT_PTR kHandleStep = 4;
 
 constexpr COLORREF kStockBrushColours[] = {RGB(255, 255, 255), RGB(192, 192, 192),
-                                           RGB(128, 128, 128), RGB(64, 64, 64), RGB(0, 0, 0),
-                                           RGB(0, 0, 0)};
+                                           RGB(128, 128, 128), RGB(64, 64, 64),
+                                           RGB(0, 0, 0),       RGB(0, 0, 0)};
 constexpr int kDefaultScreenWidth = 240;
 constexpr int kDefaultScreenHeight = 320;
 } // namespace
 
-GdiState& GdiState::Instance()
-{
+GdiState& GdiState::Instance() {
     // Never destroyed: threads still drawing at exit may use it.
     static GdiState* state = new GdiState;
     return *state;
 }
 
-GdiState::GdiState()
-{
+GdiState::GdiState() {
     int index = 0;
     for (COLORREF colour : kStockBrushColours) {
         auto brush = std::make_shared<GdiBrush>(colour, index == NULL_BRUSH);
@@ -41,21 +39,18 @@ GdiState::GdiState()
                                           PixelFormat::Rgb565, false, true);
 }
 
-void* GdiState::Insert(std::shared_ptr<GdiObject> object)
-{
+void* GdiState::Insert(std::shared_ptr<GdiObject> object) {
     const UINT_PTR value = kFirstHandle + kHandleStep * next_++;
     objects_.emplace(value, std::move(object));
     return reinterpret_cast<void*>(value);
 }
 
-std::shared_ptr<GdiObject> GdiState::Find(const void* handle) const
-{
+std::shared_ptr<GdiObject> GdiState::Find(const void* handle) const {
     auto it = objects_.find(reinterpret_cast<UINT_PTR>(handle));
     return it == objects_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<GdiObject> GdiState::Remove(const void* handle)
-{
+std::shared_ptr<GdiObject> GdiState::Remove(const void* handle) {
     auto it = objects_.find(reinterpret_cast<UINT_PTR>(handle));
     if (it == objects_.end())
         return nullptr;
@@ -64,11 +59,12 @@ std::shared_ptr<GdiObject> GdiState::Remove(const void* handle)
     return object;
 }
 
-void* GdiState::StockHandle(int index) const
-{
+void* GdiState::StockHandle(int index) const {
     return reinterpret_cast<void*>(kFirstHandle + kHandleStep * static_cast<UINT_PTR>(index));
 }
 
-void* GdiState::DefaultBitmapHandle() const { return StockHandle(NULL_BRUSH + 1); }
+void* GdiState::DefaultBitmapHandle() const {
+    return StockHandle(NULL_BRUSH + 1);
+}
 
 } // namespace platform::gdi

@@ -24,8 +24,7 @@ public:
     // The operations below expect Mutex() to be held.
     void* Insert(std::shared_ptr<GdiObject> object);
     std::shared_ptr<GdiObject> Find(const void* handle) const;
-    template <typename T> std::shared_ptr<T> FindAs(const void* handle) const
-    {
+    template <typename T> std::shared_ptr<T> FindAs(const void* handle) const {
         return std::dynamic_pointer_cast<T>(Find(handle));
     }
     std::shared_ptr<GdiObject> Remove(const void* handle);
@@ -54,8 +53,7 @@ template <typename T> std::shared_ptr<T> FindObject(const void* handle);
 
 } // namespace platform::gdi
 
-template <typename T> std::shared_ptr<T> platform::gdi::FindObject(const void* handle)
-{
+template <typename T> std::shared_ptr<T> platform::gdi::FindObject(const void* handle) {
     std::shared_ptr<T> object = GdiState::Instance().FindAs<T>(handle);
     if (!object)
         ::SetLastError(ERROR_INVALID_HANDLE);

@@ -7,14 +7,15 @@ namespace platform::gdi {
 
 namespace {
 
-BYTE Rop3Code(DWORD rop) { return static_cast<BYTE>(rop >> 16); }
+BYTE Rop3Code(DWORD rop) {
+    return static_cast<BYTE>(rop >> 16);
+}
 
 // Turns raw source pixels into raw destination pixels.
 class SourceConverter {
 public:
     SourceConverter(const RasterTarget& target, const RasterSource& source)
-        : from_(*source.bitmap), to_(*target.bitmap)
-    {
+        : from_(*source.bitmap), to_(*target.bitmap) {
         same_ = from_.Format() == to_.Format();
         colourMask_ = from_.ColorMask();
         sourceBackground_ = from_.FromColor(source.backgroundColour) & colourMask_;
@@ -22,8 +23,7 @@ public:
         targetBackground_ = to_.FromColor(target.backgroundColour);
     }
 
-    std::uint32_t operator()(std::uint32_t raw) const
-    {
+    std::uint32_t operator()(std::uint32_t raw) const {
         if (same_)
             return raw;
         if (to_.Format() == PixelFormat::Mono)
@@ -45,9 +45,8 @@ private:
 
 // Index into a source extent for the destination pixels [first, last) of an extent:
 // nearest pixel by the centres, mirrored when the two extents have different signs.
-std::vector<int> SampleMap(int first, int last, int destExtent, int sourceStart,
-                           int sourceExtent, bool mirror)
-{
+std::vector<int> SampleMap(int first, int last, int destExtent, int sourceStart, int sourceExtent,
+                           bool mirror) {
     std::vector<int> map;
     map.reserve(static_cast<size_t>(last - first));
     for (int i = first; i < last; ++i) {
@@ -60,17 +59,17 @@ std::vector<int> SampleMap(int first, int last, int destExtent, int sourceStart,
 }
 
 // The part [first, last) of an extent [start, start + extent) that lies in [0, limit).
-void Visible(int start, int extent, int limit, int& first, int& last)
-{
-    first = start < 0 ? static_cast<int>(std::min<long long>(-static_cast<long long>(start), extent)) : 0;
-    last = static_cast<int>(
-        std::max<long long>(first, std::min<long long>(extent, static_cast<long long>(limit) - start)));
+void Visible(int start, int extent, int limit, int& first, int& last) {
+    first = start < 0
+                ? static_cast<int>(std::min<long long>(-static_cast<long long>(start), extent))
+                : 0;
+    last = static_cast<int>(std::max<long long>(
+        first, std::min<long long>(extent, static_cast<long long>(limit) - start)));
 }
 
 // Makes an extent positive, moving the start to its lower edge; answers whether it was
 // negative.
-bool Normalize(int& start, int& extent)
-{
+bool Normalize(int& start, int& extent) {
     if (extent >= 0)
         return false;
     start += extent;
@@ -80,21 +79,18 @@ bool Normalize(int& start, int& extent)
 
 } // namespace
 
-bool RopUsesSource(DWORD rop)
-{
+bool RopUsesSource(DWORD rop) {
     const BYTE code = Rop3Code(rop);
     return ((code >> 2) ^ code) & 0x33;
 }
 
-bool RopUsesPattern(DWORD rop)
-{
+bool RopUsesPattern(DWORD rop) {
     const BYTE code = Rop3Code(rop);
     return ((code >> 4) ^ code) & 0x0F;
 }
 
 std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_t source,
-                        std::uint32_t dest)
-{
+                        std::uint32_t dest) {
     // Bit i of the code is the result for pattern = bit 2, source = bit 1, dest = bit 0
     // of i: the result is the union of the minterms whose bit is set.
     const BYTE code = Rop3Code(rop);
@@ -110,16 +106,14 @@ std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_t source,
 
 void StretchRaster(const RasterTarget& target, int x, int y, int width, int height,
                    const RasterSource* source, int sourceX, int sourceY, int sourceWidth,
-                   int sourceHeight, std::uint32_t pattern, DWORD rop)
-{
+                   int sourceHeight, std::uint32_t pattern, DWORD rop) {
     GdiBitmap& dest = *target.bitmap;
     const bool mirrorX = Normalize(x, width) != Normalize(sourceX, sourceWidth);
     const bool mirrorY = Normalize(y, height) != Normalize(sourceY, sourceHeight);
     if (width == 0 || height == 0 || (source != nullptr && (sourceWidth == 0 || sourceHeight == 0)))
         return;
     // The spare byte of 32-bit pixels takes part in the operation like the colour bits.
-    const std::uint32_t mask =
-        dest.Format() == PixelFormat::Rgb32 ? 0xFFFFFFFFu : dest.ColorMask();
+    const std::uint32_t mask = dest.Format() == PixelFormat::Rgb32 ? 0xFFFFFFFFu : dest.ColorMask();
 
     // Only the part of the destination rectangle inside the bitmap is drawn.
     int col0, col1, row0, row1;
@@ -152,7 +146,8 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
         for (size_t c = 0; c < blockWidth; ++c) {
             const int sx = columns[c];
             const int sy = rows[r];
-            block[r * blockWidth + c] = from.Contains(sx, sy) ? convert(from.Get(sx, sy)) : kOutside;
+            block[r * blockWidth + c] =
+                from.Contains(sx, sy) ? convert(from.Get(sx, sy)) : kOutside;
         }
     }
     for (size_t r = 0; r < rows.size(); ++r) {

@@ -25,8 +25,7 @@ struct RasterSource {
 bool RopUsesSource(DWORD rop);
 bool RopUsesPattern(DWORD rop);
 // The result of the raster operation's truth table (bits 16-23 of rop) applied bit by bit.
-std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_t source,
-                        std::uint32_t dest);
+std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_t source, std::uint32_t dest);
 
 // Draws the source rectangle scaled onto the destination rectangle (equal sizes copy
 // pixel for pixel). source is null for operations without a source; pattern is the

@@ -28,8 +28,7 @@ struct Filter {
     UINT first;
     UINT last;
 
-    bool Matches(HWND target, UINT message) const
-    {
+    bool Matches(HWND target, UINT message) const {
         if (window == kThreadMessagesOnly) {
             if (target != nullptr)
                 return false;
@@ -40,11 +39,12 @@ struct Filter {
     }
 };
 
-bool Due(const Timer& timer, DWORD now) { return static_cast<LONG>(now - timer.due) >= 0; }
+bool Due(const Timer& timer, DWORD now) {
+    return static_cast<LONG>(now - timer.due) >= 0;
+}
 
 // Runs the procedures of the messages other threads have sent to this one.
-void HandleSent(Lock& lock, ThreadQueue& queue)
-{
+void HandleSent(Lock& lock, ThreadQueue& queue) {
     UserState& state = UserState::Instance();
     while (!queue.sent.empty()) {
         std::shared_ptr<SentMessage> item = queue.sent.front();
@@ -65,8 +65,7 @@ void HandleSent(Lock& lock, ThreadQueue& queue)
 }
 
 // The next message the filter lets through, in the order sent, posted, quit, timers.
-bool Take(Lock& lock, ThreadQueue& queue, const Filter& filter, bool remove, MSG& out)
-{
+bool Take(Lock& lock, ThreadQueue& queue, const Filter& filter, bool remove, MSG& out) {
     HandleSent(lock, queue);
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (filter.Matches(it->hwnd, it->message)) {
@@ -87,7 +86,7 @@ bool Take(Lock& lock, ThreadQueue& queue, const Filter& filter, bool remove, MSG
     for (Timer& timer : queue.timers) {
         if (Due(timer, now) && filter.Matches(timer.window, WM_TIMER)) {
             out = MSG{timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.procedure),
-                      now, {}};
+                      now,          {}};
             if (remove)
                 timer.due = now + timer.elapse;
             return true;
@@ -97,8 +96,7 @@ bool Take(Lock& lock, ThreadQueue& queue, const Filter& filter, bool remove, MSG
 }
 
 // Something for the thread that a wait should not sleep through.
-bool Pending(const ThreadQueue& queue)
-{
+bool Pending(const ThreadQueue& queue) {
     if (!queue.sent.empty() || !queue.posted.empty() || queue.quit)
         return true;
     const DWORD now = GetTickCount();
@@ -108,8 +106,7 @@ bool Pending(const ThreadQueue& queue)
     return false;
 }
 
-void Pump(Lock& lock)
-{
+void Pump(Lock& lock) {
     if (auto backend = platform::GetDisplayBackend()) {
         lock.unlock();
         backend->PumpEvents();
@@ -118,8 +115,7 @@ void Pump(Lock& lock)
 }
 
 // Sleeps until woken, the next timer is due or the backend wants to pump again.
-void Wait(Lock& lock, ThreadQueue& queue)
-{
+void Wait(Lock& lock, ThreadQueue& queue) {
     DWORD timeout = INFINITE;
     const DWORD now = GetTickCount();
     for (const Timer& timer : queue.timers) {
@@ -134,15 +130,13 @@ void Wait(Lock& lock, ThreadQueue& queue)
         queue.wake.wait_for(lock, std::chrono::milliseconds(timeout));
 }
 
-bool ValidFilterWindow(HWND window)
-{
+bool ValidFilterWindow(HWND window) {
     return window == nullptr || window == kThreadMessagesOnly ||
            UserState::Instance().FindWindowRecord(window) != nullptr;
 }
 
 BOOL Post(const std::shared_ptr<ThreadQueue>& queue, HWND window, UINT message, WPARAM wParam,
-          LPARAM lParam)
-{
+          LPARAM lParam) {
     if (queue->posted.size() >= kMaxPosted) {
         SetLastError(ERROR_NOT_ENOUGH_QUOTA);
         return FALSE;
@@ -154,8 +148,7 @@ BOOL Post(const std::shared_ptr<ThreadQueue>& queue, HWND window, UINT message, 
 
 } // namespace
 
-LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Lock lock(UserState::Instance().Mutex());
     UserState& state = UserState::Instance();
     auto window = state.FindWindowRecord(handle);
@@ -185,8 +178,7 @@ LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return item->result;
 }
 
-BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
-{
+BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Lock lock(UserState::Instance().Mutex());
     UserState& state = UserState::Instance();
     if (handle == nullptr)
@@ -202,8 +194,7 @@ BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return Post(queue, handle, message, wParam, lParam);
 }
 
-BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
-{
+BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     Lock lock(UserState::Instance().Mutex());
     auto queue = UserState::Instance().QueueOf(threadId);
     if (!queue || queue->ended) {
@@ -213,8 +204,7 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
     return Post(queue, nullptr, message, wParam, lParam);
 }
 
-void PostQuitMessage(int exitCode)
-{
+void PostQuitMessage(int exitCode) {
     Lock lock(UserState::Instance().Mutex());
     auto queue = UserState::Instance().CurrentQueue();
     queue->quit = true;
@@ -222,8 +212,7 @@ void PostQuitMessage(int exitCode)
     queue->wake.notify_all();
 }
 
-BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax)
-{
+BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
     Lock lock(UserState::Instance().Mutex());
     if (message == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -243,8 +232,7 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax)
     }
 }
 
-BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove)
-{
+BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
     Lock lock(UserState::Instance().Mutex());
     if (message == nullptr || !ValidFilterWindow(window))
         return FALSE;
@@ -257,8 +245,7 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
     return Take(lock, *queue, filter, removing, *message) ? TRUE : FALSE;
 }
 
-BOOL WaitMessage()
-{
+BOOL WaitMessage() {
     Lock lock(UserState::Instance().Mutex());
     auto queue = UserState::Instance().CurrentQueue();
     for (;;) {
@@ -272,10 +259,11 @@ BOOL WaitMessage()
     }
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
 
-LRESULT DispatchMessageW(const MSG* message)
-{
+LRESULT DispatchMessageW(const MSG* message) {
     if (message == nullptr)
         return 0;
     WNDPROC procedure = nullptr;

@@ -5,8 +5,7 @@
 #include "platform/gdi/ScreenDC.h"
 #include "platform/kernel/Kernel.h"
 
-HDC GetDC(HWND window)
-{
+HDC GetDC(HWND window) {
     if (window != nullptr) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
@@ -14,4 +13,6 @@ HDC GetDC(HWND window)
     return platform::gdi::CreateScreenDC();
 }
 
-int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
+int ReleaseDC(HWND, HDC dc) {
+    return DeleteDC(dc) ? 1 : 0;
+}

@@ -12,8 +12,7 @@ using platform::user::ThreadQueue;
 using platform::user::Timer;
 using platform::user::UserState;
 
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure)
-{
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
     std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
     UserState& state = UserState::Instance();
     if (window != nullptr) {
@@ -29,9 +28,8 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure)
     elapse = std::clamp(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     const DWORD due = GetTickCount() + elapse;
 
-    auto existing = std::find_if(queue->timers.begin(), queue->timers.end(), [&](const Timer& t) {
-        return t.window == window && t.id == id;
-    });
+    auto existing = std::find_if(queue->timers.begin(), queue->timers.end(),
+                                 [&](const Timer& t) { return t.window == window && t.id == id; });
     if (window == nullptr && existing == queue->timers.end()) {
         // A thread timer gets a new id of its own.
         auto used = [&](UINT_PTR candidate) {
@@ -54,8 +52,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure)
     return window != nullptr && id == 0 ? 1 : id;
 }
 
-BOOL KillTimer(HWND window, UINT_PTR id)
-{
+BOOL KillTimer(HWND window, UINT_PTR id) {
     std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
     UserState& state = UserState::Instance();
     std::shared_ptr<ThreadQueue> queue;

@@ -139,16 +139,16 @@ BOOL IsWindowVisible(HWND window);
 
 LONG_PTR GetWindowLongW(HWND window, int index);
 LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value);
-inline LONG_PTR GetWindowLongPtrW(HWND window, int index) { return GetWindowLongW(window, index); }
-inline LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
-{
+inline LONG_PTR GetWindowLongPtrW(HWND window, int index) {
+    return GetWindowLongW(window, index);
+}
+inline LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
     return SetWindowLongW(window, index, value);
 }
 
 // Handles WM_CLOSE (destroys the window); answers 0 to everything else.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                        LPARAM lParam);
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---------------------------------------------------------------------------
 // Messages.

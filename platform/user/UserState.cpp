@@ -14,8 +14,7 @@ namespace {
 constexpr UINT_PTR kFirstWindow = 0x10000000;
 constexpr UINT_PTR kWindowStep = 4;
 
-std::wstring ClassKey(LPCWSTR name)
-{
+std::wstring ClassKey(LPCWSTR name) {
     std::wstring key(name);
     for (wchar_t& c : key)
         c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
@@ -29,8 +28,7 @@ std::wstring ClassKey(LPCWSTR name)
 struct QueueOwner {
     std::shared_ptr<ThreadQueue> queue;
 
-    ~QueueOwner()
-    {
+    ~QueueOwner() {
         if (!queue)
             return;
         std::vector<HWND> removed;
@@ -43,36 +41,31 @@ struct QueueOwner {
     }
 };
 
-UserState& UserState::Instance()
-{
+UserState& UserState::Instance() {
     // Never destroyed: threads ending after the main thread still end their queues.
     static UserState* state = new UserState;
     return *state;
 }
 
-std::shared_ptr<WindowClass> UserState::FindClass(LPCWSTR name) const
-{
+std::shared_ptr<WindowClass> UserState::FindClass(LPCWSTR name) const {
     if (name == nullptr)
         return nullptr;
     auto it = classes_.find(ClassKey(name));
     return it == classes_.end() ? nullptr : it->second;
 }
 
-bool UserState::AddClass(std::shared_ptr<WindowClass> windowClass)
-{
+bool UserState::AddClass(std::shared_ptr<WindowClass> windowClass) {
     return classes_.emplace(ClassKey(windowClass->name.c_str()), std::move(windowClass)).second;
 }
 
-HWND UserState::InsertWindow(std::shared_ptr<Window> window)
-{
+HWND UserState::InsertWindow(std::shared_ptr<Window> window) {
     const UINT_PTR value = kFirstWindow + kWindowStep * next_++;
     window->handle = reinterpret_cast<HWND>(value);
     windows_.emplace(value, std::move(window));
     return reinterpret_cast<HWND>(value);
 }
 
-std::shared_ptr<Window> UserState::FindWindowRecord(HWND window) const
-{
+std::shared_ptr<Window> UserState::FindWindowRecord(HWND window) const {
     auto it = windows_.find(reinterpret_cast<UINT_PTR>(window));
     if (it == windows_.end()) {
         ::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -81,10 +74,11 @@ std::shared_ptr<Window> UserState::FindWindowRecord(HWND window) const
     return it->second;
 }
 
-void UserState::RemoveWindow(HWND window) { windows_.erase(reinterpret_cast<UINT_PTR>(window)); }
+void UserState::RemoveWindow(HWND window) {
+    windows_.erase(reinterpret_cast<UINT_PTR>(window));
+}
 
-std::vector<HWND> UserState::ChildrenOf(HWND window) const
-{
+std::vector<HWND> UserState::ChildrenOf(HWND window) const {
     std::vector<HWND> children;
     for (const auto& [value, record] : windows_)
         if (record->parent == window)
@@ -94,8 +88,7 @@ std::vector<HWND> UserState::ChildrenOf(HWND window) const
     return children;
 }
 
-std::shared_ptr<ThreadQueue> UserState::CurrentQueue()
-{
+std::shared_ptr<ThreadQueue> UserState::CurrentQueue() {
     thread_local QueueOwner owner;
     if (!owner.queue) {
         owner.queue = std::make_shared<ThreadQueue>(GetCurrentThreadId());
@@ -104,14 +97,12 @@ std::shared_ptr<ThreadQueue> UserState::CurrentQueue()
     return owner.queue;
 }
 
-std::shared_ptr<ThreadQueue> UserState::QueueOf(DWORD threadId) const
-{
+std::shared_ptr<ThreadQueue> UserState::QueueOf(DWORD threadId) const {
     auto it = queues_.find(threadId);
     return it == queues_.end() ? nullptr : it->second;
 }
 
-std::vector<HWND> UserState::EndQueue(const std::shared_ptr<ThreadQueue>& queue)
-{
+std::vector<HWND> UserState::EndQueue(const std::shared_ptr<ThreadQueue>& queue) {
     queue->ended = true;
     for (const auto& item : queue->sent) {
         item->done = true;
@@ -136,14 +127,12 @@ std::vector<HWND> UserState::EndQueue(const std::shared_ptr<ThreadQueue>& queue)
     return removed;
 }
 
-void ReportShown(HWND window, bool visible)
-{
+void ReportShown(HWND window, bool visible) {
     if (auto backend = platform::GetDisplayBackend())
         backend->WindowShown(window, visible);
 }
 
-void ReportDestroyed(HWND window)
-{
+void ReportDestroyed(HWND window) {
     if (auto backend = platform::GetDisplayBackend())
         backend->WindowDestroyed(window);
 }

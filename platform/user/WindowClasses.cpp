@@ -13,8 +13,7 @@ namespace {
 constexpr int kMaxExtraBytes = 1024;
 } // namespace
 
-ATOM RegisterClassW(const WNDCLASSW* wndClass)
-{
+ATOM RegisterClassW(const WNDCLASSW* wndClass) {
     if (wndClass == nullptr || wndClass->lpfnWndProc == nullptr ||
         wndClass->lpszClassName == nullptr || wndClass->lpszClassName[0] == L'\0' ||
         wndClass->cbWndExtra < 0 || wndClass->cbWndExtra > kMaxExtraBytes ||
@@ -39,8 +38,7 @@ ATOM RegisterClassW(const WNDCLASSW* wndClass)
     return atom;
 }
 
-BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, LPWNDCLASSW wndClass)
-{
+BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, LPWNDCLASSW wndClass) {
     if (className == nullptr || wndClass == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

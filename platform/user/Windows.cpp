@@ -15,8 +15,7 @@ namespace {
 using Lock = std::unique_lock<std::mutex>;
 
 // Sends a message to a window of the calling thread (as creation and destruction do).
-LRESULT CallOwnProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CallOwnProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC procedure;
     {
         Lock lock(UserState::Instance().Mutex());
@@ -29,8 +28,7 @@ LRESULT CallOwnProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 // WM_DESTROY, the children, WM_NCDESTROY, then the record goes.
-void Destroy(HWND handle)
-{
+void Destroy(HWND handle) {
     bool topLevel;
     {
         Lock lock(UserState::Instance().Mutex());
@@ -55,7 +53,8 @@ void Destroy(HWND handle)
         UserState& state = UserState::Instance();
         if (auto window = state.FindWindowRecord(handle)) {
             if (auto queue = state.QueueOf(window->threadId))
-                std::erase_if(queue->timers, [handle](const auto& t) { return t.window == handle; });
+                std::erase_if(queue->timers,
+                              [handle](const auto& t) { return t.window == handle; });
         }
         state.RemoveWindow(handle);
     }
@@ -64,8 +63,7 @@ void Destroy(HWND handle)
 }
 
 // The slot of a window long, or null with ERROR_INVALID_INDEX.
-LONG_PTR* LongSlot(Window& window, int index)
-{
+LONG_PTR* LongSlot(Window& window, int index) {
     switch (index) {
     case GWL_STYLE:
         return &window.style;
@@ -90,8 +88,7 @@ LONG_PTR* LongSlot(Window& window, int index)
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param)
-{
+                     LPVOID param) {
     auto window = std::make_shared<Window>();
     HWND handle;
     {
@@ -130,9 +127,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         handle = state.InsertWindow(window);
     }
 
-    CREATESTRUCTW create{param, instance, menu,  parent, height, width,
-                         y,     x,        static_cast<LONG>(style), windowName, className,
-                         exStyle};
+    CREATESTRUCTW create{
+        param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     if (CallOwnProcedure(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         Destroy(handle);
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -143,8 +140,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     return handle;
 }
 
-BOOL DestroyWindow(HWND handle)
-{
+BOOL DestroyWindow(HWND handle) {
     {
         Lock lock(UserState::Instance().Mutex());
         auto window = UserState::Instance().FindWindowRecord(handle);
@@ -159,22 +155,19 @@ BOOL DestroyWindow(HWND handle)
     return TRUE;
 }
 
-BOOL IsWindow(HWND handle)
-{
+BOOL IsWindow(HWND handle) {
     Lock lock(UserState::Instance().Mutex());
     auto window = UserState::Instance().FindWindowRecord(handle);
     return window != nullptr;
 }
 
-HWND GetParent(HWND handle)
-{
+HWND GetParent(HWND handle) {
     Lock lock(UserState::Instance().Mutex());
     auto window = UserState::Instance().FindWindowRecord(handle);
     return window ? window->parent : nullptr;
 }
 
-DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId)
-{
+DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
     Lock lock(UserState::Instance().Mutex());
     auto window = UserState::Instance().FindWindowRecord(handle);
     if (!window)
@@ -184,19 +177,17 @@ DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId)
     return window->threadId;
 }
 
-BOOL GetClientRect(HWND handle, LPRECT rect)
-{
+BOOL GetClientRect(HWND handle, LPRECT rect) {
     Lock lock(UserState::Instance().Mutex());
     auto window = UserState::Instance().FindWindowRecord(handle);
     if (!window || rect == nullptr)
         return FALSE;
-    *rect = RECT{0, 0, window->rect.right - window->rect.left,
-                 window->rect.bottom - window->rect.top};
+    *rect =
+        RECT{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
     return TRUE;
 }
 
-BOOL ShowWindow(HWND handle, int command)
-{
+BOOL ShowWindow(HWND handle, int command) {
     const bool visible = command != SW_HIDE;
     bool was;
     bool topLevel;
@@ -221,15 +212,13 @@ BOOL ShowWindow(HWND handle, int command)
     return was;
 }
 
-BOOL IsWindowVisible(HWND handle)
-{
+BOOL IsWindowVisible(HWND handle) {
     Lock lock(UserState::Instance().Mutex());
     auto window = UserState::Instance().FindWindowRecord(handle);
     return window && window->visible;
 }
 
-LONG_PTR GetWindowLongW(HWND handle, int index)
-{
+LONG_PTR GetWindowLongW(HWND handle, int index) {
     Lock lock(UserState::Instance().Mutex());
     auto window = UserState::Instance().FindWindowRecord(handle);
     if (!window)
@@ -242,8 +231,7 @@ LONG_PTR GetWindowLongW(HWND handle, int index)
     return slot ? *slot : 0;
 }
 
-LONG_PTR SetWindowLongW(HWND handle, int index, LONG_PTR value)
-{
+LONG_PTR SetWindowLongW(HWND handle, int index, LONG_PTR value) {
     Lock lock(UserState::Instance().Mutex());
     auto window = UserState::Instance().FindWindowRecord(handle);
     if (!window)
@@ -272,16 +260,14 @@ LONG_PTR SetWindowLongW(HWND handle, int index, LONG_PTR value)
     return previous;
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM)
-{
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE)
         DestroyWindow(window);
     return 0;
 }
 
 LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                        LPARAM lParam)
-{
+                        LPARAM lParam) {
     if (procedure == nullptr)
         return 0;
     return procedure(window, message, wParam, lParam);

@@ -5,8 +5,7 @@
 namespace test_support {
 
 DibSurface::DibSurface(int width, int height, Format format)
-    : width_(width), height_(height), format_(format)
-{
+    : width_(width), height_(height), format_(format) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -26,23 +25,20 @@ DibSurface::DibSurface(int width, int height, Format format)
     Select();
 }
 
-DibSurface::~DibSurface()
-{
+DibSurface::~DibSurface() {
     Deselect();
     DeleteDC(dc_);
     DeleteObject(bitmap_);
 }
 
-void DibSurface::Fill(COLORREF colour)
-{
+void DibSurface::Fill(COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     RECT all{0, 0, width_, height_};
     FillRect(dc_, &all, brush);
     DeleteObject(brush);
 }
 
-std::uint32_t DibSurface::Raw(int x, int y) const
-{
+std::uint32_t DibSurface::Raw(int x, int y) const {
     const auto* bytes = static_cast<const unsigned char*>(bits_);
     if (format_ == Format::Rgb565) {
         const int stride = (width_ * 2 + 3) / 4 * 4;
@@ -55,8 +51,7 @@ std::uint32_t DibSurface::Raw(int x, int y) const
     return value;
 }
 
-void DibSurface::SetRaw(int x, int y, std::uint32_t value)
-{
+void DibSurface::SetRaw(int x, int y, std::uint32_t value) {
     auto* bytes = static_cast<unsigned char*>(bits_);
     if (format_ == Format::Rgb565) {
         const int stride = (width_ * 2 + 3) / 4 * 4;
@@ -67,15 +62,13 @@ void DibSurface::SetRaw(int x, int y, std::uint32_t value)
     std::memcpy(bytes + (y * width_ + x) * 4, &value, sizeof(value));
 }
 
-void DibSurface::Deselect()
-{
+void DibSurface::Deselect() {
     if (previous_ != nullptr)
         SelectObject(dc_, previous_);
     previous_ = nullptr;
 }
 
-void DibSurface::Select()
-{
+void DibSurface::Select() {
     if (previous_ == nullptr)
         previous_ = SelectObject(dc_, bitmap_);
 }

@@ -19,10 +19,11 @@ constexpr COLORREF B = RGB(0, 0, 248);
 // 3 x 2, odd width; the top-left colour appears once more at (1, 1).
 constexpr COLORREF kPicture[2][3] = {{T, R, G}, {B, T, R}};
 
-COLORREF Background(int x, int y) { return RGB(8 * x, 4 * y, 8); }
+COLORREF Background(int x, int y) {
+    return RGB(8 * x, 4 * y, 8);
+}
 
-void PaintBackground(DibSurface& target)
-{
+void PaintBackground(DibSurface& target) {
     for (int y = 0; y < target.Height(); ++y)
         for (int x = 0; x < target.Width(); ++x)
             SetPixel(target.Dc(), x, y, Background(x, y));
@@ -30,8 +31,7 @@ void PaintBackground(DibSurface& target)
 
 // The picture as a 32-bit DIB section, not selected into any DC.
 struct Source {
-    Source() : surface(3, 2, DibSurface::Format::Rgb32)
-    {
+    Source() : surface(3, 2, DibSurface::Format::Rgb32) {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
                 SetPixel(surface.Dc(), x, y, kPicture[y][x]);
@@ -43,8 +43,7 @@ struct Source {
 // Compares every pixel of the target with the expected colour: picture(x, y) answers the
 // source pixel drawn at (x, y), or false where the picture does not reach.
 void ExpectPixels(const DibSurface& target, COLORREF transparent,
-                  const std::function<bool(int, int, COLORREF&)>& picture)
-{
+                  const std::function<bool(int, int, COLORREF&)>& picture) {
     for (int y = 0; y < target.Height(); ++y) {
         for (int x = 0; x < target.Width(); ++x) {
             COLORREF drawn;
@@ -58,8 +57,7 @@ void ExpectPixels(const DibSurface& target, COLORREF transparent,
 
 const DibSurface::Format kTargets[] = {DibSurface::Format::Rgb565, DibSurface::Format::Rgb32};
 
-TEST(MaskedBitmapTest, DrawnCentredItKeepsTheBackgroundUnderTransparentPixels)
-{
+TEST(MaskedBitmapTest, DrawnCentredItKeepsTheBackgroundUnderTransparentPixels) {
     Source source;
     const MaskedBitmap bitmap(source.surface.Bitmap(), MaskedBitmap::kTopLeftColour);
     EXPECT_EQ(bitmap.Width(), 3);
@@ -87,8 +85,7 @@ TEST(MaskedBitmapTest, DrawnCentredItKeepsTheBackgroundUnderTransparentPixels)
     }
 }
 
-TEST(MaskedBitmapTest, DrawnStretchedItScalesPictureAndMaskTogether)
-{
+TEST(MaskedBitmapTest, DrawnStretchedItScalesPictureAndMaskTogether) {
     Source source;
     const MaskedBitmap bitmap(source.surface.Bitmap(), MaskedBitmap::kTopLeftColour);
     for (DibSurface::Format format : kTargets) {
@@ -105,8 +102,7 @@ TEST(MaskedBitmapTest, DrawnStretchedItScalesPictureAndMaskTogether)
     }
 }
 
-TEST(MaskedBitmapTest, AGivenTransparentColourReplacesTheTopLeftOne)
-{
+TEST(MaskedBitmapTest, AGivenTransparentColourReplacesTheTopLeftOne) {
     Source source;
     const MaskedBitmap bitmap(source.surface.Bitmap(), R);
     DibSurface target(3, 2, DibSurface::Format::Rgb565);
@@ -118,20 +114,16 @@ TEST(MaskedBitmapTest, AGivenTransparentColourReplacesTheTopLeftOne)
     });
 }
 
-TEST(MaskedBitmapTest, TheSourceIsLeftAsItWas)
-{
+TEST(MaskedBitmapTest, TheSourceIsLeftAsItWas) {
     Source source;
-    {
-        const MaskedBitmap bitmap(source.surface.Bitmap(), MaskedBitmap::kTopLeftColour);
-    }
+    { const MaskedBitmap bitmap(source.surface.Bitmap(), MaskedBitmap::kTopLeftColour); }
     source.surface.Select();
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(source.surface.Pixel(x, y), kPicture[y][x]);
 }
 
-TEST(MaskedBitmapTest, ANullSourceDrawsNothing)
-{
+TEST(MaskedBitmapTest, ANullSourceDrawsNothing) {
     const MaskedBitmap bitmap(nullptr, MaskedBitmap::kTopLeftColour);
     EXPECT_EQ(bitmap.Width(), 0);
     EXPECT_EQ(bitmap.Height(), 0);

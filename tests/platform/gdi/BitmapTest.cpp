@@ -12,9 +12,8 @@ namespace {
 
 using test_support::DibSurface;
 
-BITMAPINFO DibInfo(int width, int height, WORD bits, DWORD compression, DWORD r = 0,
-                   DWORD g = 0, DWORD b = 0)
-{
+BITMAPINFO DibInfo(int width, int height, WORD bits, DWORD compression, DWORD r = 0, DWORD g = 0,
+                   DWORD b = 0) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -27,8 +26,7 @@ BITMAPINFO DibInfo(int width, int height, WORD bits, DWORD compression, DWORD r 
     return info;
 }
 
-TEST(BitmapTest, DibSectionsKeepTheDeviceMemoryLayout)
-{
+TEST(BitmapTest, DibSectionsKeepTheDeviceMemoryLayout) {
     struct Case {
         const char* name;
         BITMAPINFO info;
@@ -75,8 +73,7 @@ TEST(BitmapTest, DibSectionsKeepTheDeviceMemoryLayout)
     }
 }
 
-TEST(BitmapTest, TopDownSectionsStoreTheFirstRowFirst)
-{
+TEST(BitmapTest, TopDownSectionsStoreTheFirstRowFirst) {
     BITMAPINFO info = DibInfo(2, -2, 32, BI_RGB);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -90,8 +87,7 @@ TEST(BitmapTest, TopDownSectionsStoreTheFirstRowFirst)
     DeleteObject(bitmap);
 }
 
-TEST(BitmapTest, UnsupportedOrOversizedSectionsAreRefused)
-{
+TEST(BitmapTest, UnsupportedOrOversizedSectionsAreRefused) {
     const BITMAPINFO refused[] = {
         DibInfo(4, 4, 24, BI_RGB),
         DibInfo(4, 4, 8, BI_RGB),
@@ -107,8 +103,7 @@ TEST(BitmapTest, UnsupportedOrOversizedSectionsAreRefused)
     }
 }
 
-TEST(BitmapTest, DeviceBitmapsDescribeThemselves)
-{
+TEST(BitmapTest, DeviceBitmapsDescribeThemselves) {
     HBITMAP mono = CreateBitmap(17, 3, 1, 1, nullptr);
     BITMAP record{};
     ASSERT_EQ(GetObjectW(mono, sizeof(record), &record), int(sizeof(BITMAP)));
@@ -134,8 +129,7 @@ TEST(BitmapTest, DeviceBitmapsDescribeThemselves)
     EXPECT_EQ(GetObjectW(reinterpret_cast<HGDIOBJ>(0x77), sizeof(record), &record), 0);
 }
 
-TEST(BitmapTest, CompatibleBitmapsTakeTheFormatOfTheDc)
-{
+TEST(BitmapTest, CompatibleBitmapsTakeTheFormatOfTheDc) {
     auto bitsOf = [](HBITMAP bitmap) {
         BITMAP record{};
         GetObjectW(bitmap, sizeof(record), &record);
@@ -161,8 +155,7 @@ TEST(BitmapTest, CompatibleBitmapsTakeTheFormatOfTheDc)
     DeleteDC(screen);
 }
 
-TEST(BitmapTest, ABitmapIsSelectedIntoOneDcAtATime)
-{
+TEST(BitmapTest, ABitmapIsSelectedIntoOneDcAtATime) {
     HBITMAP bitmap = CreateBitmap(2, 2, 1, 16, nullptr);
     HDC first = CreateCompatibleDC(nullptr);
     HDC second = CreateCompatibleDC(nullptr);
@@ -192,8 +185,7 @@ TEST(BitmapTest, ABitmapIsSelectedIntoOneDcAtATime)
     DeleteDC(first);
 }
 
-TEST(BitmapTest, BrushesAndStockObjects)
-{
+TEST(BitmapTest, BrushesAndStockObjects) {
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     LOGBRUSH record{};
     ASSERT_EQ(GetObjectW(brush, sizeof(record), &record), int(sizeof(LOGBRUSH)));
@@ -221,8 +213,7 @@ TEST(BitmapTest, BrushesAndStockObjects)
     DeleteDC(dc);
 }
 
-TEST(BitmapTest, NewDcsStartWithBlackTextOnWhite)
-{
+TEST(BitmapTest, NewDcsStartWithBlackTextOnWhite) {
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
     EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
@@ -233,8 +224,7 @@ TEST(BitmapTest, NewDcsStartWithBlackTextOnWhite)
     EXPECT_EQ(GetBkColor(dc), CLR_INVALID);
 }
 
-TEST(BitmapTest, TheScreenHasTheSetSize)
-{
+TEST(BitmapTest, TheScreenHasTheSetSize) {
     SIZE size = platform::GetScreenSize();
     EXPECT_EQ(size.cx, 240);
     EXPECT_EQ(size.cy, 320);

@@ -12,19 +12,17 @@ using test_support::DibSurface;
 
 // One pixel of pattern, source and destination through each raster operation the
 // program uses, compared on the raw 32-bit values.
-TEST(BlitTest, RasterOperationsCombinePatternSourceAndDestination)
-{
+TEST(BlitTest, RasterOperationsCombinePatternSourceAndDestination) {
     constexpr std::uint32_t p = 0x00F0F0F0, s = 0x00CCCCCC, d = 0x00AAAAAA;
     struct Case {
         DWORD rop;
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {SRCCOPY, s},        {SRCPAINT, s | d},    {SRCAND, s & d},
-        {0x220326, d & ~s},  {NOTSRCCOPY, ~s},     {SRCINVERT, s ^ d},
-        {SRCERASE, s & ~d},  {MERGECOPY, p & s},   {PATCOPY, p},
-        {PATINVERT, p ^ d},  {DSTINVERT, ~d},      {BLACKNESS, 0},
-        {WHITENESS, ~0u},    {NOTSRCERASE, ~(s | d)},
+        {SRCCOPY, s},     {SRCPAINT, s | d},       {SRCAND, s & d},    {0x220326, d & ~s},
+        {NOTSRCCOPY, ~s}, {SRCINVERT, s ^ d},      {SRCERASE, s & ~d}, {MERGECOPY, p & s},
+        {PATCOPY, p},     {PATINVERT, p ^ d},      {DSTINVERT, ~d},    {BLACKNESS, 0},
+        {WHITENESS, ~0u}, {NOTSRCERASE, ~(s | d)},
     };
     DibSurface source(1, 1, DibSurface::Format::Rgb32);
     DibSurface dest(1, 1, DibSurface::Format::Rgb32);
@@ -40,8 +38,7 @@ TEST(BlitTest, RasterOperationsCombinePatternSourceAndDestination)
     DeleteObject(brush);
 }
 
-TEST(BlitTest, ColourToMonochromeMakesTheSourceBackgroundWhite)
-{
+TEST(BlitTest, ColourToMonochromeMakesTheSourceBackgroundWhite) {
     DibSurface source(3, 1, DibSurface::Format::Rgb565);
     SetPixel(source.Dc(), 0, 0, RGB(0, 0, 248));
     SetPixel(source.Dc(), 1, 0, RGB(248, 0, 0));
@@ -73,8 +70,7 @@ TEST(BlitTest, ColourToMonochromeMakesTheSourceBackgroundWhite)
     DeleteDC(monoDc);
 }
 
-TEST(BlitTest, MonochromeToColourUsesTheDestinationTextAndBackgroundColours)
-{
+TEST(BlitTest, MonochromeToColourUsesTheDestinationTextAndBackgroundColours) {
     // Bits 1, 0 in the first row (rows of monochrome bitmaps are padded to 2 bytes).
     const unsigned char bits[2] = {0x80, 0x00};
     HDC monoDc = CreateCompatibleDC(nullptr);
@@ -99,8 +95,7 @@ TEST(BlitTest, MonochromeToColourUsesTheDestinationTextAndBackgroundColours)
     DeleteDC(monoDc);
 }
 
-TEST(BlitTest, ColourFormatsConvertThroughTheirColours)
-{
+TEST(BlitTest, ColourFormatsConvertThroughTheirColours) {
     DibSurface wide(1, 1, DibSurface::Format::Rgb32);
     DibSurface narrow(1, 1, DibSurface::Format::Rgb565);
     SetPixel(wide.Dc(), 0, 0, RGB(0x12, 0x34, 0x56));
@@ -110,8 +105,7 @@ TEST(BlitTest, ColourFormatsConvertThroughTheirColours)
     EXPECT_EQ(wide.Pixel(0, 0), RGB(0x10, 0x34, 0x50));
 }
 
-TEST(BlitTest, BlitsAreClippedToBothBitmaps)
-{
+TEST(BlitTest, BlitsAreClippedToBothBitmaps) {
     DibSurface source(2, 2, DibSurface::Format::Rgb32);
     DibSurface dest(3, 3, DibSurface::Format::Rgb32);
     source.Fill(RGB(9, 9, 9));
@@ -131,8 +125,7 @@ TEST(BlitTest, BlitsAreClippedToBothBitmaps)
     EXPECT_EQ(GetPixel(dest.Dc(), 3, 0), CLR_INVALID);
 }
 
-TEST(BlitTest, OverlappingBlitWithinOneBitmapReadsTheOriginalPixels)
-{
+TEST(BlitTest, OverlappingBlitWithinOneBitmapReadsTheOriginalPixels) {
     DibSurface surface(4, 1, DibSurface::Format::Rgb32);
     for (int x = 0; x < 4; ++x)
         surface.SetRaw(x, 0, static_cast<std::uint32_t>(x + 1));
@@ -143,8 +136,7 @@ TEST(BlitTest, OverlappingBlitWithinOneBitmapReadsTheOriginalPixels)
     EXPECT_EQ(surface.Raw(3, 0), 3u);
 }
 
-TEST(BlitTest, StretchBltTakesTheNearestSourcePixel)
-{
+TEST(BlitTest, StretchBltTakesTheNearestSourcePixel) {
     DibSurface source(3, 2, DibSurface::Format::Rgb32);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
@@ -168,8 +160,7 @@ TEST(BlitTest, StretchBltTakesTheNearestSourcePixel)
     EXPECT_EQ(dest.Raw(2, 0), 0u);
 }
 
-TEST(BlitTest, PatBltAndFillRectDrawTheBrush)
-{
+TEST(BlitTest, PatBltAndFillRectDrawTheBrush) {
     DibSurface dest(3, 2, DibSurface::Format::Rgb565);
     dest.Fill(RGB(0, 0, 0));
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -191,8 +182,7 @@ TEST(BlitTest, PatBltAndFillRectDrawTheBrush)
     DeleteObject(red);
 }
 
-TEST(BlitTest, InvalidDeviceContextsFail)
-{
+TEST(BlitTest, InvalidDeviceContextsFail) {
     DibSurface dest(1, 1, DibSurface::Format::Rgb32);
     EXPECT_FALSE(BitBlt(dest.Dc(), 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));

@@ -1,5 +1,5 @@
-#include "platform/kernel/Kernel.h"
 #include "platform/user/DisplayBackend.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +12,11 @@ namespace {
 // Records what the window layer reports, and brings in one tap as a posted message.
 class FakeBackend : public platform::DisplayBackend {
 public:
-    void WindowShown(HWND window, bool visible) override
-    {
+    void WindowShown(HWND window, bool visible) override {
         events.push_back((visible ? "shown " : "hidden ") + Name(window));
     }
     void WindowDestroyed(HWND window) override { events.push_back("destroyed " + Name(window)); }
-    void PumpEvents() override
-    {
+    void PumpEvents() override {
         ++pumps;
         if (tapTarget != nullptr) {
             PostMessageW(tapTarget, WM_LBUTTONDOWN, 0, MAKELONG(3, 4));
@@ -35,13 +33,11 @@ public:
     int pumps = 0;
 };
 
-LRESULT CALLBACK Quiet(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK Quiet(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TEST(DisplayBackendTest, TopLevelWindowsAreReportedAndInputArrivesAsMessages)
-{
+TEST(DisplayBackendTest, TopLevelWindowsAreReportedAndInputArrivesAsMessages) {
     auto backend = std::make_shared<FakeBackend>();
     platform::SetDisplayBackend(backend);
     WNDCLASSW wndClass{};
@@ -49,8 +45,8 @@ TEST(DisplayBackendTest, TopLevelWindowsAreReportedAndInputArrivesAsMessages)
     wndClass.lpszClassName = L"Shown";
     RegisterClassW(&wndClass);
 
-    HWND top = CreateWindowExW(0, L"Shown", L"", 0, 0, 0, 240, 320, nullptr, nullptr, nullptr,
-                               nullptr);
+    HWND top =
+        CreateWindowExW(0, L"Shown", L"", 0, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
     backend->top = top;
     HWND child = CreateWindowExW(0, L"Shown", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top,
                                  nullptr, nullptr, nullptr);

@@ -18,11 +18,10 @@ struct Seen {
 };
 std::mutex seenMutex;
 std::vector<Seen> seen;
-HWND replyTo = nullptr; // when set, WM_USER + 2 sends WM_USER + 3 back to this window
+HWND replyTo = nullptr;      // when set, WM_USER + 2 sends WM_USER + 3 back to this window
 HANDLE postedSeen = nullptr; // set when WM_USER + 7 arrives
 
-LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard<std::mutex> lock(seenMutex);
         seen.push_back({message, wParam, GetCurrentThreadId()});
@@ -38,8 +37,7 @@ LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND MakeWindow()
-{
+HWND MakeWindow() {
     static bool registered = false;
     if (!registered) {
         WNDCLASSW wndClass{};
@@ -54,8 +52,7 @@ HWND MakeWindow()
 // A thread that owns a window and runs a message loop until WM_QUIT.
 class WindowThread {
 public:
-    WindowThread()
-    {
+    WindowThread() {
         ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         thread_ = std::thread([this] {
             window_ = MakeWindow();
@@ -68,8 +65,7 @@ public:
         });
         EXPECT_EQ(WaitForSingleObject(ready_, kLong), WAIT_OBJECT_0);
     }
-    ~WindowThread()
-    {
+    ~WindowThread() {
         if (thread_.joinable()) {
             PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
             thread_.join();
@@ -79,8 +75,7 @@ public:
 
     HWND Window() const { return window_; }
     DWORD ThreadId() const { return threadId_; }
-    int Join()
-    {
+    int Join() {
         thread_.join();
         return quitCode_;
     }
@@ -93,8 +88,7 @@ private:
     int quitCode_ = -1;
 };
 
-TEST(MessageQueueTest, PostedMessagesComeInOrderThroughTheFilter)
-{
+TEST(MessageQueueTest, PostedMessagesComeInOrderThroughTheFilter) {
     HWND window = MakeWindow();
     HWND other = MakeWindow();
     ASSERT_TRUE(PostMessageW(window, WM_USER + 10, 1, 0));
@@ -130,8 +124,7 @@ TEST(MessageQueueTest, PostedMessagesComeInOrderThroughTheFilter)
     DestroyWindow(other);
 }
 
-TEST(MessageQueueTest, QuitComesAfterThePostedMessagesWhateverTheFilter)
-{
+TEST(MessageQueueTest, QuitComesAfterThePostedMessagesWhateverTheFilter) {
     HWND window = MakeWindow();
     PostMessageW(window, WM_USER + 5, 0, 0);
     PostQuitMessage(3);
@@ -145,8 +138,7 @@ TEST(MessageQueueTest, QuitComesAfterThePostedMessagesWhateverTheFilter)
     DestroyWindow(window);
 }
 
-TEST(MessageQueueTest, MessagesOfAnotherThreadRunOnTheOwningThread)
-{
+TEST(MessageQueueTest, MessagesOfAnotherThreadRunOnTheOwningThread) {
     WindowThread owner;
     {
         std::lock_guard<std::mutex> lock(seenMutex);
@@ -174,8 +166,7 @@ TEST(MessageQueueTest, MessagesOfAnotherThreadRunOnTheOwningThread)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_THREAD_ID));
 }
 
-TEST(MessageQueueTest, ASendersOwnWindowsAnswerWhileItWaits)
-{
+TEST(MessageQueueTest, ASendersOwnWindowsAnswerWhileItWaits) {
     // The owner's procedure sends back to a window of the waiting thread: the waiting
     // SendMessageW handles that send instead of locking up.
     HWND mine = MakeWindow();
@@ -186,8 +177,7 @@ TEST(MessageQueueTest, ASendersOwnWindowsAnswerWhileItWaits)
     DestroyWindow(mine);
 }
 
-TEST(MessageQueueTest, ARunawayPosterIsStopped)
-{
+TEST(MessageQueueTest, ARunawayPosterIsStopped) {
     HWND window = MakeWindow();
     int posted = 0;
     while (PostMessageW(window, WM_USER, 0, 0) && posted < 20000)
@@ -197,8 +187,7 @@ TEST(MessageQueueTest, ARunawayPosterIsStopped)
     DestroyWindow(window);
 }
 
-TEST(MessageQueueTest, MessagesOfDestroyedWindowsAreDropped)
-{
+TEST(MessageQueueTest, MessagesOfDestroyedWindowsAreDropped) {
     seen.clear();
     HWND window = MakeWindow();
     PostMessageW(window, WM_USER + 1, 1, 0);

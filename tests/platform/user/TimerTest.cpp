@@ -7,13 +7,11 @@
 
 namespace {
 
-LRESULT CALLBACK Quiet(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK Quiet(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND MakeWindow()
-{
+HWND MakeWindow() {
     WNDCLASSW wndClass{};
     wndClass.lpfnWndProc = Quiet;
     wndClass.lpszClassName = L"Timed";
@@ -22,8 +20,7 @@ HWND MakeWindow()
 }
 
 // The ids of the WM_TIMER messages waiting now, each taken once.
-std::vector<UINT_PTR> DueTimers()
-{
+std::vector<UINT_PTR> DueTimers() {
     std::vector<UINT_PTR> ids;
     MSG message;
     while (PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
@@ -39,8 +36,7 @@ protected:
     static constexpr DWORD kStart = 0xFFFFFF00u;
 };
 
-TEST_F(TimerTest, AWindowTimerComesOncePerPeriod)
-{
+TEST_F(TimerTest, AWindowTimerComesOncePerPeriod) {
     HWND window = MakeWindow();
     EXPECT_EQ(SetTimer(window, 7, 0x180, nullptr), 7u);
     EXPECT_TRUE(DueTimers().empty());
@@ -68,8 +64,7 @@ TEST_F(TimerTest, AWindowTimerComesOncePerPeriod)
     DestroyWindow(window);
 }
 
-TEST_F(TimerTest, TimersWaitBehindPostedMessages)
-{
+TEST_F(TimerTest, TimersWaitBehindPostedMessages) {
     HWND window = MakeWindow();
     SetTimer(window, 1, 10, nullptr);
     platform::SetFakeTickCount(kStart + 10);
@@ -84,14 +79,12 @@ TEST_F(TimerTest, TimersWaitBehindPostedMessages)
 
 std::vector<UINT_PTR> called;
 
-void CALLBACK OnTimer(HWND, UINT message, UINT_PTR id, DWORD)
-{
+void CALLBACK OnTimer(HWND, UINT message, UINT_PTR id, DWORD) {
     EXPECT_EQ(message, static_cast<UINT>(WM_TIMER));
     called.push_back(id);
 }
 
-TEST_F(TimerTest, ThreadTimersGetTheirOwnIdsAndCallTheirProcedure)
-{
+TEST_F(TimerTest, ThreadTimersGetTheirOwnIdsAndCallTheirProcedure) {
     called.clear();
     const UINT_PTR first = SetTimer(nullptr, 0, 50, OnTimer);
     const UINT_PTR second = SetTimer(nullptr, 0, 50, OnTimer);
@@ -115,8 +108,7 @@ TEST_F(TimerTest, ThreadTimersGetTheirOwnIdsAndCallTheirProcedure)
     KillTimer(nullptr, second);
 }
 
-TEST_F(TimerTest, AWaitingLoopWakesForADueTimer)
-{
+TEST_F(TimerTest, AWaitingLoopWakesForADueTimer) {
     // Real time here: GetMessageW sleeps until the timer is due.
     platform::UseRealTickCount();
     HWND window = MakeWindow();

@@ -18,8 +18,7 @@ std::vector<Seen> seen;
 LPVOID createParam = nullptr;
 LRESULT createResult = 0;
 
-LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     seen.push_back({window, message, wParam});
     if (message == WM_CREATE) {
         createParam = reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams;
@@ -28,8 +27,7 @@ LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-ATOM Register(LPCWSTR name, int extraBytes = 0)
-{
+ATOM Register(LPCWSTR name, int extraBytes = 0) {
     WNDCLASSW wndClass{};
     wndClass.lpfnWndProc = Record;
     wndClass.cbWndExtra = extraBytes;
@@ -37,8 +35,7 @@ ATOM Register(LPCWSTR name, int extraBytes = 0)
     return RegisterClassW(&wndClass);
 }
 
-std::vector<UINT> MessagesOf(HWND window)
-{
+std::vector<UINT> MessagesOf(HWND window) {
     std::vector<UINT> messages;
     for (const Seen& s : seen)
         if (s.window == window)
@@ -46,8 +43,7 @@ std::vector<UINT> MessagesOf(HWND window)
     return messages;
 }
 
-TEST(WindowTest, ClassesAreRegisteredOncePerNameInAnyCase)
-{
+TEST(WindowTest, ClassesAreRegisteredOncePerNameInAnyCase) {
     EXPECT_NE(Register(L"Probe"), 0);
     EXPECT_EQ(Register(L"PROBE"), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
@@ -65,12 +61,11 @@ TEST(WindowTest, ClassesAreRegisteredOncePerNameInAnyCase)
     EXPECT_EQ(RegisterClassW(&bad), 0);
 }
 
-TEST(WindowTest, CreationHandsTheParameterToWmCreate)
-{
+TEST(WindowTest, CreationHandsTheParameterToWmCreate) {
     Register(L"Probe");
     int object = 0;
-    HWND window = CreateWindowExW(0, L"Probe", L"GNS", 0, 0, 0, 1, 1, nullptr, nullptr,
-                                  nullptr, &object);
+    HWND window =
+        CreateWindowExW(0, L"Probe", L"GNS", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, &object);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(createParam, &object);
     ASSERT_FALSE(seen.empty());
@@ -86,27 +81,25 @@ TEST(WindowTest, CreationHandsTheParameterToWmCreate)
     // A WM_CREATE result of -1 fails the creation and destroys the window.
     createResult = -1;
     seen.clear();
-    EXPECT_EQ(CreateWindowExW(0, L"Probe", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                              nullptr),
+    EXPECT_EQ(CreateWindowExW(0, L"Probe", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_DESTROY));
     EXPECT_FALSE(IsWindow(seen[0].window));
     createResult = 0;
 
-    EXPECT_EQ(CreateWindowExW(0, L"Nothing", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                              nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindowExW(0, L"Nothing", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
-    EXPECT_EQ(CreateWindowExW(0, L"Probe", L"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
-                              nullptr, nullptr),
-              nullptr)
+    EXPECT_EQ(
+        CreateWindowExW(0, L"Probe", L"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr)
         << "a child needs a parent";
     DestroyWindow(window);
 }
 
-TEST(WindowTest, WindowLongsHoldWholePointers)
-{
+TEST(WindowTest, WindowLongsHoldWholePointers) {
     Register(L"Extra", 8);
     HWND window =
         CreateWindowExW(0, L"Extra", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -136,14 +129,12 @@ TEST(WindowTest, WindowLongsHoldWholePointers)
 WNDPROC original = nullptr;
 std::vector<UINT> subclassed;
 
-LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     subclassed.push_back(message);
     return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
-TEST(WindowTest, ReplacedProceduresPassOnThroughCallWindowProc)
-{
+TEST(WindowTest, ReplacedProceduresPassOnThroughCallWindowProc) {
     Register(L"Probe");
     HWND window =
         CreateWindowExW(0, L"Probe", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -159,8 +150,7 @@ TEST(WindowTest, ReplacedProceduresPassOnThroughCallWindowProc)
     DestroyWindow(window);
 }
 
-TEST(WindowTest, DestructionReachesChildrenBetweenDestroyAndNcDestroy)
-{
+TEST(WindowTest, DestructionReachesChildrenBetweenDestroyAndNcDestroy) {
     Register(L"Probe");
     HWND parent =
         CreateWindowExW(0, L"Probe", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -186,8 +176,7 @@ TEST(WindowTest, DestructionReachesChildrenBetweenDestroyAndNcDestroy)
     EXPECT_FALSE(DestroyWindow(parent));
 }
 
-TEST(WindowTest, OnlyTheOwningThreadDestroysAWindow)
-{
+TEST(WindowTest, OnlyTheOwningThreadDestroysAWindow) {
     Register(L"Probe");
     HWND window =
         CreateWindowExW(0, L"Probe", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -207,8 +196,7 @@ TEST(WindowTest, OnlyTheOwningThreadDestroysAWindow)
     EXPECT_FALSE(IsWindow(window));
 }
 
-TEST(WindowTest, ShowWindowAnswersThePreviousStateAndTellsTheWindow)
-{
+TEST(WindowTest, ShowWindowAnswersThePreviousStateAndTellsTheWindow) {
     Register(L"Probe");
     HWND window =
         CreateWindowExW(0, L"Probe", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -231,8 +219,7 @@ TEST(WindowTest, ShowWindowAnswersThePreviousStateAndTellsTheWindow)
     DestroyWindow(window);
 }
 
-TEST(WindowTest, TheScreenDcDrawsOnTheScreen)
-{
+TEST(WindowTest, TheScreenDcDrawsOnTheScreen) {
     HDC screen = GetDC(nullptr);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 16);
