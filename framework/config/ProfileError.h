@@ -1,0 +1,25 @@
+#pragma once
+// Failures of the settings files, reported into the calling thread's module
+// error record: text 1 is the file's path, text 2 what failed, the number the
+// platform's error code.
+
+#include <cstdint>
+#include <string>
+
+namespace ProfileError {
+
+// Module id of the settings files in the error record; no other module uses it.
+constexpr std::uint32_t kModuleId = 16;
+constexpr std::uint32_t kSeverity = 2;
+
+enum Code : std::uint32_t {
+    kOpenFailed = 1,       // the file could neither be read nor created
+    kTempFileFailed = 2,   // the temporary file could not be created
+    kWriteFailed = 3,      // writing or flushing the temporary file failed
+    kReplaceFailed = 4,    // the temporary file could not replace the file
+    kInvalidArgument = 5,  // empty section or key: nothing was written
+};
+
+void Report(Code code, const std::wstring& path, std::uint32_t systemError);
+
+} // namespace ProfileError
