@@ -4,6 +4,7 @@
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -35,7 +36,9 @@ std::string FileBytes(const std::wstring& text)
             crlf += L'\r';
         crlf += c;
     }
-    return WideToAnsi(crlf);
+    std::string bytes(crlf.size(), '\0');
+    bytes.resize(WideToAnsi(bytes.data(), crlf.c_str(), bytes.size()));
+    return bytes;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "framework/config/IniStream.h"
 #include "framework/config/IniSyntax.h"
 #include "framework/config/ProfileError.h"
+#include "platform/crt/WideFile.h"
 
 using IniLineReader::ReadLine;
 using IniSyntax::StartsWithNoCase;
@@ -86,10 +87,14 @@ void CIniFile::Release()
 {
     if (file_ == nullptr)
         return;
-    --refCount_;
+    if (refCount_ > 0)
+        --refCount_;
     if (refCount_ < 1) {
         Flush();
-        Close();
+        // Changes that could not be written keep the file open, so that they are
+        // tried again at the next flush and not lost.
+        if (!dirty_)
+            Close();
     }
 }
 
@@ -199,11 +204,13 @@ void CIniFile::Flush()
         ProfileError::Report(ProfileError::kOpenFailed, path_, ERROR_READ_FAULT);
         return;
     }
+    // The open stream would keep the file from being replaced.
+    Close();
     if (!out.Commit()) {
         ProfileError::Report(out.Failure(), path_, out.Error());
+        Open(); // the file is as it was
         return;
     }
-    Close();
     sections_.clear();
     dirty_ = false;
     Open();

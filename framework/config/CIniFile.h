@@ -7,7 +7,7 @@
 
 #include "framework/config/IniSection.h"
 #include "framework/core/EventPublisher.h"
-#include "platform/crt/WideFile.h"
+struct WFILE; // a text stream of platform/crt/WideFile.h
 
 #include <cstdint>
 #include <string>
@@ -23,6 +23,8 @@ public:
     CIniFile& operator=(const CIniFile&) = delete;
 
     bool AddRef();
+    // The last release writes the pending changes and closes the file; when they
+    // cannot be written, the file stays open with them.
     void Release();
     bool IsOpen() const { return file_ != nullptr; }
     const std::wstring& GetPath() const { return path_; }

@@ -1,7 +1,7 @@
 #include "framework/config/FolderDiscovery.h"
 
 #include "framework/config/CFileFinder.h"
-#include "framework/storage/SfsContainer.h"
+#include "framework/storage/Sfs.h"
 #include "platform/crt/WideText.h"
 
 #include <initializer_list>

@@ -19,7 +19,7 @@ bool EqualsNoCase(const std::wstring& a, const std::wstring& b)
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
 {
     return text.size() >= prefix.size() &&
-           _wcsicmp(text.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
+           _wcsnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
 std::wstring WithoutLineFeed(const std::wstring& line)

@@ -7,7 +7,9 @@
 #include "framework/config/IniSyntax.h"
 #include "framework/config/ProfileError.h"
 #include "framework/config/ResolveInProgramFolder.h"
+#include "platform/crt/WideFile.h"
 #include "platform/crt/WideText.h"
+#include "platform/kernel/Kernel.h"
 
 using IniLineReader::ReadLine;
 
@@ -137,13 +139,13 @@ bool ProfileFile::PutString(const wchar_t* key, const std::wstring& value)
         ProfileError::Report(ProfileError::kOpenFailed, path_, ERROR_READ_FAULT);
         return false;
     }
+    // The open stream would keep the file from being replaced.
+    fclose(file_);
+    file_ = nullptr;
     if (!out.Commit()) {
         ProfileError::Report(out.Failure(), path_, out.Error());
         return false;
     }
-    // The stream still reads the replaced text; the next call opens the new one.
-    fclose(file_);
-    file_ = nullptr;
     return true;
 }
 

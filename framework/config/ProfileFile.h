@@ -3,7 +3,7 @@
 // every get scans the file from its start, every put rewrites it at once.
 // Written lines are "[name]" and "key=value", without blanks.
 
-#include "platform/crt/WideFile.h"
+struct WFILE; // a text stream of platform/crt/WideFile.h
 
 #include <string>
 

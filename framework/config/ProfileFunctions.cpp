@@ -1,6 +1,5 @@
 #include "framework/config/ProfileFunctions.h"
 
-#include "framework/config/ContainerProfileFile.h"
 #include "framework/config/ProfileFile.h"
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/core/CriticalSectionGuard.h"
@@ -11,15 +10,9 @@ namespace {
 // "%f" of the largest double: sign, 309 digits, the point and 6 decimals.
 constexpr size_t kDoubleTextLength = 320;
 
-// Made on first use; a function's static is made once even when two threads
+// Made on first use: a function's static is made once even when two threads
 // make their first call at the same time, and is deleted at program exit.
 CountedCriticalSection& FileProfileLock()
-{
-    static CountedCriticalSection lock;
-    return lock;
-}
-
-CountedCriticalSection& ContainerProfileLock()
 {
     static CountedCriticalSection lock;
     return lock;
@@ -89,39 +82,4 @@ bool PutIniFloat(const wchar_t* section, const wchar_t* key, float value,
     wchar_t text[kDoubleTextLength];
     WideFormat(text, kDoubleTextLength, L"%f", static_cast<double>(value));
     return PutIniString(section, key, text, file);
-}
-
-int GetIniIntEx(const wchar_t* section, const wchar_t* key, const std::wstring& file,
-                int defaultValue, bool inContainer)
-{
-    if (!inContainer)
-        return GetIniInt(section, key, file, defaultValue);
-    CriticalSectionGuard guard(ContainerProfileLock());
-    ContainerProfileFile profile(file, Text(section));
-    return profile.GetInt(key, defaultValue);
-}
-
-const std::wstring& GetIniStringEx(std::wstring& out, const wchar_t* section, const wchar_t* key,
-                                   const std::wstring& file, const wchar_t* defaultValue,
-                                   bool inContainer)
-{
-    if (!inContainer)
-        return GetIniString(out, section, key, file, defaultValue);
-    CriticalSectionGuard guard(ContainerProfileLock());
-    ContainerProfileFile profile(file, Text(section));
-    profile.GetString(out, key, defaultValue);
-    return out;
-}
-
-double GetIniDoubleEx(const wchar_t* section, const wchar_t* key, const std::wstring& file,
-                      double defaultValue, bool inContainer)
-{
-    if (!inContainer)
-        return GetIniDouble(section, key, file, defaultValue);
-    std::wstring text;
-    GetIniStringEx(text, section, key, file, L"", true);
-    double value = defaultValue;
-    if (!text.empty())
-        WideScan(text.c_str(), L"%lf", &value);
-    return value;
 }

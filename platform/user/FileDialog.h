@@ -5,9 +5,6 @@
 
 #include "platform/WinTypes.h"
 
-// Window handles are declared with the windows; the dialog only passes one on.
-struct HWND__;
-using HWND = HWND__*;
 
 struct OPENFILENAMEW {
     DWORD lStructSize;

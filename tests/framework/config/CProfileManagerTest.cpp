@@ -3,6 +3,7 @@
 #include "framework/config/ProfileError.h"
 #include "framework/core/ErrorInfo.h"
 #include "platform/files/Files.h"
+#include "tests/framework/config/FileSizeLimit.h"
 #include "tests/framework/config/IniTestFolder.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -96,9 +97,20 @@ TEST_F(CProfileManagerTest, PathsThatDifferOnlyInCaseAreTwoObjects)
     ASSERT_TRUE(manager_->OpenFile(upper, false));
     manager_->WriteInt(kPrefs, L"Map", L"Zoom", 2);
     EXPECT_EQ(manager_->ReadInt(upper, L"Map", L"Zoom", 0), 1) << "the other object's cache";
+
+    // The other object holds the file open, so it cannot be replaced yet: the
+    // failure is reported and the changes wait, the file still open, for the next try.
+    manager_->CloseFile(kPrefs);
+    IErrorInfo* error = GetThreadErrorInfo();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetErrorCode(), static_cast<std::uint32_t>(ProfileError::kReplaceFailed));
+    EXPECT_EQ(root_.ReadHostFile(kPrefs), "[Map]\r\nZoom=1\r\n");
+    EXPECT_EQ(manager_->ReadInt(kPrefs, L"Map", L"Zoom", 0), 2);
+
+    manager_->CloseFile(upper);
     manager_->CloseFile(kPrefs);
     EXPECT_EQ(root_.ReadHostFile(kPrefs), "[Map]\r\nZoom = 2\r\n");
-    manager_->CloseFile(upper);
+    EXPECT_EQ(manager_->ReadInt(kPrefs, L"Map", L"Zoom", 0), 0) << "closed at last";
 }
 
 TEST_F(CProfileManagerTest, ReadsOfAFileNeverOpenedGiveTheDefault)
@@ -151,9 +163,35 @@ TEST_F(CProfileManagerTest, FailedFlushLeavesTheFileReportsAndKeepsTheChanges)
     EXPECT_EQ(TemporaryFilesIn(L"\\Settings"), 0u);
     EXPECT_EQ(manager_->ReadInt(kPrefs, L"Map", L"Zoom", 0), 2);
 
+    // The last close cannot write them either: the file stays open with them.
+    manager_->CloseFile(kPrefs);
+    EXPECT_EQ(root_.ReadHostFile(kPrefs), before);
+    EXPECT_EQ(manager_->ReadInt(kPrefs, L"Map", L"Zoom", 0), 2);
+
     ASSERT_TRUE(SetFileAttributesW(kPrefs.c_str(), FILE_ATTRIBUTE_NORMAL));
     manager_->CloseFile(kPrefs);
     EXPECT_EQ(root_.ReadHostFile(kPrefs), "[Map]\r\nZoom = 2\r\n");
+    EXPECT_EQ(manager_->ReadInt(kPrefs, L"Map", L"Zoom", 0), 0) << "closed at last";
+}
+
+TEST_F(CProfileManagerTest, FlushThatCannotWriteItsTemporaryFileLeavesTheFile)
+{
+    const std::string before = "[Map]\r\nZoom=1\r\n";
+    root_.WriteHostFile(kPrefs, before);
+    ASSERT_TRUE(manager_->OpenFile(kPrefs, false));
+    manager_->WriteString(kPrefs, L"Map", L"Name", L"a text longer than the disk has room for");
+    {
+        FileSizeLimit diskFull(4);
+        manager_->FlushFile(kPrefs);
+    }
+    IErrorInfo* error = GetThreadErrorInfo();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetErrorCode(), static_cast<std::uint32_t>(ProfileError::kWriteFailed));
+    EXPECT_EQ(root_.ReadHostFile(kPrefs), before);
+    EXPECT_EQ(TemporaryFilesIn(L"\\Settings"), 0u);
+    manager_->CloseFile(kPrefs);
+    EXPECT_EQ(root_.ReadHostFile(kPrefs),
+              "[Map]\r\nZoom = 1\r\nName = a text longer than the disk has room for\r\n");
 }
 
 // The manager lives until the program ends; its files' pending changes are

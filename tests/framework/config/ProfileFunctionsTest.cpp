@@ -4,6 +4,8 @@
 #include "framework/config/ResolveInProgramFolder.h"
 #include "framework/core/ErrorInfo.h"
 #include "platform/files/Files.h"
+#include "platform/kernel/Kernel.h"
+#include "tests/framework/config/FileSizeLimit.h"
 #include "tests/framework/config/IniTestFolder.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -209,6 +211,19 @@ TEST_F(ProfileFunctionsTest, PutThatCannotReplaceAReadOnlyFileLeavesItAndAnswers
     EXPECT_EQ(TemporaryFilesIn(L"\\Settings"), 0u);
     std::wstring value;
     EXPECT_EQ(GetIniString(value, L"A", L"x", kPath, L""), L"1");
+}
+
+TEST_F(ProfileFunctionsTest, PutThatCannotWriteItsTemporaryFileLeavesTheFile)
+{
+    const std::string before = "[A]\r\nx=1\r\n";
+    root_.WriteHostFile(kPath, before);
+    {
+        FileSizeLimit diskFull(4);
+        EXPECT_FALSE(PutIniString(L"A", L"x", L"2", kPath));
+    }
+    ExpectProfileError(ProfileError::kWriteFailed);
+    EXPECT_EQ(root_.ReadHostFile(kPath), before);
+    EXPECT_EQ(TemporaryFilesIn(L"\\Settings"), 0u);
 }
 
 TEST_F(ProfileFunctionsTest, PutIntoAFolderThatRefusesNewFilesLeavesTheFile)
