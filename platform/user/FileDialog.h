@@ -5,7 +5,6 @@
 
 #include "platform/WinTypes.h"
 
-
 struct OPENFILENAMEW {
     DWORD lStructSize;
     HWND hwndOwner;
