@@ -25,6 +25,12 @@ public:
     // How long a message loop may wait before it pumps again; INFINITE when the backend
     // wakes the loops by posting.
     virtual DWORD PumpIntervalMs() const = 0;
+    // Shows a message box and answers the button chosen, or 0 when the backend shows no
+    // boxes (MessageBoxW then answers headless). Called on any thread.
+    virtual int ShowMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+        (void)owner, (void)text, (void)caption, (void)type;
+        return 0;
+    }
 };
 
 // Installs the backend (null removes it).

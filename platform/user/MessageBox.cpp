@@ -1,6 +1,8 @@
 #include "platform/user/MessageBox.h"
 
 #include "platform/crt/Utf8.h"
+#include "platform/user/DisplayBackend.h"
+#include "platform/user/User.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -38,7 +40,9 @@ std::string OneLine(LPCWSTR text) {
 
 } // namespace
 
-int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    if (owner != nullptr && !IsWindow(owner))
+        return 0;
     std::function<int(LPCWSTR, LPCWSTR, UINT)> answer;
     {
         std::lock_guard<std::mutex> lock(handlerMutex);
@@ -46,6 +50,10 @@ int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
     }
     if (answer)
         return answer(text != nullptr ? text : L"", caption, type);
+    if (auto backend = platform::GetDisplayBackend()) {
+        if (int button = backend->ShowMessageBox(owner, text != nullptr ? text : L"", caption, type))
+            return button;
+    }
     // The device shows "Error" when a box has no caption.
     std::string line = "[message box] " + OneLine(caption != nullptr ? caption : L"Error") + ": " +
                        OneLine(text) + "\n";

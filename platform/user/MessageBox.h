@@ -1,7 +1,9 @@
 #pragma once
-// MessageBoxW without a screen: the box is written as one line to stderr and answered
-// with its first button (IDOK for MB_OK and MB_OKCANCEL, IDYES for MB_YESNO, ...).
-// Tests may install a handler that sees and answers every box. Safe on any thread.
+// MessageBoxW: a test handler, when installed, sees and answers every box; else the
+// display backend shows it; without a screen the box is written as one line to stderr and
+// answered with its first button (IDOK for MB_OK and MB_OKCANCEL, IDYES for MB_YESNO, ...).
+// An owner that is not a window fails the call (0, ERROR_INVALID_WINDOW_HANDLE). Safe on
+// any thread.
 
 #include "platform/WinTypes.h"
 

@@ -25,8 +25,6 @@
 #define WINAPI
 #endif
 
-struct HWND__;
-using HWND = HWND__*;
 struct HMENU__;
 using HMENU = HMENU__*;
 struct HICON__;

@@ -1,5 +1,6 @@
 #include "platform/user/DisplayBackend.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/User.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,21 @@ public:
         }
     }
     DWORD PumpIntervalMs() const override { return INFINITE; }
+    int ShowMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) override {
+        events.push_back("box " + std::string(owner == top ? "over top" : "alone"));
+        boxText = text;
+        boxCaption = caption != nullptr ? caption : L"(none)";
+        boxType = type;
+        return showsBoxes ? IDCANCEL : 0;
+    }
 
     std::string Name(HWND window) const { return window == top ? "top" : "other"; }
 
     HWND top = nullptr;
     HWND tapTarget = nullptr;
+    bool showsBoxes = true;
+    std::wstring boxText, boxCaption;
+    UINT boxType = 0;
     std::vector<std::string> events;
     int pumps = 0;
 };
@@ -64,6 +75,35 @@ TEST(DisplayBackendTest, TopLevelWindowsAreReportedAndInputArrivesAsMessages) {
     DestroyWindow(top);
     EXPECT_EQ(backend->events, (std::vector<std::string>{"shown top", "destroyed top"}))
         << "child windows are the top-level window's business";
+    platform::SetDisplayBackend(nullptr);
+}
+
+TEST(DisplayBackendTest, MessageBoxesGoToTheBackend) {
+    auto backend = std::make_shared<FakeBackend>();
+    platform::SetDisplayBackend(backend);
+    WNDCLASSW wndClass{};
+    wndClass.lpfnWndProc = Quiet;
+    wndClass.lpszClassName = L"Owner";
+    RegisterClassW(&wndClass);
+    HWND top =
+        CreateWindowExW(0, L"Owner", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    backend->top = top;
+
+    EXPECT_EQ(MessageBoxW(top, L"Card removed", L"ERROR", MB_OKCANCEL | MB_TOPMOST), IDCANCEL);
+    EXPECT_EQ(backend->boxText, L"Card removed");
+    EXPECT_EQ(backend->boxCaption, L"ERROR");
+    EXPECT_EQ(backend->boxType, MB_OKCANCEL | MB_TOPMOST);
+    EXPECT_EQ(MessageBoxW(nullptr, nullptr, nullptr, MB_OK), IDCANCEL);
+    EXPECT_EQ(backend->boxText, L"") << "no text is an empty text";
+    EXPECT_EQ(backend->events, (std::vector<std::string>{"box over top", "box alone"}));
+
+    // A backend that shows no boxes leaves them to the headless answer.
+    backend->showsBoxes = false;
+    EXPECT_EQ(MessageBoxW(nullptr, L"text", nullptr, MB_YESNO), IDYES);
+    // An owner that is no window fails the call.
+    DestroyWindow(top);
+    EXPECT_EQ(MessageBoxW(top, L"text", nullptr, MB_OK), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     platform::SetDisplayBackend(nullptr);
 }
 
