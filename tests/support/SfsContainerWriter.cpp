@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <tuple>
 
@@ -90,6 +93,29 @@ void SfsContainerWriter::AddDirectory(const std::wstring& name) {
     e.name = name;
     e.attributes = AttributeDirectory;
     entries_.push_back(std::move(e));
+}
+
+void SfsContainerWriter::AddFolder(const std::string& hostFolder) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& item : fs::recursive_directory_iterator(hostFolder)) {
+        if (item.is_regular_file()) {
+            files.push_back(item.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::wstring name;
+        for (const auto& part : fs::relative(file, hostFolder)) {
+            if (!name.empty()) {
+                name += L'\\';
+            }
+            name += part.wstring();
+        }
+        std::ifstream in(file, std::ios::binary);
+        Add(name, std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                            std::istreambuf_iterator<char>()));
+    }
 }
 
 SfsContainerWriter::Image SfsContainerWriter::Build() const {

@@ -46,6 +46,9 @@ public:
     void Add(const std::wstring& name, std::vector<std::uint8_t> data);
     void Add(Entry entry);
     void AddDirectory(const std::wstring& name);
+    // Adds every file below a host folder, named by its relative path with "\"
+    // between the folders (names are UTF-8 on the host, narrow in the container).
+    void AddFolder(const std::string& hostFolder);
 
     // The form of every block; a form that does not make a block shorter than 32768
     // bytes gives a raw block instead.
