@@ -1,5 +1,8 @@
 #include "tests/framework/storage/SfsFixture.h"
 
+#include "platform/kernel/Kernel.h"
+#include "platform/user/MessageBox.h"
+
 namespace sfstest {
 namespace {
 
@@ -103,6 +106,68 @@ TEST_F(SfsContainerDefectsTest, TooLongPathsDoNotMount) {
     EXPECT_FALSE(
         SfsMountContainer((folder + L"\\long.sfs").c_str(), folder.c_str(), GENERIC_READ, 1, 0));
     EXPECT_EQ(LastSfsError(), SFS_ERR_BigSizePath);
+}
+
+} // namespace
+} // namespace sfstest
+
+namespace sfstest {
+namespace {
+
+struct BoxSeen {
+    std::wstring text;
+    std::wstring caption;
+    UINT type = 0;
+    bool otherThreadGotTheLock = false;
+};
+
+DWORD SeekOnOtherThread(LPVOID handle) {
+    // Any container call takes the layer's lock.
+    SfsSeek(static_cast<HANDLE>(handle), 0, nullptr, 0);
+    return 0;
+}
+
+TEST_F(SfsContainerDefectsTest, FailedReadsShowTheirBoxOutsideTheLock) {
+    struct Case {
+        Defect defect;
+        const wchar_t* file;
+        const wchar_t* text;
+    };
+    const Case cases[] = {{Defect::CorruptDeflateBlock, L"MapInfo.txt", L"Decompress failed!"},
+                          {Defect::CutShort, L"runs.bin", L"2. Read File failed!"}};
+    for (const auto& c : cases) {
+        auto image = GoodImage();
+        SfsContainerWriter::Damage(image, c.defect);
+        WriteContainer(image);
+        ASSERT_TRUE(SfsMountContainer(ContainerPath, MountPoint, GENERIC_READ, 1, 0));
+        const HANDLE other = OpenRead(InMaps(L"empty.txt"));
+        ASSERT_NE(other, INVALID_HANDLE_VALUE);
+        std::vector<BoxSeen> boxes;
+        platform::SetMessageBoxHandler([&](LPCWSTR text, LPCWSTR caption, UINT type) {
+            BoxSeen seen{text, caption, type, false};
+            DWORD id = 0;
+            const HANDLE t = CreateThread(nullptr, 0, SeekOnOtherThread, other, 0, &id);
+            seen.otherThreadGotTheLock = WaitForSingleObject(t, 20000) == WAIT_OBJECT_0;
+            CloseHandle(t);
+            boxes.push_back(seen);
+            return IDOK;
+        });
+        const HANDLE h = OpenRead(InMaps(c.file));
+        Bytes buffer(100000);
+        std::uint32_t got = 0;
+        ClearError();
+        EXPECT_FALSE(SfsRead(h, buffer.data(), 100000, &got, nullptr));
+        EXPECT_EQ(LastSfsError(), SFS_ERR_Read);
+        platform::SetMessageBoxHandler({});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_EQ(boxes[0].caption, L"ERROR");
+        EXPECT_EQ(boxes[0].type, MB_TOPMOST | MB_ICONHAND);
+        EXPECT_TRUE(boxes[0].otherThreadGotTheLock);
+        SfsClose(h);
+        SfsClose(other);
+        ASSERT_TRUE(SfsUnmount(MountPoint));
+    }
 }
 
 } // namespace
