@@ -29,8 +29,8 @@ public:
     {
     }
     IndexValue(double v) : integer_(static_cast<std::int64_t>(v)), number_(v) {}
-    IndexValue(const char* text) : text_(text), isText_(true) {}
-    IndexValue(std::string text) : text_(std::move(text)), isText_(true) {}
+    IndexValue(const char* text) : text_(text) {}
+    IndexValue(std::string text) : text_(std::move(text)) {}
 
     // The value laid out as a field of the type.
     std::vector<std::uint8_t> Encode(std::uint32_t type) const;
@@ -39,7 +39,6 @@ private:
     std::int64_t integer_ = 0;
     double number_ = 0;
     std::string text_;
-    bool isText_ = false;
 };
 
 class IndexFileWriter {
