@@ -1,7 +1,7 @@
 #include "mapdata/cache/BlockCache.h"
 
 #include "mapdata/cache/CacheLockGuard.h"
-#include "mapdata/cache/FileNameCompare.h"
+#include "platform/crt/WideText.h"
 
 #include <new>
 #include <vector>
@@ -14,7 +14,7 @@ std::uint32_t BudgetBytesOfKB(std::uint32_t kb)
 
 bool BlockCache::NameLess::operator()(const std::wstring& a, const std::wstring& b) const
 {
-    return CompareFileNames(a.c_str(), b.c_str()) < 0;
+    return _wcsicmp(a.c_str(), b.c_str()) < 0;
 }
 
 BlockCache::BlockCache(std::uint32_t budgetKB) : pool_(BudgetBytesOfKB(budgetKB)) {}

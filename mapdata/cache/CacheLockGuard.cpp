@@ -1,6 +1,6 @@
 #include "mapdata/cache/CacheLockGuard.h"
 
-#include "platform/kernel/Kernel.h"
+#include "platform/user/MessageBox.h"
 
 #include <vector>
 
@@ -9,20 +9,9 @@ namespace {
 thread_local unsigned t_heldCacheLocks = 0;
 thread_local std::vector<std::wstring> t_pendingMessages;
 
-void ShowInMessageBox(const std::wstring& text)
-{
-    OutputDebugStringW(text.c_str());
-}
-
-DataFileMessageSink g_sink = nullptr;
-
 void ShowNow(const std::wstring& text)
 {
-    DataFileMessageSink sink = g_sink;
-    if (sink != nullptr)
-        sink(text);
-    else
-        ShowInMessageBox(text);
+    MessageBoxW(nullptr, text.c_str(), nullptr, MB_OK);
 }
 
 void ShowPending()
@@ -65,11 +54,6 @@ void ShowDataFileMessage(const std::wstring& text)
         return;
     }
     t_pendingMessages.push_back(text);
-}
-
-void SetDataFileMessageSink(DataFileMessageSink sink)
-{
-    g_sink = sink;
 }
 
 unsigned HeldCacheLockCount()

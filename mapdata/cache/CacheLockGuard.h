@@ -26,9 +26,5 @@ private:
 // once or, while a cache lock is held on this thread, after the last one is left.
 void ShowDataFileMessage(const std::wstring& text);
 
-// Where the texts go; null restores the message box. Tests record them here.
-using DataFileMessageSink = void (*)(const std::wstring& text);
-void SetDataFileMessageSink(DataFileMessageSink sink);
-
 // How many cache locks this thread holds.
 unsigned HeldCacheLockCount();

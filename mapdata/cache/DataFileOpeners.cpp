@@ -2,6 +2,7 @@
 
 #include "mapdata/cache/CacheLockGuard.h"
 #include "mapdata/cache/MappedDataFile.h"
+#include "mapdata/cache/SfsDataFile.h"
 
 #include <new>
 
@@ -58,9 +59,12 @@ bool ReleaseDataFile(BlockCache& cache, const DataFilePtr& file)
     return noneHeld;
 }
 
-void OpenSfsDataFile(BlockCache&, DataFilePtr& out, const wchar_t*, std::uint32_t,
-                     std::uint32_t, std::uint32_t, std::uint32_t)
+void OpenSfsDataFile(BlockCache& cache, DataFilePtr& out, const wchar_t* name,
+                     std::uint32_t creation, std::uint32_t access, std::uint32_t share,
+                     std::uint32_t pageSize)
 {
-    // Container files are read through the SFS file layer, which is not built yet.
-    out.release();
+    OpenOrShare(cache, out, name, [&]() -> IDataFile* {
+        return new (std::nothrow)
+            SfsDataFile(&cache.Pool(), name, creation, access, share, pageSize);
+    });
 }

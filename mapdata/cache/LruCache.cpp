@@ -2,7 +2,7 @@
 
 #include "mapdata/cache/CacheLockGuard.h"
 #include "mapdata/cache/IDataFile.h"
-#include "mapdata/cache/FileNameCompare.h"
+#include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"
 
 #include <new>
@@ -172,7 +172,7 @@ bool LruCache::RemoveBlocksOfFile(const std::wstring& name)
     bool noneHeld = true;
     for (auto it = index_.begin(); it != index_.end();) {
         auto next = std::next(it);
-        if (CompareFileNames(it->first.file->GetName().c_str(), name.c_str()) == 0) {
+        if (_wcsicmp(it->first.file->GetName().c_str(), name.c_str()) == 0) {
             if (!it->second.handle.IsEmpty() && it->second.handle.useCount() >= 2)
                 noneHeld = false;
             Evict(it);

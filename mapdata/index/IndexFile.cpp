@@ -8,43 +8,63 @@
 #include "mapdata/index/ComparatorSets.h"
 #include "mapdata/index/KeyComparator.h"
 #include "mapdata/index/ScrambleBuffer.h"
+#include "framework/storage/Sfs.h"
 #include "platform/files/Files.h"
 
 #include <memory>
 #include <new>
 
-// Header reads go through a stream opened for reading, sharing reads, open existing.
+// Header reads go through a stream opened for reading, sharing reads, open existing:
+// a plain file, or a file of a mounted container.
 class IndexStream {
 public:
+    explicit IndexStream(bool inContainer) : inContainer_(inContainer) {}
     ~IndexStream()
     {
-        if (handle_ != INVALID_HANDLE_VALUE)
+        if (handle_ == INVALID_HANDLE_VALUE)
+            return;
+        if (inContainer_)
+            SfsClose(handle_);
+        else
             CloseHandle(handle_);
     }
-    bool Open(const wchar_t* path, bool /*inContainer*/)
+    bool Open(const wchar_t* path)
     {
-        handle_ = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+        handle_ = inContainer_ ? SfsOpen(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, 0, nullptr)
+                               : CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, 0, nullptr);
         return handle_ != INVALID_HANDLE_VALUE;
     }
-    std::uint32_t Size() const
+    std::uint32_t Size()
     {
-        DWORD size = GetFileSize(handle_, nullptr);
-        return size == INVALID_FILE_SIZE ? 0 : size;
+        if (!inContainer_) {
+            DWORD size = GetFileSize(handle_, nullptr);
+            return size == INVALID_FILE_SIZE ? 0 : size;
+        }
+        std::uint32_t position = SfsSeek(handle_, 0, nullptr, FILE_CURRENT);
+        std::uint32_t size = SfsSeek(handle_, 0, nullptr, FILE_END);
+        SfsSeek(handle_, static_cast<std::int32_t>(position), nullptr, FILE_BEGIN);
+        return size == 0xFFFFFFFFu ? 0 : size;
     }
     std::uint32_t Seek(std::uint32_t offset)
     {
+        if (inContainer_)
+            return SfsSeek(handle_, static_cast<std::int32_t>(offset), nullptr, FILE_BEGIN);
         return SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN);
     }
     std::uint32_t Read(void* buffer, std::uint32_t count)
     {
+        if (inContainer_) {
+            std::uint32_t read = 0;
+            return SfsRead(handle_, buffer, count, &read, nullptr) ? read : 0;
+        }
         DWORD read = 0;
-        if (!ReadFile(handle_, buffer, count, &read, nullptr))
-            return 0;
-        return read;
+        return ReadFile(handle_, buffer, count, &read, nullptr) ? read : 0;
     }
 
 private:
+    bool inContainer_;
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
@@ -184,8 +204,8 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
     if (cache_.IsEmpty())
         return Fail(IndexError::kNoDataFile, 1);
     {
-        IndexStream stream;
-        if (!stream.Open(path, inContainer))
+        IndexStream stream(inContainer);
+        if (!stream.Open(path))
             return Fail(IndexError::kBadHeader, 2); // no header bytes to read
         if (!ReadHeader(stream))
             return false;

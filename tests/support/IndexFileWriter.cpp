@@ -5,6 +5,7 @@
 #include "mapdata/index/IndexFormat.h"
 #include "mapdata/index/KeyFieldList.h"
 #include "mapdata/index/ScrambleBuffer.h"
+#include "tests/support/SfsContainerWriter.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <algorithm>
@@ -180,4 +181,9 @@ std::vector<std::uint8_t> IndexFileWriter::Bytes() const
 void IndexFileWriter::WriteTo(const TempDeviceRoot& root, const std::wstring& devicePath) const
 {
     root.WriteHostFile(devicePath, Bytes());
+}
+
+void IndexFileWriter::AddTo(SfsContainerWriter& container, const std::wstring& name) const
+{
+    container.Add(name, Bytes());
 }

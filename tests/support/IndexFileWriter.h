@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class SfsContainerWriter;
 class TempDeviceRoot;
 
 // One field value: integers for the integer types, numbers for float and double, text
@@ -76,6 +77,8 @@ public:
     std::vector<std::uint8_t> Bytes() const;
     // The whole file written to a device path.
     void WriteTo(const TempDeviceRoot& root, const std::wstring& devicePath) const;
+    // The whole file added to a container under the name.
+    void AddTo(SfsContainerWriter& container, const std::wstring& name) const;
 
 private:
     std::uint32_t FieldsSize() const;

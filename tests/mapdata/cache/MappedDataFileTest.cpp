@@ -6,6 +6,7 @@
 #include "mapdata/cache/DataFileReader.h"
 #include "mapdata/cache/DataPageRef.h"
 #include "mapdata/cache/RecordIterator.h"
+#include "platform/user/MessageBox.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +42,6 @@ struct Fixture {
     }
 };
 
-std::vector<std::wstring> g_messages;
-std::vector<unsigned> g_locksHeldWhenShown;
-
-void RecordMessage(const std::wstring& text)
-{
-    g_messages.push_back(text);
-    g_locksHeldWhenShown.push_back(HeldCacheLockCount());
-}
 
 TEST(MappedDataFile, OneWholeFileBlockServesEveryPage)
 {
@@ -111,17 +104,23 @@ TEST(MappedDataFile, SameNameInAnyCaseSharesOneObject)
 
 TEST(MappedDataFile, MappingFailureIsShownAfterTheCacheLocksAreLeft)
 {
-    g_messages.clear();
-    g_locksHeldWhenShown.clear();
-    SetDataFileMessageSink(RecordMessage);
+    std::vector<std::wstring> texts;
+    std::vector<unsigned> locksHeld;
+    platform::SetMessageBoxHandler([&](LPCWSTR text, LPCWSTR caption, UINT type) {
+        texts.push_back(text);
+        locksHeld.push_back(HeldCacheLockCount());
+        EXPECT_EQ(caption, nullptr);
+        EXPECT_EQ(type, MB_OK);
+        return IDOK;
+    });
     Fixture f;
     DataFilePtr file = f.Open(L"\\Maps\\Empty.dat", {}); // an empty file cannot be mapped
-    SetDataFileMessageSink(nullptr);
+    platform::SetMessageBoxHandler({});
     EXPECT_TRUE(file.IsEmpty());
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_locksHeldWhenShown[0], 0u);
-    EXPECT_NE(g_messages[0].find(L"Error code "), std::wstring::npos);
-    EXPECT_NE(g_messages[0].find(L" File name: \\Maps\\Empty.dat, file size: 0 bytes"),
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(locksHeld[0], 0u);
+    EXPECT_EQ(texts[0].rfind(L"Error code ", 0), 0u);
+    EXPECT_NE(texts[0].find(L" File name: \\Maps\\Empty.dat, file size: 0 bytes"),
               std::wstring::npos);
 }
 

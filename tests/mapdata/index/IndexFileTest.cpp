@@ -3,7 +3,10 @@
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
 #include "mapdata/index/FieldTypes.h"
+#include "framework/storage/Sfs.h"
+#include "platform/files/Files.h"
 #include "tests/support/IndexFileWriter.h"
+#include "tests/support/SfsContainerWriter.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -66,18 +69,40 @@ std::vector<std::uint8_t> NameKey(const std::string& name)
     return key;
 }
 
-class IndexFileSearch : public ::testing::TestWithParam<bool> {
+// Where a test's index file lies: in a plain folder or in a mounted container, plain
+// or scrambled.
+struct Placement {
+    bool scrambled;
+    bool inContainer;
+};
+
+class IndexFileSearch : public ::testing::TestWithParam<Placement> {
 protected:
+    bool Scrambled() const { return GetParam().scrambled; }
+    // Puts the file at kPath and opens it the way its placement asks.
+    bool Place(IndexFile& file, const IndexFileWriter& writer)
+    {
+        if (!GetParam().inContainer) {
+            writer.WriteTo(root, kPath);
+            return file.Open(kPath);
+        }
+        SfsContainerWriter container;
+        writer.AddTo(container, L"Names.fsr");
+        root.WriteHostFile(L"\\Maps\\Map.sfs", container.Build().bytes);
+        EXPECT_TRUE(SfsInit());
+        EXPECT_TRUE(SfsMountContainer(L"\\Maps\\Map.sfs", L"\\Maps", GENERIC_READ,
+                                      FILE_SHARE_READ, 0));
+        return file.OpenInContainer(kPath);
+    }
     TempDeviceRoot root;
 };
 
 TEST_P(IndexFileSearch, FindAnswersExactEqualShortAndMissingKeys)
 {
-    NamesWriter(GetParam()).WriteTo(root, kPath);
     IndexFile file;
-    ASSERT_TRUE(file.Open(kPath));
+    ASSERT_TRUE(Place(file, NamesWriter(Scrambled())));
     EXPECT_EQ(file.GetPageCount(), 3u);
-    EXPECT_EQ(file.IsScrambled(), GetParam());
+    EXPECT_EQ(file.IsScrambled(), Scrambled());
 
     struct Case {
         std::string key;
@@ -112,9 +137,8 @@ TEST_P(IndexFileSearch, FindAnswersExactEqualShortAndMissingKeys)
 
 TEST_P(IndexFileSearch, FindIntervalNeverAnswersTheLastRecord)
 {
-    IntervalWriter(GetParam()).WriteTo(root, kPath);
     IndexFile file;
-    ASSERT_TRUE(file.Open(kPath));
+    ASSERT_TRUE(Place(file, IntervalWriter(Scrambled())));
     struct Case {
         std::uint32_t key;
         int record; // -1: none
@@ -135,9 +159,8 @@ TEST_P(IndexFileSearch, FindIntervalNeverAnswersTheLastRecord)
 
 TEST_P(IndexFileSearch, FindInRangeScansFirstAndLastRecordsOfTheRange)
 {
-    NamesWriter(GetParam()).WriteTo(root, kPath);
     IndexFile file;
-    ASSERT_TRUE(file.Open(kPath));
+    ASSERT_TRUE(Place(file, NamesWriter(Scrambled())));
     struct Case {
         std::string key;
         bool collated;
@@ -179,9 +202,8 @@ TEST_P(IndexFileSearch, FindInRangeScansFirstAndLastRecordsOfTheRange)
 
 TEST_P(IndexFileSearch, IteratorsWalkRecordsAcrossPagesAndOutliveTheFile)
 {
-    NamesWriter(GetParam()).WriteTo(root, kPath);
     IndexFile file;
-    ASSERT_TRUE(file.Open(kPath));
+    ASSERT_TRUE(Place(file, NamesWriter(Scrambled())));
     RecordIterator it = file.IteratorAt(0);
     std::vector<std::uint32_t> values;
     for (; it.IsValid(); it.Next())
@@ -202,8 +224,13 @@ TEST_P(IndexFileSearch, IteratorsWalkRecordsAcrossPagesAndOutliveTheFile)
     EXPECT_FALSE(file.Find(key.data(), 16, true).IsValid());
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndScrambled, IndexFileSearch, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Scrambled" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(FolderAndContainer, IndexFileSearch,
+                         ::testing::Values(Placement{false, false}, Placement{true, false},
+                                           Placement{false, true}, Placement{true, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.scrambled ? "Scrambled" : "Plain") +
+                                    (info.param.inContainer ? "InContainer" : "InFolder");
+                         });
 
 TEST(IndexFile, HasKeyTypesComparesEveryFieldInOrder)
 {
