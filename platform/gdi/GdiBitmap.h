@@ -34,6 +34,9 @@ public:
     size_t ByteSize() const { return bits_.size(); }
 
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // The bytes of row y (0 is the top row).
+    BYTE* Row(int y);
+    const BYTE* Row(int y) const;
     // Raw pixel values in the bitmap's own format; (0, 0) is the top-left pixel.
     std::uint32_t Get(int x, int y) const;
     void Set(int x, int y, std::uint32_t raw);
@@ -49,9 +52,6 @@ public:
     DeviceContext* selectedInto = nullptr;
 
 private:
-    BYTE* Row(int y);
-    const BYTE* Row(int y) const;
-
     int width_;
     int height_;
     PixelFormat format_;

@@ -1,6 +1,7 @@
 #include "platform/gdi/RasterOps.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace platform::gdi {
@@ -77,6 +78,37 @@ bool Normalize(int& start, int& extent) {
     return true;
 }
 
+// A plain copy between bitmaps of one colour format, without scaling: whole rows are
+// moved. Answers false when the operation is not one.
+bool CopyRows(GdiBitmap& dest, int x, int y, int width, int height, const GdiBitmap& from,
+              int sourceX, int sourceY) {
+    if (dest.Format() != from.Format() || dest.Format() == PixelFormat::Mono)
+        return false;
+    // Clip against both bitmaps; the pixels outside the source stay as they are.
+    long long left = std::max<long long>({0, x, static_cast<long long>(x) - sourceX});
+    long long top = std::max<long long>({0, y, static_cast<long long>(y) - sourceY});
+    long long right = std::min<long long>({static_cast<long long>(x) + width, dest.Width(),
+                                           static_cast<long long>(x) - sourceX + from.Width()});
+    long long bottom = std::min<long long>({static_cast<long long>(y) + height, dest.Height(),
+                                            static_cast<long long>(y) - sourceY + from.Height()});
+    if (left >= right || top >= bottom)
+        return true;
+    const size_t pixelBytes = static_cast<size_t>(BitsPerPixel(dest.Format()) / 8);
+    const size_t bytes = static_cast<size_t>(right - left) * pixelBytes;
+    const long long dx = static_cast<long long>(sourceX) - x;
+    const long long dy = static_cast<long long>(sourceY) - y;
+    // Within one bitmap a copy downwards walks the rows from the bottom.
+    const bool upwards = &dest == &from && dy < 0;
+    for (long long i = 0; i < bottom - top; ++i) {
+        const long long row = upwards ? bottom - 1 - i : top + i;
+        std::memmove(dest.Row(static_cast<int>(row)) + static_cast<size_t>(left) * pixelBytes,
+                     from.Row(static_cast<int>(row + dy)) +
+                         static_cast<size_t>(left + dx) * pixelBytes,
+                     bytes);
+    }
+    return true;
+}
+
 } // namespace
 
 bool RopUsesSource(DWORD rop) {
@@ -132,6 +164,9 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
     }
 
     const GdiBitmap& from = *source->bitmap;
+    if (rop == SRCCOPY && width == sourceWidth && height == sourceHeight && !mirrorX && !mirrorY &&
+        CopyRows(dest, x, y, width, height, from, sourceX, sourceY))
+        return;
     const SourceConverter convert(target, *source);
     const std::vector<int> columns = SampleMap(col0, col1, width, sourceX, sourceWidth, mirrorX);
     const std::vector<int> rows = SampleMap(row0, row1, height, sourceY, sourceHeight, mirrorY);

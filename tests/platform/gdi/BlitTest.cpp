@@ -126,14 +126,35 @@ TEST(BlitTest, BlitsAreClippedToBothBitmaps) {
 }
 
 TEST(BlitTest, OverlappingBlitWithinOneBitmapReadsTheOriginalPixels) {
-    DibSurface surface(4, 1, DibSurface::Format::Rgb32);
-    for (int x = 0; x < 4; ++x)
-        surface.SetRaw(x, 0, static_cast<std::uint32_t>(x + 1));
-    ASSERT_TRUE(BitBlt(surface.Dc(), 1, 0, 3, 1, surface.Dc(), 0, 0, SRCCOPY));
-    EXPECT_EQ(surface.Raw(0, 0), 1u);
-    EXPECT_EQ(surface.Raw(1, 0), 1u);
-    EXPECT_EQ(surface.Raw(2, 0), 2u);
-    EXPECT_EQ(surface.Raw(3, 0), 3u);
+    // Right, left, down and up by one, in both colour formats, and through an operation
+    // that is no plain copy.
+    struct Case {
+        int dx, dy;
+        DWORD rop;
+    };
+    const Case cases[] = {
+        {1, 0, SRCCOPY}, {-1, 0, SRCCOPY}, {0, 1, SRCCOPY}, {0, -1, SRCCOPY}, {1, 1, SRCPAINT}};
+    for (DibSurface::Format format : {DibSurface::Format::Rgb565, DibSurface::Format::Rgb32}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " rop " << std::hex << c.rop);
+            DibSurface surface(4, 4, format);
+            auto original = [](int x, int y) { return static_cast<std::uint32_t>(1 + x + 4 * y); };
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    surface.SetRaw(x, y, original(x, y));
+            ASSERT_TRUE(BitBlt(surface.Dc(), c.dx, c.dy, 4, 4, surface.Dc(), 0, 0, c.rop));
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    const int sx = x - c.dx, sy = y - c.dy;
+                    std::uint32_t expected = original(x, y);
+                    if (sx >= 0 && sx < 4 && sy >= 0 && sy < 4)
+                        expected =
+                            c.rop == SRCCOPY ? original(sx, sy) : original(sx, sy) | original(x, y);
+                    EXPECT_EQ(surface.Raw(x, y), expected) << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(BlitTest, StretchBltTakesTheNearestSourcePixel) {

@@ -196,6 +196,26 @@ TEST(WindowTest, OnlyTheOwningThreadDestroysAWindow) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+TEST(WindowTest, AThreadsWindowsEndWithTheThread) {
+    Register(L"Probe");
+    HWND window = nullptr;
+    DWORD threadId = 0;
+    std::thread owner([&] {
+        window =
+            CreateWindowExW(0, L"Probe", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        threadId = GetCurrentThreadId();
+        PostMessageW(window, WM_USER, 0, 0);
+    });
+    owner.join(); // the thread's queue has ended when join returns
+    ASSERT_NE(window, nullptr);
+    seen.clear();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(PostMessageW(window, WM_USER, 0, 0));
+    EXPECT_EQ(SendMessageW(window, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostThreadMessageW(threadId, WM_USER, 0, 0));
+    EXPECT_TRUE(seen.empty()) << "no messages reach a window whose thread has gone";
+}
+
 TEST(WindowTest, ShowWindowAnswersThePreviousStateAndTellsTheWindow) {
     Register(L"Probe");
     HWND window =
