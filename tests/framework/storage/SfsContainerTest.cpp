@@ -1,5 +1,7 @@
 #include "tests/framework/storage/SfsFixture.h"
 
+#include "platform/kernel/Kernel.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,60 @@ TEST_F(SfsContainerTest, ReadAcrossABlockBoundaryUsesBothBlocks) {
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), data.begin() + from));
     EXPECT_EQ(SfsSeek(h, 0, nullptr, 1), from + 300);
     SfsClose(h);
+}
+
+TEST_F(SfsContainerTest, AStoredSizeOf32767IsDecodedAndNotCopied) {
+    // One name record and 65020 bytes: the last block holds 32764 bytes, which the
+    // method-0 form stores in 1 + 2 + 32764 = 32767 bytes.
+    SfsContainerWriter w;
+    const Bytes data = SfsSampleData::Random(65020, 8);
+    w.Add(L"f.bin", data);
+    w.SetBlockForm(1, Form::ZipCopy);
+    const auto image = w.Build();
+    ASSERT_EQ(image.layout.blockOffsets[2] - image.layout.blockOffsets[1], 32767u);
+    ASSERT_EQ(image.layout.blockOffsets[1] - image.layout.blockOffsets[0], 32768u);
+    ASSERT_TRUE(MountSample(image));
+    const HANDLE h = OpenRead(InMaps(L"f.bin"));
+    EXPECT_TRUE(ReadAll(h, 65536) == data);
+    SfsClose(h);
+}
+
+TEST_F(SfsContainerTest, ConcurrentReadersGetTheirOwnBytes) {
+    SfsContainerWriter w = SampleWriter();
+    w.SetBlockForm(0, Form::Lzss);
+    w.SetBlockForm(1, Form::DeflateDynamic);
+    w.SetBlockForm(3, Form::DeflateFixed);
+    ASSERT_TRUE(MountSample(w.Build()));
+    SfsSetCacheSize(1, 2 * 32768); // fewer slots than blocks: readers evict each other
+    struct Reader {
+        const wchar_t* name;
+        HANDLE thread = nullptr;
+        int mismatches = 0;
+    };
+    Reader readers[] = {
+        {L"MapInfo.txt"}, {L"Level0\\Streets.rid"}, {L"runs.bin"}, {L"Level0\\Streets.dat"}};
+    auto body = [](LPVOID p) -> DWORD {
+        auto* r = static_cast<Reader*>(p);
+        const Bytes expected = SampleFile(r->name);
+        for (int round = 0; round < 20; ++round) {
+            const HANDLE h = OpenRead(InMaps(r->name));
+            if (h == INVALID_HANDLE_VALUE || ReadAll(h, 4000) != expected) {
+                ++r->mismatches;
+            }
+            SfsClose(h);
+        }
+        return 0;
+    };
+    for (auto& r : readers) {
+        DWORD id = 0;
+        r.thread = CreateThread(nullptr, 0, body, &r, 0, &id);
+        ASSERT_NE(r.thread, nullptr);
+    }
+    for (auto& r : readers) {
+        ASSERT_EQ(WaitForSingleObject(r.thread, 60000), WAIT_OBJECT_0);
+        CloseHandle(r.thread);
+        EXPECT_EQ(r.mismatches, 0) << "reader of " << std::string(r.name, r.name + 8);
+    }
 }
 
 TEST_F(SfsContainerTest, NamesAreFoundWhateverTheirCase) {
