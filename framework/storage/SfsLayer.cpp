@@ -160,9 +160,6 @@ SfsCacheSlot* SfsLayer::LoadBlock(SfsContainer* c, std::uint32_t block) {
     // Block sizes were checked at mount: 1 to 32768 stored bytes.
     const std::uint32_t stored = c->blockTable[block + 1] - c->blockTable[block];
     const std::uint32_t offset = c->blockTable[block];
-    const std::uint64_t blockStart = static_cast<std::uint64_t>(block) * SfsFormat::BlockSize;
-    const std::uint32_t expected = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(SfsFormat::BlockSize, c->dataSize - blockStart));
     std::uint8_t* out = slot->buffer.get();
     std::uint32_t produced = SfsFormat::BlockSize;
     if (stored >= SfsFormat::BlockSize) {
@@ -174,7 +171,7 @@ SfsCacheSlot* SfsLayer::LoadBlock(SfsContainer* c, std::uint32_t block) {
             return nullptr;
         }
         if (scratch[0] == SfsFormat::LzssMarker) {
-            produced = SfsLzssDecode(scratch.get() + 1, stored - 1, out, expected);
+            produced = SfsLzssDecode(scratch.get() + 1, stored - 1, out);
         } else {
             const std::int32_t result = SFS_Zip_Decode(scratch.get() + 1, stored - 1, out);
             if (result < 0) {

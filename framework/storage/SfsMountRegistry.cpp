@@ -31,6 +31,7 @@ Registry* Make() {
     static Registry* const made = [] {
         Registry* r = new (std::nothrow) Registry;
         if (r != nullptr && !SfsInit()) {
+            delete r;
             r = nullptr;
         }
         return r;
