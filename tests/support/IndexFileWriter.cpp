@@ -162,10 +162,13 @@ std::vector<std::uint8_t> IndexFileWriter::Bytes() const
     for (std::size_t n = 0; n < records_.size(); ++n) {
         std::size_t page = n / perPage + 1;
         std::size_t offset = page * pageSize_ + (n % perPage) * recordSize;
-        std::memcpy(file.data() + offset, records_[n].data(), recordSize);
+        // Records added before a change of the record size are cut or zero-padded.
+        const std::vector<std::uint8_t>& record = records_[n];
+        std::memcpy(file.data() + offset, record.data(),
+                    std::min<std::size_t>(recordSize, record.size()));
         if (n % perPage == 0)
-            std::memcpy(table.data() + (page - 1) * keySize, records_[n].data(),
-                        std::min(keySize, recordSize));
+            std::memcpy(table.data() + (page - 1) * keySize, record.data(),
+                        std::min<std::size_t>({keySize, recordSize, record.size()}));
     }
     if (scrambled_) {
         for (std::uint32_t page = 1; page <= pages; ++page)
