@@ -4,7 +4,16 @@ RecordIterator::RecordIterator(const DataFilePtr& file, std::uint32_t firstPage,
                                std::uint32_t recordSize, std::uint32_t recordsPerPage,
                                std::uint32_t current, std::uint32_t end,
                                const ComparatorListPtr& keyHolder)
-    : DataPageRef(file), recordSize_(recordSize), current_(current), end_(end),
+    : RecordIterator(DataPageRef(file), firstPage, recordSize, recordsPerPage, current, end,
+                     keyHolder)
+{
+}
+
+RecordIterator::RecordIterator(const DataPageRef& page, std::uint32_t firstPage,
+                               std::uint32_t recordSize, std::uint32_t recordsPerPage,
+                               std::uint32_t current, std::uint32_t end,
+                               const ComparatorListPtr& keyHolder)
+    : DataPageRef(page), recordSize_(recordSize), current_(current), end_(end),
       recordsPerPage_(recordsPerPage), keyHolder_(keyHolder)
 {
     if (recordsPerPage_ == 0 || recordSize_ == 0 || current_ > end_) {

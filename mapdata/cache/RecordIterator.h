@@ -19,6 +19,11 @@ public:
     RecordIterator(const DataFilePtr& file, std::uint32_t firstPage, std::uint32_t recordSize,
                    std::uint32_t recordsPerPage, std::uint32_t current, std::uint32_t end,
                    const ComparatorListPtr& keyHolder);
+    // The same, starting from a page reference of the file (which may already hold the
+    // record's page, saving a second look into the cache).
+    RecordIterator(const DataPageRef& page, std::uint32_t firstPage, std::uint32_t recordSize,
+                   std::uint32_t recordsPerPage, std::uint32_t current, std::uint32_t end,
+                   const ComparatorListPtr& keyHolder);
 
     // Moves to the next record; after the end record the iterator is at its end.
     void Next();

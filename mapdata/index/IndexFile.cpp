@@ -8,65 +8,10 @@
 #include "mapdata/index/ComparatorSets.h"
 #include "mapdata/index/KeyComparator.h"
 #include "mapdata/index/ScrambleBuffer.h"
-#include "framework/storage/Sfs.h"
-#include "platform/files/Files.h"
+#include "mapdata/index/TableStream.h"
 
 #include <memory>
 #include <new>
-
-// Header reads go through a stream opened for reading, sharing reads, open existing:
-// a plain file, or a file of a mounted container.
-class IndexStream {
-public:
-    explicit IndexStream(bool inContainer) : inContainer_(inContainer) {}
-    ~IndexStream()
-    {
-        if (handle_ == INVALID_HANDLE_VALUE)
-            return;
-        if (inContainer_)
-            SfsClose(handle_);
-        else
-            CloseHandle(handle_);
-    }
-    bool Open(const wchar_t* path)
-    {
-        handle_ = inContainer_ ? SfsOpen(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                         OPEN_EXISTING, 0, nullptr)
-                               : CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                             OPEN_EXISTING, 0, nullptr);
-        return handle_ != INVALID_HANDLE_VALUE;
-    }
-    std::uint32_t Size()
-    {
-        if (!inContainer_) {
-            DWORD size = GetFileSize(handle_, nullptr);
-            return size == INVALID_FILE_SIZE ? 0 : size;
-        }
-        std::uint32_t position = SfsSeek(handle_, 0, nullptr, FILE_CURRENT);
-        std::uint32_t size = SfsSeek(handle_, 0, nullptr, FILE_END);
-        SfsSeek(handle_, static_cast<std::int32_t>(position), nullptr, FILE_BEGIN);
-        return size == 0xFFFFFFFFu ? 0 : size;
-    }
-    std::uint32_t Seek(std::uint32_t offset)
-    {
-        if (inContainer_)
-            return SfsSeek(handle_, static_cast<std::int32_t>(offset), nullptr, FILE_BEGIN);
-        return SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN);
-    }
-    std::uint32_t Read(void* buffer, std::uint32_t count)
-    {
-        if (inContainer_) {
-            std::uint32_t read = 0;
-            return SfsRead(handle_, buffer, count, &read, nullptr) ? read : 0;
-        }
-        DWORD read = 0;
-        return ReadFile(handle_, buffer, count, &read, nullptr) ? read : 0;
-    }
-
-private:
-    bool inContainer_;
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
 
 namespace {
 
@@ -83,7 +28,7 @@ bool Fail(std::uint32_t code, std::uint32_t severity)
 }
 
 // The folding comparator's stop answer means the key sorts before the record; searches
-// that order by the answer take it as such.
+// that order by the answer take it as such (so does the page key table's search).
 bool SortsAfter(int c)
 {
     return c > 0 && c != kCompareStopScan;
@@ -123,9 +68,9 @@ void IndexFile::Close()
     folding_.release();
     collating_.release();
     nameMatch_.release();
-    std::vector<std::uint8_t>().swap(pageKeyTable_);
+    pageKeys_.Clear();
     dataFile_.release();
-    recordSize_ = pageSize_ = recordCount_ = recordsPerPage_ = pageCount_ = pageKeySize_ = 0;
+    recordSize_ = pageSize_ = recordCount_ = recordsPerPage_ = pageCount_ = 0;
     scrambled_ = false;
 }
 
@@ -139,7 +84,7 @@ bool IndexFile::OpenInContainer(const wchar_t* path)
     return OpenFile(path, true);
 }
 
-bool IndexFile::ReadHeader(IndexStream& stream)
+bool IndexFile::ReadHeader(TableStream& stream)
 {
     std::uint8_t header[IndexFormat::kHeaderSize];
     std::uint32_t read = stream.Read(header, sizeof header);
@@ -153,7 +98,6 @@ bool IndexFile::ReadHeader(IndexStream& stream)
     recordCount_ = h.recordCount;
     recordsPerPage_ = h.RecordsPerPage();
     pageCount_ = h.PageCount();
-    pageKeySize_ = h.pageKeySize;
     scrambled_ = h.scrambled;
 
     KeyFieldList fields;
@@ -175,7 +119,7 @@ bool IndexFile::ReadHeader(IndexStream& stream)
 
     // The page key table must lie inside the file.
     std::uint64_t tableOffset = (std::uint64_t(pageCount_) + 1) * pageSize_;
-    std::uint64_t tableSize = std::uint64_t(pageCount_) * pageKeySize_;
+    std::uint64_t tableSize = std::uint64_t(pageCount_) * h.pageKeySize;
     if (tableOffset + tableSize > stream.Size() ||
         stream.Seek(static_cast<std::uint32_t>(tableOffset)) != tableOffset)
         return Fail(IndexError::kPageKeyTable, 2);
@@ -189,7 +133,7 @@ bool IndexFile::ReadHeader(IndexStream& stream)
         return Fail(IndexError::kPageKeyTable, 2);
     if (scrambled_)
         ScrambleBuffer(table.data(), table.size(), IndexScramble::kPageKeyTableSeed);
-    pageKeyTable_.swap(table);
+    pageKeys_ = PageKeyTable(std::move(table), h.pageKeySize, pageCount_);
 
     if (pageSize_ / 1024 > cache_->Pool().getBudget() / 1024)
         cache_->setBudgetKB(pageSize_ / 1024);
@@ -204,8 +148,8 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
     if (cache_.IsEmpty())
         return Fail(IndexError::kNoDataFile, 1);
     {
-        IndexStream stream(inContainer);
-        if (!stream.Open(path))
+        TableStream stream;
+        if (!stream.Open(path, inContainer))
             return Fail(IndexError::kBadHeader, 2); // no header bytes to read
         if (!ReadHeader(stream))
             return false;
@@ -253,9 +197,13 @@ std::uint32_t IndexFile::RecordsInPage(std::uint32_t page) const
     return (recordCount_ - 1) % recordsPerPage_ + 1;
 }
 
-RecordIterator IndexFile::IteratorOn(std::uint32_t n, const ComparatorListPtr& list) const
+RecordIterator IndexFile::IteratorOn(std::uint32_t n, const ComparatorListPtr& list,
+                                     const DataPageRef* page) const
 {
-    return RecordIterator(dataFile_, 1, recordSize_, recordsPerPage_, n, recordCount_ - 1, list);
+    if (page != nullptr)
+        return RecordIterator(*page, 1, recordSize_, recordsPerPage_, n, recordCount_ - 1, list);
+    return RecordIterator(DataPageRef(dataFile_), 1, recordSize_, recordsPerPage_, n,
+                          recordCount_ - 1, list);
 }
 
 RecordIterator IndexFile::IteratorAt(std::uint32_t n) const
@@ -263,41 +211,6 @@ RecordIterator IndexFile::IteratorAt(std::uint32_t n) const
     if (!IsOpen() || n >= recordCount_)
         return RecordIterator();
     return IteratorOn(n, ComparatorListPtr());
-}
-
-bool IndexFile::PageRange(const ComparatorList& list, const std::uint8_t* key,
-                          std::uint32_t length, std::uint32_t& lo, std::uint32_t& hi) const
-{
-    if (pageKeyTable_.empty() || pageCount_ == 0)
-        return false;
-    auto compare = [&](std::uint32_t i) {
-        return list.Compare(key, length, pageKeyTable_.data() + std::size_t(i) * pageKeySize_,
-                            pageKeySize_);
-    };
-    int first = compare(0);
-    if (first < 0 || first == kCompareStopScan)
-        return false;
-    lo = 0;
-    hi = pageCount_ - 1;
-    while (lo < hi) {
-        std::uint32_t mid = lo + (hi - lo) / 2;
-        if (SortsAfter(compare(mid)))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo == 0) {
-        hi = 0;
-        return true;
-    }
-    if (lo == pageCount_ - 1 && SortsAfter(compare(lo))) {
-        hi = lo;
-        return true;
-    }
-    --lo;
-    if (compare(hi) != 0)
-        hi = lo;
-    return true;
 }
 
 std::uint32_t IndexFile::LowerBoundInPage(const ComparatorList& list, const std::uint8_t* key,
@@ -324,7 +237,7 @@ KeyIterator IndexFile::Find(const std::uint8_t* key, std::uint32_t length, bool 
     const ComparatorListPtr& list = collated ? collating_ : folding_;
     std::uint32_t lo = 0;
     std::uint32_t hi = 0;
-    if (!PageRange(*list, key, length, lo, hi))
+    if (!pageKeys_.FindPageRange(*list, key, length, lo, hi))
         return KeyIterator();
     DataPageRef page(dataFile_);
     for (std::uint32_t p = lo + 1; p <= hi + 1; ++p) {
@@ -335,7 +248,7 @@ KeyIterator IndexFile::Find(const std::uint8_t* key, std::uint32_t length, bool 
         std::uint32_t a = LowerBoundInPage(*list, key, length, page.PageData(), count);
         if (list->Compare(key, length, page.PageData() + std::size_t(a) * recordSize_,
                           recordSize_) == 0)
-            return KeyIterator(IteratorOn(a + recordsPerPage_ * (p - 1), list),
+            return KeyIterator(IteratorOn(a + recordsPerPage_ * (p - 1), list, &page),
                                MakeSearchKey(key, length));
     }
     return KeyIterator();
@@ -349,7 +262,7 @@ RecordIterator IndexFile::FindInterval(const std::uint8_t* key, std::uint32_t le
     const ComparatorListPtr& list = collated ? collating_ : folding_;
     std::uint32_t lo = 0;
     std::uint32_t hi = 0;
-    if (!PageRange(*list, key, length, lo, hi))
+    if (!pageKeys_.FindPageRange(*list, key, length, lo, hi))
         return RecordIterator();
     std::uint32_t p = hi + 1;
     DataPageRef page(dataFile_);
@@ -369,7 +282,7 @@ RecordIterator IndexFile::FindInterval(const std::uint8_t* key, std::uint32_t le
             return RecordIterator();
         --number;
     }
-    return IteratorOn(number, list);
+    return IteratorOn(number, list, &page);
 }
 
 KeyIterator IndexFile::ScanRange(const ComparatorListPtr& list, const std::uint8_t* key,
@@ -400,7 +313,7 @@ KeyIterator IndexFile::ScanRange(const ComparatorListPtr& list, const std::uint8
                 continue;
             std::uint32_t number = i + recordsPerPage_ * (p - 1);
             if (number >= first && number <= last)
-                return KeyIterator(IteratorOn(number, list), MakeSearchKey(key, length));
+                return KeyIterator(IteratorOn(number, list, &page), MakeSearchKey(key, length));
             break; // a match outside the range moves on to the next page
         }
     }

@@ -15,6 +15,7 @@
 #include "mapdata/index/IndexFormat.h"
 #include "mapdata/index/KeyFieldList.h"
 #include "mapdata/index/KeyIterator.h"
+#include "mapdata/index/PageKeyTable.h"
 
 #include <cstdint>
 #include <vector>
@@ -71,15 +72,15 @@ public:
 
 private:
     bool OpenFile(const wchar_t* path, bool inContainer);
-    bool ReadHeader(class IndexStream& stream);
-    bool PageRange(const ComparatorList& list, const std::uint8_t* key, std::uint32_t length,
-                   std::uint32_t& lo, std::uint32_t& hi) const;
+    bool ReadHeader(class TableStream& stream);
     std::uint32_t RecordsInPage(std::uint32_t page) const;
     // Lower bound of the key among the records of a loaded data page.
     std::uint32_t LowerBoundInPage(const ComparatorList& list, const std::uint8_t* key,
                                    std::uint32_t length, const std::uint8_t* page,
                                    std::uint32_t count) const;
-    RecordIterator IteratorOn(std::uint32_t n, const ComparatorListPtr& list) const;
+    // An iterator on record n carrying the list; `page` may already hold its page.
+    RecordIterator IteratorOn(std::uint32_t n, const ComparatorListPtr& list,
+                              const DataPageRef* page = nullptr) const;
     KeyIterator ScanRange(const ComparatorListPtr& list, const std::uint8_t* key,
                           std::uint32_t length, std::uint32_t first, std::uint32_t last) const;
 
@@ -93,8 +94,7 @@ private:
     ComparatorListPtr folding_;
     ComparatorListPtr collating_;
     ComparatorListPtr nameMatch_;
-    std::vector<std::uint8_t> pageKeyTable_;
-    std::uint32_t pageKeySize_ = 0;
+    PageKeyTable pageKeys_;
     BlockCachePtr cache_;
     DataFilePtr dataFile_;
 };
