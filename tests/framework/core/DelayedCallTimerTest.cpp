@@ -79,7 +79,9 @@ TEST_F(DelayedCallTimerTest, RepeatsWithAnsweredTimeOutUntilItAnswersZero)
     owner.stopAfter_ = 4;
     DelayedCallTimer timer;
     ASSERT_TRUE(timer.Start(&owner, 1, &Owner::OnTimeout));
-    for (int i = 0; i < 4; ++i) {
+    // The event is auto-reset: calls that come faster than this thread waits fold into one
+    // signal, so wait on the count, not on the number of signals.
+    while (owner.calls_ < 4) {
         ASSERT_TRUE(owner.WaitForCall());
     }
     timer.Stop();
