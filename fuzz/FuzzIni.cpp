@@ -3,11 +3,18 @@
 #include "framework/config/ProfileFunctions.h"
 #include "tests/support/TempDeviceRoot.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static TempDeviceRoot* root = new TempDeviceRoot;
+    // Every run rewrites two files: keep them in memory when the machine allows.
+    static TempDeviceRoot* root = [] {
+        if (std::filesystem::is_directory("/dev/shm"))
+            setenv("TMPDIR", "/dev/shm", 0);
+        return new TempDeviceRoot;
+    }();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     root->WriteHostFile(L"\\ui.ini", bytes);
     {

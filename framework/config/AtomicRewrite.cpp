@@ -91,7 +91,8 @@ bool AtomicRewrite::Commit()
     file_ = INVALID_HANDLE_VALUE;
     if (!closed)
         return Fail(ProfileError::kWriteFailed);
-    if (!MoveFileExW(tempPath_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (!MoveFileExW(tempPath_.c_str(), target_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Fail(ProfileError::kReplaceFailed);
     committed_ = true;
     return true;
