@@ -1,9 +1,14 @@
-// Ini text of both families: read, merged and rewritten.
+// Ini text of both families: read, merged and rewritten, and read as the 8-bit
+// lines of a container file.
+#include "framework/config/ByteLineReader.h"
 #include "framework/config/CIniFile.h"
+#include "framework/config/EngineIniScan.h"
 #include "framework/config/ProfileFunctions.h"
 #include "tests/support/TempDeviceRoot.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -31,5 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GetIniString(value, L"A", L"x", L"\\engine.ini", L"");
     PutIniString(L"A", L"y", L"1", L"\\engine.ini");
 
+    size_t offset = 0;
+    ByteLineReader reader([&](char* buffer, unsigned count) {
+        const unsigned n = static_cast<unsigned>(std::min<size_t>(count, size - offset));
+        if (n != 0)
+            std::memcpy(buffer, data + offset, n);
+        offset += n;
+        return n;
+    });
+    EngineIniScan::FindValue([&](std::wstring& line) { return reader.ReadLine(line); }, L"A",
+                             L"x", value);
     return 0;
 }

@@ -24,3 +24,13 @@ bool PutIniString(const wchar_t* section, const wchar_t* key, const wchar_t* val
 bool PutIniInt(const wchar_t* section, const wchar_t* key, int value, const std::wstring& file);
 bool PutIniFloat(const wchar_t* section, const wchar_t* key, float value,
                  const std::wstring& file);
+
+// With inContainer, the file is read from inside the mounted containers (there
+// is no put into a container); otherwise as the plain variants above.
+int GetIniIntEx(const wchar_t* section, const wchar_t* key, const std::wstring& file,
+                int defaultValue, bool inContainer);
+const std::wstring& GetIniStringEx(std::wstring& out, const wchar_t* section, const wchar_t* key,
+                                   const std::wstring& file, const wchar_t* defaultValue,
+                                   bool inContainer);
+double GetIniDoubleEx(const wchar_t* section, const wchar_t* key, const std::wstring& file,
+                      double defaultValue, bool inContainer);
