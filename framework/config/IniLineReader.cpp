@@ -5,9 +5,9 @@ namespace IniLineReader {
 bool ReadLine(WFILE* stream, std::wstring& line)
 {
     line.clear();
-    wchar_t piece[kPieceLength];
-    while (fgetws(piece, kPieceLength, stream) != nullptr) {
-        line += piece;
+    wchar_t chunk[kChunkLength];
+    while (fgetws(chunk, kChunkLength, stream) != nullptr) {
+        line += chunk;
         if (!line.empty() && line.back() == L'\n')
             return true;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Reads whole lines of a text stream, whatever their length: the stream is read
-// in pieces of a fixed buffer, and the pieces of one line are joined, so that a
+// in chunks of a fixed buffer, and the chunks of one line are joined, so that a
 // rewrite never splits a long line.
 
 #include "platform/crt/WideFile.h"
@@ -9,8 +9,8 @@
 
 namespace IniLineReader {
 
-// Characters read per piece, the terminating zero included.
-constexpr int kPieceLength = 1024;
+// Characters read per chunk, the terminating zero included.
+constexpr int kChunkLength = 1024;
 
 // The next line with its line feed (none on the last line of a file that lacks
 // one). False at the end of the stream.
