@@ -3,13 +3,14 @@
 // error record: text 1 is the file's path, text 2 what failed, the number the
 // platform's error code.
 
+#include "framework/core/ModuleIds.h"
+
 #include <cstdint>
 #include <string>
 
 namespace ProfileError {
 
-// Module id of the settings files in the error record; no other module uses it.
-constexpr std::uint32_t kModuleId = 16;
+constexpr std::uint32_t kModuleId = ModuleIds::ProfileFiles;
 constexpr std::uint32_t kSeverity = 2;
 
 enum Code : std::uint32_t {
