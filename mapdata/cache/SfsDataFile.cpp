@@ -1,5 +1,6 @@
 #include "mapdata/cache/SfsDataFile.h"
 
+#include "framework/storage/FileModes.h"
 #include "framework/storage/Sfs.h"
 #include "mapdata/cache/WriteBackMarker.h"
 #include "platform/files/Files.h"
@@ -11,17 +12,8 @@
 
 namespace {
 
-// The file-stream tables of container files.
-constexpr std::uint32_t kAccess[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
-constexpr std::uint32_t kShare[] = {0, FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
-constexpr std::uint32_t kCreation[] = {CREATE_NEW, CREATE_ALWAYS, OPEN_EXISTING, OPEN_ALWAYS};
-
-template <std::size_t N>
-std::uint32_t FromTable(const std::uint32_t (&table)[N], std::uint32_t index)
-{
-    return table[index < N ? index : 0];
-}
+// Flags index of the file-stream tables: random access.
+constexpr std::uint32_t kRandomAccess = 2;
 
 void Trace(const wchar_t* what, const std::wstring& name, std::uint32_t index)
 {
@@ -38,8 +30,11 @@ SfsDataFile::SfsDataFile(LruCache* pool, const wchar_t* name, std::uint32_t crea
 {
     if (blockSize == 0)
         return;
-    handle_ = SfsOpen(name_.c_str(), FromTable(kAccess, access), FromTable(kShare, share),
-                      nullptr, FromTable(kCreation, creation), FILE_FLAG_RANDOM_ACCESS, nullptr);
+    FileModes::Values modes;
+    if (!FileModes::Resolve(access, share, creation, kRandomAccess, true, modes))
+        return;
+    handle_ = SfsOpen(name_.c_str(), modes.access, modes.share, nullptr, modes.creation,
+                      modes.flags, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE)
         return;
     writable_ = access != 0;
