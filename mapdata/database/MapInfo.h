@@ -1,0 +1,14 @@
+#pragma once
+// What "MapInfo.txt" says about a map.
+
+#include <string>
+
+struct MapInfo {
+    std::wstring mapName;
+    std::wstring mapId;
+    std::wstring produced;
+    // "E" 0, "NA" 1, "EA" 2, anything else -1.
+    int coordinateSystem = -1;
+    // "LittleEndian" 0, "BigEndian" 1, anything else -1.
+    int byteOrder = -1;
+};
