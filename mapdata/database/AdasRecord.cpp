@@ -19,9 +19,9 @@ void SortBySignNumber(std::vector<AdasSign>& signs)
 
 } // namespace
 
-AdasRecord::AdasRecord(const DataPageRef& page, const std::uint8_t* record, std::uint32_t size,
-                       std::vector<AdasSign> signs)
-    : page_(page), record_(record), size_(record != nullptr ? size : 0), signs_(std::move(signs))
+AdasRecord::AdasRecord(const VarKeyIterator& record, std::vector<AdasSign> signs)
+    : found_(record), record_(found_.Record()),
+      size_(found_.Record() != nullptr ? found_.RecordLength() : 0), signs_(std::move(signs))
 {
     SortBySignNumber(signs_);
 }

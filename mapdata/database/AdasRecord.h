@@ -6,9 +6,9 @@
 
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
-#include "mapdata/cache/DataPageRef.h"
 #include "mapdata/database/AdasItems.h"
 #include "mapdata/database/AdasTextIterator.h"
+#include "mapdata/index/VarKeyIterator.h"
 
 #include <cstdint>
 #include <list>
@@ -16,9 +16,8 @@
 
 class AdasRecord {
 public:
-    // A record inside a loaded page, which the view keeps loaded.
-    AdasRecord(const DataPageRef& page, const std::uint8_t* record, std::uint32_t size,
-               std::vector<AdasSign> signs);
+    // The record the iterator stands on; the view's copy of the iterator keeps its page.
+    AdasRecord(const VarKeyIterator& record, std::vector<AdasSign> signs);
     // A record held in its own bytes.
     AdasRecord(std::vector<std::uint8_t> record, std::vector<AdasSign> signs);
     virtual ~AdasRecord() = default;
@@ -45,7 +44,7 @@ private:
     // below it; null when every number is below.
     const AdasSign* FindSign(std::uint32_t signNumber) const;
 
-    DataPageRef page_;
+    VarKeyIterator found_;
     std::vector<std::uint8_t> owned_;
     const std::uint8_t* record_;
     std::uint32_t size_;

@@ -2,6 +2,7 @@
 
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/LittleEndian.h"
+#include "mapdata/index/TableStream.h"
 
 #include <algorithm>
 
@@ -9,6 +10,17 @@ void AreaRelations::Clear()
 {
     eToN_.clear();
     nToE_.clear();
+}
+
+void AreaRelations::Load(TableStream& stream)
+{
+    using AreaIndexFormat::kRelationRecordSize;
+    eToN_.reserve(AreaIndexFormat::kRelationReserve);
+    nToE_.reserve(AreaIndexFormat::kRelationReserve);
+    std::uint8_t record[kRelationRecordSize];
+    while (stream.Read(record, kRelationRecordSize) == kRelationRecordSize)
+        Add(ReadUInt32LE(record), ReadUInt32LE(record + 4), ReadUInt32LE(record + 8));
+    Sort();
 }
 
 void AreaRelations::Add(std::uint32_t eOffset, std::uint32_t nOffset, std::uint32_t secondary)

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-class FileStream;
+class TableStream;
 
 class AreaRelations {
 public:
@@ -14,7 +14,7 @@ public:
 
     void Clear();
     // Reads 12-byte records to the end of the stream (a short read ends it) and sorts.
-    void Load(FileStream& stream);
+    void Load(TableStream& stream);
     // Adds one record; Sort must follow.
     void Add(std::uint32_t eOffset, std::uint32_t nOffset, std::uint32_t secondary);
     void Sort();

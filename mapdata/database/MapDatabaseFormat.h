@@ -81,7 +81,6 @@ constexpr std::uint32_t kSecondTypeTable = 11;
 constexpr std::uint32_t kPostalCodes = 12;
 constexpr std::uint32_t kCountryCodes = 13;
 constexpr std::uint32_t kNoEntryPoints = 18;
-constexpr std::uint32_t kNoHouseNumbers = 19;
 constexpr std::uint32_t kVersion = 23;
 constexpr std::uint32_t kProject = 28;
 } // namespace MapDatabaseError

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class FileStream;
+class TableStream;
 
 class TypeGroupTable {
 public:
@@ -17,7 +17,7 @@ public:
     // file). False when it cannot be opened or ends inside an entry; the entries read in
     // full stay.
     bool Load(const std::wstring& path, bool inContainer);
-    bool Load(FileStream& stream);
+    bool Load(TableStream& stream);
 
     // The values of the key; null when it has none.
     const std::vector<std::uint32_t>* Find(std::uint32_t key) const;
