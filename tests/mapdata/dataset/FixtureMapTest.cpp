@@ -1,0 +1,101 @@
+#include "tests/mapdata/dataset/FixtureMapFixture.h"
+
+#include "framework/core/ErrorInfo.h"
+#include "framework/storage/SfsMountRegistry.h"
+
+namespace {
+
+TEST(FixtureMapDescriptionTest, ParsesTheTown) {
+    const FixtureTown town = ParsedFixtureTown();
+    EXPECT_EQ(town.name, "Bramwick");
+    EXPECT_EQ(town.levels.size(), 2u);
+    EXPECT_EQ(town.levels[1].ridCache, 20);
+    EXPECT_EQ(town.areas.size(), 8u);
+    EXPECT_EQ(town.objects.size(), 11u);
+    const FixtureObject* main = town.FindObject("Main Street");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->type, 1004);
+    EXPECT_EQ(main->levels, (std::vector<int>{0, 1}));
+    EXPECT_EQ(main->attributes, 0x4000u);
+    EXPECT_TRUE(main->hasHouses);
+    EXPECT_EQ(main->houses[1][1], 20u);
+    EXPECT_EQ(main->adas, (std::vector<int>{50, 3, 1, 2, -10}));
+    EXPECT_EQ(main->signs, (std::vector<std::uint32_t>{274, 1052}));
+    EXPECT_EQ(main->points.size(), 3u);
+    EXPECT_EQ(town.FindObject("Mill Pond")->TypeLetter(), 'z');
+    EXPECT_EQ(town.FindObject("Town Hall")->TypeLetter(), 't');
+}
+
+TEST(FixtureMapDescriptionTest, RefusesMalformedDescriptionsWithTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"road \"A\" : 1 2", "line 1: expected type before ':'"},
+        {"\n\nroad \"A\" type 5 : 1", "line 3: expected a number at the end"},
+        {"poi \"P\" type 5 : 1 2, 3 4", "line 1: expected one point at the end"},
+        {"city \"C\" in \"Nowhere\" box 0 0 1 1", "line 1: expected an area defined above"},
+        {"city \"C\" box 1 1 0 0", "line 1: expected a box west south east north at the end"},
+        {"country \"L\" box 0 0 1 1", "line 1: expected code at the end"},
+        {"road \"A\" type 5 levels 3 : 1 2", "line 1: level 3 is not declared"},
+        {"level 1", "the levels must start with level 0"},
+        {"map \"A", "line 1: unterminated quote"},
+        {"bridge \"B\"", "line 1: expected a statement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FixtureTown town;
+        std::string error;
+        EXPECT_FALSE(ParseFixtureTown(c.text, town, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+class FixtureMapOpenTest : public ::testing::TestWithParam<bool> {
+protected:
+    TempDeviceRoot root_;
+};
+
+TEST_P(FixtureMapOpenTest, OpensAsADataset) {
+    const FixtureMapWriter map(ParsedFixtureTown());
+    const std::wstring path = WriteFixtureMap(root_, map, GetParam());
+    MapDatasetPtr dataset = NewDataset();
+    ASSERT_FALSE(dataset.IsEmpty());
+    ASSERT_TRUE(dataset->Open(path.c_str(), 0)) << GetThreadErrorInfo()->GetErrorCode();
+    EXPECT_TRUE(dataset->IsOpen());
+    EXPECT_TRUE(dataset->HasDatabase());
+    EXPECT_STREQ(dataset->GetVersion(), L"5.2.11");
+
+    GeoRectF bounds;
+    dataset->GetBounds(bounds);
+    EXPECT_FLOAT_EQ(bounds.x0, 13.39f);
+    EXPECT_FLOAT_EQ(bounds.y0, 52.5f);
+    EXPECT_FLOAT_EQ(bounds.x1, 13.5f);
+    EXPECT_FLOAT_EQ(bounds.y1, 52.52f);
+
+    MapInfo info;
+    dataset->GetMapInfo(info, nullptr);
+    EXPECT_EQ(info.mapName, L"Bramwick");
+    EXPECT_EQ(info.mapId, L"TST-BRW-1");
+    EXPECT_EQ(info.coordinateSystem, 0);
+
+    std::uint32_t flags = 0;
+    dataset->GetTableFlags(flags);
+    // ADAS, descriptions, countries, federal states, house numbers.
+    EXPECT_EQ(flags & (1u | 4u | 8u | 16u | 32u), 1u | 4u | 8u | 16u | 32u);
+
+    std::wstring typeName;
+    dataset->GetTypeName(typeName, 1004);
+    EXPECT_EQ(typeName, L"Local Road"); // type names are title-cased
+
+    dataset->Close();
+    EXPECT_FALSE(dataset->IsOpen());
+    dataset->GetBounds(bounds);
+    EXPECT_EQ(bounds.x1, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndPacked, FixtureMapOpenTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Packed" : "Folder"; });
+
+} // namespace
