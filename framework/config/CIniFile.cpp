@@ -23,6 +23,15 @@ int FindSectionFor(const std::vector<IniSection>& sections, const std::wstring& 
     return -1;
 }
 
+// The bracketed name that starts a header line: "[GPS]" of "[GPS] ; receiver". Reads
+// and rewrites match a cached section by this name, so a header with text after its
+// closing bracket is found like any other.
+std::wstring HeaderName(const std::wstring& header)
+{
+    const size_t close = header.find(L']');
+    return close == std::wstring::npos ? header : header.substr(0, close + 1);
+}
+
 // A copied line always ends with a line feed, also the last line of a file.
 std::wstring CopiedLine(const std::wstring& line)
 {
@@ -272,7 +281,7 @@ void CIniFile::LoadAll()
         if (text.empty() || text[0] == L';')
             continue;
         if (text[0] == L'[') {
-            sections_.push_back(IniSection{false, text, {}});
+            sections_.push_back(IniSection{false, HeaderName(text), {}});
             current = static_cast<int>(sections_.size()) - 1;
             continue;
         }
