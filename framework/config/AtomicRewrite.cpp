@@ -26,18 +26,18 @@ std::wstring RandomName()
     return name;
 }
 
-// The bytes of the file: the device's code page, lines ended by CR LF.
+// The bytes of the file: the device's code page, lines ended by CR LF. Converted
+// character by character, so that a zero read from a damaged file is written back
+// and does not end the text.
 std::string FileBytes(const std::wstring& text)
 {
-    std::wstring crlf;
-    crlf.reserve(text.size() + text.size() / 16);
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
     for (wchar_t c : text) {
         if (c == L'\n')
-            crlf += L'\r';
-        crlf += c;
+            bytes += '\r';
+        bytes += WideCharToAnsi(c);
     }
-    std::string bytes(crlf.size(), '\0');
-    bytes.resize(WideToAnsi(bytes.data(), crlf.c_str(), bytes.size()));
     return bytes;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reads whole lines of a text stream, whatever their length: the stream is read
 // in chunks of a fixed buffer, and the chunks of one line are joined, so that a
-// rewrite never splits a long line.
+// rewrite never splits a long line. Zero characters are part of the line.
 
 #include "platform/crt/WideFile.h"
 

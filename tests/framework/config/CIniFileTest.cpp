@@ -40,6 +40,8 @@ struct Case {
     std::string after; // the file after the flush
 };
 
+using namespace std::string_literals;
+
 const std::string kLong(2000, 'x');
 const std::wstring kLongWide(2000, L'x');
 
@@ -106,6 +108,10 @@ std::vector<Case> Cases()
          "[A]\r\nlong=" + kLong + "\r\nb=1\r\n[B]\r\nc=" + kLong + "\r\n",
          {Read(L"[A]", L"long", kLongWide), Read(L"[B]", L"c", kLongWide), Write(L"[A]", L"b", L"2")},
          "[A]\r\nlong = " + kLong + "\r\nb = 2\r\n[B]\r\nc=" + kLong + "\r\n"},
+        {"ZeroBytesOfADamagedFileStayWhereTheyAre",
+         "[A]\r\nx=1\r\nbad\0line\r\n\0\r\ny=2\r\n[B]\r\nz=3\r\n"s,
+         {Read(L"[A]", L"y", L"2"), Write(L"[A]", L"x", L"5"), Write(L"[B]", L"z", L"4")},
+         "[A]\r\nx = 5\r\nbad\0line\r\n\0\r\ny = 2\r\n[B]\r\nz = 4\r\n"s},
         {"EmptyFileGetsTheWrittenSections",
          "",
          {Missing(L"[A]", L"x"), Write(L"[A]", L"x", L"1")},

@@ -43,6 +43,8 @@ struct Case {
     std::string after;
 };
 
+using namespace std::string_literals;
+
 const std::string kLong(2000, 'y');
 const std::wstring kLongWide(2000, L'y');
 
@@ -110,6 +112,10 @@ std::vector<Case> Cases()
          {Get(L"B", L"x", L"-"), Get(L"A", L"y", L"-"), Get(L"A", L"", L"-"),
           Get(L"", L"x", L"-")},
          "[A]\r\nx=1\r\n"},
+        {"ZeroBytesOfADamagedFileStayWhereTheyAre",
+         "[A]\r\nx=1\r\nbad\0line\r\n\0\r\ny=2\r\n[B]\r\n"s,
+         {Get(L"A", L"y", L"2"), Put(L"A", L"y", L"5")},
+         "[A]\r\nx=1\r\nbad\0line\r\n\0\r\ny=5\r\n[B]\r\n"s},
         {"EmptyFileGetsTheSection",
          "",
          {Put(L"A", L"k", L"v"), Put(L"A", L"m", L"w")},
