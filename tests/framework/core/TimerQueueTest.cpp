@@ -131,31 +131,51 @@ TEST_F(TimerQueueTest, DueEntriesFireEarliestFirstAcrossTickCounterEdges)
     }
 }
 
-TEST_F(TimerQueueTest, RescheduleByIdMovesEntriesAcrossSignChange)
+TEST_F(TimerQueueTest, RescheduleByIdMovesEntriesAcrossTickCounterEdges)
 {
-    const DWORD start = 0x80000000u - 150000u;
-    platform::SetFakeTickCount(start);
-    Owner owner;
+    struct Case {
+        const char* name;
+        DWORD start;
+    };
+    const Case cases[] = {
+        {"sign change", 0x80000000u - 150000u}, // the edge lies at start + 150000
+        {"wrap", 0u - 150000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DWORD start = c.start;
+        platform::SetFakeTickCount(start);
+        Owner owner;
+        vexo::TimerQueue<Owner> queue;
+        const DWORD first = queue.add(&owner, 100000, &Owner::OnTagged, 1); // below the edge
+        queue.add(&owner, 200000, &Owner::OnTagged, 2);                     // above it
+        const DWORD third = queue.add(&owner, 300000, &Owner::OnTagged, 3);
+
+        platform::SetFakeTickCount(start + 10000);
+        EXPECT_TRUE(queue.reschedule(third, 40000));  // due at start + 50000, below the edge
+        EXPECT_TRUE(queue.reschedule(first, 240000)); // due at start + 250000, above it
+        EXPECT_FALSE(queue.reschedule(third + 10, 5));
+        EXPECT_EQ(queue.size(), 3u);
+
+        AdvanceAndRearm(queue, start + 220000);
+        ASSERT_TRUE(owner.WaitForCalls(2));
+        EXPECT_EQ(owner.Order(), (std::vector<int>{3, 2}));
+
+        // A fired entry has left the queue; the one still queued can be moved again.
+        EXPECT_FALSE(queue.reschedule(third, 0));
+        EXPECT_TRUE(queue.reschedule(first, 0));
+        ASSERT_TRUE(owner.WaitForCalls(3));
+        EXPECT_EQ(owner.Order(), (std::vector<int>{3, 2, 1}));
+    }
+}
+
+TEST_F(TimerQueueTest, RescheduleOnAnEmptyQueueLeavesItIdle)
+{
+    platform::SetFakeTickCount(1000);
     vexo::TimerQueue<Owner> queue;
-    const DWORD first = queue.add(&owner, 100000, &Owner::OnTagged, 1); // below the edge
-    queue.add(&owner, 200000, &Owner::OnTagged, 2);                     // above it
-    const DWORD third = queue.add(&owner, 300000, &Owner::OnTagged, 3);
-
-    platform::SetFakeTickCount(start + 10000);
-    EXPECT_TRUE(queue.reschedule(third, 40000));  // due at start + 50000, below the edge
-    EXPECT_TRUE(queue.reschedule(first, 240000)); // due at start + 250000, above it
-    EXPECT_FALSE(queue.reschedule(third + 10, 5));
-    EXPECT_EQ(queue.size(), 3u);
-
-    AdvanceAndRearm(queue, start + 220000);
-    ASSERT_TRUE(owner.WaitForCalls(2));
-    EXPECT_EQ(owner.Order(), (std::vector<int>{3, 2}));
-
-    // A fired entry has left the queue; the one still queued can be moved again.
-    EXPECT_FALSE(queue.reschedule(third, 0));
-    EXPECT_TRUE(queue.reschedule(first, 0));
-    ASSERT_TRUE(owner.WaitForCalls(3));
-    EXPECT_EQ(owner.Order(), (std::vector<int>{3, 2, 1}));
+    EXPECT_FALSE(queue.reschedule(1, 0));
+    EXPECT_FALSE(queue.isArmed());
+    EXPECT_EQ(queue.size(), 0u);
 }
 
 TEST_F(TimerQueueTest, RemainingTimeBeyondWrapCountsAsFuture)
