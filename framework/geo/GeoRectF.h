@@ -4,6 +4,9 @@
 // All arithmetic and comparisons are single precision.
 
 #include "framework/geo/GeoPointF.h"
+#include "framework/geo/GeoRect.h"
+
+#include <cstdint>
 
 struct GeoRectF {
     float x0;
@@ -51,4 +54,18 @@ struct GeoRectF {
     }
 
     GeoPointF Center() const { return GeoPointF{(x1 + x0) * 0.5f, (y1 + y0) * 0.5f}; }
+
+    // True when all four bounds are 0.0 (callers use that rectangle for "no area").
+    bool IsEmpty() const { return x0 == 0.0f && y0 == 0.0f && x1 == 0.0f && y1 == 0.0f; }
+
+    // A micro-degree rectangle in degrees: each bound widened to double, times 1e-6 and
+    // narrowed to float.
+    static GeoRectF FromMicroDegrees(const GeoRect& r) {
+        return GeoRectF{Degrees(r.x0), Degrees(r.y0), Degrees(r.x1), Degrees(r.y1)};
+    }
+
+private:
+    static float Degrees(std::int32_t microDegrees) {
+        return static_cast<float>(static_cast<double>(microDegrees) * 1e-6);
+    }
 };

@@ -13,7 +13,7 @@ namespace {
 
 enum class Size { Char, Short, Int, LongLong, Wide, Narrow };
 
-struct Spec {
+struct Conversion {
     std::wstring flags;
     int width = -1;
     int precision = -1;
@@ -23,10 +23,10 @@ struct Spec {
 };
 
 // Reads the length modifier at p; answers the characters it takes.
-size_t ParseLength(const wchar_t* p, Spec& spec) {
+size_t ParseLength(const wchar_t* p, Conversion& conv) {
     auto set = [&](Size size, size_t length) {
-        spec.size = size;
-        spec.sizeGiven = true;
+        conv.size = size;
+        conv.sizeGiven = true;
         return length;
     };
     if (p[0] == L'h' && p[1] == L'h')
@@ -57,9 +57,9 @@ size_t ParseLength(const wchar_t* p, Spec& spec) {
     }
 }
 
-void Pad(std::wstring& out, const std::wstring& text, const Spec& spec) {
-    bool left = spec.flags.find(L'-') != std::wstring::npos;
-    size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+void Pad(std::wstring& out, const std::wstring& text, const Conversion& conv) {
+    bool left = conv.flags.find(L'-') != std::wstring::npos;
+    size_t width = conv.width > 0 ? static_cast<size_t>(conv.width) : 0;
     size_t fill = width > text.size() ? width - text.size() : 0;
     if (!left)
         out.append(fill, L' ');
@@ -77,14 +77,14 @@ std::wstring NarrowToWide(const char* text) {
 
 // Formats one number with the C library.
 template <typename T>
-void FormatNumber(std::wstring& out, const Spec& spec, const wchar_t* length, T value) {
-    std::wstring format = L"%" + spec.flags;
-    if (spec.width >= 0)
-        format += std::to_wstring(spec.width);
-    if (spec.precision >= 0)
-        format += L"." + std::to_wstring(spec.precision);
+void FormatNumber(std::wstring& out, const Conversion& conv, const wchar_t* length, T value) {
+    std::wstring format = L"%" + conv.flags;
+    if (conv.width >= 0)
+        format += std::to_wstring(conv.width);
+    if (conv.precision >= 0)
+        format += L"." + std::to_wstring(conv.precision);
     format += length;
-    format += spec.conversion;
+    format += conv.conversion;
     std::vector<wchar_t> buffer(128);
     for (;;) {
         int written = std::swprintf(buffer.data(), buffer.size(), format.c_str(), value);
@@ -124,60 +124,60 @@ int WideFormatV(wchar_t* buffer, size_t count, const wchar_t* format, va_list ar
             ++p;
             continue;
         }
-        Spec spec;
+        Conversion conv;
         while (*p == L'-' || *p == L'+' || *p == L' ' || *p == L'#' || *p == L'0')
-            spec.flags += *p++;
+            conv.flags += *p++;
         if (*p == L'*') {
-            spec.width = va_arg(args, int);
-            if (spec.width < 0) {
-                spec.flags += L'-';
-                spec.width = -spec.width;
+            conv.width = va_arg(args, int);
+            if (conv.width < 0) {
+                conv.flags += L'-';
+                conv.width = -conv.width;
             }
             ++p;
         } else {
-            for (spec.width = -1; *p >= L'0' && *p <= L'9'; ++p)
-                spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (*p - L'0');
+            for (conv.width = -1; *p >= L'0' && *p <= L'9'; ++p)
+                conv.width = (conv.width < 0 ? 0 : conv.width * 10) + (*p - L'0');
         }
         if (*p == L'.') {
             ++p;
-            spec.precision = 0;
+            conv.precision = 0;
             if (*p == L'*') {
-                spec.precision = va_arg(args, int);
+                conv.precision = va_arg(args, int);
                 ++p;
             } else {
                 for (; *p >= L'0' && *p <= L'9'; ++p)
-                    spec.precision = spec.precision * 10 + (*p - L'0');
+                    conv.precision = conv.precision * 10 + (*p - L'0');
             }
         }
-        p += ParseLength(p, spec);
-        spec.conversion = *p;
+        p += ParseLength(p, conv);
+        conv.conversion = *p;
         if (*p != 0)
             ++p;
-        bool longLong = spec.size == Size::LongLong;
-        switch (spec.conversion) {
+        bool longLong = conv.size == Size::LongLong;
+        switch (conv.conversion) {
         case L'd':
         case L'i':
             if (longLong)
-                FormatNumber(out, spec, L"ll", va_arg(args, long long));
-            else if (spec.size == Size::Char)
-                FormatNumber(out, spec, L"hh", va_arg(args, int));
-            else if (spec.size == Size::Short)
-                FormatNumber(out, spec, L"h", va_arg(args, int));
+                FormatNumber(out, conv, L"ll", va_arg(args, long long));
+            else if (conv.size == Size::Char)
+                FormatNumber(out, conv, L"hh", va_arg(args, int));
+            else if (conv.size == Size::Short)
+                FormatNumber(out, conv, L"h", va_arg(args, int));
             else
-                FormatNumber(out, spec, L"", va_arg(args, int));
+                FormatNumber(out, conv, L"", va_arg(args, int));
             break;
         case L'u':
         case L'o':
         case L'x':
         case L'X':
             if (longLong)
-                FormatNumber(out, spec, L"ll", va_arg(args, unsigned long long));
-            else if (spec.size == Size::Char)
-                FormatNumber(out, spec, L"hh", va_arg(args, unsigned int));
-            else if (spec.size == Size::Short)
-                FormatNumber(out, spec, L"h", va_arg(args, unsigned int));
+                FormatNumber(out, conv, L"ll", va_arg(args, unsigned long long));
+            else if (conv.size == Size::Char)
+                FormatNumber(out, conv, L"hh", va_arg(args, unsigned int));
+            else if (conv.size == Size::Short)
+                FormatNumber(out, conv, L"h", va_arg(args, unsigned int));
             else
-                FormatNumber(out, spec, L"", va_arg(args, unsigned int));
+                FormatNumber(out, conv, L"", va_arg(args, unsigned int));
             break;
         case L'f':
         case L'F':
@@ -187,22 +187,22 @@ int WideFormatV(wchar_t* buffer, size_t count, const wchar_t* format, va_list ar
         case L'G':
         case L'a':
         case L'A':
-            FormatNumber(out, spec, L"", va_arg(args, double));
+            FormatNumber(out, conv, L"", va_arg(args, double));
             break;
         case L'c':
         case L'C': {
             int value = va_arg(args, int);
             bool narrow =
-                spec.size == Size::Short || (spec.conversion == L'C' && spec.size != Size::Wide);
+                conv.size == Size::Short || (conv.conversion == L'C' && conv.size != Size::Wide);
             wchar_t c =
                 narrow ? AnsiCharToWide(static_cast<char>(value)) : static_cast<wchar_t>(value);
-            Pad(out, std::wstring(1, c), spec);
+            Pad(out, std::wstring(1, c), conv);
             break;
         }
         case L's':
         case L'S': {
             bool narrow =
-                spec.size == Size::Short || (spec.conversion == L'S' && spec.size != Size::Wide);
+                conv.size == Size::Short || (conv.conversion == L'S' && conv.size != Size::Wide);
             std::wstring text;
             if (narrow) {
                 const char* value = va_arg(args, const char*);
@@ -211,9 +211,9 @@ int WideFormatV(wchar_t* buffer, size_t count, const wchar_t* format, va_list ar
                 const wchar_t* value = va_arg(args, const wchar_t*);
                 text = value != nullptr ? value : L"(null)";
             }
-            if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision))
-                text.resize(static_cast<size_t>(spec.precision));
-            Pad(out, text, spec);
+            if (conv.precision >= 0 && text.size() > static_cast<size_t>(conv.precision))
+                text.resize(static_cast<size_t>(conv.precision));
+            Pad(out, text, conv);
             break;
         }
         case L'p': {
@@ -222,7 +222,7 @@ int WideFormatV(wchar_t* buffer, size_t count, const wchar_t* format, va_list ar
             std::swprintf(
                 digits, 32, L"%016llX",
                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(va_arg(args, void*))));
-            Pad(out, digits, spec);
+            Pad(out, digits, conv);
             break;
         }
         case L'n':

@@ -157,3 +157,28 @@ TEST(GeoRectTest, EqualityComparesAllFourBounds) {
     EXPECT_FALSE(r == (GeoRect{1, 2, 0, 4}));
     EXPECT_FALSE(r == (GeoRect{1, 2, 3, 0}));
 }
+
+TEST(GeoRectFTest, EmptyMeansAllFourBoundsZero) {
+    EXPECT_TRUE((GeoRectF{0, 0, 0, 0}).IsEmpty());
+    EXPECT_TRUE((GeoRectF{-0.0f, 0, 0, -0.0f}).IsEmpty()); // float comparison: -0 is 0
+    EXPECT_FALSE((GeoRectF{1e-6f, 0, 0, 0}).IsEmpty());
+    EXPECT_FALSE((GeoRectF{0, -1, 0, 0}).IsEmpty());
+    EXPECT_FALSE((GeoRectF{0, 0, 2, 0}).IsEmpty());
+    EXPECT_FALSE((GeoRectF{0, 0, 0, 3}).IsEmpty());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE((GeoRectF{nan, 0, 0, 0}).IsEmpty());
+}
+
+TEST(GeoRectFTest, FromMicroDegreesScalesEachBoundInDoublePrecision) {
+    const GeoRectF r = GeoRectF::FromMicroDegrees(GeoRect{13250000, -52500000, 1, -1});
+    EXPECT_TRUE(SameBounds(GeoRectF{13.25f, -52.5f, 1e-6f, -1e-6f}, r)) << Text(r);
+    // 1.00013 degrees: the double product narrowed once (0x1.000886p+0); a product of floats
+    // would give the float below it.
+    const GeoRectF s = GeoRectF::FromMicroDegrees(GeoRect{1000130, 0, -1000130, 180000000});
+    EXPECT_EQ(static_cast<float>(1.00013), s.x0);
+    EXPECT_NE(1000130.0f * 1e-6f, s.x0);
+    EXPECT_EQ(0.0f, s.y0);
+    EXPECT_EQ(static_cast<float>(-1.00013), s.x1);
+    EXPECT_EQ(180.0f, s.y1);
+    EXPECT_TRUE(GeoRectF::FromMicroDegrees(GeoRect{0, 0, 0, 0}).IsEmpty());
+}
