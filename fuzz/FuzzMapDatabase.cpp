@@ -11,8 +11,8 @@
 
 namespace {
 
-const wchar_t* const kTables[] = {L"Cookie2Plz.fsr", L"ETypeI.fsr",    L"ETypeP.fsr",
-                                  L"Countries.fsr",  L"ADAS.fsx",      L"EntryPoints.fsr",
+const wchar_t* const kTables[] = {L"Cookie2Plz.fsr",    L"ETypeI.fsr", L"ETypeP.fsr",
+                                  L"Countries.fsr",     L"ADAS.fsx",   L"EntryPoints.fsr",
                                   L"Cookie2AreaId.fsr", L"MapInfo.txt"};
 
 void WriteBaseFolder(const TempDeviceRoot& root)

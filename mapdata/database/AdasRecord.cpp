@@ -142,8 +142,8 @@ void AdasRecord::GetTextItems(AdasTextIteratorPtr& out) const
         const std::uint32_t stated = ReadUInt16LE(record_ + kBlocksOffset);
         size = std::min(stated, blockEnd - begin);
     }
-    AdasTextIterator* iterator =
-        size != 0 ? new (std::nothrow) AdasTextIterator(record_ + begin, size)
-                  : new (std::nothrow) AdasTextIterator();
+    AdasTextIterator* iterator = size != 0 ? new (std::nothrow)
+                                                 AdasTextIterator(record_ + begin, size)
+                                           : new (std::nothrow) AdasTextIterator();
     out = AdasTextIteratorPtr(iterator);
 }

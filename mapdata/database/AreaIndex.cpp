@@ -67,11 +67,10 @@ bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional
     relations_.Clear();
     const std::wstring prefix = folder + L"\\";
     const std::wstring settings = prefix + kSettingsName;
-    const int nPageSize =
-        inContainer ? GetIniIntEx(kSettingsSection, kNPageSizeKey, settings,
-                                  static_cast<int>(kDefaultNPageSize), true)
-                    : GetIniInt(kSettingsSection, kNPageSizeKey, settings,
-                                static_cast<int>(kDefaultNPageSize));
+    const int nPageSize = inContainer ? GetIniIntEx(kSettingsSection, kNPageSizeKey, settings,
+                                                    static_cast<int>(kDefaultNPageSize), true)
+                                      : GetIniInt(kSettingsSection, kNPageSizeKey, settings,
+                                                  static_cast<int>(kDefaultNPageSize));
 
     const std::wstring cookiePath = prefix + kCookieIndexName;
     const bool cookieOpen = inContainer ? cookieIndex_.OpenInContainer(cookiePath.c_str())
@@ -169,8 +168,7 @@ void AreaIndex::GetAreaBounds(GeoRectF& out, std::uint32_t areaRef) const
         out = record.bounds;
 }
 
-void AreaIndex::GetAreaName(std::wstring& out, std::uint32_t areaRef,
-                            MapDatabase& database) const
+void AreaIndex::GetAreaName(std::wstring& out, std::uint32_t areaRef, MapDatabase& database) const
 {
     out.clear();
     const AreaTree* tree = TreeOf(areaRef);
@@ -184,8 +182,7 @@ void AreaIndex::GetAreaName(std::wstring& out, std::uint32_t areaRef,
     }
     const long number = _wtol(text.c_str());
     if (number != 0)
-        database.FindCodedAreaName(record.kind, static_cast<std::uint16_t>(number & 0xFFFF),
-                                   out);
+        database.FindCodedAreaName(record.kind, static_cast<std::uint16_t>(number & 0xFFFF), out);
 }
 
 void AreaIndex::ListAreas(std::list<std::uint32_t>& out, std::uint32_t areaRef,
@@ -347,8 +344,7 @@ bool AreaIndex::GetAreaChain(std::uint32_t areaRef, std::vector<std::uint32_t>& 
     auto otherRef = [isN](std::uint32_t o) { return isN ? ERef(o) : NRef(o); };
     auto paired = [](const std::vector<AreaRelations::Pair>& table, std::uint32_t first) {
         std::vector<std::uint32_t> seconds;
-        for (auto it = std::lower_bound(table.begin(), table.end(),
-                                        AreaRelations::Pair(first, 0));
+        for (auto it = std::lower_bound(table.begin(), table.end(), AreaRelations::Pair(first, 0));
              it != table.end() && it->first == first; ++it)
             seconds.push_back(it->second);
         return seconds;

@@ -45,8 +45,7 @@ public:
     void GetAreaName(std::wstring& out, std::uint32_t areaRef, MapDatabase& database) const;
     // The areas of the level that the area belongs to, sorted and unique; {0xFFFFFFFF}
     // when there are none.
-    void ListAreas(std::list<std::uint32_t>& out, std::uint32_t areaRef,
-                   std::int32_t level) const;
+    void ListAreas(std::list<std::uint32_t>& out, std::uint32_t areaRef, std::int32_t level) const;
     // Every area inside the area, in both trees, sorted and unique.
     bool GetAreaChain(std::uint32_t areaRef, std::vector<std::uint32_t>& out) const;
     // The bounds of the country whose name is the code's decimal text.

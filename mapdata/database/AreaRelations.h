@@ -29,8 +29,7 @@ public:
     const std::vector<Pair>& NToE() const { return nToE_; }
 
 private:
-    static std::vector<std::uint32_t> Seconds(const std::vector<Pair>& table,
-                                              std::uint32_t first);
+    static std::vector<std::uint32_t> Seconds(const std::vector<Pair>& table, std::uint32_t first);
 
     std::vector<Pair> eToN_;
     std::vector<Pair> nToE_;

@@ -5,6 +5,7 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
+#include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/database/HouseNumberRecords.h"
 #include "mapdata/database/LittleEndian.h"
 #include "mapdata/database/MapDatabaseFormat.h"
@@ -14,6 +15,7 @@
 #include "platform/crt/WideText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 using namespace MapDatabaseFormat;
@@ -168,11 +170,12 @@ bool MapDatabase::Open(const std::wstring& mapPath, std::uint32_t& flags, MapInf
         RequiredFailed(MapDatabaseError::kCountryCodes, tolerant))
         return false;
 
-    SetFlag(flags, MapTableFlags::kEntryPoints,
-            OpenIndex(entryPoints_, kEntryPoints, kEntryPointFields.data(),
-                      kEntryPointFields.size()));
-    const bool houseNumberIndex = OpenIndex(houseNumbers_, kHouseNumbers,
-                                            kHouseNumberFields.data(), kHouseNumberFields.size());
+    SetFlag(
+        flags, MapTableFlags::kEntryPoints,
+        OpenIndex(entryPoints_, kEntryPoints, kEntryPointFields.data(), kEntryPointFields.size()));
+    const bool houseNumberIndex = OpenIndex(houseNumbers_, HouseNumberFormat::kIndexFileName,
+                                            HouseNumberFormat::kIndexFieldTypes,
+                                            std::size(HouseNumberFormat::kIndexFieldTypes));
     const bool houseNumberFiles = houseNumberFiles_.Open(folder_, inContainer_);
     SetFlag(flags, MapTableFlags::kHouseNumbers, houseNumberIndex || houseNumberFiles);
 
@@ -361,8 +364,8 @@ bool MapDatabase::FindCodedAreaName(std::int32_t kind, std::uint16_t code, std::
     for (KeyIterator at = table->Find(key, sizeof key, false); at.IsValid(); at.Next()) {
         if (at.RecordSize() < kCodedNameOffset)
             continue;
-        const auto value = static_cast<std::int16_t>(ReadUInt16LE(at.Record() +
-                                                                   kCodedNameValueOffset));
+        const auto value =
+            static_cast<std::int16_t>(ReadUInt16LE(at.Record() + kCodedNameValueOffset));
         if (value >= AreaIndexFormat::kCodedNameMinValue) {
             out = FieldText(at, kCodedNameOffset, kTypeNameSize);
             return true;

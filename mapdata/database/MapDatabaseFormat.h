@@ -14,7 +14,6 @@ inline constexpr const wchar_t* kTypeNames = L"ETypeI.fsr";
 inline constexpr const wchar_t* kTypeGroups = L"ETypeP.fsr";
 inline constexpr const wchar_t* kCountryCodes = L"Cookie2Country.fsr";
 inline constexpr const wchar_t* kEntryPoints = L"EntryPoints.fsr";
-inline constexpr const wchar_t* kHouseNumbers = L"HouseNumbers.fsr";
 inline constexpr const wchar_t* kSignposts = L"SignpostInfo.fsx";
 inline constexpr const wchar_t* kAdas = L"ADAS.fsx";
 inline constexpr const wchar_t* kPoiDescriptions = L"POIDescription.fsx";
@@ -23,16 +22,14 @@ inline constexpr const wchar_t* kFederalStates = L"FederalStates.fsr";
 inline constexpr const wchar_t* kSignFolder = L"adas";
 inline constexpr const wchar_t* kMapInfo = L"MapInfo.txt";
 
-// Field types an index table must have to count as opened (Cookie2Plz.fsr is not checked).
+// Field types an index table must have to count as opened (Cookie2Plz.fsr is not checked;
+// HouseNumberFormat.h gives those of HouseNumbers.fsr).
 inline constexpr std::array<std::uint16_t, 3> kTypeNameFields = {kFieldInt16, kFieldInt16,
                                                                  kFieldString64};
 inline constexpr std::array<std::uint16_t, 3> kCountryCodeFields = {kFieldInt32, kFieldUInt16,
                                                                     kFieldUInt16};
 inline constexpr std::array<std::uint16_t, 3> kEntryPointFields = {kFieldInt32, kFieldFloat,
                                                                    kFieldFloat};
-inline constexpr std::array<std::uint16_t, 8> kHouseNumberFields = {
-    kFieldInt32,  kFieldUInt16, kFieldUInt16, kFieldUInt16,
-    kFieldUInt32, kFieldUInt32, kFieldInt8,   kFieldInt8};
 inline constexpr std::array<std::uint16_t, 3> kCodedNameFields = {kFieldUInt16, kFieldUInt16,
                                                                   kFieldString64};
 

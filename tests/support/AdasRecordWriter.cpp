@@ -29,8 +29,7 @@ std::uint32_t Put(std::uint32_t value, std::uint32_t shift, std::uint32_t bits)
 
 AdasRecordWriter& AdasRecordWriter::Packed(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                                            std::uint32_t d, std::optional<std::int32_t> e,
-                                           std::uint32_t signKind, bool signFlag,
-                                           bool signNumber)
+                                           std::uint32_t signKind, bool signFlag, bool signNumber)
 {
     std::uint32_t word = Put(a, kValueAShift, kValueABits) | Put(b, kValueBShift, kValueBBits) |
                          Put(c, kValueCShift, kValueCBits) | Put(d, kValueDShift, kValueDBits) |

@@ -15,8 +15,8 @@ AreaIndexWriter::AreaIndexWriter()
 {
 }
 
-int AreaIndexWriter::AddE(std::int32_t kind, const std::string& name, GeoRectF bounds,
-                          int parent, std::uint32_t objectId)
+int AreaIndexWriter::AddE(std::int32_t kind, const std::string& name, GeoRectF bounds, int parent,
+                          std::uint32_t objectId)
 {
     AreaTreeRecordSpec spec;
     spec.kind = kind;
@@ -30,8 +30,8 @@ int AreaIndexWriter::AddE(std::int32_t kind, const std::string& name, GeoRectF b
     return index;
 }
 
-int AreaIndexWriter::AddN(std::int32_t kind, const std::string& name, GeoRectF bounds,
-                          int parent, int eArea, std::uint32_t objectId)
+int AreaIndexWriter::AddN(std::int32_t kind, const std::string& name, GeoRectF bounds, int parent,
+                          int eArea, std::uint32_t objectId)
 {
     AreaTreeRecordSpec spec;
     spec.kind = kind;

@@ -3,8 +3,7 @@
 #include "mapdata/database/AreaIndexFormat.h"
 #include "tests/support/TempDeviceRoot.h"
 
-void AreaRelationWriter::Add(std::uint32_t eOffset, std::uint32_t nOffset,
-                             std::uint32_t secondary)
+void AreaRelationWriter::Add(std::uint32_t eOffset, std::uint32_t nOffset, std::uint32_t secondary)
 {
     words_.insert(words_.end(), {eOffset, nOffset, secondary});
 }

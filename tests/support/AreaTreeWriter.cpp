@@ -41,10 +41,10 @@ std::uint32_t AreaTreeWriter::RecordSize(const AreaTreeRecordSpec& spec) const
     const std::uint32_t nameOffset = layout_ == AreaTreeLayout::N ? kNNameOffset : kENameOffset;
     const std::uint32_t name =
         static_cast<std::uint32_t>(spec.name.size()) + (spec.unterminatedName ? 0 : 1);
-    const std::uint32_t subs = spec.unterminatedName
-                                   ? 0
-                                   : static_cast<std::uint32_t>(spec.subAreas.size() +
-                                                                spec.rawSubAreas.size());
+    const std::uint32_t subs =
+        spec.unterminatedName
+            ? 0
+            : static_cast<std::uint32_t>(spec.subAreas.size() + spec.rawSubAreas.size());
     return nameOffset + name + 4 * subs;
 }
 

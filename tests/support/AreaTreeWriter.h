@@ -32,10 +32,10 @@ struct AreaTreeRecordSpec {
     std::uint32_t eLink = 0;   // N layout: the E record's offset, 0 for none
 
     // Damage for the reader's checks.
-    std::optional<std::uint32_t> rawParent;  // written in place of the parent's offset
-    std::vector<std::uint32_t> rawSubAreas;  // appended after the indexed sub-areas
-    bool unterminatedName = false;           // the name fills the record without a NUL
-    std::optional<std::uint16_t> rawLength;  // written in place of the record length
+    std::optional<std::uint32_t> rawParent; // written in place of the parent's offset
+    std::vector<std::uint32_t> rawSubAreas; // appended after the indexed sub-areas
+    bool unterminatedName = false;          // the name fills the record without a NUL
+    std::optional<std::uint16_t> rawLength; // written in place of the record length
 };
 
 class AreaTreeWriter {

@@ -24,8 +24,7 @@ IniTextWriter& IniTextWriter::Set(const std::wstring& section, const std::wstrin
     return *this;
 }
 
-IniTextWriter& IniTextWriter::Set(const std::wstring& section, const std::wstring& key,
-                                  int value)
+IniTextWriter& IniTextWriter::Set(const std::wstring& section, const std::wstring& key, int value)
 {
     return Set(section, key, std::to_wstring(value));
 }

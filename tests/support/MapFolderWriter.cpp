@@ -1,5 +1,6 @@
 #include "tests/support/MapFolderWriter.h"
 
+#include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/SignTables.h"
 #include "tests/support/SfsContainerWriter.h"
@@ -56,8 +57,15 @@ IndexFileWriter& MapFolderWriter::EntryPoints()
 IndexFileWriter& MapFolderWriter::HouseNumbers()
 {
     if (!houseNumbers_)
-        houseNumbers_.emplace(Fields(kHouseNumberFields), 1);
+        houseNumbers_.emplace(HouseNumberFileWriter::IndexWriter());
     return *houseNumbers_;
+}
+
+HouseNumberFileWriter& MapFolderWriter::PackedHouseNumbers()
+{
+    if (!packedHouseNumbers_)
+        packedHouseNumbers_.emplace();
+    return *packedHouseNumbers_;
 }
 
 VarIndexFileWriter& MapFolderWriter::Signposts()
@@ -125,7 +133,14 @@ std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> MapFolderWriter:
     if (entryPoints_)
         add(kEntryPoints, sorted(*entryPoints_));
     if (houseNumbers_)
-        add(kHouseNumbers, sorted(*houseNumbers_));
+        add(HouseNumberFormat::kIndexFileName, sorted(*houseNumbers_));
+    if (packedHouseNumbers_) {
+        for (std::uint32_t f = 0; f < 3; ++f) {
+            std::vector<std::uint8_t> bytes = packedHouseNumbers_->PackedBytes(f);
+            if (!bytes.empty())
+                add(HouseNumberFormat::kPackedFileNames[f], std::move(bytes));
+        }
+    }
     if (signposts_)
         add(kSignposts, signposts_->Bytes());
     if (adas_)

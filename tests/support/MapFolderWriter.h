@@ -10,6 +10,7 @@
 //   map.WriteTo(root, L"\\Maps\\Town");
 
 #include "tests/support/AreaIndexWriter.h"
+#include "tests/support/HouseNumberFileWriter.h"
 #include "tests/support/IndexFileWriter.h"
 #include "tests/support/IniTextWriter.h"
 #include "tests/support/SignTablesWriter.h"
@@ -34,22 +35,24 @@ public:
     MapFolderWriter();
 
     // Required tables.
-    IndexFileWriter& TypeNames() { return typeNames_; }       // code, value, 64-byte name
+    IndexFileWriter& TypeNames() { return typeNames_; }        // code, value, 64-byte name
     TypeGroupTableWriter& TypeGroups() { return typeGroups_; } // key -> values
-    IndexFileWriter& PostalCodes() { return postalCodes_; }   // first id, kPostalSlots texts
-    IndexFileWriter& CountryCodes() { return countryCodes_; } // first id, value, value
+    IndexFileWriter& PostalCodes() { return postalCodes_; }    // first id, kPostalSlots texts
+    IndexFileWriter& CountryCodes() { return countryCodes_; }  // first id, value, value
     AreaIndexWriter& Areas() { return areas_; }
     IniTextWriter& MapInfo() { return mapInfo_; }
 
     // Optional tables: each is written once it has been asked for.
-    IndexFileWriter& EntryPoints();   // id, two floats
-    IndexFileWriter& HouseNumbers();  // id, value, schemes, numbers, letters
-    VarIndexFileWriter& Signposts();  // key: id
-    VarIndexFileWriter& Adas();       // key: id; records from AdasRecordWriter
+    IndexFileWriter& EntryPoints();  // id, two floats
+    IndexFileWriter& HouseNumbers(); // HouseNumberFileWriter::AddIndexRecord
+    // The packed files; each file that holds a record is written.
+    HouseNumberFileWriter& PackedHouseNumbers();
+    VarIndexFileWriter& Signposts();       // key: id
+    VarIndexFileWriter& Adas();            // key: id; records from AdasRecordWriter
     VarIndexFileWriter& PoiDescriptions(); // key: id
-    IndexFileWriter& Countries();     // code, value, 64-byte name
-    IndexFileWriter& FederalStates(); // code, value, 64-byte name
-    SignTablesWriter& SignTables();   // the "adas" folder
+    IndexFileWriter& Countries();          // code, value, 64-byte name
+    IndexFileWriter& FederalStates();      // code, value, 64-byte name
+    SignTablesWriter& SignTables();        // the "adas" folder
 
     // Leaves a file out (any of the above, by its name in the folder).
     void Omit(const std::wstring& fileName) { omitted_.insert(fileName); }
@@ -69,6 +72,7 @@ private:
     IniTextWriter mapInfo_;
     std::optional<IndexFileWriter> entryPoints_;
     std::optional<IndexFileWriter> houseNumbers_;
+    std::optional<HouseNumberFileWriter> packedHouseNumbers_;
     std::optional<VarIndexFileWriter> signposts_;
     std::optional<VarIndexFileWriter> adas_;
     std::optional<VarIndexFileWriter> poiDescriptions_;

@@ -14,8 +14,8 @@ void SignTablesWriter::AddObjectSigns(std::uint32_t objectId,
 
 void SignTablesWriter::AddSignEnum(std::uint32_t sign, std::uint32_t value, std::uint32_t flag)
 {
-    sign2Enum_ += std::to_string(sign) + "\t" + std::to_string(value) + "|" +
-                  std::to_string(flag) + "\r\n";
+    sign2Enum_ +=
+        std::to_string(sign) + "\t" + std::to_string(value) + "|" + std::to_string(flag) + "\r\n";
 }
 
 void SignTablesWriter::WriteTo(const TempDeviceRoot& root, const std::wstring& folder) const

@@ -26,8 +26,7 @@ std::vector<std::uint8_t> TypeGroupTableWriter::Bytes() const
     return out;
 }
 
-void TypeGroupTableWriter::WriteTo(const TempDeviceRoot& root,
-                                   const std::wstring& devicePath) const
+void TypeGroupTableWriter::WriteTo(const TempDeviceRoot& root, const std::wstring& devicePath) const
 {
     root.WriteHostFile(devicePath, Bytes());
 }

@@ -69,8 +69,8 @@ TEST(AdasRecordTest, PackedWordFields)
     };
     const Case cases[] = {
         {1023, 15, 3, 7, std::nullopt, false, 0},
-        {1, 2, 1, 4, 0, true, 0},      // stored as 100
-        {0, 0, 0, 0, -10, true, -10},  // stored as 90
+        {1, 2, 1, 4, 0, true, 0},       // stored as 100
+        {0, 0, 0, 0, -10, true, -10},   // stored as 90
         {512, 8, 2, 1, 155, true, 155}, // stored as 255, the largest
         {0, 0, 0, 0, -100, true, -100},
     };

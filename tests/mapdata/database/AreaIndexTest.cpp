@@ -66,15 +66,12 @@ TEST_F(AreaIndexTest, CountAndReferencesByCookie)
         std::uint32_t cookie, field, expected;
     };
     const Case cases[] = {
-        {1, 0, E(world_.lindau)},
-        {50, 4, N(world_.p88131)},
-        {100, 0, E(world_.wasserburg)},
-        {150, 4, kNoArea},           // a stored 0 is no area
-        {250, 3, E(world_.reutin)},  // the low two bits of the field are ignored
-        {250, 8, kNoArea},           // the slot lies past the end of the record
-        {250, 252, kNoArea},
-        {0, 0, kNoArea},             // below the first interval
-        {300, 0, kNoArea},           // the closing record is never an interval
+        {1, 0, E(world_.lindau)},   {50, 4, N(world_.p88131)}, {100, 0, E(world_.wasserburg)},
+        {150, 4, kNoArea},                           // a stored 0 is no area
+        {250, 3, E(world_.reutin)},                  // the low two bits of the field are ignored
+        {250, 8, kNoArea},                           // the slot lies past the end of the record
+        {250, 252, kNoArea},        {0, 0, kNoArea}, // below the first interval
+        {300, 0, kNoArea},                           // the closing record is never an interval
         {100000, 0, kNoArea},
     };
     for (const Case& c : cases)
@@ -136,8 +133,7 @@ TEST_F(AreaIndexTest, ListAreasOfALevel)
         {"postal area in its state", N(world_.p88131), 8, {E(world_.state)}},
         {"postal area in its country", N(world_.p88142), 10, {E(world_.country)}},
         {"E group at level 8", E(world_.lake), 8, {E(world_.state)}},
-        {"E group reaches level 2 through its N relations", E(world_.lake), 2,
-         {E(world_.state)}},
+        {"E group reaches level 2 through its N relations", E(world_.lake), 2, {E(world_.state)}},
         {"N group at level 2", N(world_.coast), 2, {E(world_.state)}},
         {"no area", kNoAreaToo, 8, {kNoArea}},
         {"no record there", E(world_.lindau) + 4, 8, {kNoArea}},
@@ -153,13 +149,12 @@ TEST_F(AreaIndexTest, AreaChainsInBothTrees)
     std::vector<std::uint32_t> chain;
 
     ASSERT_TRUE(index_.GetAreaChain(E(w.district), chain));
-    EXPECT_EQ(chain, Sorted({E(w.lindau), E(w.reutin), E(w.wasserburg), E(w.lake),
-                             N(w.region), N(w.p88131), N(w.p88142), N(w.holiday),
-                             N(w.coast)}));
+    EXPECT_EQ(chain, Sorted({E(w.lindau), E(w.reutin), E(w.wasserburg), E(w.lake), N(w.region),
+                             N(w.p88131), N(w.p88142), N(w.holiday), N(w.coast)}));
 
     ASSERT_TRUE(index_.GetAreaChain(N(w.region), chain));
-    EXPECT_EQ(chain, Sorted({N(w.p88131), N(w.p88142), N(w.holiday), N(w.coast),
-                             E(w.lindau), E(w.reutin), E(w.wasserburg), E(w.lake)}));
+    EXPECT_EQ(chain, Sorted({N(w.p88131), N(w.p88142), N(w.holiday), N(w.coast), E(w.lindau),
+                             E(w.reutin), E(w.wasserburg), E(w.lake)}));
 
     // A town reaches its postal area and back.
     ASSERT_TRUE(index_.GetAreaChain(E(w.lindau), chain));

@@ -26,11 +26,31 @@ struct Spec : AreaTreeRecordSpec {
         name = std::move(n);
         parent = p;
     }
-    Spec& Bounds(GeoRectF b) { bounds = b; return *this; }
-    Spec& ObjectId(std::uint32_t id) { objectId = id; return *this; }
-    Spec& ELink(std::uint32_t e) { eLink = e; return *this; }
-    Spec& Unterminated(bool u) { unterminatedName = u; return *this; }
-    Spec& RawLength(std::uint16_t l) { rawLength = l; return *this; }
+    Spec& Bounds(GeoRectF b)
+    {
+        bounds = b;
+        return *this;
+    }
+    Spec& ObjectId(std::uint32_t id)
+    {
+        objectId = id;
+        return *this;
+    }
+    Spec& ELink(std::uint32_t e)
+    {
+        eLink = e;
+        return *this;
+    }
+    Spec& Unterminated(bool u)
+    {
+        unterminatedName = u;
+        return *this;
+    }
+    Spec& RawLength(std::uint16_t l)
+    {
+        rawLength = l;
+        return *this;
+    }
 };
 
 class AreaTreeTest : public ::testing::Test {
@@ -58,7 +78,8 @@ TEST_F(AreaTreeTest, RecordsReadBackInBothLayoutsAcrossPages)
 {
     // Small N pages: the third record does not fit the first page and starts the next.
     AreaTreeWriter n(AreaTreeLayout::N, 128);
-    int region = n.Add(Spec(2, "Region").Bounds({9.5f, 47.5f, 10.0f, 47.75f}).ObjectId(77).ELink(0));
+    int region =
+        n.Add(Spec(2, "Region").Bounds({9.5f, 47.5f, 10.0f, 47.75f}).ObjectId(77).ELink(0));
     int postal = n.Add(Spec(1, "88131", region).ObjectId(78).ELink(300));
     int other = n.Add(Spec(1, "88138", region));
     n.Record(region).subAreas = {postal, other};

@@ -26,8 +26,7 @@ struct AreaWorld {
         district = w.AddE(6, "LANDKREIS LINDAU", {9.5f, 47.4f, 10.0f, 47.8f}, state);
         lindau = w.AddE(3, "LINDAU", {9.6f, 47.5f, 9.8f, 47.6f}, district, 5001);
         reutin = w.AddE(1, "reutin", {9.7f, 47.55f, 9.75f, 47.58f}, lindau);
-        wasserburg = w.AddE(3, "wasserburg am bodensee", {9.6f, 47.55f, 9.65f, 47.6f},
-                            district);
+        wasserburg = w.AddE(3, "wasserburg am bodensee", {9.6f, 47.55f, 9.65f, 47.6f}, district);
         alps = w.AddE(22, "Alps", {}, state);
         lake = w.AddE(21, "Lake", {9.0f, 47.2f, 10.0f, 47.8f}, alps);
 

@@ -140,7 +140,7 @@ TEST_F(MapDatabaseTest, MapInfoCodes)
         int byteOrder;
     };
     const Case cases[] = {
-        {L"E", L"LittleEndian", 0, 0}, {L"NA", L"BigEndian", 1, 1}, {L"EA", L"", 2, -1},
+        {L"E", L"LittleEndian", 0, 0},    {L"NA", L"BigEndian", 1, 1}, {L"EA", L"", 2, -1},
         {L"DB", L"littleendian", -1, -1}, {L"", L"Big", -1, -1},
     };
     for (const Case& c : cases) {
@@ -167,19 +167,33 @@ TEST_F(MapDatabaseTest, EachOptionalTableSetsItsAvailabilityBit)
          MapTableFlags::kAdas},
         {"SignpostInfo.fsx", [](MapFolderWriter& m) { m.Signposts().AddRecord({7}, "x"); },
          MapTableFlags::kSignposts},
-        {"POIDescription.fsx",
-         [](MapFolderWriter& m) { m.PoiDescriptions().AddRecord({7}, "x"); },
+        {"POIDescription.fsx", [](MapFolderWriter& m) { m.PoiDescriptions().AddRecord({7}, "x"); },
          MapTableFlags::kPoiDescriptions},
-        {"Countries.fsr", [](MapFolderWriter& m) { m.Countries().AddRecord({49, 100, "X"}); },
+        {"Countries.fsr",
+         [](MapFolderWriter& m) {
+             m.Countries().AddRecord({49, 100, "X"});
+         },
          MapTableFlags::kCountries},
         {"FederalStates.fsr",
-         [](MapFolderWriter& m) { m.FederalStates().AddRecord({9, 100, "X"}); },
+         [](MapFolderWriter& m) {
+             m.FederalStates().AddRecord({9, 100, "X"});
+         },
          MapTableFlags::kFederalStates},
         {"HouseNumbers.fsr",
-         [](MapFolderWriter& m) { m.HouseNumbers().AddRecord({7, 0, 1, 1, 5, 6, 0, 0}); },
+         [](MapFolderWriter& m) {
+             HouseNumberFileWriter::AddIndexRecord(m.HouseNumbers(), 7, 2, 3, 4, 5);
+         },
+         MapTableFlags::kHouseNumbers},
+        {"Hn1Byte.dcr and Hn2Byte.dcr",
+         [](MapFolderWriter& m) {
+             m.PackedHouseNumbers().SetRecord(0, 128, 2, 3, {2, 4, 1, 3});
+             m.PackedHouseNumbers().SetRecord(1, 129, 2, 3, {2, 400, 1, 399});
+         },
          MapTableFlags::kHouseNumbers},
         {"EntryPoints.fsr",
-         [](MapFolderWriter& m) { m.EntryPoints().AddRecord({7, 9.5, 47.5}); },
+         [](MapFolderWriter& m) {
+             m.EntryPoints().AddRecord({7, 9.5, 47.5});
+         },
          MapTableFlags::kEntryPoints},
     };
     for (const Case& c : cases) {
@@ -342,7 +356,11 @@ TEST_F(MapDatabaseTest, TypeGroupTable)
         bool opens;
     };
     const Case cases[] = {
-        {"ends right after a list", [](TypeGroupTableWriter& w) { w.Add(1, {5, 6}); }, true},
+        {"ends right after a list",
+         [](TypeGroupTableWriter& w) {
+             w.Add(1, {5, 6});
+         },
+         true},
         {"ends inside a list",
          [](TypeGroupTableWriter& w) {
              w.Add(1, {5, 6});
@@ -356,7 +374,10 @@ TEST_F(MapDatabaseTest, TypeGroupTable)
          },
          false},
         {"counts more values than the file holds",
-         [](TypeGroupTableWriter& w) { w.AddRaw(1, 3, {5, 6}); }, false},
+         [](TypeGroupTableWriter& w) {
+             w.AddRaw(1, 3, {5, 6});
+         },
+         false},
         {"counts more values than memory could hold",
          [](TypeGroupTableWriter& w) { w.AddRaw(1, 0xFFFFFFFF, {5}); }, false},
     };
@@ -393,7 +414,7 @@ TEST_F(MapDatabaseTest, PostalCodesBySelectorSlot)
         {150, 0, true, L"88131"},
         {100, 1u << 8, true, L"88138"},
         {150, (1u << 14) | (1u << 8) | 0xFF, true, L"88138"}, // only bits 8-13 count
-        {199, 2u << 8, true, L"1234567890ABCDEF"},           // a full slot
+        {199, 2u << 8, true, L"1234567890ABCDEF"},            // a full slot
         {150, 3u << 8, true, L""},
         {250, 0, true, L"10115"},
         // Slots past the end of the record.
@@ -405,8 +426,7 @@ TEST_F(MapDatabaseTest, PostalCodesBySelectorSlot)
     };
     for (const Case& c : cases) {
         std::wstring text = L"old";
-        EXPECT_EQ(db_.GetPostalCode(c.id, c.selector, text), c.found)
-            << c.id << " " << c.selector;
+        EXPECT_EQ(db_.GetPostalCode(c.id, c.selector, text), c.found) << c.id << " " << c.selector;
         EXPECT_EQ(text, c.text) << c.id << " " << c.selector;
     }
 }
@@ -462,13 +482,50 @@ TEST_F(MapDatabaseTest, EntryPointsOfAnObject)
     EXPECT_TRUE(points.empty());
 }
 
-TEST_F(MapDatabaseTest, HouseNumbersNeedOneOfTheirSources)
+TEST_F(MapDatabaseTest, HouseNumbersFromEitherSource)
 {
     ClearError();
     ASSERT_TRUE(Open());
     HouseNumberInfo info;
     EXPECT_FALSE(db_.GetHouseNumberInfo(42, info));
     EXPECT_EQ(LastError(), (std::vector<std::uint32_t>{ModuleIds::MapDataset, 19, 1}));
+
+    auto numbers = [](const HouseNumberArray& side) {
+        std::vector<std::uint32_t> values;
+        for (const HouseNumber& n : side)
+            values.push_back(n.value);
+        return values;
+    };
+
+    // "HouseNumbers.fsr" first, when it is there.
+    TempDeviceRoot root;
+    MapFolderWriter map;
+    HouseNumberFileWriter::AddIndexRecord(map.HouseNumbers(), 42, 2, 3, 4, 5, 'a');
+    map.PackedHouseNumbers().SetRecord(0, 128, 2, 3, {2, 4, 1, 3});
+    map.PackedHouseNumbers().SetRecord(1, 129, 4, 5, {2, 400, 1, 399});
+    map.WriteTo(root, kFolder);
+    MapDatabase db(cache_);
+    std::uint32_t flags = 0;
+    ASSERT_TRUE(db.Open(kMapPath, flags, info_, false, false));
+    ASSERT_TRUE(db.GetHouseNumberInfo(42, info));
+    EXPECT_EQ(info.firstScheme, 2u);
+    EXPECT_EQ(info.secondScheme, 3u);
+    EXPECT_EQ(numbers(info.firstNumbers), std::vector<std::uint32_t>{4});
+    EXPECT_EQ(numbers(info.secondNumbers), std::vector<std::uint32_t>{5});
+
+    // The packed files only without it.
+    TempDeviceRoot packedRoot;
+    MapFolderWriter packed;
+    packed.PackedHouseNumbers().SetRecord(0, 128, 2, 3, {2, 4, 1, 3});
+    packed.PackedHouseNumbers().SetRecord(1, 129, 4, 5, {2, 400, 1, 399});
+    packed.WriteTo(packedRoot, kFolder);
+    MapDatabase packedDb(cache_);
+    ASSERT_TRUE(packedDb.Open(kMapPath, flags, info_, false, false));
+    HouseNumberInfo fromPacked;
+    ASSERT_TRUE(packedDb.GetHouseNumberInfo(129, fromPacked));
+    EXPECT_EQ(fromPacked.firstScheme, 4u);
+    EXPECT_EQ(numbers(fromPacked.firstNumbers), (std::vector<std::uint32_t>{2, 400}));
+    EXPECT_EQ(numbers(fromPacked.secondNumbers), (std::vector<std::uint32_t>{1, 399}));
 }
 
 TEST_F(MapDatabaseTest, SignpostSlotFollowsSignpostNumSegm)
