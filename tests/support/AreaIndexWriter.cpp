@@ -75,16 +75,19 @@ std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> AreaIndexWriter:
     };
 
     add(kETreeName, eTree_.Bytes());
+    const std::vector<std::uint32_t> eOffsets = eTree_.Offsets();
+    const std::vector<std::uint32_t> nOffsets = nTree_.Offsets();
     AreaTreeWriter nTree = nTree_;
     for (int i = 0; i < nTree.Count(); ++i) {
         if (nELinks_[i] >= 0)
-            nTree.Record(i).eLink = eTree_.Offset(nELinks_[i]);
+            nTree.Record(i).eLink = eOffsets.at(nELinks_[i]);
     }
     add(kNTreeName, nTree.Bytes());
 
     AreaRelationWriter relations = relations_;
     for (std::size_t i = 0; i < related_.size(); ++i)
-        relations.Add(EOffset(related_[i].first), NOffset(related_[i].second), secondaries_[i]);
+        relations.Add(eOffsets.at(related_[i].first), nOffsets.at(related_[i].second),
+                      secondaries_[i]);
     add(kRelationsName, relations.Bytes());
 
     std::size_t width = 1;

@@ -76,6 +76,13 @@ std::uint32_t AreaTreeWriter::Offset(int index) const
     return Layout().at(static_cast<std::size_t>(index) + 1);
 }
 
+std::vector<std::uint32_t> AreaTreeWriter::Offsets() const
+{
+    std::vector<std::uint32_t> offsets = Layout();
+    offsets.erase(offsets.begin());
+    return offsets;
+}
+
 std::vector<std::uint8_t> AreaTreeWriter::Encode(const AreaTreeRecordSpec& spec,
                                                  const std::vector<std::uint32_t>& offsets) const
 {

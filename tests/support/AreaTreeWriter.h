@@ -47,6 +47,8 @@ public:
     int Count() const { return static_cast<int>(records_.size()); }
 
     std::uint32_t Offset(int index) const;
+    // The offsets of every record, in the order added.
+    std::vector<std::uint32_t> Offsets() const;
     std::uint32_t PageSize() const { return pageSize_; }
 
     std::vector<std::uint8_t> Bytes() const;
