@@ -492,8 +492,11 @@ TEST_F(MapDatabaseTest, HouseNumbersFromEitherSource)
 
     auto numbers = [](const HouseNumberArray& side) {
         std::vector<std::uint32_t> values;
-        for (const HouseNumber& n : side)
+        // HouseNumber is packed: copy each one rather than bind a reference to it.
+        for (std::size_t i = 0; i < side.size(); ++i) {
+            const HouseNumber n = side[i];
             values.push_back(n.value);
+        }
         return values;
     };
 
