@@ -127,10 +127,10 @@ std::vector<std::uint8_t> VarIndexFileWriter::Bytes() const
     for (std::size_t p = 0; p < pages; ++p) {
         const Page& page = pages_[p];
         // The bytes after the last record are 0: the terminating length where it fits.
-        std::memcpy(file.data() + (p + 1) * pageSize_, page.bytes.data(),
-                    std::min<std::size_t>(page.bytes.size(), pageSize_));
-        std::memcpy(file.data() + tableOffset + p * keySize, page.pageKey.data(),
-                    std::min(page.pageKey.size(), keySize));
+        std::copy_n(page.bytes.begin(), std::min<std::size_t>(page.bytes.size(), pageSize_),
+                    file.begin() + static_cast<std::ptrdiff_t>((p + 1) * pageSize_));
+        std::copy_n(page.pageKey.begin(), std::min(page.pageKey.size(), keySize),
+                    file.begin() + static_cast<std::ptrdiff_t>(tableOffset + p * keySize));
     }
     return file;
 }

@@ -24,7 +24,10 @@ Numbers Of(const HouseNumberArray& side)
 {
     Numbers numbers;
     for (const HouseNumber& n : side) {
-        numbers.emplace_back(n.value, n.letter);
+        // Copies: the packed fields cannot be bound to references.
+        const std::uint32_t value = n.value;
+        const std::uint16_t letter = n.letter;
+        numbers.emplace_back(value, letter);
     }
     return numbers;
 }
