@@ -475,7 +475,7 @@ std::int32_t FixtureArea::KindNumber() const {
     case Kind::City:
         return 3;
     case Kind::District:
-        return 4;
+        return 2;
     case Kind::Postal:
         return 1;
     }

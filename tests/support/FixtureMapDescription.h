@@ -54,7 +54,8 @@ struct FixtureArea {
     double box[4] = {0, 0, 0, 0}; // west, south, east, north in degrees
     int line = 0;
 
-    // Kind number of the area record; postal areas live in the N tree.
+    // Kind number of the area record (larger areas have larger kinds: country 10, state 8,
+    // city 3, district 2; postal areas 1, in the N tree).
     std::int32_t KindNumber() const;
     bool InNTree() const { return kind == Kind::Postal; }
     bool Contains(double lon, double lat) const;

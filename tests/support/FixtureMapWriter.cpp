@@ -384,17 +384,27 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
 }
 
 void FixtureMapWriter::WriteFolder(const TempDeviceRoot& root, const std::wstring& folder) const {
-    for (const auto& [name, bytes] : MapFiles()) {
-        root.WriteHostFile(folder + L"\\" + name, bytes);
-    }
+    WriteFolder(root, folder, MapFiles());
 }
 
 void FixtureMapWriter::WritePacked(const TempDeviceRoot& root,
                                    const std::wstring& containerPath) const {
+    WritePacked(root, containerPath, MapFiles());
+}
+
+void FixtureMapWriter::WriteFolder(const TempDeviceRoot& root, const std::wstring& folder,
+                                   const Files& files) {
+    for (const auto& [name, bytes] : files) {
+        root.WriteHostFile(folder + L"\\" + name, bytes);
+    }
+}
+
+void FixtureMapWriter::WritePacked(const TempDeviceRoot& root, const std::wstring& containerPath,
+                                   const Files& files) {
     const std::size_t cut = containerPath.find_last_of(L"\\/");
     const std::wstring folder = cut == std::wstring::npos ? L"" : containerPath.substr(0, cut);
     SfsContainerWriter container;
-    for (const auto& [name, bytes] : MapFiles()) {
+    for (const auto& [name, bytes] : files) {
         if (InSignFolder(name)) {
             root.WriteHostFile(folder + L"\\" + name, bytes);
         } else {

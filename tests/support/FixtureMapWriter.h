@@ -53,6 +53,11 @@ public:
     // The same into host paths (the tools).
     void WriteHostFolder(const std::string& folder) const;
     void WriteHostPacked(const std::string& containerPath) const;
+    // Files of a map (MapFiles, changed by a test) written as a folder or packed.
+    static void WriteFolder(const TempDeviceRoot& root, const std::wstring& folder,
+                            const Files& files);
+    static void WritePacked(const TempDeviceRoot& root, const std::wstring& containerPath,
+                            const Files& files);
 
 private:
     struct Layout;
