@@ -220,8 +220,11 @@ TEST_P(MapDatasetQueryTest, ObjectsByIdCarryTheirNamesAreasAndTables) {
     ASSERT_TRUE(main->GetHouseNumberInfo(houses));
     EXPECT_EQ(houses.firstScheme, 13u);
     ASSERT_EQ(houses.firstNumbers.size(), 2u);
-    EXPECT_EQ(houses.firstNumbers[1].value, 19u);
-    EXPECT_EQ(houses.secondNumbers[0].value, 2u);
+    // House numbers are packed: their values are copied out before they are compared.
+    const std::uint32_t lastOdd = houses.firstNumbers[1].value;
+    const std::uint32_t firstEven = houses.secondNumbers[0].value;
+    EXPECT_EQ(lastOdd, 19u);
+    EXPECT_EQ(firstEven, 2u);
 
     DescriptionTextPtr description;
     Object("Town Hall")->GetDescription(description);
