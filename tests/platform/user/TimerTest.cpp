@@ -112,9 +112,10 @@ TEST_F(TimerTest, AWaitingLoopWakesForADueTimer) {
     // Real time here: GetMessageW sleeps until the timer is due.
     platform::UseRealTickCount();
     HWND window = MakeWindow();
+    // Read the clock before the timer starts: its period counts from SetTimer.
+    const DWORD before = GetTickCount();
     SetTimer(window, 3, 20, nullptr);
     MSG message{};
-    const DWORD before = GetTickCount();
     ASSERT_TRUE(GetMessageW(&message, nullptr, 0, 0));
     EXPECT_EQ(message.message, static_cast<UINT>(WM_TIMER));
     EXPECT_EQ(message.wParam, 3u);
