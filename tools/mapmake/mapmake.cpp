@@ -1,0 +1,49 @@
+// mapmake: writes the map of a town description (see tools/towns/Bramwick.town) as a map
+// database folder, or packed into a ".map" container when the output ends in ".map".
+//
+//   mapmake <description> <output folder | output.map>
+
+#include "tests/support/FixtureMapDescription.h"
+#include "tests/support/FixtureMapWriter.h"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: mapmake <description> <output folder | output.map>\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "mapmake: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    FixtureTown town;
+    std::string error;
+    if (!ParseFixtureTown(text.str(), town, error)) {
+        std::fprintf(stderr, "mapmake: %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    const std::string output = argv[2];
+    try {
+        const FixtureMapWriter map(town);
+        const bool packed = output.size() > 4 && output.compare(output.size() - 4, 4, ".map") == 0;
+        if (packed) {
+            map.WriteHostPacked(output);
+        } else {
+            map.WriteHostFolder(output);
+        }
+        std::printf("%s: %zu objects on %zu levels, %zu areas\n", output.c_str(),
+                    town.objects.size(), town.levels.size(), town.areas.size());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mapmake: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
