@@ -64,7 +64,8 @@ ATOM MessageWindowClass<Kind>::Register(WNDCLASSW& wndClass, HINSTANCE instance)
 template <class Kind>
 LRESULT CALLBACK MessageWindowClass<Kind>::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
                                                       LPARAM lParam) {
-    if (message == WM_CREATE) {
+    // A WM_CREATE without its creation record (sent by hand) stores nothing.
+    if (message == WM_CREATE && lParam != 0) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongW(hwnd, wordIndex, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         if (auto* object = static_cast<MessageWindow*>(create->lpCreateParams))

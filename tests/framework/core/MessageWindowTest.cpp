@@ -291,4 +291,25 @@ TEST(MessageWindowTest, WithoutAnEnabledObjectTheWindowIsItsBaseProcedure) {
     window.destroy();
 }
 
+TEST(MessageWindowTest, AWmCreateWithoutItsRecordKeepsTheObject) {
+    RegisterDeviceKind();
+    calls.clear();
+    Target device("device");
+    MessageWindow window;
+    ConnectMessage(window, WM_CREATE, &device, &Target::Third);
+    ConnectMessage(window, kQuery, &device, &Target::Second);
+    HWND hwnd = CreateHidden(window);
+    ASSERT_NE(hwnd, nullptr);
+    calls.clear();
+
+    // Sent by hand with no creation record: dispatched as any message, nothing stored.
+    SendMessageW(hwnd, WM_CREATE, 0, 0);
+    EXPECT_EQ(Who(), std::vector<std::string>{"device.Third"});
+    EXPECT_EQ(GetWindowLongW(hwnd, 0), reinterpret_cast<LONG_PTR>(&window));
+    EXPECT_EQ(window.hwnd, hwnd);
+    EXPECT_EQ(SendMessageW(hwnd, kQuery, 4, 0), 5);
+    window.disconnect(&device);
+    window.destroy();
+}
+
 } // namespace
