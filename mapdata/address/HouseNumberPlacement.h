@@ -1,0 +1,33 @@
+#pragma once
+// Where a house number lies on a street, whether a street has it, and which numbers a
+// street has. The street index describes a street as the map objects that form it; the
+// numbers come from the objects' house-number records, and a number of a range is placed
+// by dividing its object's polyline into equal parts (StreetShape).
+
+#include "addressindex/AddressResultShape.h"
+#include "framework/geo/HouseNumber.h"
+#include "mapdata/address/AddressPosition.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The positions of the number on the objects (at most one per object, ascending by object
+// id), each with its object's text: the street name, or the area name before it when the
+// context asks for area names. With firstOnly the first object holding the number ends the
+// search, and when none holds it (or the number is 0) one fallback position is given: the
+// middle point of the only object, or of the object nearest to the centroid of all their
+// points. Objects without points give no position.
+void LocateHouseNumber(const AddressResultShape* context, std::vector<AddressPositionPtr>& result,
+                       const std::vector<std::uint32_t>& ids, const HouseNumber& number,
+                       bool firstOnly, const std::wstring& streetName);
+
+// True when some object's house-number record holds the number (never for number 0).
+bool FindObjectWithHouseNumber(const AddressResultShape* context,
+                               const std::vector<std::uint32_t>& ids, const HouseNumber& number);
+
+// Appends the house-number texts of all the objects to texts, then sorts the whole list by
+// plain character order ("10" before "2") and removes repeated texts. True when the list
+// is not empty.
+bool CollectHouseNumbers(const AddressResultShape* context, const std::vector<std::uint32_t>& ids,
+                         std::vector<std::wstring>& texts);
