@@ -80,11 +80,6 @@ std::wstring PlaceName(const std::uint8_t* record) {
     return wide;
 }
 
-GeoRectF MicroDegreesToDegreesRect(const GeoRect& r) {
-    return GeoRectF{static_cast<float>(r.x0 * 1e-6), static_cast<float>(r.y0 * 1e-6),
-                    static_cast<float>(r.x1 * 1e-6), static_cast<float>(r.y1 * 1e-6)};
-}
-
 // The object's name without markers and alternatives, as the name file reads it with its
 // alternatives stripped: the first component of the first part. The dataset hands out
 // the full name, whose parts are joined with "\", a cut the stripping makes anyway.
@@ -108,10 +103,6 @@ std::wstring DisplayName(MapDataset& dataset, std::uint32_t objectId) {
         name.erase(0, tilde + 1);
     }
     return name;
-}
-
-bool IsZero(const GeoRectF& r) {
-    return r.x0 == 0.0f && r.y0 == 0.0f && r.x1 == 0.0f && r.y1 == 0.0f;
 }
 
 } // namespace
@@ -159,10 +150,10 @@ bool LoadPlaceRecord(CityCursor& source, IPlaceSearchModule& module) {
     const std::wstring placeName = PlaceName(record);
     const std::uint16_t placeClass = static_cast<std::uint16_t>(PlaceClass(source.placeTable));
     if (dataset != nullptr) {
-        if (IsZero(rect)) {
+        if (rect.IsEmpty()) {
             const IMapObjectPtr object = dataset->GetMapObject(objectId);
             if (object) {
-                rect = MicroDegreesToDegreesRect(*object->GetBoundsRef());
+                rect = GeoRectF::FromMicroDegrees(*object->GetBoundsRef());
             }
         }
         if (placeClass <= kNamedClassLimit) {

@@ -1,8 +1,9 @@
 #include "tests/mapdata/address/AddressMap.h"
 
 #include "mapdata/database/HouseNumberFormat.h"
-#include "mapdata/database/MapDatabaseFormat.h"
 #include "tests/support/IndexFileWriter.h"
+
+#include <iterator>
 
 FixtureTown AddressMap::Town(const std::string& extraDescription) {
     FixtureTown town;
@@ -28,8 +29,8 @@ void AddressMap::Write(const std::vector<ExtraHouseRecord>& houses) const {
     }
     // The town's records as the fixture writer makes them (both ends of each side's
     // range; odd, even or every number), then the extra ones.
-    const auto& fields = MapDatabaseFormat::kHouseNumberFields;
-    IndexFileWriter table(std::vector<std::uint16_t>(fields.begin(), fields.end()), 1);
+    const auto& fields = HouseNumberFormat::kIndexFieldTypes;
+    IndexFileWriter table(std::vector<std::uint16_t>(std::begin(fields), std::end(fields)), 1);
     const auto& objects = writer_.Town().objects;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const FixtureObject& o = objects[i];
