@@ -7,6 +7,8 @@ IDataFile::IDataFile(LruCache* pool, const wchar_t* name, std::uint32_t blockSiz
     : pool_(pool), blockSize_(blockSize), pageSize_(pageSize),
       name_(name != nullptr ? name : L""), transform_(MakeIdentityTransform())
 {
+    if (pool_ != nullptr)
+        pool_->AttachFile(this);
 }
 
 IDataFile::~IDataFile() = default;
@@ -28,6 +30,6 @@ void IDataFile::SetTransform(const BlockTransformPtr& transform)
 void IDataFile::DetachFromPool()
 {
     if (pool_ != nullptr)
-        pool_->DropBlocksOf(this);
+        pool_->DetachFile(this);
     pool_ = nullptr;
 }

@@ -41,8 +41,8 @@ protected:
     IDataFile(LruCache* pool, const wchar_t* name, std::uint32_t blockSize,
               std::uint32_t pageSize);
 
-    // Gives the blocks of this file that the pool still keeps back to the file. Every
-    // derived destructor calls it first, while ReleaseBlock still works.
+    // Gives the blocks of this file that the pool still keeps back to the file and leaves
+    // the pool. Every derived destructor calls it first, while ReleaseBlock still works.
     void DetachFromPool();
 
     LruCache* pool_; // the owning cache's pool; not counted, null once the pool is gone

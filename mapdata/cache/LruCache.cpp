@@ -25,7 +25,9 @@ LruCache::LruCache(std::uint32_t budgetBytes) : budget_(budgetBytes)
 
 LruCache::~LruCache()
 {
-    // Blocks still held by readers outlive the pool; their files must not call back.
+    // Files (and blocks that readers still hold) outlive the pool; no file may call back.
+    for (IDataFile* file : files_)
+        file->pool_ = nullptr;
     for (auto& [key, entry] : index_)
         key.file->pool_ = nullptr;
     while (!index_.empty())
@@ -182,9 +184,16 @@ bool LruCache::RemoveBlocksOfFile(const std::wstring& name)
     return noneHeld;
 }
 
-void LruCache::DropBlocksOf(IDataFile* file)
+void LruCache::AttachFile(IDataFile* file)
 {
     CacheLockGuard guard(lock_);
+    files_.insert(file);
+}
+
+void LruCache::DetachFile(IDataFile* file)
+{
+    CacheLockGuard guard(lock_);
+    files_.erase(file);
     auto it = index_.lower_bound(Key{file, 0});
     while (it != index_.end() && it->first.file == file) {
         auto next = std::next(it);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 class IDataFile;
@@ -36,8 +37,11 @@ public:
     // answers whether none of them was held by anybody else.
     bool RemoveBlocksOfFile(const std::wstring& name);
 
-    // Removes the blocks of one file, held or not (the file is going away).
-    void DropBlocksOf(IDataFile* file);
+    // A data file made on this pool; the pool tells it when the pool goes away.
+    void AttachFile(IDataFile* file);
+    // Removes the blocks of one file, held or not, and forgets the file (it is going
+    // away).
+    void DetachFile(IDataFile* file);
 
     std::uint32_t BlockCount();
 
@@ -74,6 +78,7 @@ private:
     bool MakeHandle(CacheBlockPtr& handle, IDataFile* file, std::uint32_t index);
 
     Index index_;
+    std::set<IDataFile*> files_; // every file attached to the pool
     Entry mostRecent_;  // sentinel: mostRecent_.older is the most recent entry
     Entry leastRecent_; // sentinel: leastRecent_.newer is the least recent entry
     std::uint32_t budget_;

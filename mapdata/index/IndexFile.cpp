@@ -180,7 +180,7 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
 
 bool IndexFile::HasKeyTypes(const std::uint16_t* types, std::uint32_t n) const
 {
-    if (keyFields_.IsEmpty() || keyFields_->FieldCount() != n)
+    if (!IsOpen() || keyFields_.IsEmpty() || keyFields_->FieldCount() != n)
         return false;
     for (std::uint32_t i = 0; i < n; ++i)
         if (keyFields_->Fields()[i].type != types[i])

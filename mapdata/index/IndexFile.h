@@ -38,7 +38,7 @@ public:
     bool IsOpen() const { return !dataFile_.IsEmpty(); }
 
     std::uint32_t GetPageCount() const { return pageCount_; }
-    // Exactly n fields, field i of type types[i].
+    // Exactly n fields, field i of type types[i]; false while the file is not open.
     bool HasKeyTypes(const std::uint16_t* types, std::uint32_t n) const;
 
     // Record n; the end iterator when the file is closed or n >= the record count.

@@ -241,4 +241,34 @@ TEST(BlockCache, CacheGoingAwayLeavesHeldBlocksUsable)
     block.release();
 }
 
+TEST(BlockCache, CacheGoingAwayDetachesFilesWithoutPooledBlocks)
+{
+    DataFilePtr idle;     // never asked for a block
+    DataFilePtr released; // released from the registry while a reader held a block
+    CacheBlockPtr held;
+    {
+        BlockCachePtr cache;
+        CreateBlockCache(cache, 16);
+        idle = DataFilePtr(new FakeDataFile(&cache->Pool(), L"idle.dat", kBlock, 4));
+        released = DataFilePtr(new FakeDataFile(&cache->Pool(), L"released.dat", kBlock, 4));
+        {
+            CacheLockGuard guard(cache->RegistryLock());
+            cache->RegisterDataFile(released);
+        }
+        released->GetBlock(held, 1);
+        EXPECT_FALSE(ReleaseDataFile(*cache, released));
+        EXPECT_EQ(cache->Pool().BlockCount(), 0u);
+    }
+    // Neither file may reach the pool that is gone.
+    CacheBlockPtr none;
+    idle->GetBlock(none, 0);
+    EXPECT_TRUE(none.IsEmpty());
+    released->GetBlock(none, 2);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(held->Data()[0], 1);
+    held.release();
+    idle.release();
+    released.release();
+}
+
 } // namespace

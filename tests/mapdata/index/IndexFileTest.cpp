@@ -244,6 +244,13 @@ TEST(IndexFile, HasKeyTypesComparesEveryFieldInOrder)
     EXPECT_TRUE(file.HasKeyTypes(right, 2));
     EXPECT_FALSE(file.HasKeyTypes(swapped, 2));
     EXPECT_FALSE(file.HasKeyTypes(right, 1));
+
+    // An open that fails after the header was read leaves the file closed.
+    std::vector<std::uint8_t> bytes = NamesWriter(false).Bytes();
+    bytes.resize(2400); // the page key table is cut off
+    root.WriteHostFile(L"\\Maps\\Cut.fsr", bytes);
+    EXPECT_FALSE(file.Open(L"\\Maps\\Cut.fsr"));
+    EXPECT_FALSE(file.HasKeyTypes(right, 2));
 }
 
 TEST(IndexFile, EmptyFileOpensWithoutPageKeyTable)
@@ -324,6 +331,7 @@ TEST(IndexFile, HeaderChecksRefuseInconsistentHeaders)
             for (std::uint32_t i = 0; i < c.size; ++i)
                 bytes[c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
         root.WriteHostFile(kPath, bytes);
+        ReportModuleError(0, 0, 0, L"", L"", 0); // so that each case must report its own
         IndexFile file;
         EXPECT_FALSE(file.Open(kPath)) << c.name;
         EXPECT_FALSE(file.IsOpen()) << c.name;
