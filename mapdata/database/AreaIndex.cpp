@@ -1,7 +1,6 @@
 #include "mapdata/database/AreaIndex.h"
 
 #include "framework/config/ProfileFunctions.h"
-#include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
 #include "mapdata/database/LittleEndian.h"
@@ -108,9 +107,6 @@ bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional
 
 void AreaIndex::Close()
 {
-    // The cookie index's data file goes back to the cache, as the trees' do.
-    if (cookieIndex_.IsOpen() && !cookieIndex_.Cache().IsEmpty())
-        ReleaseDataFile(*cookieIndex_.Cache(), cookieIndex_.DataFile());
     cookieIndex_.Close();
     nTree_.Close();
     eTree_.Close();

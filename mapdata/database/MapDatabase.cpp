@@ -2,7 +2,6 @@
 
 #include "framework/config/ProfileFunctions.h"
 #include "framework/core/CriticalSectionGuard.h"
-#include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
 #include "mapdata/database/HouseNumberFormat.h"
@@ -63,15 +62,6 @@ void Key16(std::uint8_t (&key)[2], std::uint16_t value)
 {
     key[0] = static_cast<std::uint8_t>(value);
     key[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-// Hands a table's data file back to its cache and closes the table, so that nothing keeps
-// the map's container open once the database is closed.
-template <class Table> void CloseTable(Table& table)
-{
-    if (table.IsOpen() && !table.Cache().IsEmpty())
-        ReleaseDataFile(*table.Cache(), table.DataFile());
-    table.Close();
 }
 
 void SetFlag(std::uint32_t& flags, std::uint32_t bit, bool on)
@@ -201,18 +191,18 @@ bool MapDatabase::Open(const std::wstring& mapPath, std::uint32_t& flags, MapInf
 void MapDatabase::Close()
 {
     CriticalSectionGuard guard(lock_);
-    CloseTable(countries_);
-    CloseTable(federalStates_);
-    CloseTable(postalCodes_);
-    CloseTable(typeNames_);
-    CloseTable(entryPoints_);
-    CloseTable(houseNumbers_);
-    CloseTable(signpostsZero_);
-    CloseTable(signposts_);
-    CloseTable(adas_);
-    CloseTable(countryCodes_);
+    countries_.Close();
+    federalStates_.Close();
+    postalCodes_.Close();
+    typeNames_.Close();
+    entryPoints_.Close();
+    houseNumbers_.Close();
+    signpostsZero_.Close();
+    signposts_.Close();
+    adas_.Close();
+    countryCodes_.Close();
     houseNumberFiles_.Close();
-    CloseTable(poiDescriptions_);
+    poiDescriptions_.Close();
     areaIndex_.Close();
 }
 

@@ -64,6 +64,10 @@ IndexFile::~IndexFile()
 
 void IndexFile::Close()
 {
+    // The data file goes back to its cache, so that the cache's registry does not keep it
+    // (and the container it lies in) open once the index file is closed.
+    if (!dataFile_.IsEmpty() && !cache_.IsEmpty())
+        ReleaseDataFile(*cache_, dataFile_);
     keyFields_.release();
     folding_.release();
     collating_.release();

@@ -34,6 +34,8 @@ public:
     bool Open(const wchar_t* path);
     // A file inside a mounted container.
     bool OpenInContainer(const wchar_t* path);
+    // Hands the data file back to the cache; iterators that still hold a page keep
+    // the file for themselves.
     void Close();
     bool IsOpen() const { return !dataFile_.IsEmpty(); }
 

@@ -33,7 +33,7 @@ public:
     // A file inside a mounted container.
     bool OpenInContainer(const wchar_t* path);
     // Releases the key field list, both comparator lists, the page key table and the
-    // data file; the file can be opened again.
+    // data file, which goes back to the cache; the file can be opened again.
     void Close();
     bool IsOpen() const { return !dataFile_.IsEmpty(); }
 

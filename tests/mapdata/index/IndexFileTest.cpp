@@ -4,6 +4,7 @@
 #include "framework/core/ModuleIds.h"
 #include "mapdata/index/FieldTypes.h"
 #include "framework/storage/Sfs.h"
+#include "mapdata/cache/CacheLockGuard.h"
 #include "platform/files/Files.h"
 #include "tests/support/IndexFileWriter.h"
 #include "tests/support/SfsContainerWriter.h"
@@ -222,6 +223,28 @@ TEST_P(IndexFileSearch, IteratorsWalkRecordsAcrossPagesAndOutliveTheFile)
     EXPECT_EQ(Walk(found), (std::vector<std::uint32_t>{1, 2, 3, 4}));
     EXPECT_FALSE(file.IteratorAt(0).IsValid());
     EXPECT_FALSE(file.Find(key.data(), 16, true).IsValid());
+}
+
+TEST_P(IndexFileSearch, ClosingHandsTheDataFileBackToTheCache)
+{
+    IndexFile file;
+    ASSERT_TRUE(Place(file, NamesWriter(Scrambled())));
+    std::vector<std::uint8_t> key = NameKey("DELTA");
+    ASSERT_TRUE(file.Find(key.data(), 16, true).IsValid());
+    const BlockCachePtr cache = file.Cache();
+    const std::wstring name = file.DataFile()->GetName();
+    auto registered = [&] {
+        CacheLockGuard hold(cache->RegistryLock());
+        return !cache->FindDataFile(name).IsEmpty();
+    };
+    EXPECT_TRUE(registered());
+
+    file.Close();
+    // Nothing keeps the file open: the container it lies in can be unmounted.
+    EXPECT_FALSE(registered());
+    if (GetParam().inContainer) {
+        EXPECT_TRUE(SfsUnmount(L"\\Maps"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FolderAndContainer, IndexFileSearch,

@@ -2,8 +2,12 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
+#include "framework/storage/Sfs.h"
+#include "mapdata/cache/CacheLockGuard.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/VarIndexFormat.h"
+#include "platform/files/Files.h"
+#include "tests/support/SfsContainerWriter.h"
 #include "tests/support/TempDeviceRoot.h"
 #include "tests/support/VarIndexFileWriter.h"
 
@@ -86,6 +90,33 @@ TEST(VarIndexFile, FindsTheFirstRecordOfAKeyAndWalksItsRecordsAcrossPages)
     EXPECT_TRUE(FindAll(file, w, 1).empty());
     EXPECT_TRUE(FindAll(file, w, 6).empty());
     EXPECT_TRUE(FindAll(file, w, 11).empty());
+}
+
+TEST(VarIndexFile, OpensInAContainerAndHandsItsDataFileBackWhenClosed)
+{
+    TempDeviceRoot root;
+    VarIndexFileWriter w = SignpostWriter();
+    SfsContainerWriter container;
+    container.Add(L"SignpostInfo.fsx", w.Bytes());
+    root.WriteHostFile(L"\\Map\\Map.sfs", container.Build().bytes);
+    ASSERT_TRUE(SfsInit());
+    ASSERT_TRUE(
+        SfsMountContainer(L"\\Map\\Map.sfs", L"\\Map", GENERIC_READ, FILE_SHARE_READ, 0));
+    ASSERT_FALSE(root.HostFileExists(kPath));
+
+    VarIndexFile file;
+    ASSERT_TRUE(file.OpenInContainer(kPath));
+    EXPECT_EQ(FindAll(file, w, 7), (std::vector<std::string>{"c1", "c2"}));
+    EXPECT_EQ(FindAll(file, w, 9), (std::vector<std::string>{"e", "f", std::string(30, 'g')}));
+    const BlockCachePtr cache = file.Cache();
+    const std::wstring name = file.DataFile()->GetName();
+    file.Close();
+    {
+        CacheLockGuard hold(cache->RegistryLock());
+        EXPECT_TRUE(cache->FindDataFile(name).IsEmpty());
+    }
+    // Nothing of the container is open any more.
+    EXPECT_TRUE(SfsUnmount(L"\\Map"));
 }
 
 TEST(VarIndexFile, RecordRunningPastItsPageEndsThatPage)
