@@ -1,37 +1,36 @@
 #include "mapdata/database/SignTables.h"
 
-#include "platform/files/Files.h"
-#include "platform/kernel/Kernel.h"
+#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/index/TableStream.h"
 
 #include <algorithm>
 #include <string_view>
 
 namespace {
 
-// The whole file as bytes; false when it cannot be opened or read.
+// The whole file as bytes; false when it cannot be opened. A map packed in a
+// container has its sign tables in there: when no plain file of that name exists and the
+// shared map mount holds a container, the file is read from the container.
 bool ReadWholeFile(const std::wstring& path, std::string& out)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
+    TableStream file;
+    if (!file.Open(path.c_str(), false)) {
+        const SfsMountPtr& mount = GetMapSfsMount();
+        if (mount.IsEmpty() || !mount->IsMounted(std::wstring()) ||
+            !file.Open(path.c_str(), true)) {
+            return false;
+        }
     }
     out.clear();
     char buffer[4096];
-    bool ok = true;
     for (;;) {
-        DWORD read = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr)) {
-            ok = false;
-            break;
-        }
+        const std::uint32_t read = file.Read(buffer, sizeof buffer);
         if (read == 0) {
             break;
         }
         out.append(buffer, read);
     }
-    CloseHandle(file);
-    return ok;
+    return true;
 }
 
 // Calls f for every line of the text (without its line end).

@@ -6,7 +6,8 @@
 //                      a "|" the flag (1 or anything else for 0).
 // Numbers are decimal; sign numbers and values keep their low 16 bits. Lines are read
 // whole, whatever their length. Lines that lack the tab (or, in Sign2Enum.txt, the "|"
-// after it) carry no entry and are skipped.
+// after it) carry no entry and are skipped. The files are read as plain files, or from
+// the mounted map container when the map is packed in one.
 
 #include "mapdata/database/SignEnumEntry.h"
 

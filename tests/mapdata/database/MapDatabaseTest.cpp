@@ -259,6 +259,29 @@ TEST_F(ContainerMapTest, TablesAndMapInfoComeFromTheContainer)
     EXPECT_EQ(MapDatabase::ReadMapInfo(kFolder + L"\\" + kMapInfo).mapName, L"Packed town");
 }
 
+TEST_F(ContainerMapTest, AdasRecordsTakeTheirSignsFromTheContainer)
+{
+    map_.Adas().AddRawRecord(AdasRecordWriter(42).Sign(5, 274, false).Bytes());
+    map_.SignTables().AddObjectSigns(42, {274});
+    map_.SignTables().AddSignEnum(274, 40, 1);
+    ASSERT_TRUE(Mount());
+    std::uint32_t flags = 0;
+    ASSERT_TRUE(db_.Open(kMapPath, flags, info_, false, false));
+    EXPECT_EQ(flags, MapTableFlags::kAdas);
+    ASSERT_TRUE(db_.SignTablesLoaded());
+
+    AdasRecordPtr record;
+    db_.CreateAdasRecord(record, 42);
+    ASSERT_FALSE(record.IsEmpty());
+    ASSERT_EQ(record->Signs().size(), 1u);
+    EXPECT_EQ(record->Signs()[0].signNumber, 274u);
+    EXPECT_EQ(record->Signs()[0].enumValue, 40u);
+    std::list<AdasSignItem> items;
+    record->GetSignItems(items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front().enumValue, 40u);
+}
+
 TEST_F(ContainerMapTest, TypeGroupsComeFirstInAContainer)
 {
     struct Case {

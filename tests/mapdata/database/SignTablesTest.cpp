@@ -1,5 +1,8 @@
 #include "mapdata/database/SignTables.h"
 
+#include "mapdata/dataset/MapSfsMount.h"
+#include "tests/support/SfsContainerWriter.h"
+#include "tests/support/SignTablesWriter.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +93,36 @@ TEST(SignTables, MissingFilesAnswerMinusOneAndLeaveTheTablesEmpty)
     // An empty folder name is never a successful load.
     root.WriteHostFile(L"\\Cookie2Sign.txt", "1\t2\n");
     EXPECT_FALSE(tables.Load(L""));
+}
+
+TEST(SignTables, TablesOfAMapPackedInAContainerAreReadFromIt)
+{
+    TempDeviceRoot root;
+    SignTablesWriter packed;
+    packed.AddObjectSigns(42, {274, 1052});
+    packed.AddSignEnum(274, 40, 1);
+    auto bytes = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    SfsContainerWriter container;
+    container.Add(L"adas\\Cookie2Sign.txt", bytes(packed.Cookie2SignText()));
+    container.Add(L"adas\\Sign2Enum.txt", bytes(packed.Sign2EnumText()));
+    root.WriteHostFile(L"\\Storage Card\\Map\\Town.map", container.Build().bytes);
+    ASSERT_FALSE(root.HostFileExists(std::wstring(kAdas) + L"\\Cookie2Sign.txt"));
+
+    SignTables tables;
+    // Nothing mounted: no tables.
+    EXPECT_FALSE(tables.Load(kAdas));
+    ASSERT_TRUE(GetMapSfsMount()->Mount(L"\\Storage Card\\Map\\Town.map"));
+    EXPECT_TRUE(tables.Load(kAdas));
+    EXPECT_EQ(Signs(tables, 42), (std::vector<std::uint16_t>{274, 1052}));
+    ASSERT_EQ(tables.LoadSign2Enum(), 0);
+    ASSERT_EQ(tables.Sign2Enum().size(), 1u);
+    EXPECT_EQ(tables.Sign2Enum()[0].value, 40);
+
+    // A plain file beside the container is read first.
+    root.WriteHostFile(std::wstring(kAdas) + L"\\Cookie2Sign.txt", "42\t7\n");
+    EXPECT_TRUE(tables.Load(kAdas));
+    EXPECT_EQ(Signs(tables, 42), (std::vector<std::uint16_t>{7}));
+    EXPECT_TRUE(GetMapSfsMount()->UnmountAll());
 }
