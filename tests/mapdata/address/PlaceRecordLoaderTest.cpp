@@ -179,6 +179,17 @@ TEST_F(PlaceRecordLoaderTest, DecodesPlacesOfAreasAndOfObjectsFromTheNameHits) {
     EXPECT_EQ(cursor->currentPlace->GetName(), L"Kingsbury");
 }
 
+TEST_F(PlaceRecordLoaderTest, ReferencesNameAnObjectOrAnAreaRecord) {
+    // 43: bit 0 set, object 21 and no area; 262: the N record at byte 65, area 131.
+    std::unique_ptr<HitCursor> cursor = Cursor({{"Object", 43, 101}, {"Area", 262, 101}}, {0, 1});
+    ASSERT_TRUE(SeekAndLoadPlaceRecord(*cursor, *module_));
+    EXPECT_EQ(cursor->currentPlace->GetObjectId(), 21u);
+    EXPECT_EQ(cursor->currentPlace->GetAreaReference(), PlaceRecord::kNoAreaReference);
+    ASSERT_TRUE(cursor->Next());
+    EXPECT_EQ(cursor->currentPlace->GetAreaReference(), 131u);
+    EXPECT_EQ(cursor->secondaryAreas.GetOffset(), 65u);
+}
+
 TEST_F(PlaceRecordLoaderTest, AnAreaWithoutItsObjectHasNoDisplayName) {
     // The fixture's area records name no map object (id 0).
     std::unique_ptr<HitCursor> cursor = Cursor({{"Old Town", AreaReference("Old Town"), 100}}, {0});
