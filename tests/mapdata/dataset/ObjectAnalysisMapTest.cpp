@@ -27,6 +27,21 @@ const char* const kSpur = R"(
 road "Fork Spur" type 1010 attr 0x1000000 : 13.4520 52.5130, 13.4520 52.5150
 )";
 
+// Roads meeting at R (13.4560 52.5150) with group 2 flags at bits 26-29 (f0, f1, f2, f3):
+//   Tri Road    starts at R    f0 f2
+//   Tri Lane    starts at R    f2
+//   Tri Close   ends at R      f1
+const char* const kGroupTwo = R"(
+road "Tri Road" type 1010 attr 0x14000000 : 13.4560 52.5150, 13.4580 52.5150
+road "Tri Lane" type 1010 attr 0x10000000 : 13.4560 52.5150, 13.4560 52.5170
+road "Tri Close" type 1010 attr 0x8000000 : 13.4540 52.5150, 13.4560 52.5150
+)";
+
+// A fourth road with a group 2 start flag at R.
+const char* const kGroupTwoSpur = R"(
+road "Tri Spur" type 1010 attr 0x4000000 : 13.4560 52.5150, 13.4560 52.5130
+)";
+
 class ObjectAnalysisMapTest : public ::testing::Test {
 protected:
     void Open(const std::string& extra) {
@@ -125,6 +140,22 @@ TEST_F(ObjectAnalysisMapTest, AThirdFlaggedRoadEndsTheGroupThreeJunction) {
     const std::uint32_t lane = Id("Fork Lane");
     EXPECT_FALSE(forkRoad->IsJunctionOfGroup3(lane));
     EXPECT_TRUE(forkRoad->IsJunctionOfGroup1(lane));
+}
+
+TEST_F(ObjectAnalysisMapTest, GroupTwoJunctionsNeedThreeFlaggedRoads) {
+    for (bool withSpur : {false, true}) {
+        SCOPED_TRACE(withSpur ? "four roads" : "three roads");
+        Open(std::string(kGroupTwo) + (withSpur ? kGroupTwoSpur : ""));
+        MapObjectPtr triRoad = Object("Tri Road");
+        ASSERT_TRUE(triRoad);
+        const std::uint32_t lane = Id("Tri Lane");
+        EXPECT_EQ(triRoad->IsJunctionOfGroup2(lane), !withSpur);
+        // The other groups carry no flags here.
+        EXPECT_FALSE(triRoad->IsJunctionOfGroup1(lane));
+        EXPECT_FALSE(triRoad->IsJunctionOfGroup3(lane));
+        // Tri Close has no second flag pair to be the other road.
+        EXPECT_FALSE(triRoad->IsJunctionOfGroup2(Id("Tri Close")));
+    }
 }
 
 } // namespace
