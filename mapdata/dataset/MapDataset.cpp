@@ -7,6 +7,7 @@
 #include "mapdata/cache/GateSideGuard.h"
 #include "mapdata/cache/MapDataLock.h"
 #include "mapdata/database/LevelFileReader.h"
+#include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/RidlFormat.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
 #include "mapdata/dataset/DatasetErrors.h"
@@ -24,10 +25,6 @@
 #include <new>
 
 namespace {
-
-// The table flags of the optional tables the lookups need.
-constexpr std::uint32_t kSignpostsFlag = 2;
-constexpr std::uint32_t kDescriptionsFlag = 4;
 
 bool IsExistingMapContainer(const wchar_t* path) {
     if (path == nullptr || !IsMapFile(path, false)) {
@@ -60,10 +57,12 @@ std::wstring RecordText(const std::uint8_t* record, std::uint32_t length, std::u
 
 // At most 10 narrow characters into a 10-character field that ends with a zero only when
 // the text is shorter.
-void FixedText(wchar_t (&out)[10], const std::uint8_t* record, std::uint32_t length,
-               std::uint32_t offset) {
+void FixedText(wchar_t (&out)[SignpostLayout::kFixedTextLength], const std::uint8_t* record,
+               std::uint32_t length, std::uint32_t offset) {
     std::fill(std::begin(out), std::end(out), L'\0');
-    for (std::uint32_t i = 0; i < 10 && offset + i < length && record[offset + i] != 0; ++i) {
+    for (std::uint32_t i = 0;
+         i < SignpostLayout::kFixedTextLength && offset + i < length && record[offset + i] != 0;
+         ++i) {
         out[i] = AnsiCharToWide(static_cast<char>(record[offset + i]));
     }
 }
@@ -221,6 +220,8 @@ void MapDataset::CloseFiles() {
     }
     ridl_.Close();
     mapInfo_ = MapInfo();
+    // The flags describe the open level's tables only: the database sets those it opens.
+    tableFlags_ = 0;
     hasDatabase_ = false;
     bounds_ = GeoRect{0, 0, 0, 0};
     if (wasOpen) {
@@ -574,7 +575,7 @@ bool MapDataset::GetObjectAttributes(std::uint32_t id, ObjectAttributes& out) {
 bool MapDataset::GetSignposts(std::uint32_t id, std::list<SignpostEntry>& out) {
     CriticalSectionGuard lock(GetMapDataLock());
     out.clear();
-    if ((tableFlags_ & kSignpostsFlag) == 0 || database_ == nullptr) {
+    if ((tableFlags_ & MapTableFlags::kSignposts) == 0 || database_ == nullptr) {
         ReportDatasetError(DatasetErrors::kNoSignposts, 1);
         return false;
     }
@@ -587,17 +588,17 @@ bool MapDataset::GetSignposts(std::uint32_t id, std::list<SignpostEntry>& out) {
     for (VarKeyIterator it = database_->Signposts().Find(key, 4, false); it.IsValid(); it.Next()) {
         const std::uint8_t* r = it.Record();
         const std::uint32_t length = it.RecordLength();
-        // Layouts: id at 4, then texts at 8/18/28 or flags at 8 and texts at 12/22/32.
-        const std::uint32_t texts = zeroLayout ? 8 : 12;
+        using namespace SignpostLayout;
+        const std::uint32_t texts = zeroLayout ? kOffsetTexts : kOffsetTextsWithFlags;
         if (length < texts) {
             continue;
         }
         SignpostEntry entry;
-        entry.id = ReadLe32(r + 4);
-        entry.flags = zeroLayout ? 0 : ReadLe32(r + 8);
+        entry.id = ReadLe32(r + kOffsetId);
+        entry.flags = zeroLayout ? 0 : ReadLe32(r + kOffsetFlags);
         FixedText(entry.textA, r, length, texts);
-        FixedText(entry.textB, r, length, texts + 10);
-        entry.textC = RecordText(r, length, texts + 20);
+        FixedText(entry.textB, r, length, texts + kFixedTextLength);
+        entry.textC = RecordText(r, length, texts + 2 * kFixedTextLength);
         out.push_back(std::move(entry));
     }
     return !out.empty();
@@ -606,7 +607,7 @@ bool MapDataset::GetSignposts(std::uint32_t id, std::list<SignpostEntry>& out) {
 void MapDataset::GetDescription(DescriptionTextPtr& out, std::uint32_t id) {
     CriticalSectionGuard lock(GetMapDataLock());
     out.release();
-    if ((tableFlags_ & kDescriptionsFlag) == 0 || database_ == nullptr) {
+    if ((tableFlags_ & MapTableFlags::kPoiDescriptions) == 0 || database_ == nullptr) {
         ReportDatasetError(DatasetErrors::kNoDescriptions, 1);
         return;
     }

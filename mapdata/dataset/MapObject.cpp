@@ -3,6 +3,7 @@
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/geo/GeoMath.h"
 #include "mapdata/cache/MapDataLock.h"
+#include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/dataset/MapDataset.h"
 #include "mapdata/dataset/ObjectNameAnalysis.h"
 #include "navlib/geometry/CoordinateConversions.h"
@@ -245,7 +246,7 @@ bool MapObject::GetHouseNumberInfo(HouseNumberInfo& out) {
     }
     std::uint32_t flags = 0;
     dataset->GetTableFlags(flags);
-    return (flags & 32u) != 0 && dataset->GetHouseNumberInfo(id_, out);
+    return (flags & MapTableFlags::kHouseNumbers) != 0 && dataset->GetHouseNumberInfo(id_, out);
 }
 
 void MapObject::GetAdasRecord(AdasRecordPtr& out) {

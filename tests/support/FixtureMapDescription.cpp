@@ -308,6 +308,24 @@ bool ParseObject(Statement& s, const std::string& keyword, FixtureTown& town, in
                 return false;
             }
             o.signs.assign(signs.begin(), signs.end());
+        } else if (option == "signpost") {
+            FixtureSignpost signpost;
+            long long id = 0;
+            long long flags = 0;
+            if (!s.Integer(id) || !s.Integer(flags) || !s.Quoted(signpost.textA) ||
+                !s.Quoted(signpost.textB) || !s.Quoted(signpost.textC)) {
+                return false;
+            }
+            signpost.id = static_cast<std::uint32_t>(id);
+            signpost.flags = static_cast<std::uint32_t>(flags);
+            o.signposts.push_back(signpost);
+        } else if (option == "entry") {
+            double lon = 0;
+            double lat = 0;
+            if (!s.Number(lon) || !s.Number(lat)) {
+                return false;
+            }
+            o.entryPoints.emplace_back(lon, lat);
         } else if (option == "letter") {
             std::string letter;
             if (!s.Word(letter) || letter.size() != 1) {
@@ -425,6 +443,10 @@ bool ParseStatement(Statement& s, FixtureTown& town, int line) {
             return false;
         }
         town.signMode = static_cast<std::uint32_t>(mode);
+    } else if (keyword == "signpostsegments") {
+        if (!s.Integer(town.signpostSegments, 0, 255)) {
+            return false;
+        }
     } else if (keyword == "level") {
         return ParseLevel(s, town);
     } else if (keyword == "country" || keyword == "state" || keyword == "city" ||

@@ -7,6 +7,8 @@
 //   map "Bramwick"  mapid "TST-BRW"  produced "Fixture map"   the map's MapInfo.txt
 //   version "5.2.11"                 import version (default 5.2.11)
 //   signmode 0                       coordinate sign mode of the RIDL files
+//   signpostsegments 1               the map's "SignpostNumSegm" setting (default: left
+//                                    out); not 0, signpost records carry their flags
 //   level 0 resolution 1 day "Day.mpl" night "Night.mpl" [ridcache 50] [datcache 10]
 //                                    levels of the level file; level 0 carries the
 //                                    database, the others are geometry and names only
@@ -28,8 +30,10 @@
 // box holds the first point) | postal "12345" (default: the postal area holding the first
 // point) | houses 1-19 2-20 (first side, second side; odd, even or mixed ranges) |
 // description "text" | adas A B C D [E] (packed values; E as stored minus 100) |
-// signs 274,1052 | letter z (type letter) | attr 0x4000 (extra attribute bits) | name
-// parts keep their markers ("/" alternative, "\" components, "~" marked).
+// signs 274,1052 | letter z (type letter) | attr 0x4000 (extra attribute bits) |
+// signpost 140 0 "A9" "Exit 12" "Kingsbridge" (a signpost record: id, flags, texts A, B
+// and C; repeatable) | entry 13.41 52.50 (an entry point; repeatable) | name parts keep
+// their markers ("/" alternative, "\" components, "~" marked).
 
 #include <cstdint>
 #include <string>
@@ -67,6 +71,14 @@ struct FixtureSign {
     std::uint16_t flag = 0;
 };
 
+struct FixtureSignpost {
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0; // stored only when the map sets "signpostsegments"
+    std::string textA;       // texts A and B: at most 10 characters are stored
+    std::string textB;
+    std::string textC;
+};
+
 struct FixtureObject {
     enum class Kind { Road, Area, Poi, Line };
     Kind kind = Kind::Road;
@@ -80,6 +92,8 @@ struct FixtureObject {
     std::string description;
     std::vector<int> adas; // A, B, C, D and optionally E
     std::vector<std::uint32_t> signs;
+    std::vector<FixtureSignpost> signposts;
+    std::vector<std::pair<double, double>> entryPoints; // lon, lat in degrees
     char letter = 0; // 0: by kind ('l' road and line, 'y' area, 't' poi)
     std::uint32_t attributes = 0;
     std::vector<std::pair<double, double>> points; // lon, lat in degrees
@@ -94,6 +108,7 @@ struct FixtureTown {
     std::string produced = "Fixture map";
     std::string version = "5.2.11";
     std::uint32_t signMode = 0;
+    int signpostSegments = -1; // -1: the setting is left out
     std::vector<FixtureLevel> levels;
     std::vector<FixtureArea> areas;
     std::vector<FixtureSign> signs;

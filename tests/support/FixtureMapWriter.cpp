@@ -1,8 +1,10 @@
 #include "tests/support/FixtureMapWriter.h"
 
 #include "mapdata/database/LevelFileReader.h"
+#include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/NameFormat.h"
 #include "mapdata/database/RidlFormat.h"
+#include "mapdata/dataset/SignpostEntry.h"
 #include "tests/support/AdasRecordWriter.h"
 #include "tests/support/IniTextWriter.h"
 #include "tests/support/MapFolderWriter.h"
@@ -98,7 +100,9 @@ std::vector<int> BuildAreas(const FixtureTown& town, AreaIndexWriter& areas) {
 }
 
 void WriteHostFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
+    if (!path.parent_path().empty()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -111,6 +115,28 @@ std::filesystem::path HostChild(const std::string& folder, const std::wstring& r
     std::wstring name = relative;
     std::replace(name.begin(), name.end(), L'\\', L'/');
     return std::filesystem::path(folder) / platform::WideToUtf8(name);
+}
+
+// A signpost record after its key, in the layout the map's setting selects.
+std::string SignpostRecord(const FixtureSignpost& signpost, bool withFlags) {
+    std::string out;
+    auto le32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<char>(v >> (8 * i)));
+        }
+    };
+    le32(signpost.id);
+    if (withFlags) {
+        le32(signpost.flags);
+    }
+    for (const std::string* text : {&signpost.textA, &signpost.textB}) {
+        std::string fixed = text->substr(0, SignpostLayout::kFixedTextLength);
+        fixed.resize(SignpostLayout::kFixedTextLength, '\0');
+        out += fixed;
+    }
+    out += signpost.textC;
+    out.push_back('\0');
+    return out;
 }
 
 bool InSignFolder(const std::wstring& name) {
@@ -285,6 +311,10 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
         .Set(L"General", L"Produced", Widen(town_.produced))
         .Set(L"MapImport", L"Version", Widen(town_.version))
         .Set(L"PostImport", L"Version", Widen(town_.version));
+    if (town_.signpostSegments >= 0) {
+        db.MapInfo().Set(MapDatabaseFormat::kDbSection, MapDatabaseFormat::kSignpostSegmentsKey,
+                         town_.signpostSegments);
+    }
 
     std::set<std::uint16_t> types;
     for (const FixtureObject& o : town_.objects) {
@@ -369,6 +399,12 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
         }
         if (!o.signs.empty()) {
             db.SignTables().AddObjectSigns(id, o.signs);
+        }
+        for (const FixtureSignpost& signpost : o.signposts) {
+            db.Signposts().AddRecord({id}, SignpostRecord(signpost, town_.signpostSegments > 0));
+        }
+        for (const auto& [lon, lat] : o.entryPoints) {
+            db.EntryPoints().AddRecord({id, lon, lat});
         }
     }
     // Interval tables close with the id after the last object.

@@ -124,6 +124,10 @@ int main(int argc, char** argv) {
     platform::SetDeviceRoot("/");
     fs::path map = argv[1];
     std::error_code ec;
+    if (!fs::exists(map, ec)) {
+        std::fprintf(stderr, "mapdump: %s: no such file or folder\n", argv[1]);
+        return 1;
+    }
     if (fs::is_directory(map, ec)) {
         map /= "MapInfo.txt"; // a file of the folder: the level file is found beside it
     }
@@ -136,12 +140,12 @@ int main(int argc, char** argv) {
     if (dataset.IsEmpty()) {
         return Fail("out of memory");
     }
+    // Read before the open: only level 0 carries the database that keeps it.
+    MapInfo info;
+    dataset->GetMapInfo(info, path.c_str());
     if (!OpenLevel(*dataset, path, profile, level)) {
         return Fail("cannot open the map");
     }
-
-    MapInfo info;
-    dataset->GetMapInfo(info, nullptr);
     GeoRectF bounds;
     dataset->GetBounds(bounds);
     std::printf("map \"%s\" (%s), level %d, bounds %.5f %.5f %.5f %.5f\n",
@@ -164,8 +168,8 @@ int main(int argc, char** argv) {
             objects.push_back(object);
         }
     }
-    std::printf("%zu objects in %.5f %.5f %.5f %.5f", objects.size(), rect.x0, rect.y0, rect.x1,
-                rect.y1);
+    std::printf("%zu object%s in %.5f %.5f %.5f %.5f", objects.size(),
+                objects.size() == 1 ? "" : "s", rect.x0, rect.y0, rect.x1, rect.y1);
     if (minType < maxType) {
         std::printf(", types %d to %d", minType, maxType - 1);
     }
@@ -181,7 +185,7 @@ int main(int argc, char** argv) {
         std::printf(" \"%s\"", Utf8(object->GetName()).c_str());
         std::vector<GeoPointF> points;
         object->GetPoints(points);
-        std::printf(" %zu points:", points.size());
+        std::printf(" %zu point%s:", points.size(), points.size() == 1 ? "" : "s");
         for (std::size_t i = 0; i < points.size(); ++i) {
             std::printf("%s %.5f %.5f", i == 0 ? "" : ",", points[i].x, points[i].y);
         }

@@ -26,6 +26,28 @@ TEST(FixtureMapDescriptionTest, ParsesTheTown) {
     EXPECT_EQ(town.FindObject("Town Hall")->TypeLetter(), 't');
 }
 
+TEST(FixtureMapDescriptionTest, ParsesSignpostsAndEntryPoints) {
+    FixtureTown town;
+    std::string error;
+    ASSERT_TRUE(ParseFixtureTown("signpostsegments 2\n"
+                                 "poi \"P\" type 5 signpost 140 6 \"A9\" \"\" \"Kingsbridge\" "
+                                 "entry 13.5 52.25 entry 13.75 52.5 : 13.5 52.5\n",
+                                 town, error))
+        << error;
+    EXPECT_EQ(town.signpostSegments, 2);
+    const FixtureObject& p = town.objects.front();
+    ASSERT_EQ(p.signposts.size(), 1u);
+    EXPECT_EQ(p.signposts[0].id, 140u);
+    EXPECT_EQ(p.signposts[0].flags, 6u);
+    EXPECT_EQ(p.signposts[0].textA, "A9");
+    EXPECT_EQ(p.signposts[0].textB, "");
+    EXPECT_EQ(p.signposts[0].textC, "Kingsbridge");
+    EXPECT_EQ(p.entryPoints,
+              (std::vector<std::pair<double, double>>{{13.5, 52.25}, {13.75, 52.5}}));
+    ASSERT_TRUE(ParseFixtureTown("map \"M\"", town, error));
+    EXPECT_EQ(town.signpostSegments, -1);
+}
+
 TEST(FixtureMapDescriptionTest, RefusesMalformedDescriptionsWithTheLine) {
     struct Case {
         const char* text;
@@ -42,6 +64,8 @@ TEST(FixtureMapDescriptionTest, RefusesMalformedDescriptionsWithTheLine) {
         {"level 1", "the levels must start with level 0"},
         {"map \"A", "line 1: unterminated quote"},
         {"bridge \"B\"", "line 1: expected a statement"},
+        {"road \"A\" type 5 signpost 1 0 \"a\" : 1 2", "line 1: expected a quoted name before ':'"},
+        {"road \"A\" type 5 entry 1 : 1 2", "line 1: expected a number before ':'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

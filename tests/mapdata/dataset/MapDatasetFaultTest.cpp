@@ -6,12 +6,14 @@
 
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/ErrorInfo.h"
+#include "framework/core/ModuleIds.h"
 #include "framework/storage/SfsMountRegistry.h"
 #include "mapdata/cache/MapDataLock.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
 #include "mapdata/dataset/MapContainerHolds.h"
 #include "platform/kernel/Kernel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -253,6 +255,70 @@ TEST_P(MapDatasetFaultTest, MissingOptionalTablesReportTheirErrors) {
     EXPECT_FALSE(dataset->GetSignposts(map.IdOf("Main Street"), signposts));
     EXPECT_EQ(LastError(), 20u);
     EXPECT_EQ(GetThreadErrorInfo()->GetSeverity(), 1u);
+
+    // A map without point-of-interest descriptions.
+    FixtureMapWriter::Files files = map.MapFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const auto& f) { return f.first == L"POIDescription.fsx"; }),
+                files.end());
+    ASSERT_TRUE(dataset->Open(Write(files, L"Plain").c_str(), 0));
+    std::uint32_t flags = 0;
+    dataset->GetTableFlags(flags);
+    EXPECT_EQ(flags & 4u, 0u);
+    DescriptionTextPtr description;
+    dataset->GetDescription(description, map.IdOf("Town Hall"));
+    EXPECT_TRUE(description.IsEmpty());
+    EXPECT_EQ(LastError(), 21u);
+    EXPECT_EQ(GetThreadErrorInfo()->GetSeverity(), 1u);
+}
+
+// Table flags describe the level that is open: a level without the database, or no level,
+// has none of the tables of the level opened before.
+TEST_P(MapDatasetFaultTest, TableFlagsAreThoseOfTheOpenLevel) {
+    const FixtureMapWriter map(ParsedFixtureTown());
+    const std::wstring path = Write(map.MapFiles());
+    MapDatasetPtr dataset = NewDataset();
+    ASSERT_TRUE(dataset->Open(path.c_str(), 0));
+    std::uint32_t flags = 0;
+    dataset->GetTableFlags(flags);
+    EXPECT_NE(flags & 4u, 0u);
+
+    // Another dataset keeps a packed map mounted while this one changes levels.
+    MapDatasetPtr holder = NewDataset();
+    ASSERT_TRUE(holder->Open(path.c_str(), 0));
+    ASSERT_TRUE(dataset->OpenLevel(L"\\Town\\Level1.rid", 20, 4));
+    EXPECT_FALSE(dataset->HasDatabase());
+    dataset->GetTableFlags(flags);
+    EXPECT_EQ(flags, 0u);
+    DescriptionTextPtr description;
+    dataset->GetDescription(description, 128);
+    EXPECT_EQ(LastError(), 21u);
+
+    ASSERT_TRUE(dataset->Open(path.c_str(), 0));
+    dataset->Close();
+    dataset->GetTableFlags(flags);
+    EXPECT_EQ(flags, 0u);
+}
+
+// A ".map" file that does not mount is refused with error 2; the level open before stays.
+TEST(MapDatasetMountTest, AContainerThatDoesNotMountIsRefused) {
+    TempDeviceRoot root;
+    const FixtureMapWriter map(ParsedFixtureTown());
+    const std::wstring good = WriteFixtureMap(root, map, true);
+    root.WriteHostFile(L"\\Maps\\Broken.map", std::string("not a container at all"));
+    MapDatasetPtr dataset = NewDataset();
+    ASSERT_TRUE(dataset->Open(good.c_str(), 0));
+
+    EXPECT_FALSE(dataset->Open(L"\\Maps\\Broken.map", 0));
+    EXPECT_EQ(LastError(), 2u);
+    EXPECT_EQ(GetThreadErrorInfo()->GetSeverity(), 2u);
+    EXPECT_EQ(GetThreadErrorInfo()->GetModuleId(), ModuleIds::MapDataset);
+    EXPECT_EQ(MapContainerHolds::Holders(L"\\Maps\\Broken.map"), 0u);
+    EXPECT_TRUE(dataset->IsOpen());
+    MapObjectPtr object;
+    dataset->CreateMapObject(object, map.IdOf("Mill Lane"));
+    ASSERT_FALSE(object.IsEmpty());
+    EXPECT_STREQ(object->GetName(), L"Mill Lane");
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndPacked, MapDatasetFaultTest, ::testing::Bool(),
