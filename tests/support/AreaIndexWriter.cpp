@@ -18,13 +18,13 @@ AreaIndexWriter::AreaIndexWriter()
 int AreaIndexWriter::AddE(std::int32_t kind, const std::string& name, GeoRectF bounds, int parent,
                           std::uint32_t objectId)
 {
-    AreaTreeRecordSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.bounds = bounds;
-    spec.parent = parent;
-    spec.objectId = objectId;
-    const int index = eTree_.Add(spec);
+    AreaTreeRecordDef recordDef;
+    recordDef.kind = kind;
+    recordDef.name = name;
+    recordDef.bounds = bounds;
+    recordDef.parent = parent;
+    recordDef.objectId = objectId;
+    const int index = eTree_.Add(recordDef);
     if (parent >= 0)
         eTree_.Record(parent).subAreas.push_back(index);
     return index;
@@ -33,13 +33,13 @@ int AreaIndexWriter::AddE(std::int32_t kind, const std::string& name, GeoRectF b
 int AreaIndexWriter::AddN(std::int32_t kind, const std::string& name, GeoRectF bounds, int parent,
                           int eArea, std::uint32_t objectId)
 {
-    AreaTreeRecordSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.bounds = bounds;
-    spec.parent = parent;
-    spec.objectId = objectId;
-    const int index = nTree_.Add(spec);
+    AreaTreeRecordDef recordDef;
+    recordDef.kind = kind;
+    recordDef.name = name;
+    recordDef.bounds = bounds;
+    recordDef.parent = parent;
+    recordDef.objectId = objectId;
+    const int index = nTree_.Add(recordDef);
     nELinks_.push_back(eArea);
     if (parent >= 0)
         nTree_.Record(parent).subAreas.push_back(index);

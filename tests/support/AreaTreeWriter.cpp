@@ -30,21 +30,21 @@ AreaTreeWriter::AreaTreeWriter(AreaTreeLayout layout, std::uint32_t pageSize)
     filler_.kind = -1;
 }
 
-int AreaTreeWriter::Add(const AreaTreeRecordSpec& spec)
+int AreaTreeWriter::Add(const AreaTreeRecordDef& recordDef)
 {
-    records_.push_back(spec);
+    records_.push_back(recordDef);
     return static_cast<int>(records_.size()) - 1;
 }
 
-std::uint32_t AreaTreeWriter::RecordSize(const AreaTreeRecordSpec& spec) const
+std::uint32_t AreaTreeWriter::RecordSize(const AreaTreeRecordDef& recordDef) const
 {
     const std::uint32_t nameOffset = layout_ == AreaTreeLayout::N ? kNNameOffset : kENameOffset;
     const std::uint32_t name =
-        static_cast<std::uint32_t>(spec.name.size()) + (spec.unterminatedName ? 0 : 1);
+        static_cast<std::uint32_t>(recordDef.name.size()) + (recordDef.unterminatedName ? 0 : 1);
     const std::uint32_t subs =
-        spec.unterminatedName
+        recordDef.unterminatedName
             ? 0
-            : static_cast<std::uint32_t>(spec.subAreas.size() + spec.rawSubAreas.size());
+            : static_cast<std::uint32_t>(recordDef.subAreas.size() + recordDef.rawSubAreas.size());
     return nameOffset + name + 4 * subs;
 }
 
@@ -54,8 +54,8 @@ std::vector<std::uint32_t> AreaTreeWriter::Layout() const
     std::vector<std::uint32_t> offsets;
     std::uint32_t page = 0;
     std::uint32_t at = 0;
-    auto place = [&](const AreaTreeRecordSpec& spec) {
-        const std::uint32_t size = RecordSize(spec);
+    auto place = [&](const AreaTreeRecordDef& recordDef) {
+        const std::uint32_t size = RecordSize(recordDef);
         if (size > pageSize_)
             throw std::invalid_argument("area record larger than a page");
         if (at + size > pageSize_) {
@@ -66,8 +66,8 @@ std::vector<std::uint32_t> AreaTreeWriter::Layout() const
         at += size;
     };
     place(filler_);
-    for (const AreaTreeRecordSpec& spec : records_)
-        place(spec);
+    for (const AreaTreeRecordDef& recordDef : records_)
+        place(recordDef);
     return offsets;
 }
 
@@ -83,37 +83,37 @@ std::vector<std::uint32_t> AreaTreeWriter::Offsets() const
     return offsets;
 }
 
-std::vector<std::uint8_t> AreaTreeWriter::Encode(const AreaTreeRecordSpec& spec,
+std::vector<std::uint8_t> AreaTreeWriter::Encode(const AreaTreeRecordDef& recordDef,
                                                  const std::vector<std::uint32_t>& offsets) const
 {
     const bool isN = layout_ == AreaTreeLayout::N;
     auto offsetOf = [&](int index) {
         return index < 0 ? 0u : offsets.at(static_cast<std::size_t>(index) + 1);
     };
-    const std::uint32_t size = RecordSize(spec);
+    const std::uint32_t size = RecordSize(recordDef);
     std::vector<std::uint8_t> out(size, 0);
-    Put16(out, kLengthOffset, spec.rawLength.value_or(static_cast<std::uint16_t>(size)));
-    Put32(out, kKindOffset, static_cast<std::uint32_t>(spec.kind));
-    Put32(out, kParentOffset, spec.rawParent.value_or(offsetOf(spec.parent)));
+    Put16(out, kLengthOffset, recordDef.rawLength.value_or(static_cast<std::uint16_t>(size)));
+    Put32(out, kKindOffset, static_cast<std::uint32_t>(recordDef.kind));
+    Put32(out, kParentOffset, recordDef.rawParent.value_or(offsetOf(recordDef.parent)));
     if (isN)
-        Put32(out, kNELinkOffset, spec.eLink);
-    Put32(out, isN ? kNObjectIdOffset : kEObjectIdOffset, spec.objectId);
+        Put32(out, kNELinkOffset, recordDef.eLink);
+    Put32(out, isN ? kNObjectIdOffset : kEObjectIdOffset, recordDef.objectId);
     const std::uint32_t bounds = isN ? kNBoundsOffset : kEBoundsOffset;
-    Put32(out, bounds, std::bit_cast<std::uint32_t>(spec.bounds.x0));
-    Put32(out, bounds + 4, std::bit_cast<std::uint32_t>(spec.bounds.y0));
-    Put32(out, bounds + 8, std::bit_cast<std::uint32_t>(spec.bounds.x1));
-    Put32(out, bounds + 12, std::bit_cast<std::uint32_t>(spec.bounds.y1));
+    Put32(out, bounds, std::bit_cast<std::uint32_t>(recordDef.bounds.x0));
+    Put32(out, bounds + 4, std::bit_cast<std::uint32_t>(recordDef.bounds.y0));
+    Put32(out, bounds + 8, std::bit_cast<std::uint32_t>(recordDef.bounds.x1));
+    Put32(out, bounds + 12, std::bit_cast<std::uint32_t>(recordDef.bounds.y1));
     std::uint32_t at = isN ? kNNameOffset : kENameOffset;
-    for (char c : spec.name)
+    for (char c : recordDef.name)
         out[at++] = static_cast<std::uint8_t>(c);
-    if (spec.unterminatedName)
+    if (recordDef.unterminatedName)
         return out;
     ++at; // the terminator
-    for (int sub : spec.subAreas) {
+    for (int sub : recordDef.subAreas) {
         Put32(out, at, offsetOf(sub));
         at += 4;
     }
-    for (std::uint32_t raw : spec.rawSubAreas) {
+    for (std::uint32_t raw : recordDef.rawSubAreas) {
         Put32(out, at, raw);
         at += 4;
     }
@@ -126,8 +126,8 @@ std::vector<std::uint8_t> AreaTreeWriter::Bytes() const
     const std::uint32_t last = offsets.back();
     const std::uint32_t pages = last / pageSize_ + 1;
     std::vector<std::uint8_t> file(static_cast<std::size_t>(pages) * pageSize_, 0);
-    auto write = [&](const AreaTreeRecordSpec& spec, std::uint32_t offset) {
-        const std::vector<std::uint8_t> bytes = Encode(spec, offsets);
+    auto write = [&](const AreaTreeRecordDef& recordDef, std::uint32_t offset) {
+        const std::vector<std::uint8_t> bytes = Encode(recordDef, offsets);
         std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
     };
     write(filler_, offsets[0]);

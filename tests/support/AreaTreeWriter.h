@@ -22,7 +22,7 @@
 
 class TempDeviceRoot;
 
-struct AreaTreeRecordSpec {
+struct AreaTreeRecordDef {
     std::int32_t kind = 0;
     std::string name; // narrow text, stored NUL-terminated
     GeoRectF bounds{0.0f, 0.0f, 0.0f, 0.0f};
@@ -42,8 +42,8 @@ class AreaTreeWriter {
 public:
     explicit AreaTreeWriter(AreaTreeLayout layout, std::uint32_t pageSize = 8192);
 
-    int Add(const AreaTreeRecordSpec& spec);
-    AreaTreeRecordSpec& Record(int index) { return records_[index]; }
+    int Add(const AreaTreeRecordDef& recordDef);
+    AreaTreeRecordDef& Record(int index) { return records_[index]; }
     int Count() const { return static_cast<int>(records_.size()); }
 
     std::uint32_t Offset(int index) const;
@@ -55,13 +55,13 @@ public:
     void WriteTo(const TempDeviceRoot& root, const std::wstring& devicePath) const;
 
 private:
-    std::uint32_t RecordSize(const AreaTreeRecordSpec& spec) const;
+    std::uint32_t RecordSize(const AreaTreeRecordDef& recordDef) const;
     std::vector<std::uint32_t> Layout() const;
-    std::vector<std::uint8_t> Encode(const AreaTreeRecordSpec& spec,
+    std::vector<std::uint8_t> Encode(const AreaTreeRecordDef& recordDef,
                                      const std::vector<std::uint32_t>& offsets) const;
 
     AreaTreeLayout layout_;
     std::uint32_t pageSize_;
-    AreaTreeRecordSpec filler_;
-    std::vector<AreaTreeRecordSpec> records_;
+    AreaTreeRecordDef filler_;
+    std::vector<AreaTreeRecordDef> records_;
 };

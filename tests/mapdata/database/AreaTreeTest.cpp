@@ -18,35 +18,35 @@ using namespace AreaIndexFormat;
 const wchar_t* const kEPath = L"\\Maps\\EAreaI.tre";
 const wchar_t* const kNPath = L"\\Maps\\NAreaI.tre";
 
-// A record spec with setters for the fields a case needs.
-struct Spec : AreaTreeRecordSpec {
-    Spec(std::int32_t k, std::string n, int p = -1)
+// A record recordDef with setters for the fields a case needs.
+struct RecordDef : AreaTreeRecordDef {
+    RecordDef(std::int32_t k, std::string n, int p = -1)
     {
         kind = k;
         name = std::move(n);
         parent = p;
     }
-    Spec& Bounds(GeoRectF b)
+    RecordDef& Bounds(GeoRectF b)
     {
         bounds = b;
         return *this;
     }
-    Spec& ObjectId(std::uint32_t id)
+    RecordDef& ObjectId(std::uint32_t id)
     {
         objectId = id;
         return *this;
     }
-    Spec& ELink(std::uint32_t e)
+    RecordDef& ELink(std::uint32_t e)
     {
         eLink = e;
         return *this;
     }
-    Spec& Unterminated(bool u)
+    RecordDef& Unterminated(bool u)
     {
         unterminatedName = u;
         return *this;
     }
-    Spec& RawLength(std::uint16_t l)
+    RecordDef& RawLength(std::uint16_t l)
     {
         rawLength = l;
         return *this;
@@ -79,9 +79,9 @@ TEST_F(AreaTreeTest, RecordsReadBackInBothLayoutsAcrossPages)
     // Small N pages: the third record does not fit the first page and starts the next.
     AreaTreeWriter n(AreaTreeLayout::N, 128);
     int region =
-        n.Add(Spec(2, "Region").Bounds({9.5f, 47.5f, 10.0f, 47.75f}).ObjectId(77).ELink(0));
-    int postal = n.Add(Spec(1, "88131", region).ObjectId(78).ELink(300));
-    int other = n.Add(Spec(1, "88138", region));
+        n.Add(RecordDef(2, "Region").Bounds({9.5f, 47.5f, 10.0f, 47.75f}).ObjectId(77).ELink(0));
+    int postal = n.Add(RecordDef(1, "88131", region).ObjectId(78).ELink(300));
+    int other = n.Add(RecordDef(1, "88138", region));
     n.Record(region).subAreas = {postal, other};
     OpenN(n);
 
@@ -113,11 +113,11 @@ TEST_F(AreaTreeTest, RecordsReadBackInBothLayoutsAcrossPages)
 TEST_F(AreaTreeTest, RecordFieldsNeverReadPastTheRecordOrPage)
 {
     AreaTreeWriter e(AreaTreeLayout::E);
-    int fine = e.Add(Spec(3, "Fine"));
-    int unterminated = e.Add(Spec(3, "Endless").Unterminated(true));
-    int tooLong = e.Add(Spec(3, "Long").RawLength(9000));
-    int tooShort = e.Add(Spec(3, "Short").RawLength(12));
-    int zero = e.Add(Spec(3, "Zero").RawLength(0));
+    int fine = e.Add(RecordDef(3, "Fine"));
+    int unterminated = e.Add(RecordDef(3, "Endless").Unterminated(true));
+    int tooLong = e.Add(RecordDef(3, "Long").RawLength(9000));
+    int tooShort = e.Add(RecordDef(3, "Short").RawLength(12));
+    int zero = e.Add(RecordDef(3, "Zero").RawLength(0));
     OpenE(e);
 
     AreaRecord r;
@@ -137,10 +137,10 @@ TEST_F(AreaTreeTest, RecordFieldsNeverReadPastTheRecordOrPage)
 TEST_F(AreaTreeTest, SubAreaClosureEndsOnCyclesAndListsEachAreaOnce)
 {
     AreaTreeWriter e(AreaTreeLayout::E);
-    int top = e.Add(Spec(9, "Top"));
-    int a = e.Add(Spec(5, "A", top));
-    int b = e.Add(Spec(5, "B", top));
-    int shared = e.Add(Spec(3, "Shared", a));
+    int top = e.Add(RecordDef(9, "Top"));
+    int a = e.Add(RecordDef(5, "A", top));
+    int b = e.Add(RecordDef(5, "B", top));
+    int shared = e.Add(RecordDef(3, "Shared", a));
     e.Record(top).subAreas = {a, b};
     e.Record(a).subAreas = {shared};
     e.Record(b).subAreas = {shared};
@@ -163,12 +163,12 @@ TEST_F(AreaTreeTest, SubAreaClosureEndsOnCyclesAndListsEachAreaOnce)
 TEST_F(AreaTreeTest, EAncestorWalksUpToTheLevel)
 {
     AreaTreeWriter e(AreaTreeLayout::E);
-    int country = e.Add(Spec(10, "49"));
-    int state = e.Add(Spec(8, "9", country));
-    int city = e.Add(Spec(3, "Lindau", state));
-    int group = e.Add(Spec(21, "Lake", city));
-    int loopA = e.Add(Spec(4, "LoopA"));
-    int loopB = e.Add(Spec(4, "LoopB", loopA));
+    int country = e.Add(RecordDef(10, "49"));
+    int state = e.Add(RecordDef(8, "9", country));
+    int city = e.Add(RecordDef(3, "Lindau", state));
+    int group = e.Add(RecordDef(21, "Lake", city));
+    int loopA = e.Add(RecordDef(4, "LoopA"));
+    int loopB = e.Add(RecordDef(4, "LoopB", loopA));
     e.Record(loopA).parent = loopB;
     OpenE(e);
 
@@ -199,18 +199,18 @@ TEST_F(AreaTreeTest, EAncestorWalksUpToTheLevel)
 TEST_F(AreaTreeTest, NAncestorUsesELinksAndEndsOnCycles)
 {
     AreaTreeWriter e(AreaTreeLayout::E);
-    int country = e.Add(Spec(10, "49"));
-    int state = e.Add(Spec(8, "9", country));
-    int city = e.Add(Spec(3, "Lindau", state));
+    int country = e.Add(RecordDef(10, "49"));
+    int state = e.Add(RecordDef(8, "9", country));
+    int city = e.Add(RecordDef(3, "Lindau", state));
     OpenE(e);
 
     AreaTreeWriter n(AreaTreeLayout::N);
-    int region = n.Add(Spec(2, "881").ELink(e.Offset(state)));
-    int postal = n.Add(Spec(1, "88131", region).ELink(e.Offset(city)));
-    int street = n.Add(Spec(0, "Block", postal));
-    int bundle = n.Add(Spec(5, "Bundle", street));
-    int loopA = n.Add(Spec(6, "LoopA"));
-    int loopB = n.Add(Spec(6, "LoopB", loopA));
+    int region = n.Add(RecordDef(2, "881").ELink(e.Offset(state)));
+    int postal = n.Add(RecordDef(1, "88131", region).ELink(e.Offset(city)));
+    int street = n.Add(RecordDef(0, "Block", postal));
+    int bundle = n.Add(RecordDef(5, "Bundle", street));
+    int loopA = n.Add(RecordDef(6, "LoopA"));
+    int loopB = n.Add(RecordDef(6, "LoopB", loopA));
     n.Record(loopA).parent = loopB;
     OpenN(n);
 
@@ -247,7 +247,7 @@ TEST_F(AreaTreeTest, ScanVisitsEveryRecordAcrossPages)
 {
     AreaTreeWriter n(AreaTreeLayout::N, 100);
     for (int i = 0; i < 5; ++i)
-        n.Add(Spec(i, "Area" + std::to_string(i)));
+        n.Add(RecordDef(i, "Area" + std::to_string(i)));
     OpenN(n);
 
     std::vector<std::int32_t> kinds;
