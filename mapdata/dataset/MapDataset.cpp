@@ -117,6 +117,11 @@ bool MapDataset::Open(const wchar_t* path, std::uint32_t profile) {
             }
             container = path;
         }
+        // No path names no level file.
+        if (path == nullptr) {
+            ReportDatasetError(DatasetErrors::kNoLevel, 2);
+            return false;
+        }
         LevelFileReader reader(path, profile, mount_);
         if (reader.ReadNext()) {
             opened =

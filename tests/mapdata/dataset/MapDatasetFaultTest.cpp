@@ -300,8 +300,9 @@ TEST_P(MapDatasetFaultTest, TableFlagsAreThoseOfTheOpenLevel) {
     EXPECT_EQ(flags, 0u);
 }
 
-// A ".map" file that does not mount is refused with error 2; the level open before stays.
-TEST(MapDatasetMountTest, AContainerThatDoesNotMountIsRefused) {
+// A ".map" file that does not mount is refused with error 2, and a missing path with error
+// 3; the level open before stays.
+TEST(MapDatasetMountTest, AContainerThatDoesNotMountOrNoPathIsRefused) {
     TempDeviceRoot root;
     const FixtureMapWriter map(ParsedFixtureTown());
     const std::wstring good = WriteFixtureMap(root, map, true);
@@ -314,6 +315,10 @@ TEST(MapDatasetMountTest, AContainerThatDoesNotMountIsRefused) {
     EXPECT_EQ(GetThreadErrorInfo()->GetSeverity(), 2u);
     EXPECT_EQ(GetThreadErrorInfo()->GetModuleId(), ModuleIds::MapDataset);
     EXPECT_EQ(MapContainerHolds::Holders(L"\\Maps\\Broken.map"), 0u);
+    EXPECT_TRUE(dataset->IsOpen());
+    // No path at all names no level.
+    EXPECT_FALSE(dataset->Open(nullptr, 0));
+    EXPECT_EQ(LastError(), 3u);
     EXPECT_TRUE(dataset->IsOpen());
     MapObjectPtr object;
     dataset->CreateMapObject(object, map.IdOf("Mill Lane"));

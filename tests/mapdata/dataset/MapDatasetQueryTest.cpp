@@ -38,6 +38,13 @@ protected:
             ring.points.emplace_back(13.3900 + i * 0.0001, 52.5360 - (i % 2) * 0.0002);
         }
         town_.objects.push_back(ring);
+        // The pond is flagged as an area member: its class alone keeps it out of the
+        // area's types.
+        for (FixtureObject& o : town_.objects) {
+            if (o.name == "Mill Pond") {
+                o.attributes |= 0x4000;
+            }
+        }
         map_ = std::make_unique<FixtureMapWriter>(town_);
         path_ = WriteFixtureMap(root_, *map_, GetParam());
         dataset_ = NewDataset();
@@ -292,7 +299,8 @@ TEST_P(MapDatasetQueryTest, AreasOfTheMap) {
     EXPECT_FLOAT_EQ(bounds.y1, 52.54f);
 
     // Named points and objects flagged as area members, of Bramwick and its district;
-    // the pond (class 2), the park (not flagged) and Eastfield's objects stay out.
+    // the pond (flagged, but of class 2), the park (not flagged) and Eastfield's objects
+    // stay out.
     std::set<std::uint32_t> types;
     dataset_->CollectTypesOfArea(types, bramwick);
     EXPECT_EQ(types, (std::set<std::uint32_t>{1004, 1005, 7001, 7010}));
