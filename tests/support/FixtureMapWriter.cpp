@@ -139,10 +139,6 @@ std::string SignpostRecord(const FixtureSignpost& signpost, bool withFlags) {
     return out;
 }
 
-bool InSignFolder(const std::wstring& name) {
-    return name.rfind(L"adas\\", 0) == 0;
-}
-
 } // namespace
 
 FixtureMapWriter::FixtureMapWriter(FixtureTown town) : town_(std::move(town)) {
@@ -437,15 +433,9 @@ void FixtureMapWriter::WriteFolder(const TempDeviceRoot& root, const std::wstrin
 
 void FixtureMapWriter::WritePacked(const TempDeviceRoot& root, const std::wstring& containerPath,
                                    const Files& files) {
-    const std::size_t cut = containerPath.find_last_of(L"\\/");
-    const std::wstring folder = cut == std::wstring::npos ? L"" : containerPath.substr(0, cut);
     SfsContainerWriter container;
     for (const auto& [name, bytes] : files) {
-        if (InSignFolder(name)) {
-            root.WriteHostFile(folder + L"\\" + name, bytes);
-        } else {
-            container.Add(name, bytes);
-        }
+        container.Add(name, bytes);
     }
     root.WriteHostFile(containerPath, container.Build().bytes);
 }
@@ -457,14 +447,9 @@ void FixtureMapWriter::WriteHostFolder(const std::string& folder) const {
 }
 
 void FixtureMapWriter::WriteHostPacked(const std::string& containerPath) const {
-    const std::filesystem::path container(containerPath);
     SfsContainerWriter writer;
     for (const auto& [name, bytes] : MapFiles()) {
-        if (InSignFolder(name)) {
-            WriteHostFile(HostChild(container.parent_path().string(), name), bytes);
-        } else {
-            writer.Add(name, bytes);
-        }
+        writer.Add(name, bytes);
     }
-    WriteHostFile(container, writer.Build().bytes);
+    WriteHostFile(std::filesystem::path(containerPath), writer.Build().bytes);
 }

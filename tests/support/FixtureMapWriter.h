@@ -12,8 +12,8 @@
 //   map.WritePacked(root, L"\\Maps\\Bramwick.map");   // open "\Maps\Bramwick.map"
 //   std::uint32_t id = map.IdOf("Main Street");
 //
-// Packed, every file goes into the container except the "adas" folder, which the sign
-// tables are read from as plain files: it is written beside the container.
+// Packed, every file of the folder goes into the one container, the "adas" folder of the
+// sign tables included.
 
 #include "tests/support/FixtureMapDescription.h"
 
