@@ -7,6 +7,7 @@
 // The rectangle is in degrees (default: the whole level); the types are a range of type
 // codes [MIN, MAX) (default: every type).
 
+#include "framework/config/FolderDiscovery.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/ErrorInfo.h"
 #include "mapdata/cache/BlockCache.h"
@@ -69,9 +70,7 @@ bool OpenLevel(MapDataset& dataset, const std::wstring& path, std::uint32_t prof
     // Levels above 0 open as the map set opens them: the container is mounted, then the
     // level file names the level's files.
     CriticalSectionGuard lock(GetMapDataLock());
-    const bool container = path.size() > 4 && (path.compare(path.size() - 4, 4, L".map") == 0 ||
-                                               path.compare(path.size() - 4, 4, L".MAP") == 0);
-    if (container && !MapContainerHolds::Acquire(path)) {
+    if (IsMapFile(path, false) && !MapContainerHolds::Acquire(path)) {
         return false;
     }
     LevelFileReader reader(path, profile, GetMapSfsMount());

@@ -112,6 +112,16 @@ TEST_P(FixtureMapOpenTest, OpensAsADataset) {
     std::wstring typeName;
     dataset->GetTypeName(typeName, 1004);
     EXPECT_EQ(typeName, L"Local Road"); // type names are title-cased
+    // The type-name table holds every type code of the map, in ascending order.
+    TypeCodeIteratorPtr types;
+    dataset->EnumerateTypeNames(types);
+    ASSERT_FALSE(types.IsEmpty());
+    std::vector<int> codes;
+    for (; types->IsValid(); types->Next()) {
+        codes.push_back(types->Current());
+    }
+    EXPECT_EQ(codes,
+              (std::vector<int>{1002, 1003, 1004, 1005, 1006, 2001, 3001, 3005, 7001, 7010, 7020}));
 
     dataset->Close();
     EXPECT_FALSE(dataset->IsOpen());

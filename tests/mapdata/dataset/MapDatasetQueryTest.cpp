@@ -248,6 +248,12 @@ TEST_P(MapDatasetQueryTest, ObjectsByIdCarryTheirNamesAreasAndTables) {
     EXPECT_EQ(Object("Mill Pond")->GetTypeClass(), 2u);
     EXPECT_EQ(Object("Harbour Road")->GetAreaReference(), map_->AreaRefOf("Eastfield"));
 
+    ObjectAttributes attributes = 0;
+    EXPECT_TRUE(dataset_->GetObjectAttributes(Id("Main Street"), attributes));
+    EXPECT_EQ(attributes, DecodeObjectAttributes(0x4000));
+    EXPECT_FALSE(dataset_->GetObjectAttributes(0, attributes));
+    EXPECT_FALSE(dataset_->GetObjectAttributes(Id("Ring Road") + 1, attributes));
+
     MapObjectPtr none;
     for (std::uint32_t id : {0u, 0xFFFFFFFFu, 5u, Id("Ring Road") + 1}) {
         dataset_->CreateMapObject(none, id);
@@ -347,6 +353,8 @@ TEST_P(MapDatasetQueryTest, UpperLevelsOpenWithoutTheDatabase) {
     std::list<std::uint32_t> areas;
     overview->ListAreas(areas, 1, 3);
     EXPECT_EQ(areas, std::list<std::uint32_t>{0xFFFFFFFF});
+    ObjectAttributes attributes = 0;
+    EXPECT_FALSE(overview->GetObjectAttributes(128, attributes));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndPacked, MapDatasetQueryTest, ::testing::Bool(),
