@@ -35,7 +35,7 @@ MappedDataFile::MappedDataFile(LruCache* pool, const wchar_t* name, std::uint32_
     fileSize_ = GetFileSize(file_, nullptr);
     if (fileSize_ == INVALID_FILE_SIZE)
         fileSize_ = 0;
-    wholePages_ = pageSize_ != 0 ? fileSize_ / pageSize_ : 0;
+    pageCount_ = PagesOfFile();
     mapping_ = CreateFileMappingW(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
     if (mapping_ != nullptr) {
         blockSize_ = fileSize_;
@@ -47,7 +47,7 @@ MappedDataFile::MappedDataFile(LruCache* pool, const wchar_t* name, std::uint32_
                         std::to_wstring(static_cast<std::int32_t>(fileSize_)) + L" bytes");
     CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
-    wholePages_ = 0;
+    pageCount_ = 0;
 }
 
 MappedDataFile::~MappedDataFile()
@@ -66,11 +66,17 @@ std::uint8_t* MappedDataFile::LoadBlock(std::uint32_t index)
         return nullptr;
     }
     auto* data = static_cast<std::uint8_t*>(view);
-    if (transform_ && transform_->ChangesBlocks()) {
-        // The view is read-only: the transform works on a private copy.
-        auto* copy = new (std::nothrow) std::uint8_t[fileSize_];
-        if (copy != nullptr)
+    // A last page that the file fills only in part is served from a private copy padded
+    // with zeros to whole pages, so that no page reaches past the end of the view. The
+    // view is read-only too: a transform that changes blocks works on such a copy.
+    std::size_t padded = std::size_t(PagesOfFile()) * pageSize_;
+    if (padded > fileSize_ || (transform_ && transform_->ChangesBlocks())) {
+        std::size_t size = padded > fileSize_ ? padded : fileSize_;
+        auto* copy = new (std::nothrow) std::uint8_t[size];
+        if (copy != nullptr) {
             std::memcpy(copy, view, fileSize_);
+            std::memset(copy + fileSize_, 0, size - fileSize_);
+        }
         UnmapViewOfFile(view);
         if (copy == nullptr)
             return nullptr;
@@ -114,8 +120,15 @@ bool MappedDataFile::IsOpen() const
 
 void MappedDataFile::SetBlockCount(std::uint32_t count)
 {
-    std::uint32_t limit = pageSize_ != 0 ? fileSize_ / pageSize_ : 0;
-    wholePages_ = count < limit ? count : limit;
+    std::uint32_t limit = PagesOfFile();
+    pageCount_ = count < limit ? count : limit;
+}
+
+std::uint32_t MappedDataFile::PagesOfFile() const
+{
+    if (pageSize_ == 0)
+        return 0;
+    return static_cast<std::uint32_t>((std::uint64_t(fileSize_) + pageSize_ - 1) / pageSize_);
 }
 
 void MappedDataFile::GetBlock(CacheBlockPtr& out, std::uint32_t)

@@ -24,17 +24,21 @@ public:
     void ReleaseBlock(std::uint8_t* data, std::uint32_t index) override;
     void Close() override;
     bool IsOpen() const override;
-    // Whole pages served; never more than the file holds.
-    std::uint32_t GetBlockCount() const override { return wholePages_; }
+    // Pages served, a last page that the file fills only in part included; never more
+    // than the file holds.
+    std::uint32_t GetBlockCount() const override { return pageCount_; }
     void SetBlockCount(std::uint32_t count) override;
     // Always the one whole-file block.
     void GetBlock(CacheBlockPtr& out, std::uint32_t index) override;
     std::uint32_t GetBlockCost() const override { return kBlockCost; }
 
 private:
+    // Pages the file holds, rounded up: a last partial page reads as zeros past the end.
+    std::uint32_t PagesOfFile() const;
+
     HANDLE file_;
     HANDLE mapping_ = nullptr;
-    std::uint32_t wholePages_ = 0;
+    std::uint32_t pageCount_ = 0;
     std::uint32_t fileSize_ = 0;
     // Blocks handed out as private copies of the view, for transforms that change them.
     std::mutex copiesLock_;

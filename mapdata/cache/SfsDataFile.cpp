@@ -50,8 +50,14 @@ SfsDataFile::SfsDataFile(LruCache* pool, const wchar_t* name, std::uint32_t crea
     SfsSeek(handle_, 0, nullptr, FILE_BEGIN);
     fileSize_ = size == 0xFFFFFFFFu ? 0 : size;
     logicalSize_ = fileSize_ > blockSize ? fileSize_ : blockSize;
-    blockCount_ = logicalSize_ / blockSize;
-    fileBlocks_ = blockCount_;
+    // Blocks are counted rounding up: a last block that the file fills only in part is
+    // read with zeros past the end. A read-only empty file has no block; a writable file
+    // has at least one.
+    fileBlocks_ = static_cast<std::uint32_t>((std::uint64_t(fileSize_) + blockSize - 1) /
+                                             blockSize);
+    blockCount_ = writable_ ? static_cast<std::uint32_t>(
+                                  (std::uint64_t(logicalSize_) + blockSize - 1) / blockSize)
+                            : fileBlocks_;
 }
 
 SfsDataFile::~SfsDataFile()
@@ -94,11 +100,16 @@ void SfsDataFile::ReleaseBlock(std::uint8_t* data, std::uint32_t index)
 {
     if (transform_)
         transform_->OnRelease(data, this, index);
-    if (data[blockSize_] != 0 && IsOpen()) {
-        std::uint64_t offset = std::uint64_t(index) * blockSize_;
+    std::uint64_t offset = std::uint64_t(index) * blockSize_;
+    if (data[blockSize_] != 0 && IsOpen() && offset < logicalSize_) {
+        // A last block that the file fills only in part is written back up to the file's
+        // end, so that write-back does not pad the file.
+        std::uint64_t length = std::uint64_t(logicalSize_) - offset;
+        if (length > blockSize_)
+            length = blockSize_;
         std::uint32_t written = 0;
         if (SfsSeek(handle_, static_cast<std::int32_t>(offset), nullptr, FILE_BEGIN) != offset ||
-            !SfsWrite(handle_, data, blockSize_, &written, nullptr))
+            !SfsWrite(handle_, data, static_cast<std::uint32_t>(length), &written, nullptr))
             Trace(L"cannot write back", name_, index);
     }
     delete[] data;

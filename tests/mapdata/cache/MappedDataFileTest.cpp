@@ -50,7 +50,7 @@ TEST(MappedDataFile, OneWholeFileBlockServesEveryPage)
     ASSERT_FALSE(file.IsEmpty());
     EXPECT_EQ(file->GetSize(), 3 * kPage + 100);
     EXPECT_EQ(file->GetBlockCost(), MappedDataFile::kBlockCost);
-    EXPECT_EQ(file->GetBlockCount(), 3u); // whole pages only
+    EXPECT_EQ(file->GetBlockCount(), 4u); // the partial last page counts
 
     CacheBlockPtr a;
     CacheBlockPtr b;
@@ -66,9 +66,50 @@ TEST(MappedDataFile, OneWholeFileBlockServesEveryPage)
         EXPECT_EQ(page.PageData()[0], p + 1);
         EXPECT_EQ(page.PageData()[kPage - 1], p + 1);
     }
-    page.SeekPage(3, false);
+    page.SeekPage(4, false);
     EXPECT_EQ(page.PageData(), nullptr);
     EXPECT_FALSE(page.HasBlock());
+}
+
+TEST(MappedDataFile, LastPartialPageReadsWithZerosPastTheEnd)
+{
+    struct Case {
+        std::uint32_t wholePages;
+        std::uint32_t tail;
+        std::uint32_t pages;
+    };
+    const Case cases[] = {
+        {3, 100, 4}, // a partial page after whole ones
+        {0, 10, 1},  // shorter than one page
+        {2, 0, 2},   // whole pages only
+        {1, kPage - 1, 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        Fixture f;
+        std::vector<std::uint8_t> bytes = PagedBytes(c.wholePages, c.tail);
+        DataFilePtr file = f.Open(L"\\Maps\\Tail" + std::to_wstring(n++) + L".dat", bytes);
+        ASSERT_FALSE(file.IsEmpty());
+        EXPECT_EQ(file->GetBlockCount(), c.pages);
+        file->SetBlockCount(c.pages + 5); // never beyond the pages the file holds
+        EXPECT_EQ(file->GetBlockCount(), c.pages);
+
+        DataPageRef page(file);
+        for (std::uint32_t p = 0; p < c.pages; ++p) {
+            page.SeekPage(p, false);
+            ASSERT_NE(page.PageData(), nullptr) << "page " << p;
+            for (std::uint32_t i = 0; i < kPage; ++i) {
+                std::size_t at = std::size_t(p) * kPage + i;
+                ASSERT_EQ(page.PageData()[i], at < bytes.size() ? bytes[at] : 0)
+                    << "page " << p << " byte " << i;
+            }
+        }
+        page.SeekPage(c.pages, false);
+        EXPECT_EQ(page.PageData(), nullptr);
+        page.SeekPage(c.pages, true); // a mapped file cannot grow
+        EXPECT_EQ(page.PageData(), nullptr);
+    }
 }
 
 TEST(MappedDataFile, BlockCountNeverExceedsTheFile)

@@ -86,18 +86,33 @@ TEST_F(SfsDataFileTest, MappedAndContainerFilesGiveTheSameBytes)
 TEST_F(SfsDataFileTest, ReadOnlyFileServesNoBlockPastItsEnd)
 {
     std::vector<std::uint8_t> bytes = Pattern(2 * kPage + 100);
-    Mount({{L"Short.dat", bytes}, {L"Tiny.dat", Pattern(10)}});
+    Mount({{L"Short.dat", bytes}, {L"Tiny.dat", Pattern(10)}, {L"Empty.dat", {}}});
     DataFilePtr file = OpenSfs(L"\\Maps\\Short.dat");
     ASSERT_FALSE(file.IsEmpty());
-    EXPECT_EQ(file->GetBlockCount(), 2u);
+    EXPECT_EQ(file->GetBlockCount(), 3u); // the partial last block counts
     file->SetBlockCount(7); // as a header of a truncated file might ask
-    EXPECT_EQ(file->GetBlockCount(), 2u);
+    EXPECT_EQ(file->GetBlockCount(), 3u);
     CacheBlockPtr block;
-    file->GetBlock(block, 2);
+    file->GetBlock(block, 3);
     EXPECT_TRUE(block.IsEmpty());
     DataPageRef page(file);
-    page.SeekPage(2, true);
+    page.SeekPage(2, false);
+    ASSERT_NE(page.PageData(), nullptr);
+    EXPECT_EQ(0, std::memcmp(page.PageData(), bytes.data() + 2 * kPage, 100));
+    for (std::uint32_t i = 100; i < kPage; ++i)
+        ASSERT_EQ(page.PageData()[i], 0) << i;
+    page.SeekPage(3, false);
     EXPECT_EQ(page.PageData(), nullptr);
+    page.SeekPage(3, true);
+    EXPECT_EQ(page.PageData(), nullptr);
+
+    // An empty file has no block at all.
+    DataFilePtr empty = OpenSfs(L"\\Maps\\Empty.dat");
+    ASSERT_FALSE(empty.IsEmpty());
+    EXPECT_EQ(empty->GetBlockCount(), 0u);
+    DataPageRef none(empty);
+    none.SeekPage(0, false);
+    EXPECT_EQ(none.PageData(), nullptr);
 
     // A file smaller than one block is one block, zero-filled after its bytes.
     DataFilePtr tiny = OpenSfs(L"\\Maps\\Tiny.dat");
@@ -142,6 +157,38 @@ TEST_F(SfsDataFileTest, WritableFileGrowsAndWritesBackReleasedBlocks)
     EXPECT_EQ(back[2 * kPage - 1], 0xCD);
     back[kPage] = bytes[kPage];
     back[2 * kPage - 1] = bytes[2 * kPage - 1];
+    EXPECT_EQ(back, bytes);
+}
+
+TEST_F(SfsDataFileTest, WritableFileWritesItsPartialLastBlockBackWithoutPadding)
+{
+    std::vector<std::uint8_t> bytes = Pattern(2 * kPage + 100);
+    Mount({{L"Tail.dat", bytes}}, true);
+    {
+        DataFilePtr file = OpenSfs(L"\\Maps\\Tail.dat", 2);
+        ASSERT_FALSE(file.IsEmpty());
+        EXPECT_EQ(file->GetBlockCount(), 3u);
+        DataPageRef page(file);
+        page.SeekPage(2, false);
+        ASSERT_NE(page.PageData(), nullptr);
+        EXPECT_EQ(0, std::memcmp(page.PageData(), bytes.data() + 2 * kPage, 100));
+        EXPECT_EQ(page.PageData()[100], 0);
+        page.PageData()[99] = 0x5A;
+        page.ReleasePage();
+        cache->Pool().purge();
+        EXPECT_TRUE(ReleaseDataFile(*cache, file));
+    }
+    HANDLE h = SfsOpen(L"\\Maps\\Tail.dat", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SfsSeek(h, 0, nullptr, FILE_END), 2 * kPage + 100);
+    SfsSeek(h, 0, nullptr, FILE_BEGIN);
+    std::vector<std::uint8_t> back(bytes.size());
+    std::uint32_t read = 0;
+    ASSERT_TRUE(SfsRead(h, back.data(), static_cast<std::uint32_t>(back.size()), &read, nullptr));
+    SfsClose(h);
+    EXPECT_EQ(read, bytes.size());
+    bytes[2 * kPage + 99] = 0x5A;
     EXPECT_EQ(back, bytes);
 }
 
