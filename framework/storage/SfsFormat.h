@@ -2,6 +2,8 @@
 // Layout of SFS container files. The reader in this folder and the container writer
 // of the tests both take their numbers from here. All integers are little-endian.
 
+#include "framework/storage/LittleEndian.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -58,26 +60,10 @@ inline std::uint32_t BlockCount(std::uint32_t dataSize) {
     return dataSize / BlockSize + (dataSize % BlockSize != 0 ? 1 : 0);
 }
 
-inline std::uint32_t ReadLe32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-inline std::uint16_t ReadLe16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-inline void WriteLe32(std::uint8_t* p, std::uint32_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-    p[2] = static_cast<std::uint8_t>(value >> 16);
-    p[3] = static_cast<std::uint8_t>(value >> 24);
-}
-
-inline void WriteLe16(std::uint8_t* p, std::uint16_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-}
+using ::ReadLe16;
+using ::ReadLe32;
+using ::WriteLe16;
+using ::WriteLe32;
 
 // Sum of the header bytes as unsigned bytes, with the checksum field taken as zero.
 inline std::uint32_t HeaderChecksum(const std::uint8_t* header) {

@@ -1,6 +1,7 @@
 #include "mapdata/address/NamedObjects.h"
 
 #include "framework/geo/GeoMath.h"
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/address/LabelNameParts.h"
 #include "mapdata/address/PolylineDistance.h"
 #include "mapdata/dataset/MapDataset.h"
@@ -21,15 +22,6 @@ constexpr std::size_t kSpareLimit = 2000; // spare slots above this are given ba
 constexpr std::uint16_t kFirstUnmeasuredType = 1000;
 constexpr std::uint32_t kLabelFlag = 0x4000;       // attribute word bit 14
 constexpr std::uint32_t kNoLabelFlag = 0x80000000; // attribute word bit 31
-
-std::uint32_t Read32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-std::int16_t Read16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(p[0] | (p[1] << 8));
-}
 
 void ClearNames(NamedObjectList& list) {
     list.names.clear();
@@ -223,7 +215,7 @@ void CollectNamedObjectsFromIndex(MapDataset& dataset, NamedObjectList& list,
     if (iterator.RecordSize() >= PoiIndexRecord::kMinimumSize) {
         for (; iterator.IsValid(); iterator.Next()) {
             const std::uint8_t* record = iterator.Record();
-            const std::uint32_t id = Read32(record + PoiIndexRecord::kIdOffset);
+            const std::uint32_t id = ReadLe32(record + PoiIndexRecord::kIdOffset);
             if (countryCode != 0 && dataset.GetCountryCode(id) != countryCode) {
                 continue;
             }
@@ -235,11 +227,12 @@ void CollectNamedObjectsFromIndex(MapDataset& dataset, NamedObjectList& list,
             NameEntry entry;
             entry.name = std::move(wide);
             entry.objectId = id;
-            entry.typeCode = Read16(record + PoiIndexRecord::kTypeOffset);
+            entry.typeCode = ReadLeInt16(record + PoiIndexRecord::kTypeOffset);
             entry.partIndex = 0;
             entry.backslash =
-                Read16(record + PoiIndexRecord::kRankOffset) < PoiIndexRecord::kMarkedRankLimit ? 1
-                                                                                                : 0;
+                ReadLeInt16(record + PoiIndexRecord::kRankOffset) < PoiIndexRecord::kMarkedRankLimit
+                    ? 1
+                    : 0;
             list.names.push_back(std::move(entry));
         }
     }

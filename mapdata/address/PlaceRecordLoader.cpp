@@ -1,6 +1,7 @@
 #include "mapdata/address/PlaceRecordLoader.h"
 
 #include "addressindex/PlaceTable.h"
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/dataset/MapDataset.h"
 #include "platform/crt/WideText.h"
 
@@ -25,26 +26,13 @@ constexpr std::uint16_t kNamedClassLimit = 100;
 // as deep, loading each record twice).
 thread_local const CityCursor* tSteppingCursor = nullptr;
 
-std::uint32_t Read32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-float ReadFloat(const std::uint8_t* p) {
-    const std::uint32_t bits = Read32(p);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 // A place record long enough for the fields read here.
 bool HasPlaceRecord(const RecordIterator& it) {
     return it.IsValid() && it.RecordSize() >= PlaceTable::kRecordSize;
 }
 
 std::int16_t PlaceClass(const RecordIterator& it) {
-    const std::uint8_t* p = it.Record() + PlaceTable::kClassOffset;
-    return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+    return ReadLeInt16(it.Record() + PlaceTable::kClassOffset);
 }
 
 // Steps the cursor past places of a class below 100; false when the hits end first.
@@ -68,7 +56,7 @@ const std::uint8_t* PresentAreaRecord(const DataFileReader& reader, bool present
         return nullptr;
     }
     const std::uint8_t* p = reader.Data();
-    const std::uint32_t length = p[0] | (p[1] << 8);
+    const std::uint32_t length = ReadLe16(p);
     return length >= size ? p : nullptr;
 }
 
@@ -121,7 +109,7 @@ bool LoadPlaceRecord(CityCursor& source, IPlaceSearchModule& module) {
     const std::uint8_t* record = source.placeTable.Record();
 
     // The object and, for an area, its record in one of the area trees.
-    const std::uint32_t reference = Read32(record + PlaceTable::kReferenceOffset);
+    const std::uint32_t reference = ReadLe32(record + PlaceTable::kReferenceOffset);
     std::uint32_t objectId = reference >> 1;
     std::uint32_t kept = kNoReference;
     GeoRectF rect{0.0f, 0.0f, 0.0f, 0.0f};
@@ -134,12 +122,12 @@ bool LoadPlaceRecord(CityCursor& source, IPlaceSearchModule& module) {
         const std::uint32_t boundsAt =
             nTree ? PlaceAreaRecord::kNBoundsOffset : PlaceAreaRecord::kEBoundsOffset;
         const std::uint8_t* area = PresentAreaRecord(reader, present, idAt + 4);
-        objectId = area != nullptr ? Read32(area + idAt) : kNoObject;
+        objectId = area != nullptr ? ReadLe32(area + idAt) : kNoObject;
         kept = reference >> 1;
         area = PresentAreaRecord(reader, present, boundsAt + PlaceAreaRecord::kBoundsSize);
         if (area != nullptr && reader.GetOffset() != DataFileReader::kNoRecord) {
-            rect = GeoRectF{ReadFloat(area + boundsAt), ReadFloat(area + boundsAt + 4),
-                            ReadFloat(area + boundsAt + 8), ReadFloat(area + boundsAt + 12)};
+            rect = GeoRectF{ReadLeFloat(area + boundsAt), ReadLeFloat(area + boundsAt + 4),
+                            ReadLeFloat(area + boundsAt + 8), ReadLeFloat(area + boundsAt + 12)};
         }
     } else {
         source.primaryAreas.SeekRecord(DataFileReader::kNoRecord);
@@ -178,6 +166,6 @@ bool SeekAndLoadPlaceRecord(CityCursor& source, IPlaceSearchModule& module) {
         return false;
     }
     source.placeTable =
-        module.PlaceTableIteratorAt(Read32(hit.Record() + PlaceTable::kHitRecordNumberOffset));
+        module.PlaceTableIteratorAt(ReadLe32(hit.Record() + PlaceTable::kHitRecordNumberOffset));
     return LoadPlaceRecord(source, module);
 }

@@ -1,7 +1,7 @@
 #include "mapdata/database/AdasRecord.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AdasFormat.h"
-#include "mapdata/database/LittleEndian.h"
 
 #include <algorithm>
 #include <new>
@@ -35,14 +35,14 @@ AdasRecord::AdasRecord(std::vector<std::uint8_t> record, std::vector<AdasSign> s
 
 std::uint32_t AdasRecord::Flags() const
 {
-    return size_ >= kFlagsOffset + 4 ? ReadUInt32LE(record_ + kFlagsOffset) : 0;
+    return size_ >= kFlagsOffset + 4 ? ReadLe32(record_ + kFlagsOffset) : 0;
 }
 
 std::uint32_t AdasRecord::Packed() const
 {
     if ((Flags() & kHasPacked) == 0 || size_ < kPackedOffset + 4)
         return 0;
-    return ReadUInt32LE(record_ + kPackedOffset);
+    return ReadLe32(record_ + kPackedOffset);
 }
 
 std::uint32_t AdasRecord::GetValueA() const
@@ -112,15 +112,15 @@ void AdasRecord::GetSignItems(std::list<AdasSignItem>& out) const
     if (std::uint64_t(start) + kBlockLengthSize > size_)
         return;
     // The array's stated length, bounded by the record.
-    const std::uint32_t stated = ReadUInt16LE(record_ + start);
+    const std::uint32_t stated = ReadLe16(record_ + start);
     const std::uint32_t available = size_ - start - kBlockLengthSize;
     const std::uint32_t count = std::min(stated, available) / kSignItemSize;
     const std::uint8_t* item = record_ + start + kBlockLengthSize;
     for (std::uint32_t i = 0; i < count; ++i, item += kSignItemSize) {
-        const std::uint16_t b = ReadUInt16LE(item + 2);
+        const std::uint16_t b = ReadLe16(item + 2);
         AdasSignItem entry;
         entry.marker = (b & kSignMarkerBit) != 0 ? 1 : 0;
-        entry.a = ReadUInt16LE(item);
+        entry.a = ReadLe16(item);
         if (const AdasSign* sign = FindSign(b & kSignNumberMask)) {
             entry.enumValue = sign->enumValue;
             entry.flag = sign->flag;
@@ -139,7 +139,7 @@ void AdasRecord::GetTextItems(AdasTextIteratorPtr& out) const
         // The items' stated length, bounded by the 96-byte block and by the record.
         begin = kBlocksOffset + kBlockLengthSize;
         const std::uint32_t blockEnd = std::min(kBlocksOffset + kTextBlockSize, size_);
-        const std::uint32_t stated = ReadUInt16LE(record_ + kBlocksOffset);
+        const std::uint32_t stated = ReadLe16(record_ + kBlocksOffset);
         size = std::min(stated, blockEnd - begin);
     }
     AdasTextIterator* iterator = size != 0 ? new (std::nothrow)

@@ -1,7 +1,7 @@
 #include "mapdata/database/AdasTextIterator.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AdasFormat.h"
-#include "mapdata/database/LittleEndian.h"
 
 using namespace AdasFormat;
 
@@ -12,7 +12,7 @@ AdasTextIterator::AdasTextIterator(const std::uint8_t* items, std::uint32_t size
 
 std::uint32_t AdasTextIterator::ItemLength() const
 {
-    return ReadUInt16LE(block_.data() + position_ + 4);
+    return ReadLe16(block_.data() + position_ + 4);
 }
 
 bool AdasTextIterator::IsValid() const
@@ -37,7 +37,7 @@ void AdasTextIterator::Current(AdasTextItem& out) const
     if (!IsValid())
         return;
     const std::uint8_t* item = block_.data() + position_;
-    const std::uint32_t header = ReadUInt32LE(item);
+    const std::uint32_t header = ReadLe32(item);
     out.kind = Field(header, kTextKindShift, kTextKindBits);
     out.value = Field(header, kTextValueShift, kTextValueBits);
     out.itemClass = Field(header, kTextClassShift, kTextClassBits);

@@ -1,9 +1,9 @@
 #include "mapdata/database/AreaIndex.h"
 
 #include "framework/config/ProfileFunctions.h"
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
-#include "mapdata/database/LittleEndian.h"
 #include "mapdata/database/MapDatabase.h"
 #include "mapdata/dataset/DatasetErrors.h"
 #include "mapdata/index/TableStream.h"
@@ -119,7 +119,7 @@ std::int32_t AreaIndex::GetAreaCount() const
     RecordIterator last = cookieIndex_.IteratorAt(cookieIndex_.RecordCount() - 1);
     if (!last.IsValid() || last.RecordSize() < 4)
         return 0;
-    return static_cast<std::int32_t>(ReadUInt32LE(last.Record()) - 1);
+    return static_cast<std::int32_t>(ReadLe32(last.Record()) - 1);
 }
 
 std::uint32_t AreaIndex::GetAreaReference(std::uint32_t cookie, std::uint32_t field) const
@@ -136,7 +136,7 @@ std::uint32_t AreaIndex::GetAreaReference(std::uint32_t cookie, std::uint32_t fi
     const std::uint32_t slot = 4 + (field & 0xFC);
     if (slot + 4 > at.RecordSize())
         return kNoArea;
-    const std::uint32_t value = ReadUInt32LE(at.Record() + slot);
+    const std::uint32_t value = ReadLe32(at.Record() + slot);
     return value == 0 ? kNoArea : value;
 }
 

@@ -1,8 +1,8 @@
 #include "mapdata/database/AreaRecord.h"
 
-#include "mapdata/database/LittleEndian.h"
+#include "framework/storage/LittleEndian.h"
 
 std::uint32_t AreaRecord::SubArea(std::uint32_t i) const
 {
-    return i < subAreaCount ? ReadUInt32LE(subAreas + 4 * i) : 0;
+    return i < subAreaCount ? ReadLe32(subAreas + 4 * i) : 0;
 }

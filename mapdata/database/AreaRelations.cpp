@@ -1,7 +1,7 @@
 #include "mapdata/database/AreaRelations.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AreaIndexFormat.h"
-#include "mapdata/database/LittleEndian.h"
 #include "mapdata/index/TableStream.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ void AreaRelations::Load(TableStream& stream)
     nToE_.reserve(AreaIndexFormat::kRelationReserve);
     std::uint8_t record[kRelationRecordSize];
     while (stream.Read(record, kRelationRecordSize) == kRelationRecordSize)
-        Add(ReadUInt32LE(record), ReadUInt32LE(record + 4), ReadUInt32LE(record + 8));
+        Add(ReadLe32(record), ReadLe32(record + 4), ReadLe32(record + 8));
     Sort();
 }
 

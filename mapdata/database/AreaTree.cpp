@@ -1,8 +1,8 @@
 #include "mapdata/database/AreaTree.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/database/AreaIndexFormat.h"
-#include "mapdata/database/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,7 +68,7 @@ bool AreaTree::ParseRecordAt(std::uint32_t offset, AreaRecord& out) const
     if (!out.reader.SeekRecord(offset))
         return false;
     const std::uint8_t* p = out.reader.Data();
-    const std::uint32_t length = ReadUInt16LE(p + kLengthOffset);
+    const std::uint32_t length = ReadLe16(p + kLengthOffset);
     const bool isN = layout_ == AreaTreeLayout::N;
     const std::uint32_t nameOffset = isN ? kNNameOffset : kENameOffset;
     if (length < nameOffset || length > out.reader.BytesLeftInPage())
@@ -76,13 +76,13 @@ bool AreaTree::ParseRecordAt(std::uint32_t offset, AreaRecord& out) const
 
     out.offset = offset;
     out.length = length;
-    out.kind = ReadInt32LE(p + kKindOffset);
-    out.parent = ReadUInt32LE(p + kParentOffset);
-    out.eLink = isN ? ReadUInt32LE(p + kNELinkOffset) : 0;
-    out.objectId = ReadUInt32LE(p + (isN ? kNObjectIdOffset : kEObjectIdOffset));
+    out.kind = ReadLeInt32(p + kKindOffset);
+    out.parent = ReadLe32(p + kParentOffset);
+    out.eLink = isN ? ReadLe32(p + kNELinkOffset) : 0;
+    out.objectId = ReadLe32(p + (isN ? kNObjectIdOffset : kEObjectIdOffset));
     const std::uint8_t* bounds = p + (isN ? kNBoundsOffset : kEBoundsOffset);
-    out.bounds = GeoRectF{ReadFloatLE(bounds), ReadFloatLE(bounds + 4), ReadFloatLE(bounds + 8),
-                          ReadFloatLE(bounds + 12)};
+    out.bounds = GeoRectF{ReadLeFloat(bounds), ReadLeFloat(bounds + 4), ReadLeFloat(bounds + 8),
+                          ReadLeFloat(bounds + 12)};
 
     out.name = reinterpret_cast<const char*>(p + nameOffset);
     const void* terminator = std::memchr(p + nameOffset, 0, length - nameOffset);

@@ -1,21 +1,11 @@
 #include "mapdata/database/HouseNumberRecords.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/database/HouseNumberFiles.h"
 #include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/index/IndexFile.h"
 
 namespace {
-
-std::uint32_t Read16(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8);
-}
-
-std::uint32_t Read32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
 
 // The signed letter byte widened to 16 bits.
 std::uint16_t Letter(std::uint8_t byte)
@@ -38,10 +28,11 @@ bool ReadHouseNumberRecords(const IndexFile& file, std::uint32_t id, HouseNumber
     bool found = false;
     for (KeyIterator it = file.Find(key, sizeof key, false); it.IsValid(); it.Next()) {
         const std::uint8_t* r = it.Record();
-        SetHouseNumberSchemes(out, Read16(r + kFirstSchemeOffset), Read16(r + kSecondSchemeOffset));
-        AddHouseNumber(out.firstNumbers, out, Read32(r + kFirstNumberOffset),
+        SetHouseNumberSchemes(out, ReadLe16(r + kFirstSchemeOffset),
+                              ReadLe16(r + kSecondSchemeOffset));
+        AddHouseNumber(out.firstNumbers, out, ReadLe32(r + kFirstNumberOffset),
                        Letter(r[kFirstLetterOffset]));
-        AddHouseNumber(out.secondNumbers, out, Read32(r + kSecondNumberOffset),
+        AddHouseNumber(out.secondNumbers, out, ReadLe32(r + kSecondNumberOffset),
                        Letter(r[kSecondLetterOffset]));
         found = true;
     }

@@ -2,11 +2,11 @@
 
 #include "framework/config/ProfileFunctions.h"
 #include "framework/core/CriticalSectionGuard.h"
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
 #include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/database/HouseNumberRecords.h"
-#include "mapdata/database/LittleEndian.h"
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/SignLookup.h"
 #include "mapdata/dataset/DatasetErrors.h"
@@ -285,8 +285,8 @@ bool MapDatabase::GetEntryPoints(std::uint32_t id, std::vector<EntryPoint>& out)
     Key32(key, id);
     for (KeyIterator at = entryPoints_.Find(key, sizeof key, false); at.IsValid(); at.Next()) {
         if (at.RecordSize() >= kEntryPointSecondOffset + 4)
-            out.emplace_back(ReadUInt32LE(at.Record() + kEntryPointFirstOffset),
-                             ReadUInt32LE(at.Record() + kEntryPointSecondOffset));
+            out.emplace_back(ReadLe32(at.Record() + kEntryPointFirstOffset),
+                             ReadLe32(at.Record() + kEntryPointSecondOffset));
     }
     return !out.empty();
 }
@@ -354,8 +354,7 @@ bool MapDatabase::FindCodedAreaName(std::int32_t kind, std::uint16_t code, std::
     for (KeyIterator at = table->Find(key, sizeof key, false); at.IsValid(); at.Next()) {
         if (at.RecordSize() < kCodedNameOffset)
             continue;
-        const auto value =
-            static_cast<std::int16_t>(ReadUInt16LE(at.Record() + kCodedNameValueOffset));
+        const auto value = ReadLeInt16(at.Record() + kCodedNameValueOffset);
         if (value >= AreaIndexFormat::kCodedNameMinValue) {
             out = FieldText(at, kCodedNameOffset, kTypeNameSize);
             return true;

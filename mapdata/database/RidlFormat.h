@@ -3,6 +3,8 @@
 // the packed coordinates ".dat". All values are little-endian. The reader and the test
 // writer share these definitions.
 
+#include "framework/storage/LittleEndian.h"
+
 #include <cstdint>
 
 namespace Ridl {
@@ -62,18 +64,9 @@ constexpr std::int16_t kMaxPoints = 500;
 // Stored coordinates are units of 10 micro-degrees.
 constexpr std::int32_t kUnit = 10;
 
-inline std::uint16_t ReadLe16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-inline std::uint32_t ReadLe24(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16);
-}
-
-inline std::uint32_t ReadLe32(const std::uint8_t* p) {
-    return ReadLe24(p) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+using ::ReadLe16;
+using ::ReadLe24;
+using ::ReadLe32;
 
 // A stored first-point coordinate pair (24-bit fields) as signed units, by sign mode.
 inline void ApplySignMode(std::uint32_t mode, std::uint32_t storedX, std::uint32_t storedY,

@@ -1,6 +1,6 @@
 #include "mapdata/database/TypeCodeIterator.h"
 
-#include "mapdata/database/LittleEndian.h"
+#include "framework/storage/LittleEndian.h"
 
 bool TypeCodeIterator::Next()
 {
@@ -12,7 +12,7 @@ std::int16_t TypeCodeIterator::Current() const
 {
     if (!IsValid() || at_.RecordSize() < 2)
         return 0;
-    return static_cast<std::int16_t>(ReadUInt16LE(at_.Record()));
+    return ReadLeInt16(at_.Record());
 }
 
 bool TypeCodeIterator::IsValid() const

@@ -1,6 +1,6 @@
 #include "mapdata/database/TypeGroupTable.h"
 
-#include "mapdata/database/LittleEndian.h"
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/index/TableStream.h"
 
 namespace {
@@ -10,7 +10,7 @@ bool ReadWord(TableStream& stream, std::uint32_t& out)
     std::uint8_t bytes[4];
     if (stream.Read(bytes, sizeof bytes) != sizeof bytes)
         return false;
-    out = ReadUInt32LE(bytes);
+    out = ReadLe32(bytes);
     return true;
 }
 

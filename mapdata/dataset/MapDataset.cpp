@@ -4,6 +4,7 @@
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/NullLock.h"
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/cache/GateSideGuard.h"
 #include "mapdata/cache/MapDataLock.h"
 #include "mapdata/database/LevelFileReader.h"
@@ -38,11 +39,6 @@ GeoRectF ToDegrees(const GeoRect& r) {
     const GeoPointF low = MicroDegreesToDegrees(GeoPoint{r.x0, r.y0});
     const GeoPointF high = MicroDegreesToDegrees(GeoPoint{r.x1, r.y1});
     return GeoRectF{low.x, low.y, high.x, high.y};
-}
-
-std::uint32_t ReadLe32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 // A zero-terminated narrow text of the record, from `offset` to its terminator or the

@@ -3,6 +3,8 @@
 // copied by value. Little-endian on disk: attribute word, data offset, type code,
 // sub-type, type letter, name reference.
 
+#include "framework/storage/LittleEndian.h"
+
 #include <cstdint>
 
 struct MapObjectEntry {
@@ -34,19 +36,13 @@ struct MapObjectEntry {
     }
 
     static MapObjectEntry FromBytes(const std::uint8_t* p) {
-        auto u32 = [p](std::uint32_t at) {
-            return static_cast<std::uint32_t>(p[at]) |
-                   (static_cast<std::uint32_t>(p[at + 1]) << 8) |
-                   (static_cast<std::uint32_t>(p[at + 2]) << 16) |
-                   (static_cast<std::uint32_t>(p[at + 3]) << 24);
-        };
         MapObjectEntry e;
-        e.attributes = u32(kOffsetAttributes);
-        e.dataOffset = u32(kOffsetData);
-        e.typeCode = static_cast<std::uint16_t>(p[kOffsetTypeCode] | (p[kOffsetTypeCode + 1] << 8));
+        e.attributes = ReadLe32(p + kOffsetAttributes);
+        e.dataOffset = ReadLe32(p + kOffsetData);
+        e.typeCode = ReadLe16(p + kOffsetTypeCode);
         e.subType = p[kOffsetSubType];
         e.typeLetter = p[kOffsetTypeLetter];
-        e.nameRef = u32(kOffsetNameRef);
+        e.nameRef = ReadLe32(p + kOffsetNameRef);
         return e;
     }
 

@@ -1,21 +1,7 @@
 #include "mapdata/index/IndexFormat.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/index/FieldTypes.h"
-
-namespace {
-
-std::uint16_t Read16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t Read32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-} // namespace
 
 std::uint32_t IndexHeader::PageCount() const
 {
@@ -29,18 +15,18 @@ std::uint32_t ParseIndexHeader(const std::uint8_t* bytes, std::size_t size, Inde
     out = IndexHeader();
     if (bytes == nullptr || size < kHeaderSize)
         return IndexError::kBadHeader;
-    if (Read32(bytes + kMagicOffset) != kMagic)
+    if (ReadLe32(bytes + kMagicOffset) != kMagic)
         return IndexError::kBadHeader;
-    out.version = Read32(bytes + kVersionOffset);
+    out.version = ReadLe32(bytes + kVersionOffset);
     if (out.version < kMinVersion)
         return IndexError::kOldVersion;
-    out.pageSize = Read16(bytes + kPageSizeOffset);
-    out.recordSize = Read16(bytes + kRecordSizeOffset);
-    out.pageKeySize = Read16(bytes + kPageKeySizeOffset);
-    out.recordCount = Read32(bytes + kRecordCountOffset);
-    out.scrambled = out.version >= kScrambleVersion && Read16(bytes + kScrambleFlagOffset) != 0;
-    std::uint32_t fieldCount = Read16(bytes + kFieldCountOffset);
-    out.keyCount = Read16(bytes + kKeyCountOffset);
+    out.pageSize = ReadLe16(bytes + kPageSizeOffset);
+    out.recordSize = ReadLe16(bytes + kRecordSizeOffset);
+    out.pageKeySize = ReadLe16(bytes + kPageKeySizeOffset);
+    out.recordCount = ReadLe32(bytes + kRecordCountOffset);
+    out.scrambled = out.version >= kScrambleVersion && ReadLe16(bytes + kScrambleFlagOffset) != 0;
+    std::uint32_t fieldCount = ReadLe16(bytes + kFieldCountOffset);
+    out.keyCount = ReadLe16(bytes + kKeyCountOffset);
     if (out.recordSize == 0 || out.recordSize > out.pageSize || fieldCount > kMaxFieldCount ||
         out.keyCount > fieldCount)
         return IndexError::kBadHeader;
@@ -48,7 +34,7 @@ std::uint32_t ParseIndexHeader(const std::uint8_t* bytes, std::size_t size, Inde
     std::uint32_t keyEnd = 0;
     out.fieldTypes.resize(fieldCount);
     for (std::uint32_t i = 0; i < fieldCount; ++i) {
-        std::uint16_t type = Read16(bytes + kFieldTypesOffset + 2 * i);
+        std::uint16_t type = ReadLe16(bytes + kFieldTypesOffset + 2 * i);
         std::uint32_t width = FieldTypeWidth(type);
         if (type >= kFieldTypeCount || width == 0)
             return IndexError::kBadHeader;

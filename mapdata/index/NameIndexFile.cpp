@@ -1,5 +1,6 @@
 #include "mapdata/index/NameIndexFile.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/index/NameFolding.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ bool NameIndexFile::SetGroupRange(const std::uint8_t* key, std::uint32_t length)
     }
     rangeFirst_ = group.Index();
     // The next group begins with the next 16-bit id; the last id has no next group.
-    const std::uint32_t id = key[0] | (key[1] << 8);
+    const std::uint32_t id = ReadLe16(key);
     if (id == 0xFFFF) {
         return true;
     }

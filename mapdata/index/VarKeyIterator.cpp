@@ -1,5 +1,6 @@
 #include "mapdata/index/VarKeyIterator.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/index/VarIndexFormat.h"
 
 VarKeyIterator::VarKeyIterator(const DataPageRef& page, std::uint32_t position,
@@ -22,8 +23,7 @@ bool VarKeyIterator::RecordAt(const std::uint8_t* page, std::uint32_t pageSize,
         return false;
     }
     const std::uint8_t* p = page + position;
-    length = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-             (std::uint32_t(p[3]) << 24);
+    length = ReadLe32(p);
     return length != 0 && length <= pageSize - position - kLengthSize;
 }
 

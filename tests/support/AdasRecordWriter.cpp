@@ -1,5 +1,6 @@
 #include "tests/support/AdasRecordWriter.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AdasFormat.h"
 
 #include <stdexcept>
@@ -10,14 +11,14 @@ namespace {
 
 void Append16(std::vector<std::uint8_t>& out, std::uint16_t v)
 {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.resize(out.size() + 2);
+    WriteLe16(out.data() + out.size() - 2, v);
 }
 
 void Append32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    out.resize(out.size() + 4);
+    WriteLe32(out.data() + out.size() - 4, v);
 }
 
 std::uint32_t Put(std::uint32_t value, std::uint32_t shift, std::uint32_t bits)

@@ -1,5 +1,6 @@
 #include "tests/support/AreaTreeWriter.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -12,14 +13,12 @@ namespace {
 
 void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v)
 {
-    out[at] = static_cast<std::uint8_t>(v);
-    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    WriteLe16(out.data() + at, v);
 }
 
 void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    WriteLe32(out.data() + at, v);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/VarIndexFileWriter.h"
 
+#include "framework/storage/LittleEndian.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/VarIndexFormat.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -11,15 +12,12 @@ namespace {
 
 void Put16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
 {
-    bytes[offset] = static_cast<std::uint8_t>(value);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    WriteLe16(bytes.data() + offset, static_cast<std::uint16_t>(value));
 }
 
 void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) {
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    WriteLe32(bytes.data() + offset, value);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
+#include "framework/storage/LittleEndian.h"
 #include "framework/storage/Sfs.h"
 #include "mapdata/cache/CacheLockGuard.h"
 #include "mapdata/index/FieldTypes.h"
@@ -22,9 +23,7 @@ const wchar_t* const kPath = L"\\Map\\SignpostInfo.fsx";
 
 void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) {
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    WriteLe32(bytes.data() + offset, value);
 }
 
 // The texts of the records that the iterator walks (after the 4-byte key).
