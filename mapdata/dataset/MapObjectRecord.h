@@ -31,5 +31,4 @@ private:
     std::unique_ptr<GeoPoint[]> points_;
     std::uint32_t id_ = 0xFFFFFFFF;
     GeoRect bounds_{0, 0, 0, 0};
-    std::uint32_t owns_ = 1;
 };
