@@ -8,6 +8,8 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Sets the layer up once (lock, caches of 8 blocks); later calls answer true at once.
 bool SfsInit();
@@ -53,3 +55,20 @@ bool SfsClose(HANDLE handle);
 // Every name stored in one mounted container, in directory order. The caller frees
 // each string and the array with free().
 bool SfsListNames(const wchar_t* containerPath, char*** names, std::int32_t* count);
+
+// One directory entry of a mounted container, for tools that look into containers.
+struct SfsEntryInfo {
+    std::string name;            // from the entry's name record
+    std::uint32_t size = 0;      // declared size; mounting checked it against the data space
+    std::uint32_t attributes = 0; // 0x10 folder, 0x01 read-only
+};
+
+// Every entry of one mounted container in directory order. Only the name records are
+// read, never the files' data.
+bool SfsListEntries(const wchar_t* containerPath, std::vector<SfsEntryInfo>& entries);
+
+// Opens directory entry `index` of one mounted container, with the open rules of SfsOpen.
+// The directory names the file itself, so no name is looked up and a plain file is never
+// opened in its place.
+HANDLE SfsOpenEntry(const wchar_t* containerPath, std::uint32_t index, std::uint32_t access,
+                    std::uint32_t share);

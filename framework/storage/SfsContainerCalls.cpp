@@ -322,6 +322,29 @@ bool SfsCheckContainer(const wchar_t* path) {
     return true;
 }
 
+namespace {
+
+// The name of directory entry `i`, read from its name record through the block cache.
+bool ReadEntryName(SfsLayer& layer, SfsContainer* c, std::size_t i, std::string& name) {
+    // Name records are 512-byte aligned, so one never spans two blocks.
+    const std::uint64_t at = static_cast<std::uint64_t>(c->directory[i].nameRecord) * NameRecordSize;
+    SfsCacheSlot* slot = layer.LoadBlock(c, static_cast<std::uint32_t>(at / BlockSize));
+    if (slot == nullptr) {
+        return false;
+    }
+    const char* text =
+        reinterpret_cast<const char*>(slot->buffer.get() + at % BlockSize + NameRecordNameOffset);
+    try {
+        name.assign(text, strnlen(text, NameRecordSize - NameRecordNameOffset));
+    } catch (const std::bad_alloc&) {
+        SfsReportError(SFS_ERR_SmallMem);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool SfsListNames(const wchar_t* containerPath, char*** names, std::int32_t* count) {
     if (names == nullptr || count == nullptr) {
         return false;
@@ -345,26 +368,48 @@ bool SfsListNames(const wchar_t* containerPath, char*** names, std::int32_t* cou
         std::free(list);
         return false;
     };
+    std::string name;
     for (std::size_t i = 0; i < n; ++i) {
-        // Name records are 512-byte aligned, so one never spans two blocks.
-        const std::uint64_t at =
-            static_cast<std::uint64_t>(c->directory[i].nameRecord) * NameRecordSize;
-        SfsCacheSlot* slot = layer.LoadBlock(c, static_cast<std::uint32_t>(at / BlockSize));
-        if (slot == nullptr) {
+        if (!ReadEntryName(layer, c, i, name)) {
             return fail();
         }
-        const char* name = reinterpret_cast<const char*>(slot->buffer.get() + at % BlockSize +
-                                                         NameRecordNameOffset);
-        const std::size_t length = strnlen(name, NameRecordSize - NameRecordNameOffset);
-        list[i] = static_cast<char*>(std::malloc(length + 1));
+        list[i] = static_cast<char*>(std::malloc(name.size() + 1));
         if (list[i] == nullptr) {
             SfsReportError(SFS_ERR_SmallMem);
             return fail();
         }
-        std::memcpy(list[i], name, length);
-        list[i][length] = '\0';
+        std::memcpy(list[i], name.c_str(), name.size() + 1);
     }
     *names = list;
     *count = static_cast<std::int32_t>(n);
+    return true;
+}
+
+bool SfsListEntries(const wchar_t* containerPath, std::vector<SfsEntryInfo>& entries) {
+    if (containerPath == nullptr) {
+        return false;
+    }
+    SfsLayer& layer = SfsLayer::Get();
+    SfsLock lock(layer.lock);
+    SfsContainer* c = layer.FindByPath(SfsUpper(containerPath));
+    if (c == nullptr) {
+        SfsReportError(SFS_ERR_NotMounted);
+        return false;
+    }
+    std::vector<SfsEntryInfo> list;
+    try {
+        list.resize(c->directory.size());
+    } catch (const std::bad_alloc&) {
+        SfsReportError(SFS_ERR_SmallMem);
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!ReadEntryName(layer, c, i, list[i].name)) {
+            return false;
+        }
+        list[i].size = c->directory[i].size;
+        list[i].attributes = c->directory[i].attributes;
+    }
+    entries = std::move(list);
     return true;
 }

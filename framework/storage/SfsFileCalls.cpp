@@ -6,6 +6,7 @@
 #include "framework/storage/SfsFormat.h"
 #include "framework/storage/SfsLayer.h"
 #include "framework/storage/SfsLock.h"
+#include "framework/storage/SfsText.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>
@@ -91,32 +92,10 @@ std::int32_t CheckOpen(const SfsContainer& c, const SfsEntry& e, std::uint32_t a
     return 0;
 }
 
-struct Span {
-    std::uint32_t block;
-    std::uint32_t offset;
-};
-
-Span SpanAt(const SfsEntry& e, std::uint32_t position) {
-    const std::uint64_t absolute = static_cast<std::uint64_t>(e.start) + position;
-    return {static_cast<std::uint32_t>(absolute / BlockSize),
-            static_cast<std::uint32_t>(absolute % BlockSize)};
-}
-
-} // namespace
-
-HANDLE SfsOpen(const wchar_t* path, std::uint32_t access, std::uint32_t share, void* security,
-               std::uint32_t creation, std::uint32_t flags, void* templateFile) {
-    if (path == nullptr) {
-        SfsReportError(SFS_ERR_Open);
-        return INVALID_HANDLE_VALUE;
-    }
-    SfsLayer& layer = SfsLayer::Get();
-    SfsLock lock(layer.lock);
-    SfsContainer* c = nullptr;
-    std::uint32_t index = 0;
-    if (!layer.FindEntry(path, c, index)) {
-        return OpenPlain(layer, path, access, share, security, creation, flags, templateFile);
-    }
+// Opens entry `index` of the container after the open checks; under the lock.
+HANDLE OpenInContainer(SfsLayer& layer, SfsContainer* c, std::uint32_t index,
+                       std::uint32_t access, std::uint32_t share, std::uint32_t creation,
+                       std::uint32_t flags) {
     SfsEntry& e = c->directory[index];
     if (std::int32_t rc = CheckOpen(*c, e, access, share, creation, flags)) {
         SfsReportError(rc);
@@ -143,6 +122,55 @@ HANDLE SfsOpen(const wchar_t* path, std::uint32_t access, std::uint32_t share, v
     f->access = access;
     f->flags = flags;
     return f;
+}
+
+struct Span {
+    std::uint32_t block;
+    std::uint32_t offset;
+};
+
+Span SpanAt(const SfsEntry& e, std::uint32_t position) {
+    const std::uint64_t absolute = static_cast<std::uint64_t>(e.start) + position;
+    return {static_cast<std::uint32_t>(absolute / BlockSize),
+            static_cast<std::uint32_t>(absolute % BlockSize)};
+}
+
+} // namespace
+
+HANDLE SfsOpen(const wchar_t* path, std::uint32_t access, std::uint32_t share, void* security,
+               std::uint32_t creation, std::uint32_t flags, void* templateFile) {
+    if (path == nullptr) {
+        SfsReportError(SFS_ERR_Open);
+        return INVALID_HANDLE_VALUE;
+    }
+    SfsLayer& layer = SfsLayer::Get();
+    SfsLock lock(layer.lock);
+    SfsContainer* c = nullptr;
+    std::uint32_t index = 0;
+    if (!layer.FindEntry(path, c, index)) {
+        return OpenPlain(layer, path, access, share, security, creation, flags, templateFile);
+    }
+    return OpenInContainer(layer, c, index, access, share, creation, flags);
+}
+
+HANDLE SfsOpenEntry(const wchar_t* containerPath, std::uint32_t index, std::uint32_t access,
+                    std::uint32_t share) {
+    if (containerPath == nullptr) {
+        SfsReportError(SFS_ERR_Open);
+        return INVALID_HANDLE_VALUE;
+    }
+    SfsLayer& layer = SfsLayer::Get();
+    SfsLock lock(layer.lock);
+    SfsContainer* c = layer.FindByPath(SfsUpper(containerPath));
+    if (c == nullptr) {
+        SfsReportError(SFS_ERR_NotMounted);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (index >= c->directory.size()) {
+        SfsReportError(SFS_ERR_Open);
+        return INVALID_HANDLE_VALUE;
+    }
+    return OpenInContainer(layer, c, index, access, share, OPEN_EXISTING, 0);
 }
 
 bool SfsRead(HANDLE handle, void* buffer, std::uint32_t count, std::uint32_t* bytesRead,

@@ -211,6 +211,20 @@ SfsContainerWriter::Image SfsContainerWriter::Build() const {
     return image;
 }
 
+void SfsContainerWriter::ReplaceStoredName(Image& image, std::size_t entry,
+                                           const std::string& name) {
+    const Layout& layout = image.layout;
+    const std::size_t at = entry * NameRecordSize;
+    const std::size_t block = at / BlockSize;
+    if (entry >= layout.names.size() || layout.blockForms[block] != Form::Raw ||
+        name.size() >= NameRecordSize - NameRecordNameOffset) {
+        throw std::logic_error("the name record cannot be replaced in place");
+    }
+    std::uint8_t* record = image.bytes.data() + layout.blockOffsets[block] + at % BlockSize;
+    std::memset(record + NameRecordNameOffset, 0, NameRecordSize - NameRecordNameOffset);
+    std::memcpy(record + NameRecordNameOffset, name.data(), name.size());
+}
+
 void SfsContainerWriter::FixChecksum(std::vector<std::uint8_t>& bytes) {
     WriteLe32(bytes.data() + ChecksumOffset, HeaderChecksum(bytes.data()));
 }

@@ -75,6 +75,11 @@ public:
     // block-table defects and a deflate block for CorruptDeflateBlock).
     static void Damage(Image& image, Defect defect);
 
+    // Overwrites the name record of directory entry `entry` (directory order) with
+    // `name`, keeping the entry's hash: the directory then holds a name that a lookup of
+    // it does not find. The block of the name record must be raw.
+    static void ReplaceStoredName(Image& image, std::size_t entry, const std::string& name);
+
     // Recomputes the header checksum.
     static void FixChecksum(std::vector<std::uint8_t>& bytes);
 
