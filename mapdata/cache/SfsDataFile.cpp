@@ -15,8 +15,7 @@ namespace {
 // Flags index of the file-stream tables: random access.
 constexpr std::uint32_t kRandomAccess = 2;
 
-void Trace(const wchar_t* what, const std::wstring& name, std::uint32_t index)
-{
+void Trace(const wchar_t* what, const std::wstring& name, std::uint32_t index) {
     std::wstring text = std::wstring(L"SfsDataFile: ") + what + L" block " +
                         std::to_wstring(index) + L" of " + name + L"\n";
     OutputDebugStringW(text.c_str());
@@ -26,8 +25,7 @@ void Trace(const wchar_t* what, const std::wstring& name, std::uint32_t index)
 
 SfsDataFile::SfsDataFile(LruCache* pool, const wchar_t* name, std::uint32_t creation,
                          std::uint32_t access, std::uint32_t share, std::uint32_t blockSize)
-    : IDataFile(pool, name, blockSize, blockSize)
-{
+    : IDataFile(pool, name, blockSize, blockSize) {
     if (blockSize == 0)
         return;
     FileModes::Values modes;
@@ -53,21 +51,20 @@ SfsDataFile::SfsDataFile(LruCache* pool, const wchar_t* name, std::uint32_t crea
     // Blocks are counted rounding up: a last block that the file fills only in part is
     // read with zeros past the end. A read-only empty file has no block; a writable file
     // has at least one.
-    fileBlocks_ = static_cast<std::uint32_t>((std::uint64_t(fileSize_) + blockSize - 1) /
-                                             blockSize);
-    blockCount_ = writable_ ? static_cast<std::uint32_t>(
-                                  (std::uint64_t(logicalSize_) + blockSize - 1) / blockSize)
-                            : fileBlocks_;
+    fileBlocks_ =
+        static_cast<std::uint32_t>((std::uint64_t(fileSize_) + blockSize - 1) / blockSize);
+    blockCount_ =
+        writable_
+            ? static_cast<std::uint32_t>((std::uint64_t(logicalSize_) + blockSize - 1) / blockSize)
+            : fileBlocks_;
 }
 
-SfsDataFile::~SfsDataFile()
-{
+SfsDataFile::~SfsDataFile() {
     DetachFromPool();
     Close();
 }
 
-std::uint8_t* SfsDataFile::LoadBlock(std::uint32_t index)
-{
+std::uint8_t* SfsDataFile::LoadBlock(std::uint32_t index) {
     if (!IsOpen())
         return nullptr;
     auto* data = new (std::nothrow) std::uint8_t[std::size_t(blockSize_) + 1];
@@ -96,39 +93,36 @@ std::uint8_t* SfsDataFile::LoadBlock(std::uint32_t index)
     return data;
 }
 
-void SfsDataFile::ReleaseBlock(std::uint8_t* data, std::uint32_t index)
-{
+void SfsDataFile::ReleaseBlock(std::uint8_t* data, std::uint32_t index) {
     if (transform_)
         transform_->OnRelease(data, this, index);
     std::uint64_t offset = std::uint64_t(index) * blockSize_;
-    if (data[blockSize_] != 0 && IsOpen() && offset < logicalSize_) {
-        // A last block that the file fills only in part is written back up to the file's
-        // end, so that write-back does not pad the file.
-        std::uint64_t length = std::uint64_t(logicalSize_) - offset;
-        if (length > blockSize_)
-            length = blockSize_;
+    if (data[blockSize_] != 0 && IsOpen() && offset <= 0xFFFFFFFFu) {
+        // The whole block is written back: a file inside a container keeps its size (the
+        // container layer cuts the write at the file's end), a plain file grows to hold
+        // what was written past its old end.
         std::uint32_t written = 0;
         if (SfsSeek(handle_, static_cast<std::int32_t>(offset), nullptr, FILE_BEGIN) != offset ||
-            !SfsWrite(handle_, data, static_cast<std::uint32_t>(length), &written, nullptr))
+            !SfsWrite(handle_, data, blockSize_, &written, nullptr))
             Trace(L"cannot write back", name_, index);
+        // Later loads of the block read what was written.
+        if (offset + written > fileSize_)
+            fileSize_ = static_cast<std::uint32_t>(offset + written);
     }
     delete[] data;
 }
 
-void SfsDataFile::Close()
-{
+void SfsDataFile::Close() {
     if (handle_ != INVALID_HANDLE_VALUE)
         SfsClose(handle_);
     handle_ = INVALID_HANDLE_VALUE;
 }
 
-void SfsDataFile::SetBlockCount(std::uint32_t count)
-{
+void SfsDataFile::SetBlockCount(std::uint32_t count) {
     blockCount_ = writable_ || count < fileBlocks_ ? count : fileBlocks_;
 }
 
-void SfsDataFile::GetBlock(CacheBlockPtr& out, std::uint32_t index)
-{
+void SfsDataFile::GetBlock(CacheBlockPtr& out, std::uint32_t index) {
     if (writable_) {
         std::uint64_t start = std::uint64_t(index) * blockSize_;
         if (logicalSize_ <= start && start + blockSize_ <= 0xFFFFFFFFu)

@@ -19,8 +19,7 @@ constexpr std::uint32_t kPage = 512;
 const wchar_t* const kContainer = L"\\Maps\\Map.sfs";
 
 // Varied bytes, so that a page read from the wrong place shows.
-std::vector<std::uint8_t> Pattern(std::size_t size)
-{
+std::vector<std::uint8_t> Pattern(std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<std::uint8_t>(i * 31 + i / 7);
@@ -29,17 +28,19 @@ std::vector<std::uint8_t> Pattern(std::size_t size)
 
 class SfsDataFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CreateBlockCache(cache, 64);
         ASSERT_TRUE(SfsInit());
     }
-    void TearDown() override { SfsUnmountByPath(kContainer); }
+    // The cache goes first: files it still holds would keep the container mounted.
+    void TearDown() override {
+        cache.release();
+        SfsUnmountByPath(kContainer);
+    }
 
     // Packs the files into a container mounted at \Maps (read-write when asked).
     void Mount(const std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>>& files,
-               bool writable = false)
-    {
+               bool writable = false) {
         SfsContainerWriter writer;
         for (const auto& [name, data] : files)
             writer.Add(name, data);
@@ -47,8 +48,7 @@ protected:
         std::uint32_t access = writable ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
         ASSERT_TRUE(SfsMountContainer(kContainer, L"\\Maps", access, FILE_SHARE_READ, 0));
     }
-    DataFilePtr OpenSfs(const wchar_t* path, std::uint32_t access = 0)
-    {
+    DataFilePtr OpenSfs(const wchar_t* path, std::uint32_t access = 0) {
         DataFilePtr file;
         OpenSfsDataFile(*cache, file, path, 2, access, 1, kPage);
         return file;
@@ -58,8 +58,7 @@ protected:
     BlockCachePtr cache;
 };
 
-TEST_F(SfsDataFileTest, MappedAndContainerFilesGiveTheSameBytes)
-{
+TEST_F(SfsDataFileTest, MappedAndContainerFilesGiveTheSameBytes) {
     std::vector<std::uint8_t> bytes = Pattern(5 * kPage);
     root.WriteHostFile(L"\\Plain\\Data.dat", bytes);
     Mount({{L"Data.dat", bytes}});
@@ -83,14 +82,13 @@ TEST_F(SfsDataFileTest, MappedAndContainerFilesGiveTheSameBytes)
     }
 }
 
-TEST_F(SfsDataFileTest, ReadOnlyFileServesNoBlockPastItsEnd)
-{
+TEST_F(SfsDataFileTest, ReadOnlyFileServesNoBlockPastItsEnd) {
     std::vector<std::uint8_t> bytes = Pattern(2 * kPage + 100);
     Mount({{L"Short.dat", bytes}, {L"Tiny.dat", Pattern(10)}, {L"Empty.dat", {}}});
     DataFilePtr file = OpenSfs(L"\\Maps\\Short.dat");
     ASSERT_FALSE(file.IsEmpty());
     EXPECT_EQ(file->GetBlockCount(), 3u); // the partial last block counts
-    file->SetBlockCount(7); // as a header of a truncated file might ask
+    file->SetBlockCount(7);               // as a header of a truncated file might ask
     EXPECT_EQ(file->GetBlockCount(), 3u);
     CacheBlockPtr block;
     file->GetBlock(block, 3);
@@ -126,8 +124,7 @@ TEST_F(SfsDataFileTest, ReadOnlyFileServesNoBlockPastItsEnd)
         ASSERT_EQ(small.PageData()[i], 0) << i;
 }
 
-TEST_F(SfsDataFileTest, WritableFileGrowsAndWritesBackReleasedBlocks)
-{
+TEST_F(SfsDataFileTest, WritableFileGrowsAndWritesBackReleasedBlocks) {
     std::vector<std::uint8_t> bytes = Pattern(4 * kPage);
     Mount({{L"Rw.dat", bytes}}, true);
     {
@@ -146,8 +143,8 @@ TEST_F(SfsDataFileTest, WritableFileGrowsAndWritesBackReleasedBlocks)
         cache->Pool().purge(); // releases the blocks: each is written back
         EXPECT_TRUE(ReleaseDataFile(*cache, file));
     }
-    HANDLE h = SfsOpen(L"\\Maps\\Rw.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       0, nullptr);
+    HANDLE h = SfsOpen(L"\\Maps\\Rw.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                       nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     std::vector<std::uint8_t> back(4 * kPage);
     std::uint32_t read = 0;
@@ -160,8 +157,7 @@ TEST_F(SfsDataFileTest, WritableFileGrowsAndWritesBackReleasedBlocks)
     EXPECT_EQ(back, bytes);
 }
 
-TEST_F(SfsDataFileTest, WritableFileWritesItsPartialLastBlockBackWithoutPadding)
-{
+TEST_F(SfsDataFileTest, WritableFileWritesItsPartialLastBlockBackWithoutPadding) {
     std::vector<std::uint8_t> bytes = Pattern(2 * kPage + 100);
     Mount({{L"Tail.dat", bytes}}, true);
     {
@@ -178,8 +174,8 @@ TEST_F(SfsDataFileTest, WritableFileWritesItsPartialLastBlockBackWithoutPadding)
         cache->Pool().purge();
         EXPECT_TRUE(ReleaseDataFile(*cache, file));
     }
-    HANDLE h = SfsOpen(L"\\Maps\\Tail.dat", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                       OPEN_EXISTING, 0, nullptr);
+    HANDLE h = SfsOpen(L"\\Maps\\Tail.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     EXPECT_EQ(SfsSeek(h, 0, nullptr, FILE_END), 2 * kPage + 100);
     SfsSeek(h, 0, nullptr, FILE_BEGIN);
@@ -192,8 +188,48 @@ TEST_F(SfsDataFileTest, WritableFileWritesItsPartialLastBlockBackWithoutPadding)
     EXPECT_EQ(back, bytes);
 }
 
-TEST_F(SfsDataFileTest, UnreadableBlockGivesNoPageInsteadOfStaleMemory)
-{
+TEST_F(SfsDataFileTest, WritesPastTheEndOfAPlainFileAreKept) {
+    // A path that no container holds opens as a plain file, which can grow: bytes
+    // written into its partial last block, and into a block after it, reach the file
+    // and are read back after the blocks left the cache.
+    std::vector<std::uint8_t> bytes = Pattern(2 * kPage + 100);
+    root.WriteHostFile(L"\\Plain\\Grow.dat", bytes);
+    {
+        DataFilePtr file = OpenSfs(L"\\Plain\\Grow.dat", 2);
+        ASSERT_FALSE(file.IsEmpty());
+        EXPECT_EQ(file->GetBlockCount(), 3u);
+        DataPageRef page(file);
+        page.SeekPage(2, false);
+        ASSERT_NE(page.PageData(), nullptr);
+        page.PageData()[99] = 0x5A;  // inside the old end
+        page.PageData()[200] = 0x77; // past it
+        page.SeekPage(3, true);
+        ASSERT_NE(page.PageData(), nullptr);
+        page.PageData()[5] = 0x88;
+        page.ReleasePage();
+        cache->Pool().purge();
+        DataPageRef again(file);
+        again.SeekPage(2, false);
+        ASSERT_NE(again.PageData(), nullptr);
+        EXPECT_EQ(again.PageData()[200], 0x77);
+        again.SeekPage(3, false);
+        ASSERT_NE(again.PageData(), nullptr);
+        EXPECT_EQ(again.PageData()[5], 0x88);
+        again.ReleasePage();
+        cache->Pool().purge();
+        EXPECT_TRUE(ReleaseDataFile(*cache, file));
+    }
+    const std::string back = root.ReadHostFile(L"\\Plain\\Grow.dat");
+    ASSERT_EQ(back.size(), 4 * kPage);
+    std::vector<std::uint8_t> expected = bytes;
+    expected.resize(4 * kPage, 0);
+    expected[2 * kPage + 99] = 0x5A;
+    expected[2 * kPage + 200] = 0x77;
+    expected[3 * kPage + 5] = 0x88;
+    EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()), expected);
+}
+
+TEST_F(SfsDataFileTest, UnreadableBlockGivesNoPageInsteadOfStaleMemory) {
     Mount({{L"Gone.dat", Pattern(3 * kPage)}});
     DataFilePtr file = OpenSfs(L"\\Maps\\Gone.dat");
     ASSERT_FALSE(file.IsEmpty());
