@@ -19,7 +19,11 @@ void SfsSetCacheSize(std::uint32_t which, std::int32_t bytes);
 
 // Mounts a container file under a mount point (upper-cased, ending in "\" unless
 // empty). A container path mounted already answers true and changes nothing. The
-// container is checked whole: header, directory and block table.
+// container is checked whole: header, directory and block table. `mode` bits 0-1 choose
+// how stored blocks are read: 0 positioned reads, 1 whole sectors of the volume, 2 pages
+// of the page cache (as 1 while the page cache is empty), 3 a mapped view. Modes 1 and 2
+// fall back to 0 when the volume's sector size is not known, and every mode to 0 for a
+// container mounted for writing; mode 3 to 0 when the file cannot be mapped.
 bool SfsMountContainer(const wchar_t* containerPath, const wchar_t* mountPoint,
                        std::uint32_t access, std::uint32_t share, std::uint32_t mode);
 
@@ -58,8 +62,8 @@ bool SfsListNames(const wchar_t* containerPath, char*** names, std::int32_t* cou
 
 // One directory entry of a mounted container, for tools that look into containers.
 struct SfsEntryInfo {
-    std::string name;            // from the entry's name record
-    std::uint32_t size = 0;      // declared size; mounting checked it against the data space
+    std::string name;             // from the entry's name record
+    std::uint32_t size = 0;       // declared size; mounting checked it against the data space
     std::uint32_t attributes = 0; // 0x10 folder, 0x01 read-only
 };
 

@@ -118,16 +118,32 @@ std::int32_t Mount(SfsLayer& layer, const wchar_t* containerPath, const wchar_t*
     if (layer.FindByPath(upperPath) != nullptr) {
         return 0;
     }
-    // Unbuffered reads (modes 1 and 2) need the volume's sector size, which this
-    // platform does not give; they fall back to positioned reads, as for size 0.
+    // A container mounted for writing is read with positioned reads: only they can
+    // write blocks back.
     std::uint32_t readMode = mode & 3;
-    if ((access & GENERIC_WRITE) != 0 || readMode != 3) {
+    if ((access & GENERIC_WRITE) != 0) {
         readMode = 0;
     }
     const HANDLE file = CreateFileW(containerPath, access | GENERIC_READ, share, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return SFS_ERR_FileNotFound;
+    }
+    // Unbuffered reads (modes 1 and 2) read whole sectors of the volume; without a sector
+    // size they fall back to positioned reads.
+    std::uint32_t sectorSize = 0;
+    if (readMode == 1 || readMode == 2) {
+        sectorSize = layer.sectorSizeOf(containerPath);
+        if (sectorSize == 0) {
+            readMode = 0;
+        } else if (layer.sectorBuffer.size() < sectorSize) {
+            try {
+                layer.sectorBuffer.resize(sectorSize);
+            } catch (const std::bad_alloc&) {
+                CloseHandle(file);
+                return SFS_ERR_SmallMem;
+            }
+        }
     }
     std::unique_ptr<SfsContainer> c(new (std::nothrow) SfsContainer);
     if (!c) {
@@ -168,6 +184,17 @@ std::int32_t Mount(SfsLayer& layer, const wchar_t* containerPath, const wchar_t*
     }
     if (c->mountPoint.size() + c->longestName > MaxPath) {
         return fail(SFS_ERR_BigSizePath);
+    }
+    if (readMode == 1 || readMode == 2) {
+        // From here on the file is read unbuffered, whole sectors at a time.
+        CloseHandle(c->file);
+        c->file = CreateFileW(containerPath, access | GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_NO_BUFFERING, nullptr);
+        if (c->file == INVALID_HANDLE_VALUE) {
+            c->tag = SfsTags::Freed;
+            return SFS_ERR_FileNotFound;
+        }
+        c->sectorSize = sectorSize;
     }
     if (readMode == 3) {
         c->mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
@@ -327,7 +354,8 @@ namespace {
 // The name of directory entry `i`, read from its name record through the block cache.
 bool ReadEntryName(SfsLayer& layer, SfsContainer* c, std::size_t i, std::string& name) {
     // Name records are 512-byte aligned, so one never spans two blocks.
-    const std::uint64_t at = static_cast<std::uint64_t>(c->directory[i].nameRecord) * NameRecordSize;
+    const std::uint64_t at =
+        static_cast<std::uint64_t>(c->directory[i].nameRecord) * NameRecordSize;
     SfsCacheSlot* slot = layer.LoadBlock(c, static_cast<std::uint32_t>(at / BlockSize));
     if (slot == nullptr) {
         return false;

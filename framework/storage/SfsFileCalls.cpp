@@ -93,9 +93,8 @@ std::int32_t CheckOpen(const SfsContainer& c, const SfsEntry& e, std::uint32_t a
 }
 
 // Opens entry `index` of the container after the open checks; under the lock.
-HANDLE OpenInContainer(SfsLayer& layer, SfsContainer* c, std::uint32_t index,
-                       std::uint32_t access, std::uint32_t share, std::uint32_t creation,
-                       std::uint32_t flags) {
+HANDLE OpenInContainer(SfsLayer& layer, SfsContainer* c, std::uint32_t index, std::uint32_t access,
+                       std::uint32_t share, std::uint32_t creation, std::uint32_t flags) {
     SfsEntry& e = c->directory[index];
     if (std::int32_t rc = CheckOpen(*c, e, access, share, creation, flags)) {
         SfsReportError(rc);

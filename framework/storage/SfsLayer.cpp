@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 // Pages of the page cache, used by the unbuffered read modes.
@@ -71,12 +72,31 @@ bool SfsSeekFile(HANDLE file, std::uint32_t offset) {
            high == 0;
 }
 
+std::uint32_t SfsVolumeSectorSize(const std::wstring& containerPath) {
+    const std::size_t start =
+        !containerPath.empty() && (containerPath[0] == L'\\' || containerPath[0] == L'/') ? 1 : 0;
+    const std::size_t separator = containerPath.find_first_of(L"\\/", start);
+    const std::wstring root =
+        separator == std::wstring::npos ? L"\\" : containerPath.substr(0, separator + 1);
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD totalClusters = 0;
+    if (!GetDiskFreeSpaceW(root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                           &totalClusters)) {
+        return 0;
+    }
+    return bytesPerSector;
+}
+
 SfsLayer& SfsLayer::Get() {
     static SfsLayer* layer = new SfsLayer;
     return *layer;
 }
 
-SfsLayer::SfsLayer() : blockCache(SfsFormat::BlockSize, true), pageCache(PageSize, false) {
+SfsLayer::SfsLayer()
+    : sectorSizeOf(SfsVolumeSectorSize), blockCache(SfsFormat::BlockSize, true),
+      pageCache(PageSize, false) {
     InitializeCriticalSection(&lock);
 }
 
@@ -128,6 +148,14 @@ bool SfsLayer::ReadStored(SfsContainer* c, std::uint32_t offset, std::uint32_t s
         std::memcpy(destination, c->view + offset, size);
         return true;
     }
+    if (c->readMode == 1 || c->readMode == 2) {
+        if (!(c->readMode == 1 ? ReadSectors(c, offset, size, destination)
+                               : ReadPages(c, offset, size, destination))) {
+            SfsReportError(SFS_ERR_IO);
+            return false;
+        }
+        return true;
+    }
     if (!SfsSeekFile(c->file, offset)) {
         SfsReportError(SFS_ERR_IO);
         return false;
@@ -144,6 +172,72 @@ bool SfsLayer::ReadStored(SfsContainer* c, std::uint32_t offset, std::uint32_t s
         TraceHook(L"SFS_ReadFile() FAILED -> size != nread: SZ: %d, NR: %d\n", size, read);
         SfsLock::QueueMessageBox(L"2. Read File failed!");
         return false;
+    }
+    return true;
+}
+
+bool SfsLayer::ReadSectors(SfsContainer* c, std::uint32_t offset, std::uint32_t size,
+                           std::uint8_t* destination) {
+    const std::uint32_t sector = c->sectorSize;
+    if (sector == 0) {
+        return false;
+    }
+    if (sectorBuffer.size() < sector) {
+        try {
+            sectorBuffer.resize(sector);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    const std::uint64_t end = static_cast<std::uint64_t>(offset) + size;
+    for (std::uint64_t at = offset / sector * static_cast<std::uint64_t>(sector); at < end;
+         at += sector) {
+        DWORD read = 0;
+        if (at > 0xFFFFFFFFu || !SfsSeekFile(c->file, static_cast<std::uint32_t>(at)) ||
+            !ReadFile(c->file, sectorBuffer.data(), sector, &read, nullptr)) {
+            return false;
+        }
+        const std::uint64_t from = std::max<std::uint64_t>(at, offset);
+        const std::uint64_t to = std::min<std::uint64_t>(at + sector, end);
+        // The last sector of the file may be short, never the wanted bytes.
+        if (at + read < to) {
+            return false;
+        }
+        std::memcpy(destination + (from - offset), sectorBuffer.data() + (from - at), to - from);
+    }
+    return true;
+}
+
+bool SfsLayer::ReadPages(SfsContainer* c, std::uint32_t offset, std::uint32_t size,
+                         std::uint8_t* destination) {
+    if (pageCache.Count() == 0) {
+        return ReadSectors(c, offset, size, destination);
+    }
+    const std::uint64_t end = static_cast<std::uint64_t>(offset) + size;
+    for (std::uint64_t page = offset / PageSize * static_cast<std::uint64_t>(PageSize); page < end;
+         page += PageSize) {
+        if (page >= c->fileSize) {
+            return false;
+        }
+        const auto key = static_cast<std::uint32_t>(page);
+        SfsCacheSlot* slot = pageCache.Take(c, key);
+        if (!slot->Holds(c, key)) {
+            // The file's last page holds only the bytes up to the file's end.
+            const auto length =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(PageSize, c->fileSize - page));
+            if (!ReadSectors(c, key, length, slot->buffer.get())) {
+                return false;
+            }
+            slot->owner = c;
+            slot->key = key;
+            slot->size = length;
+        }
+        const std::uint64_t from = std::max<std::uint64_t>(page, offset);
+        const std::uint64_t to = std::min<std::uint64_t>(page + PageSize, end);
+        if (to > page + slot->size) {
+            return false;
+        }
+        std::memcpy(destination + (from - offset), slot->buffer.get() + (from - page), to - from);
     }
     return true;
 }

@@ -38,7 +38,9 @@ struct SfsContainer {
     std::uint32_t dataSize = 0;
     std::uint32_t longestName = 0;
     std::uint32_t access = 0;
-    std::uint32_t readMode = 0; // 0 positioned reads, 3 mapped view
+    // 0 positioned reads, 1 whole sectors, 2 pages of the page cache, 3 mapped view.
+    std::uint32_t readMode = 0;
+    std::uint32_t sectorSize = 0; // of the volume, for read modes 1 and 2
     std::uint32_t fileSize = 0;
     HANDLE mapping = nullptr;
     const std::uint8_t* view = nullptr;

@@ -87,6 +87,12 @@ DWORD GetFileAttributesW(LPCWSTR fileName);
 // Only FILE_ATTRIBUTE_READONLY has an effect (the owner's write permission).
 BOOL SetFileAttributesW(LPCWSTR fileName, DWORD fileAttributes);
 
+// The geometry of the volume that holds the folder (null: the root), from the host file
+// system that holds it: its fundamental block stands for the sector, one sector per
+// cluster; counts above 32 bits are capped.
+BOOL GetDiskFreeSpaceW(LPCWSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
+                       LPDWORD numberOfFreeClusters, LPDWORD totalNumberOfClusters);
+
 // ---------------------------------------------------------------------------
 // Find-first/next: "folder\pattern" (with * and ?, matched case-insensitively; "*.*"
 // also matches names without a dot) or a bare path, which finds that entry itself.
