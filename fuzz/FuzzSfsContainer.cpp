@@ -1,10 +1,14 @@
 // Mounts arbitrary bytes as a container and reads every file in it. The first input
 // byte chooses the read mode, whether magic, version and checksum are made right (so
 // that the fuzzer gets past the header), and whether the rest is the container itself
-// or patches (2-byte offset, value) to a good container of several block forms.
+// or patches (2-byte offset, value) to a good container of several block forms; bits 3-4
+// choose the sector or page reads and bits 5-7 the sector size. Files are read by name and
+// through the directory itself.
 #include "framework/storage/ListContainerFiles.h"
 #include "framework/storage/Sfs.h"
 #include "framework/storage/SfsFormat.h"
+#include "framework/storage/SfsLayer.h"
+#include "framework/storage/SfsLock.h"
 #include "platform/files/Files.h"
 #include "tests/support/SfsContainerWriter.h"
 #include "tests/support/SfsSampleData.h"
@@ -15,7 +19,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
-    static const bool ready = SfsInit();
+    static const bool ready = [] {
+        SfsSetCacheSize(0, 65536);
+        return SfsInit();
+    }();
+    static std::uint32_t sectorSize = 0;
     if (!ready || size < 1) {
         return 0;
     }
@@ -41,8 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     root.WriteHostFile(L"\\Maps\\fuzz.sfs", bytes);
     SfsCheckContainer(L"\\Maps\\fuzz.sfs");
-    if (!SfsMountContainer(L"\\Maps\\fuzz.sfs", L"\\Maps", GENERIC_READ, FILE_SHARE_READ,
-                           (data[0] & 2) ? 3 : 0)) {
+    static const std::uint32_t sectorSizes[] = {0, 512, 1000, 4096, 8192, 16384, 65536, 3};
+    sectorSize = sectorSizes[data[0] >> 5 & 7];
+    {
+        SfsLayer& layer = SfsLayer::Get();
+        SfsLock lock(layer.lock);
+        layer.sectorSizeOf = [](const std::wstring&) { return sectorSize; };
+    }
+    const std::uint32_t mode = (data[0] & 2) ? 3 : (data[0] >> 3 & 3);
+    if (!SfsMountContainer(L"\\Maps\\fuzz.sfs", L"\\Maps", GENERIC_READ, FILE_SHARE_READ, mode)) {
         return 0;
     }
     std::vector<std::wstring> names;
@@ -56,6 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                got > 0) {
         }
         SfsClose(h);
+    }
+    std::vector<SfsEntryInfo> entries;
+    if (SfsListEntries(L"\\Maps\\fuzz.sfs", entries)) {
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            const HANDLE h = SfsOpenEntry(L"\\Maps\\fuzz.sfs", i, GENERIC_READ, FILE_SHARE_READ);
+            std::uint32_t got = 0;
+            while (h != INVALID_HANDLE_VALUE && SfsRead(h, buffer.data(), 40000, &got, nullptr) &&
+                   got > 0) {
+            }
+            SfsClose(h);
+        }
     }
     SfsUnmountContainer(L"\\Maps\\fuzz.sfs");
     return 0;
