@@ -1,5 +1,8 @@
 // Decode throughput of the SFS block decoders, in bytes of output per second: the
-// deflate decoder against zlib's raw inflate on the same blocks, and the LZSS decoder.
+// deflate decoder against zlib's raw inflate and libdeflate's decoder on the same blocks,
+// and the LZSS decoder. BM_SfsZipDecode also times all three in the same run and reports
+// its time per block over each baseline's (time_vs_zlib, time_vs_libdeflate: below 1 is
+// faster than the baseline).
 
 #include "framework/storage/SfsLzssDecode.h"
 #include "framework/storage/SfsZipDecode.h"
@@ -7,8 +10,12 @@
 #include "tests/support/SfsSampleData.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,47 +39,113 @@ Deflate DeflateKind(int kind) {
     return kind == 0 ? Deflate::Fixed : Deflate::Dynamic;
 }
 
-void BM_SfsZipDecode(benchmark::State& state) {
-    const Bytes block = SampleBlock(static_cast<int>(state.range(0)));
-    const Bytes payload = SfsBlockEncoder::ZipPayload(
-        8, SfsBlockEncoder::RawDeflate(block, DeflateKind(static_cast<int>(state.range(1)))));
-    Bytes out(SfsFormat::BlockSize);
-    for (auto _ : state) {
-        const std::int32_t n =
-            SFS_Zip_Decode(payload.data(), static_cast<std::uint32_t>(payload.size()), out.data());
-        benchmark::DoNotOptimize(n);
-        if (n != static_cast<std::int32_t>(block.size())) {
-            state.SkipWithError("decode failed");
-            break;
-        }
+// The three deflate decoders on one raw deflate stream; each answers false when it did
+// not decode the whole block.
+class DeflateDecoders {
+public:
+    DeflateDecoders(const Bytes& block, Deflate kind)
+        : size_(block.size()), stream_(SfsBlockEncoder::RawDeflate(block, kind)),
+          payload_(SfsBlockEncoder::ZipPayload(8, stream_)), out_(SfsFormat::BlockSize),
+          libdeflate_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor) {
+        inflateInit2(&zlib_, -15);
     }
+    ~DeflateDecoders() { inflateEnd(&zlib_); }
+    DeflateDecoders(const DeflateDecoders&) = delete;
+    DeflateDecoders& operator=(const DeflateDecoders&) = delete;
+
+    bool Ours() {
+        const std::int32_t n = SFS_Zip_Decode(
+            payload_.data(), static_cast<std::uint32_t>(payload_.size()), out_.data());
+        return n == static_cast<std::int32_t>(size_);
+    }
+    bool Zlib() {
+        inflateReset(&zlib_);
+        zlib_.next_in = const_cast<Bytef*>(stream_.data());
+        zlib_.avail_in = static_cast<uInt>(stream_.size());
+        zlib_.next_out = out_.data();
+        zlib_.avail_out = static_cast<uInt>(out_.size());
+        return inflate(&zlib_, Z_FINISH) == Z_STREAM_END && zlib_.total_out == size_;
+    }
+    bool Libdeflate() {
+        std::size_t produced = 0;
+        return libdeflate_deflate_decompress(libdeflate_.get(), stream_.data(), stream_.size(),
+                                             out_.data(), out_.size(),
+                                             &produced) == LIBDEFLATE_SUCCESS &&
+               produced == size_;
+    }
+    const std::uint8_t* Output() const { return out_.data(); }
+
+private:
+    std::size_t size_;
+    Bytes stream_;
+    Bytes payload_;
+    Bytes out_;
+    z_stream zlib_{};
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> libdeflate_;
+};
+
+// Nanoseconds per call of `decode`, over at least 20 ms of calls.
+template <typename Decode> double NanosecondsPerCall(Decode decode) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::int64_t calls = 0;
+    auto elapsed = Clock::duration::zero();
+    while (elapsed < std::chrono::milliseconds(20)) {
+        for (int i = 0; i < 16; ++i)
+            benchmark::DoNotOptimize(decode());
+        calls += 16;
+        elapsed = Clock::now() - start;
+    }
+    return std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(calls);
+}
+
+void SetBlockBytes(benchmark::State& state, const Bytes& block) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(block.size()));
 }
 
+void BM_SfsZipDecode(benchmark::State& state) {
+    const Bytes block = SampleBlock(static_cast<int>(state.range(0)));
+    DeflateDecoders decoders(block, DeflateKind(static_cast<int>(state.range(1))));
+    if (!decoders.Ours() || !std::equal(block.begin(), block.end(), decoders.Output()) ||
+        !decoders.Zlib() || !decoders.Libdeflate()) {
+        state.SkipWithError("decode failed");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decoders.Ours());
+    }
+    SetBlockBytes(state, block);
+    // The baselines, timed the same way in the same run.
+    const double ours = NanosecondsPerCall([&] { return decoders.Ours(); });
+    const double zlib = NanosecondsPerCall([&] { return decoders.Zlib(); });
+    const double libdeflate = NanosecondsPerCall([&] { return decoders.Libdeflate(); });
+    state.counters["time_vs_zlib"] = ours / zlib;
+    state.counters["time_vs_libdeflate"] = ours / libdeflate;
+}
+
 void BM_ZlibInflate(benchmark::State& state) {
     const Bytes block = SampleBlock(static_cast<int>(state.range(0)));
-    const Bytes stream =
-        SfsBlockEncoder::RawDeflate(block, DeflateKind(static_cast<int>(state.range(1))));
-    Bytes out(SfsFormat::BlockSize);
-    z_stream z{};
-    inflateInit2(&z, -15);
+    DeflateDecoders decoders(block, DeflateKind(static_cast<int>(state.range(1))));
     for (auto _ : state) {
-        inflateReset(&z);
-        z.next_in = const_cast<Bytef*>(stream.data());
-        z.avail_in = static_cast<uInt>(stream.size());
-        z.next_out = out.data();
-        z.avail_out = static_cast<uInt>(out.size());
-        const int rc = inflate(&z, Z_FINISH);
-        benchmark::DoNotOptimize(rc);
-        if (rc != Z_STREAM_END) {
+        if (!decoders.Zlib()) {
             state.SkipWithError("inflate failed");
             break;
         }
     }
-    inflateEnd(&z);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(block.size()));
+    SetBlockBytes(state, block);
+}
+
+void BM_LibdeflateDecode(benchmark::State& state) {
+    const Bytes block = SampleBlock(static_cast<int>(state.range(0)));
+    DeflateDecoders decoders(block, DeflateKind(static_cast<int>(state.range(1))));
+    for (auto _ : state) {
+        if (!decoders.Libdeflate()) {
+            state.SkipWithError("libdeflate failed");
+            break;
+        }
+    }
+    SetBlockBytes(state, block);
 }
 
 void BM_SfsLzssDecode(benchmark::State& state) {
@@ -100,6 +173,7 @@ void DeflateArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_SfsZipDecode)->Apply(DeflateArgs);
 BENCHMARK(BM_ZlibInflate)->Apply(DeflateArgs);
+BENCHMARK(BM_LibdeflateDecode)->Apply(DeflateArgs);
 BENCHMARK(BM_SfsLzssDecode)->ArgName("data")->DenseRange(0, 2);
 
 } // namespace
