@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -191,6 +193,23 @@ TEST_F(CIniFileTest, NothingIsWrittenBeforeTheFlushAndReadsAfterItComeFromTheFil
     std::wstring value;
     EXPECT_TRUE(ini.Read(L"[A]", L"x", value));
     EXPECT_EQ(value, L"3");
+}
+
+TEST_F(CIniFileTest, AKeyOnlyReadIsNotWrittenBackAfterItLeftTheFile)
+{
+    // The program read y; another writer then removed it. The flush writes what the
+    // program wrote, and does not bring back a value it only read.
+    root_.WriteHostFile(kPath, "[A]\r\nx=1\r\ny=2\r\n");
+    CIniFile ini(kPath);
+    std::wstring value;
+    ASSERT_TRUE(ini.Read(L"[A]", L"y", value));
+    {
+        std::ofstream file(root_.HostPath(kPath), std::ios::binary | std::ios::trunc);
+        file << "[A]\r\nx=1\r\n";
+    }
+    ASSERT_TRUE(ini.Write(L"[A]", L"x", L"5"));
+    ini.Flush();
+    EXPECT_EQ(root_.ReadHostFile(kPath), "[A]\r\nx = 5\r\n");
 }
 
 TEST_F(CIniFileTest, MissingFileIsCreatedEmptyAndWrittenOnTheLastRelease)

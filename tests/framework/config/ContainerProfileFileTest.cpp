@@ -40,6 +40,8 @@ protected:
         writer.SetForm(SfsContainerWriter::Form::Lzss);
         writer.Add(L"MapInfo.txt", Bytes(text_));
         writer.Add(L"Info.rte", Bytes("[AREAS]\r\nNAPAGESIZE=8192\r\n"));
+        // Line feeds alone end lines too (a file written on a desktop host).
+        writer.Add(L"Unix.txt", Bytes("[A]\nx=1\ny=2\n[B]\nz=3\n"));
         root_.WriteHostFile(kContainer, writer.Build().bytes);
     }
 
@@ -66,6 +68,10 @@ TEST_F(ContainerProfileFileTest, ReadsIniFilesFromInsideAMountedContainer)
     EXPECT_DOUBLE_EQ(GetIniDoubleEx(L"DB", L"Text", kInfo, 1.5, true), 1.5);
     EXPECT_EQ(GetIniStringEx(text, L"Tail", L"Last", kInfo, L"", true), L"end");
     EXPECT_EQ(GetIniIntEx(L"AREAS", L"NAPAGESIZE", L"\\Maps\\info.RTE", 0, true), 8192);
+    EXPECT_EQ(GetIniIntEx(L"A", L"x", L"\\Maps\\Unix.txt", 0, true), 1);
+    EXPECT_EQ(GetIniIntEx(L"A", L"y", L"\\Maps\\Unix.txt", 0, true), 2);
+    EXPECT_EQ(GetIniIntEx(L"B", L"z", L"\\Maps\\Unix.txt", 0, true), 3);
+    EXPECT_EQ(GetIniIntEx(L"A", L"z", L"\\Maps\\Unix.txt", 7, true), 7);
 
     EXPECT_EQ(GetIniIntEx(L"General", L"Missing", kInfo, 7, true), 7);
     EXPECT_EQ(GetIniIntEx(L"Missing", L"Version", kInfo, 7, true), 7);

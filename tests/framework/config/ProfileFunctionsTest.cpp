@@ -63,6 +63,11 @@ std::vector<Case> Cases()
          "[A]\r\n a = 1 \r\nb = 2\r\n c = 3\r\n[B] ; tail\r\n",
          {Put(L"A", L"b", L"9"), Get(L"A", L"a", L"1"), Get(L"A", L"c", L"3")},
          "[A]\r\na=1\r\nb=9\r\n c = 3\r\n[B] ; tail\r\n"},
+        {"CommentsBetweenKeyLinesKeepTheirPlace",
+         // Each put would otherwise move a comment above the key line before it.
+         "[A]\r\na=1\r\n; about b\r\n\r\nb=2\r\nc = 3\r\n",
+         {Put(L"A", L"b", L"9"), Put(L"A", L"c", L"8")},
+         "[A]\r\na=1\r\n; about b\r\n\r\nb=9\r\nc=8\r\n"},
         {"HeadersPassedLoseTheirTrailingText",
          "[A] ; first\r\nx=1\r\n[ B ] tail\r\ny=2\r\n[C] keep\r\n",
          {Get(L"B", L"y", L"2"), Put(L"B", L"y", L"3")},

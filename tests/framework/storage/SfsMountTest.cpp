@@ -138,6 +138,36 @@ TEST_F(SfsMountTest, RegistryUnmountByFolder) {
     EXPECT_FALSE(SfsMountRegistry::Unmount(L"\\Data"));
 }
 
+TEST_F(SfsMountTest, RegistryUnmountByFolderLetsGoOfOneHolderOnly) {
+    // Another holder of the container keeps it mounted: its files do not vanish under it.
+    Container(L"\\Data\\one.sfs", L"one.txt", '1');
+    SfsMount holder(L"\\Data\\one.sfs");
+    ASSERT_TRUE(
+        SfsMountRegistry::Mount(L"\\Data\\one.sfs", L"\\Data", GENERIC_READ, FILE_SHARE_READ, 0));
+    EXPECT_EQ(SfsMountRegistry::HolderCount(L"\\Data\\one.sfs"), 2u);
+    EXPECT_TRUE(SfsMountRegistry::Unmount(L"\\DATA\\"));
+    EXPECT_EQ(ReadByte(L"\\Data\\one.txt"), '1');
+    EXPECT_EQ(SfsMountRegistry::HolderCount(L"\\Data\\one.sfs"), 1u);
+    EXPECT_TRUE(holder.UnmountAll());
+    EXPECT_EQ(ReadByte(L"\\Data\\one.txt"), -1);
+}
+
+TEST_F(SfsMountTest, UnmountAllFailsWhenAnyContainerStaysMounted) {
+    // The container that cannot be let go comes first: a later success must not hide it.
+    Container(L"\\Data\\a.sfs", L"a.txt", 'a');
+    Container(L"\\Data\\b.sfs", L"b.txt", 'b');
+    SfsMount mount(L"\\Data\\a.sfs");
+    ASSERT_TRUE(mount.Mount(L"\\Data\\b.sfs"));
+    const HANDLE h = OpenRead(L"\\Data\\a.txt");
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(mount.UnmountAll());
+    EXPECT_EQ(ReadByte(L"\\Data\\b.txt"), -1);
+    EXPECT_TRUE(mount.IsMounted(L"\\Data\\a.sfs"));
+    EXPECT_TRUE(SfsClose(h));
+    EXPECT_TRUE(mount.UnmountAll());
+    EXPECT_FALSE(mount.IsMounted(L""));
+}
+
 TEST_F(SfsMountTest, ListContainerFilesGivesWideNames) {
     SfsContainerWriter w;
     w.Add(L"Level0\\Streets.rid", Bytes{1});
