@@ -44,8 +44,9 @@ Deflate DeflateKind(int kind) {
 class DeflateDecoders {
 public:
     DeflateDecoders(const Bytes& block, Deflate kind)
-        : size_(block.size()), stream_(SfsBlockEncoder::RawDeflate(block, kind)),
-          payload_(SfsBlockEncoder::ZipPayload(8, stream_)), out_(SfsFormat::BlockSize),
+        : size_(block.size()),
+          payload_(SfsBlockEncoder::ZipPayload(8, SfsBlockEncoder::RawDeflate(block, kind))),
+          out_(SfsFormat::BlockSize),
           libdeflate_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor) {
         inflateInit2(&zlib_, -15);
     }
@@ -60,24 +61,28 @@ public:
     }
     bool Zlib() {
         inflateReset(&zlib_);
-        zlib_.next_in = const_cast<Bytef*>(stream_.data());
-        zlib_.avail_in = static_cast<uInt>(stream_.size());
+        zlib_.next_in = const_cast<Bytef*>(Stream());
+        zlib_.avail_in = static_cast<uInt>(StreamSize());
         zlib_.next_out = out_.data();
         zlib_.avail_out = static_cast<uInt>(out_.size());
         return inflate(&zlib_, Z_FINISH) == Z_STREAM_END && zlib_.total_out == size_;
     }
     bool Libdeflate() {
         std::size_t produced = 0;
-        return libdeflate_deflate_decompress(libdeflate_.get(), stream_.data(), stream_.size(),
-                                             out_.data(), out_.size(),
-                                             &produced) == LIBDEFLATE_SUCCESS &&
+        return libdeflate_deflate_decompress(libdeflate_.get(), Stream(), StreamSize(), out_.data(),
+                                             out_.size(), &produced) == LIBDEFLATE_SUCCESS &&
                produced == size_;
     }
     const std::uint8_t* Output() const { return out_.data(); }
 
 private:
     std::size_t size_;
-    Bytes stream_;
+    // Every decoder reads the same bytes in the same place: the raw deflate stream after
+    // the method word. (Copies of 32 KB are sensitive to where source and destination
+    // lie relative to each other, which separate buffers would make differ.)
+    const std::uint8_t* Stream() const { return payload_.data() + 2; }
+    std::size_t StreamSize() const { return payload_.size() - 2; }
+
     Bytes payload_;
     Bytes out_;
     z_stream zlib_{};
