@@ -65,6 +65,22 @@ bool OpenAndList(const MountedContainer& container, std::vector<SfsEntryInfo>& e
     return true;
 }
 
+// A stored name as printed: control characters, which a terminal might act on, appear
+// as \xNN.
+std::string Shown(const std::string& name) {
+    std::string shown;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 bool IsFolder(const SfsEntryInfo& entry) {
     return (entry.attributes & SfsFormat::AttributeDirectory) != 0;
 }
@@ -155,9 +171,9 @@ int ListContainer(const std::wstring& containerPath, std::FILE* out, std::FILE* 
         return 1;
     for (const SfsEntryInfo& entry : entries) {
         if (IsFolder(entry))
-            std::fprintf(out, "%10s  %s\n", "folder", entry.name.c_str());
+            std::fprintf(out, "%10s  %s\n", "folder", Shown(entry.name).c_str());
         else
-            std::fprintf(out, "%10u  %s\n", entry.size, entry.name.c_str());
+            std::fprintf(out, "%10u  %s\n", entry.size, Shown(entry.name).c_str());
     }
     return 0;
 }
@@ -184,7 +200,7 @@ int ExtractContainer(const std::wstring& containerPath, const fs::path& folder, 
         fs::path relative;
         std::string why;
         if (!StoredNameToRelativePath(entries[i].name, relative, why)) {
-            std::fprintf(err, "sfspack: refused %s: the name %s\n", entries[i].name.c_str(),
+            std::fprintf(err, "sfspack: refused %s: the name %s\n", Shown(entries[i].name).c_str(),
                          why.c_str());
             status = 1;
             continue;
@@ -201,13 +217,13 @@ int ExtractContainer(const std::wstring& containerPath, const fs::path& folder, 
         const bool folderEntry = IsFolder(entry);
         if (!folderEntry && folders.count(relative) != 0) {
             std::fprintf(err, "sfspack: skipped %s: a file and a folder have this name\n",
-                         entry.name.c_str());
+                         Shown(entry.name).c_str());
             status = 1;
             continue;
         }
         if (!folderEntry && !written.insert(relative).second) {
             std::fprintf(err, "sfspack: skipped %s: an earlier file has this name\n",
-                         entry.name.c_str());
+                         Shown(entry.name).c_str());
             status = 1;
             continue;
         }
@@ -215,7 +231,8 @@ int ExtractContainer(const std::wstring& containerPath, const fs::path& folder, 
         const fs::path parent = folderEntry ? target : target.parent_path();
         fs::create_directories(parent, error);
         if (error) {
-            std::fprintf(err, "sfspack: skipped %s: cannot make its folder\n", entry.name.c_str());
+            std::fprintf(err, "sfspack: skipped %s: cannot make its folder\n",
+                         Shown(entry.name).c_str());
             status = 1;
             continue;
         }
@@ -224,8 +241,8 @@ int ExtractContainer(const std::wstring& containerPath, const fs::path& folder, 
         if (error ||
             std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end()).first !=
                 base.end()) {
-            std::fprintf(err, "sfspack: refused %s: it resolves outside %s\n", entry.name.c_str(),
-                         folder.c_str());
+            std::fprintf(err, "sfspack: refused %s: it resolves outside %s\n",
+                         Shown(entry.name).c_str(), folder.c_str());
             status = 1;
             continue;
         }
@@ -233,13 +250,14 @@ int ExtractContainer(const std::wstring& containerPath, const fs::path& folder, 
             continue;
         if (fs::is_symlink(target, error) || fs::is_directory(target, error)) {
             std::fprintf(err, "sfspack: skipped %s: a folder or link of this name is there\n",
-                         entry.name.c_str());
+                         Shown(entry.name).c_str());
             status = 1;
             continue;
         }
         std::string why;
         if (!CopyEntry(container.Path(), index, entry, target, why)) {
-            std::fprintf(err, "sfspack: skipped %s: it %s\n", entry.name.c_str(), why.c_str());
+            std::fprintf(err, "sfspack: skipped %s: it %s\n", Shown(entry.name).c_str(),
+                         why.c_str());
             status = 1;
         }
     }

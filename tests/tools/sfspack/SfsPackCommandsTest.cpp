@@ -212,6 +212,16 @@ TEST_F(SfsPackCommandsTest, ExtractStreamsFilesOfSeveralBlocksWhole) {
     EXPECT_EQ(fs::file_size(out / "Zero.txt"), 0u);
 }
 
+TEST_F(SfsPackCommandsTest, ControlCharactersOfNamesArePrintedEscaped) {
+    SfsContainerWriter writer;
+    writer.Add(L"bell\x07\x1B[2Jname.txt", Bytes("x"));
+    WriteContainer(writer.Build());
+    Captured list;
+    Captured err;
+    EXPECT_EQ(sfspack::ListContainer(kContainer, list.File(), err.File()), 0);
+    EXPECT_EQ(list.Text(), "         1  bell\\x07\\x1B[2Jname.txt\n");
+}
+
 TEST_F(SfsPackCommandsTest, ABadContainerIsAClearError) {
     SfsContainerWriter writer;
     writer.Add(L"x", Bytes("x"));
