@@ -1,6 +1,6 @@
 // Loads a place record whose bytes come first in the input, with the rest of the input as
 // both area trees: the place reference then points anywhere into them.
-#include "addressindex/PlaceTable.h"
+#include "mapdata/address/PlaceTable.h"
 #include "mapdata/address/PlaceRecordLoader.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/index/IndexFile.h"

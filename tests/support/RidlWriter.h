@@ -11,7 +11,7 @@
 // units). Ids are page * 128 + slot, as the reader gives them.
 
 #include "framework/geo/GeoPoint.h"
-#include "mapdata/dataset/MapObjectEntry.h"
+#include "mapdata/database/MapObjectEntry.h"
 
 #include <cstdint>
 #include <string>

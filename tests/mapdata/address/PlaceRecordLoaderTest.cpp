@@ -1,6 +1,6 @@
 #include "mapdata/address/PlaceRecordLoader.h"
 
-#include "addressindex/PlaceTable.h"
+#include "mapdata/address/PlaceTable.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/IndexFile.h"

@@ -5,7 +5,7 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataFileReader.h"
 #include "mapdata/cache/DataPageRef.h"
-#include "mapdata/cache/RecordIterator.h"
+#include "mapdata/index/RecordIterator.h"
 #include "platform/user/MessageBox.h"
 #include "tests/support/TempDeviceRoot.h"
 

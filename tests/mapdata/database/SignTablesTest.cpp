@@ -1,6 +1,6 @@
 #include "mapdata/database/SignTables.h"
 
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "tests/support/SfsContainerWriter.h"
 #include "tests/support/SignTablesWriter.h"
 #include "tests/support/TempDeviceRoot.h"

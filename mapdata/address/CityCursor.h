@@ -3,9 +3,9 @@
 // into the place table, whose current record the map data turns into the cursor's
 // current PlaceRecord. Next moves to the next hit and loads it.
 
-#include "addressindex/PlaceRecord.h"
+#include "mapdata/address/PlaceRecord.h"
 #include "mapdata/cache/DataFileReader.h"
-#include "mapdata/cache/RecordIterator.h"
+#include "mapdata/index/RecordIterator.h"
 #include "mapdata/index/NameSearchCursor.h"
 
 class StreetIndexModule;

@@ -2,7 +2,7 @@
 // One street search as the street index hands it to the map data: where, what name,
 // which areas and postal code, around a point or along a route, and the scope.
 
-#include "addressindex/SearchScope.h"
+#include "mapdata/address/SearchScope.h"
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRect.h"
 

@@ -1,4 +1,4 @@
-#include "mapdata/dataset/DatasetErrors.h"
+#include "mapdata/database/DatasetErrors.h"
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"

@@ -1,4 +1,4 @@
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/MapSfsMount.h"
 
 #include <new>
 

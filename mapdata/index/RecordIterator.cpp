@@ -1,4 +1,4 @@
-#include "mapdata/cache/RecordIterator.h"
+#include "mapdata/index/RecordIterator.h"
 
 RecordIterator::RecordIterator(const DataFilePtr& file, std::uint32_t firstPage,
                                std::uint32_t recordSize, std::uint32_t recordsPerPage,
