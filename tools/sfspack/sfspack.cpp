@@ -8,7 +8,7 @@
 #include "framework/storage/Sfs.h"
 #include "platform/crt/WideText.h"
 #include "platform/files/Files.h"
-#include "tests/support/SfsContainerWriter.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "mapdata/cache/DataPageRef.h"
 #include "mapdata/index/RecordIterator.h"
 #include "platform/user/MessageBox.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 
