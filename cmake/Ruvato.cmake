@@ -18,10 +18,12 @@ function(ruvato_target_name out dir)
     set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# ruvato_library(DEPS lib...) in a subsystem folder: one static library of every
-# source below the folder, named after the folder.
+# ruvato_library(DEPS lib... [SYSTEM_DEPS target...] [LAYERS sub-folder...]) in a
+# subsystem folder: one static library of every source below the folder, named after
+# the folder. DEPS are the subsystem libraries it includes from; LAYERS orders its
+# sub-folders, lowest first. scripts/check-layers holds the includes to both.
 function(ruvato_library)
-    cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS;LAYERS" ${ARGN})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     ruvato_target_name(name ${rel})
     ruvato_collect_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})

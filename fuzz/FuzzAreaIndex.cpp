@@ -3,8 +3,8 @@
 // N tree length (2 bytes), E tree, N tree, the rest is "map.aid".
 #include "mapdata/database/AreaIndex.h"
 #include "mapdata/database/MapDatabase.h"
-#include "tests/support/IniTextWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <cstdint>
 #include <list>

@@ -3,8 +3,8 @@
 // short inputs already reach the pages; an odd first byte keeps the magic and version.
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/IndexFile.h"
-#include "tests/support/IndexFileWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <algorithm>
 #include <vector>

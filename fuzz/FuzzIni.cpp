@@ -4,7 +4,7 @@
 #include "framework/config/CIniFile.h"
 #include "framework/config/EngineIniScan.h"
 #include "framework/config/ProfileFunctions.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Reads the bytes as a level file, for the profile its first byte chooses, to its end.
 #include "mapdata/database/LevelFileReader.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <cstdint>
 #include <string_view>

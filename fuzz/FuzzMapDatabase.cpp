@@ -1,9 +1,9 @@
 // Opens a map database folder one of whose tables is replaced by the bytes (the first
 // byte picks it) and runs every lookup of the database on it.
 #include "mapdata/database/MapDatabase.h"
-#include "tests/support/AdasRecordWriter.h"
-#include "tests/support/MapFolderWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/AdasRecordWriter.h"
+#include "tools/writers/mapdata/MapFolderWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <cstdint>
 #include <list>

@@ -1,7 +1,7 @@
 // Reads the bytes as a name file: names, full names, tokens and raw records at every
 // position of the first pages.
 #include "mapdata/database/NameFile.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <cstdint>
 #include <list>

@@ -10,9 +10,9 @@
 #include "framework/storage/SfsLayer.h"
 #include "framework/storage/SfsLock.h"
 #include "platform/files/Files.h"
-#include "tests/support/SfsContainerWriter.h"
-#include "tests/support/SfsSampleData.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tests/support/framework/SfsSampleData.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <cstring>
 #include <vector>

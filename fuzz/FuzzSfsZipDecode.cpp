@@ -1,7 +1,7 @@
 // The deflate-family block decoder on arbitrary payloads, checked against zlib: a
 // stream zlib decodes within one block must give the same bytes here.
 #include "framework/storage/SfsZipDecode.h"
-#include "tests/support/SfsBlockEncoder.h"
+#include "tools/writers/framework/SfsBlockEncoder.h"
 
 #include <cstdlib>
 #include <cstring>

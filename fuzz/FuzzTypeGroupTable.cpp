@@ -1,6 +1,6 @@
 // Loads the bytes as the type-group table "ETypeP.fsr".
 #include "mapdata/database/TypeGroupTable.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,7 @@
 // The magic and the version are set, so that every input reaches the layout checks.
 #include "mapdata/index/VarIndexFile.h"
 #include "mapdata/index/VarIndexFormat.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <cstdint>
 #include <string>

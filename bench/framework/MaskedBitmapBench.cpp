@@ -1,6 +1,6 @@
 // Drawing a masked sign picture over a screen-sized surface, centred and stretched.
 #include "framework/gdi/MaskedBitmap.h"
-#include "tests/support/DibSurface.h"
+#include "tests/support/platform/DibSurface.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 
 #include "framework/storage/SfsLzssDecode.h"
 #include "framework/storage/SfsZipDecode.h"
-#include "tests/support/SfsBlockEncoder.h"
-#include "tests/support/SfsSampleData.h"
+#include "tools/writers/framework/SfsBlockEncoder.h"
+#include "tests/support/framework/SfsSampleData.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>

@@ -3,8 +3,8 @@
 // postal area. A country's chain holds every area of both trees.
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/database/AreaIndex.h"
-#include "tests/support/AreaIndexWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/AreaIndexWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // iterators (full map objects) and through cursors (views only).
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/dataset/MapDataset.h"
-#include "tests/support/FixtureMapWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <benchmark/benchmark.h>
 

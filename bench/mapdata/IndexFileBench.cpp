@@ -4,8 +4,8 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/IndexFile.h"
-#include "tests/support/IndexFileWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <benchmark/benchmark.h>
 

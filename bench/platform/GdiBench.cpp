@@ -1,6 +1,6 @@
 // Raster-op blits of a screen-sized RGB565 surface: the per-frame copy and a stretch.
 #include "platform/gdi/Gdi.h"
-#include "tests/support/DibSurface.h"
+#include "tests/support/platform/DibSurface.h"
 
 #include <benchmark/benchmark.h>
 

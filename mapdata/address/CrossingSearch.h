@@ -3,7 +3,7 @@
 // that form it; the crossing streets are the other road objects that start or end where
 // one of those objects starts or ends.
 
-#include "addressindex/AddressResultShape.h"
+#include "mapdata/address/AddressResultShape.h"
 #include "framework/geo/GeoPoint.h"
 #include "mapdata/address/AddressResultItem.h"
 

@@ -4,7 +4,7 @@
 // numbers come from the objects' house-number records, and a number of a range is placed
 // by dividing its object's polyline into equal parts (StreetShape).
 
-#include "addressindex/AddressResultShape.h"
+#include "mapdata/address/AddressResultShape.h"
 #include "framework/geo/HouseNumber.h"
 #include "mapdata/address/AddressPosition.h"
 

@@ -3,8 +3,8 @@
 // map's dataset, the search scope and records of the place table ("CitiesByName.fsr").
 // The street index module implements it.
 
-#include "addressindex/SearchScope.h"
-#include "mapdata/cache/RecordIterator.h"
+#include "mapdata/address/SearchScope.h"
+#include "mapdata/index/RecordIterator.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // of the street index and of the overlay maps gather them (CollectNamedObjects), with the
 // rectangle they were gathered for.
 
-#include "addressindex/NameEntry.h"
+#include "mapdata/address/NameEntry.h"
 #include "framework/geo/GeoRect.h"
 
 #include <cstdint>

@@ -4,12 +4,12 @@
 // that passes the request's filters adds one NameEntry per part of its name, with its
 // distance.
 
-#include "addressindex/SearchRequest.h"
+#include "mapdata/address/SearchRequest.h"
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRect.h"
 #include "mapdata/address/NamedObjectList.h"
-#include "mapdata/cache/RecordIterator.h"
-#include "mapdata/dataset/MapObjectEntry.h"
+#include "mapdata/index/RecordIterator.h"
+#include "mapdata/database/MapObjectEntry.h"
 
 #include <cstddef>
 #include <cstdint>

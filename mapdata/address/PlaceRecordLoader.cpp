@@ -1,6 +1,6 @@
 #include "mapdata/address/PlaceRecordLoader.h"
 
-#include "addressindex/PlaceTable.h"
+#include "mapdata/address/PlaceTable.h"
 #include "framework/storage/LittleEndian.h"
 #include "mapdata/dataset/MapDataset.h"
 #include "platform/crt/WideText.h"

@@ -3,7 +3,7 @@
 // PlaceRecord: names, the map object of the place, its area reference, postal code,
 // bounding rectangle and class.
 
-#include "addressindex/CityCursor.h"
+#include "mapdata/address/CityCursor.h"
 #include "mapdata/address/IPlaceSearchModule.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The display text of a street object for results that list streets across places: the
 // area (district) that the object's full name gives before the street name.
 
-#include "addressindex/AddressResultShape.h"
+#include "mapdata/address/AddressResultShape.h"
 
 #include <cstdint>
 #include <string>

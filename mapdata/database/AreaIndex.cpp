@@ -5,7 +5,7 @@
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
 #include "mapdata/database/MapDatabase.h"
-#include "mapdata/dataset/DatasetErrors.h"
+#include "mapdata/database/DatasetErrors.h"
 #include "mapdata/index/TableStream.h"
 #include "platform/crt/WideText.h"
 

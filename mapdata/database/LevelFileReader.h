@@ -10,7 +10,7 @@
 // it gives are resolved in the map folder; a name that would lead outside it ends the
 // list as a missing level does.
 
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/MapSfsMount.h"
 
 #include <cstdint>
 #include <string>

@@ -9,8 +9,8 @@
 #include "mapdata/database/HouseNumberRecords.h"
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/SignLookup.h"
-#include "mapdata/dataset/DatasetErrors.h"
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/DatasetErrors.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "platform/crt/WideText.h"
 
 #include <algorithm>

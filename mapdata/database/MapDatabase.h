@@ -20,7 +20,7 @@
 #include "mapdata/database/SignTables.h"
 #include "mapdata/database/TypeCodeIterator.h"
 #include "mapdata/database/TypeGroupTable.h"
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/index/IndexFile.h"
 #include "mapdata/index/VarIndexFile.h"
 

@@ -3,7 +3,7 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
 #include "mapdata/database/NameFormat.h"
-#include "mapdata/dataset/DatasetErrors.h"
+#include "mapdata/database/DatasetErrors.h"
 #include "platform/crt/WideText.h"
 
 #include <vector>

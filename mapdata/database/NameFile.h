@@ -8,7 +8,7 @@
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/cache/IDataFile.h"
 #include "mapdata/database/NameToken.h"
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/MapSfsMount.h"
 
 #include <cstdint>
 #include <list>

@@ -5,7 +5,7 @@
 
 #include "framework/geo/GeoPoint.h"
 #include "framework/geo/GeoRect.h"
-#include "mapdata/dataset/MapObjectEntry.h"
+#include "mapdata/database/MapObjectEntry.h"
 
 #include <cstdint>
 #include <memory>

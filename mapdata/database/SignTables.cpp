@@ -1,6 +1,6 @@
 #include "mapdata/database/SignTables.h"
 
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/index/TableStream.h"
 
 #include <algorithm>

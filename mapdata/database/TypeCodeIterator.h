@@ -3,7 +3,7 @@
 
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
-#include "mapdata/cache/RecordIterator.h"
+#include "mapdata/index/RecordIterator.h"
 
 #include <cstdint>
 

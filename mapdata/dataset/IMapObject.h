@@ -7,7 +7,7 @@
 #include "framework/core/RefCntPtr.h"
 #include "framework/geo/GeoPoint.h"
 #include "framework/geo/GeoRect.h"
-#include "mapdata/dataset/MapObjectEntry.h"
+#include "mapdata/database/MapObjectEntry.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "mapdata/dataset/MapContainerHolds.h"
 
 #include "framework/storage/SfsText.h"
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/MapSfsMount.h"
 
 #include <map>
 

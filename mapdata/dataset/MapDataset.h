@@ -29,8 +29,8 @@
 #include "mapdata/dataset/IOverlayHook.h"
 #include "mapdata/dataset/IRetrievalEngine.h"
 #include "mapdata/dataset/IVersionedModule.h"
-#include "mapdata/dataset/MapObjectEntry.h"
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/MapObjectEntry.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/dataset/RectSelection.h"
 #include "mapdata/dataset/SignpostEntry.h"
 

@@ -7,7 +7,7 @@
 #include "framework/geo/GeoRect.h"
 #include "mapdata/database/RidlObjectCursor.h"
 #include "mapdata/dataset/IMapObject.h"
-#include "mapdata/dataset/MapObjectEntry.h"
+#include "mapdata/database/MapObjectEntry.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/STModel.h"
 #include "mapdata/cache/BlockCache.h"
-#include "mapdata/cache/RecordIterator.h"
+#include "mapdata/index/RecordIterator.h"
 #include "mapdata/index/ComparatorList.h"
 #include "mapdata/index/IndexFormat.h"
 #include "mapdata/index/KeyFieldList.h"

@@ -5,7 +5,7 @@
 
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/STModel.h"
-#include "mapdata/cache/RecordIterator.h"
+#include "mapdata/index/RecordIterator.h"
 
 #include <cstdint>
 #include <vector>

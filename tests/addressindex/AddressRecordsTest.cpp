@@ -1,12 +1,12 @@
-#include "addressindex/AddressResultShape.h"
-#include "addressindex/CityCursor.h"
+#include "mapdata/address/AddressResultShape.h"
+#include "mapdata/address/CityCursor.h"
 #include "addressindex/IResultSource.h"
 #include "addressindex/ISearchResultList.h"
-#include "addressindex/NameEntry.h"
-#include "addressindex/PlaceRecord.h"
-#include "addressindex/PlaceTable.h"
-#include "addressindex/SearchRequest.h"
-#include "addressindex/SearchScope.h"
+#include "mapdata/address/NameEntry.h"
+#include "mapdata/address/PlaceRecord.h"
+#include "mapdata/address/PlaceTable.h"
+#include "mapdata/address/SearchRequest.h"
+#include "mapdata/address/SearchScope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The one include that stands for <windows.h> brings every part of the platform layer.
 #include "platform/Windows.h"
 
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

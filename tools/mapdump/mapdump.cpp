@@ -15,7 +15,7 @@
 #include "mapdata/database/LevelFileReader.h"
 #include "mapdata/dataset/MapContainerHolds.h"
 #include "mapdata/dataset/MapDataset.h"
-#include "mapdata/dataset/MapSfsMount.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
 

@@ -3,8 +3,8 @@
 //
 //   mapmake <description> <output folder | output.map>
 
-#include "tests/support/FixtureMapDescription.h"
-#include "tests/support/FixtureMapWriter.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
 
 #include <cstdio>
 #include <exception>

@@ -6,8 +6,8 @@
 //   sfspack extract <container> <folder>
 
 #include "platform/files/Files.h"
-#include "tests/support/SfsContainerWriter.h"
 #include "tools/sfspack/SfsPackCommands.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <cstdio>
 #include <filesystem>

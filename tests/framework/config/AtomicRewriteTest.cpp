@@ -2,7 +2,7 @@
 
 #include "framework/config/ProfileFunctions.h"
 #include "platform/kernel/Kernel.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "framework/config/CFileFinder.h"
 
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

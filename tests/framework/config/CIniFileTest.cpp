@@ -1,7 +1,7 @@
 #include "framework/config/CIniFile.h"
 
 #include "tests/framework/config/IniTestFolder.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/files/Files.h"
 #include "tests/framework/config/FileSizeLimit.h"
 #include "tests/framework/config/IniTestFolder.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

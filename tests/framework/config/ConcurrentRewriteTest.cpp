@@ -4,7 +4,7 @@
 #include "framework/config/ProfileFunctions.h"
 #include "platform/kernel/Kernel.h"
 #include "tests/framework/config/IniTestFolder.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "framework/config/ProfileFunctions.h"
 
 #include "framework/storage/SfsMount.h"
-#include "tests/support/SfsContainerWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

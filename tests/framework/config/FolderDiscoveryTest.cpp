@@ -1,7 +1,7 @@
 #include "framework/config/FolderDiscovery.h"
 
-#include "tests/support/SfsContainerWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/kernel/Kernel.h"
 #include "tests/framework/config/FileSizeLimit.h"
 #include "tests/framework/config/IniTestFolder.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "framework/config/SerialPortList.h"
 
-#include "tests/support/RegistryFileWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/RegistryFileWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

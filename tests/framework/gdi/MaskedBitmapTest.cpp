@@ -1,6 +1,6 @@
 #include "framework/gdi/MaskedBitmap.h"
 
-#include "tests/support/DibSurface.h"
+#include "tests/support/platform/DibSurface.h"
 
 #include <gtest/gtest.h>
 

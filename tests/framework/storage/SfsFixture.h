@@ -6,9 +6,9 @@
 #include "framework/storage/Sfs.h"
 #include "framework/storage/SfsErrors.h"
 #include "platform/files/Files.h"
-#include "tests/support/SfsContainerWriter.h"
-#include "tests/support/SfsSampleData.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tests/support/framework/SfsSampleData.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "framework/storage/SfsLzssDecode.h"
 
-#include "tests/support/SfsBlockEncoder.h"
-#include "tests/support/SfsSampleData.h"
+#include "tools/writers/framework/SfsBlockEncoder.h"
+#include "tests/support/framework/SfsSampleData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "framework/storage/SfsZipDecode.h"
 
-#include "tests/support/SfsBitWriter.h"
-#include "tests/support/SfsBlockEncoder.h"
-#include "tests/support/SfsSampleData.h"
+#include "tools/writers/framework/SfsBitWriter.h"
+#include "tools/writers/framework/SfsBlockEncoder.h"
+#include "tests/support/framework/SfsSampleData.h"
 
 #include <gtest/gtest.h>
 

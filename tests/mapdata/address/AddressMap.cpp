@@ -1,7 +1,7 @@
 #include "tests/mapdata/address/AddressMap.h"
 
 #include "mapdata/database/HouseNumberFormat.h"
-#include "tests/support/IndexFileWriter.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <iterator>
 

@@ -4,7 +4,7 @@
 // Extra house-number records (for schemes the description cannot state) replace the
 // map's "HouseNumbers.fsr" with one holding the town's records and the extra ones.
 
-#include "addressindex/AddressResultShape.h"
+#include "mapdata/address/AddressResultShape.h"
 #include "tests/mapdata/dataset/FixtureMapFixture.h"
 
 #include <cstdint>

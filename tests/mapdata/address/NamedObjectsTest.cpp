@@ -4,7 +4,7 @@
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/IndexFile.h"
 #include "tests/mapdata/address/AddressMap.h"
-#include "tests/support/IndexFileWriter.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <gtest/gtest.h>
 

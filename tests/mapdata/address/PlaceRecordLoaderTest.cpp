@@ -1,11 +1,11 @@
 #include "mapdata/address/PlaceRecordLoader.h"
 
-#include "addressindex/PlaceTable.h"
+#include "mapdata/address/PlaceTable.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/IndexFile.h"
 #include "tests/mapdata/address/AddressMap.h"
-#include "tests/support/IndexFileWriter.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <gtest/gtest.h>
 

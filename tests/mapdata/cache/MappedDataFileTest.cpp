@@ -5,9 +5,9 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataFileReader.h"
 #include "mapdata/cache/DataPageRef.h"
-#include "mapdata/cache/RecordIterator.h"
+#include "mapdata/index/RecordIterator.h"
 #include "platform/user/MessageBox.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

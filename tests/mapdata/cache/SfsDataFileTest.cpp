@@ -5,8 +5,8 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
 #include "platform/files/Files.h"
-#include "tests/support/SfsContainerWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

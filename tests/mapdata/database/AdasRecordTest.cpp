@@ -1,7 +1,7 @@
 #include "mapdata/database/AdasRecord.h"
 
 #include "mapdata/database/AdasFormat.h"
-#include "tests/support/AdasRecordWriter.h"
+#include "tools/writers/mapdata/AdasRecordWriter.h"
 
 #include <gtest/gtest.h>
 

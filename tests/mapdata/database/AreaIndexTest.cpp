@@ -4,8 +4,8 @@
 #include "framework/core/ModuleIds.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "tests/mapdata/database/AreaWorld.h"
-#include "tests/support/IniTextWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/EAreaTree.h"
 #include "mapdata/database/NAreaTree.h"
-#include "tests/support/AreaTreeWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/AreaTreeWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 //   map.aid: Lindau-88131, Wasserburg-88142, District-Region (secondary 1),
 //            Lake group-Coast group
 
-#include "tests/support/AreaIndexWriter.h"
+#include "tools/writers/mapdata/AreaIndexWriter.h"
 
 struct AreaWorld {
     AreaIndexWriter w;

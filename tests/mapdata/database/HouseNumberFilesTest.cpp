@@ -5,8 +5,8 @@
 #include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/database/HouseNumberRecords.h"
 #include "mapdata/index/IndexFile.h"
-#include "tests/support/HouseNumberFileWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/HouseNumberFileWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

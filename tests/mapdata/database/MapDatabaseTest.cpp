@@ -5,9 +5,9 @@
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "tests/mapdata/database/AreaWorld.h"
-#include "tests/support/AdasRecordWriter.h"
-#include "tests/support/MapFolderWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/AdasRecordWriter.h"
+#include "tools/writers/mapdata/MapFolderWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

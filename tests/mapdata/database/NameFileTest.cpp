@@ -3,9 +3,9 @@
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
 #include "mapdata/database/NameFormat.h"
-#include "tests/support/NameFileWriter.h"
-#include "tests/support/SfsContainerWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/NameFileWriter.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

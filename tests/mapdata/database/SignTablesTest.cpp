@@ -1,9 +1,9 @@
 #include "mapdata/database/SignTables.h"
 
-#include "mapdata/dataset/MapSfsMount.h"
-#include "tests/support/SfsContainerWriter.h"
-#include "tests/support/SignTablesWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "mapdata/database/MapSfsMount.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tools/writers/mapdata/SignTablesWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/dataset/MapDataset.h"
 #include "navlib/geometry/CoordinateConversions.h"
-#include "tests/support/FixtureMapDescription.h"
-#include "tests/support/FixtureMapTown.h"
-#include "tests/support/FixtureMapWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tests/support/mapdata/FixtureMapTown.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "mapdata/index/TypedKeyValue.h"
 
 #include "mapdata/index/FieldTypes.h"
-#include "tests/support/IndexFileWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

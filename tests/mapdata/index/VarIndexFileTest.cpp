@@ -8,9 +8,9 @@
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/VarIndexFormat.h"
 #include "platform/files/Files.h"
-#include "tests/support/SfsContainerWriter.h"
-#include "tests/support/TempDeviceRoot.h"
-#include "tests/support/VarIndexFileWriter.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/VarIndexFileWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ScreenDC.h"
 #include "platform/kernel/Kernel.h"
-#include "tests/support/DibSurface.h"
+#include "tests/support/platform/DibSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
-#include "tests/support/DibSurface.h"
+#include "tests/support/platform/DibSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/registry/RegistryFileFormat.h"
-#include "tests/support/RegistryFileWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tests/support/platform/RegistryFileWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 
