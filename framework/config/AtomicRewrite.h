@@ -7,7 +7,7 @@
 // whenever a step fails, the target stays exactly as it was. Every rewrite has
 // a temporary file of its own, so rewrites of any files may run at once.
 
-#include "framework/config/ProfileError.h"
+#include "framework/config/ProfileErrors.h"
 #include "platform/WinTypes.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "framework/config/IniLineReader.h"
 #include "framework/config/IniStream.h"
 #include "framework/config/IniSyntax.h"
-#include "framework/config/ProfileError.h"
+#include "framework/config/ProfileErrors.h"
 #include "platform/crt/WideFile.h"
 
 using IniLineReader::ReadLine;

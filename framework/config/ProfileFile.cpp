@@ -5,7 +5,7 @@
 #include "framework/config/IniLineReader.h"
 #include "framework/config/IniStream.h"
 #include "framework/config/IniSyntax.h"
-#include "framework/config/ProfileError.h"
+#include "framework/config/ProfileErrors.h"
 #include "framework/config/ResolveInProgramFolder.h"
 #include "platform/crt/WideFile.h"
 #include "platform/crt/WideText.h"

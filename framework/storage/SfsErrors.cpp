@@ -1,31 +1,46 @@
 #include "framework/storage/SfsErrors.h"
 
 #include "framework/core/ErrorInfo.h"
+#include "framework/core/ErrorNames.h"
+#include "framework/core/ErrorSeverity.h"
 #include "framework/core/ModuleIds.h"
 
 namespace {
-constexpr const wchar_t* Names[] = {
-    L"SFS_ERR_SmallMem",
-    L"SFS_ERR_BadHandle",
-    L"SFS_ERR_FileNotFound",
-    L"SFS_ERR_FileIsDir",
-    L"SFS_ERR_FileNotCreate",
-    L"SFS_ERR_BadAccess",
-    L"SFS_ERR_IO",
-    L"SFS_ERR_Read",
-    L"SFS_ERR_Write",
-    L"SFS_ERR_BadBuffer",
-    L"SFS_ERR_Open",
-    L"SFS_ERR_Seek",
-    L"SFS_ERR_Close",
-    L"SFS_ERR_BadHeader",
-    L"SFS_ERR_UnknownVersion",
-    L"SFS_ERR_CorruptedHeader",
-    L"SFS_ERR_BigSizePath",
-    L"SFS_ERR_ExistOpenFiles",
-    L"SFS_ERR_NotMounted",
-};
-constexpr std::uint32_t SfsSeverity = 2;
+// The codes in their order, -1 first.
+// clang-format off
+#define SFS_ERROR_CODES(X) \
+    X(SmallMem) \
+    X(BadHandle) \
+    X(FileNotFound) \
+    X(FileIsDir) \
+    X(FileNotCreate) \
+    X(BadAccess) \
+    X(IO) \
+    X(Read) \
+    X(Write) \
+    X(BadBuffer) \
+    X(Open) \
+    X(Seek) \
+    X(Close) \
+    X(BadHeader) \
+    X(UnknownVersion) \
+    X(CorruptedHeader) \
+    X(BigSizePath) \
+    X(ExistOpenFiles) \
+    X(NotMounted)
+// clang-format on
+
+#define SFS_WIDE_NAME(name) L"SFS_ERR_" #name,
+constexpr const wchar_t* Names[] = {SFS_ERROR_CODES(SFS_WIDE_NAME)};
+#define SFS_CODE_NAME(name) {static_cast<std::uint32_t>(SFS_ERR_##name), "SFS_ERR_" #name},
+constexpr ErrorCodeName kCodeNames[] = {SFS_ERROR_CODES(SFS_CODE_NAME)};
+#undef SFS_CODE_NAME
+#undef SFS_WIDE_NAME
+#undef SFS_ERROR_CODES
+
+[[maybe_unused]] const bool kNamesRegistered = RegisterErrorNames(
+    ModuleIds::SfsContainer, "SfsContainer", kCodeNames, sizeof kCodeNames / sizeof kCodeNames[0]);
+constexpr ErrorSeverity SfsSeverity = ErrorSeverity::Error;
 } // namespace
 
 void SfsErrorName(std::int32_t code, const wchar_t** name) {
@@ -39,6 +54,6 @@ void SfsErrorName(std::int32_t code, const wchar_t** name) {
 void SfsReportError(std::int32_t code) {
     const wchar_t* name = nullptr;
     SfsErrorName(code, &name);
-    ReportModuleError(ModuleIds::SfsContainer, static_cast<std::uint32_t>(code), SfsSeverity, name,
-                      L"", 0xFFFFFFFFu);
+    ReportModuleError(ModuleIds::SfsContainer, static_cast<std::uint32_t>(code),
+                      SeverityValue(SfsSeverity), name, L"", 0xFFFFFFFFu);
 }

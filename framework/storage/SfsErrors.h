@@ -4,25 +4,27 @@
 
 #include <cstdint>
 
-constexpr std::int32_t SFS_ERR_SmallMem = -1;
-constexpr std::int32_t SFS_ERR_BadHandle = -2;
-constexpr std::int32_t SFS_ERR_FileNotFound = -3;
-constexpr std::int32_t SFS_ERR_FileIsDir = -4;
-constexpr std::int32_t SFS_ERR_FileNotCreate = -5;
-constexpr std::int32_t SFS_ERR_BadAccess = -6;
-constexpr std::int32_t SFS_ERR_IO = -7;
-constexpr std::int32_t SFS_ERR_Read = -8;
-constexpr std::int32_t SFS_ERR_Write = -9;
-constexpr std::int32_t SFS_ERR_BadBuffer = -10;
-constexpr std::int32_t SFS_ERR_Open = -11;
-constexpr std::int32_t SFS_ERR_Seek = -12;
-constexpr std::int32_t SFS_ERR_Close = -13;
-constexpr std::int32_t SFS_ERR_BadHeader = -14;
-constexpr std::int32_t SFS_ERR_UnknownVersion = -15;
-constexpr std::int32_t SFS_ERR_CorruptedHeader = -16;
-constexpr std::int32_t SFS_ERR_BigSizePath = -17;
-constexpr std::int32_t SFS_ERR_ExistOpenFiles = -18;
-constexpr std::int32_t SFS_ERR_NotMounted = -19;
+enum SfsError : std::int32_t {
+    SFS_ERR_SmallMem = -1,
+    SFS_ERR_BadHandle = -2,
+    SFS_ERR_FileNotFound = -3,
+    SFS_ERR_FileIsDir = -4,
+    SFS_ERR_FileNotCreate = -5,
+    SFS_ERR_BadAccess = -6,
+    SFS_ERR_IO = -7,
+    SFS_ERR_Read = -8,
+    SFS_ERR_Write = -9,
+    SFS_ERR_BadBuffer = -10,
+    SFS_ERR_Open = -11,
+    SFS_ERR_Seek = -12,
+    SFS_ERR_Close = -13,
+    SFS_ERR_BadHeader = -14,
+    SFS_ERR_UnknownVersion = -15,
+    SFS_ERR_CorruptedHeader = -16,
+    SFS_ERR_BigSizePath = -17,
+    SFS_ERR_ExistOpenFiles = -18,
+    SFS_ERR_NotMounted = -19,
+};
 
 // The code's name ("SFS_ERR_IO"); "SFS_ERR_Unknown" for any other value.
 void SfsErrorName(std::int32_t code, const wchar_t** name);

@@ -1,6 +1,6 @@
 #include "framework/config/CProfileManager.h"
 
-#include "framework/config/ProfileError.h"
+#include "framework/config/ProfileErrors.h"
 #include "framework/core/ErrorInfo.h"
 #include "platform/files/Files.h"
 #include "tests/framework/config/FileSizeLimit.h"

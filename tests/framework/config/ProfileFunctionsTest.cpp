@@ -1,6 +1,6 @@
 #include "framework/config/ProfileFunctions.h"
 
-#include "framework/config/ProfileError.h"
+#include "framework/config/ProfileErrors.h"
 #include "framework/config/ResolveInProgramFolder.h"
 #include "framework/core/ErrorInfo.h"
 #include "platform/files/Files.h"

@@ -1,6 +1,9 @@
 #include "framework/core/ErrorNames.h"
 
+#include "framework/config/ProfileErrors.h"
 #include "framework/core/ErrorInfo.h"
+#include "framework/core/ModuleIds.h"
+#include "framework/storage/SfsErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,17 @@ TEST(ErrorNamesTest, DescriptionShowsNameNumberSeverityAndTexts) {
         const ErrorInfo record(c.module, c.code, c.severity, c.text1, c.text2, 0);
         EXPECT_EQ(DescribeError(record), c.expected);
     }
+}
+
+TEST(ErrorNamesTest, TheFrameworkModulesNameTheirCodes) {
+    SfsReportError(SFS_ERR_IO);
+    EXPECT_STREQ(ModuleName(ModuleIds::SfsContainer), "SfsContainer");
+    EXPECT_EQ(DescribeError(*GetThreadErrorInfo()),
+              "SfsContainer error -7 SFS_ERR_IO (severity 2): SFS_ERR_IO");
+    EXPECT_STREQ(ErrorName(ModuleIds::SfsContainer, static_cast<std::uint32_t>(SFS_ERR_NotMounted)),
+                 "SFS_ERR_NotMounted");
+    EXPECT_STREQ(ErrorName(ModuleIds::ProfileFiles, ProfileError::kReplaceFailed), "ReplaceFailed");
+    ReportModuleError(0, 0, 0, nullptr, nullptr, 0);
 }
 
 } // namespace
