@@ -10,35 +10,42 @@ constexpr std::uint32_t kForward = 1;
 constexpr std::uint32_t kBothWays = 2;
 constexpr std::uint32_t kBackward = 3;
 
-std::wstring WithQuantifier(std::wstring text, int quantifier)
-{
+// The event text with its quantifier: "%Q" becomes the number; a part in brackets that
+// holds "%Q" is shown only when the message has a quantifier ("queuing traffic[ for %Q km]").
+std::wstring WithQuantifier(std::wstring text, int quantifier) {
     const std::size_t mark = text.find(L"%Q");
     if (mark == std::wstring::npos) {
         return text;
     }
-    if (quantifier >= 0) {
-        text.replace(mark, 2, std::to_wstring(quantifier));
-    } else {
-        const bool blank = mark + 2 < text.size() && text[mark + 2] == L' ';
-        text.erase(mark, blank ? 3 : 2);
+    const std::size_t open = text.rfind(L'[', mark);
+    const std::size_t close = text.find(L']', mark);
+    const bool optional = open != std::wstring::npos && close != std::wstring::npos;
+    if (quantifier < 0) {
+        if (optional) {
+            text.erase(open, close - open + 1);
+        } else {
+            text.erase(mark, 2);
+        }
+        return text;
+    }
+    text.replace(mark, 2, std::to_wstring(quantifier));
+    if (optional) {
+        text.erase(text.find(L']', mark), 1);
+        text.erase(open, 1);
     }
     return text;
 }
 
-std::uint32_t Reversed(std::uint32_t direction)
-{
+std::uint32_t Reversed(std::uint32_t direction) {
     return direction == kForward ? kBackward : direction == kBackward ? kForward : direction;
 }
 
 } // namespace
 
 DecodedTMCMessage::DecodedTMCMessage(std::uint32_t id, const AlertCMessage& message)
-    : id_(id), message_(message)
-{
-}
+    : id_(id), message_(message) {}
 
-void DecodedTMCMessage::Format(const TMCDatabase& database)
-{
+void DecodedTMCMessage::Format(const TMCDatabase& database) {
     const TMCEvent* event = database.FindEvent(message_.event);
     updateClass_ = event != nullptr ? event->updateClass : 0;
     eventClassFlag_ = (updateClass_ == 1 || updateClass_ == 2) ? 1 : 0;
@@ -52,7 +59,8 @@ void DecodedTMCMessage::Format(const TMCDatabase& database)
     if (event != nullptr) {
         signs_.names_ = event->signs;
     }
-    std::wstring eventText = WithQuantifier(database.EventText(message_.event), message_.quantifier);
+    std::wstring eventText =
+        WithQuantifier(database.EventText(message_.event), message_.quantifier);
     secondLine_ = eventText;
     for (const std::uint16_t extra : message_.additionalEvents) {
         if (const TMCEvent* more = database.FindEvent(extra); more != nullptr) {
@@ -72,8 +80,7 @@ void DecodedTMCMessage::Format(const TMCDatabase& database)
     text_ = firstLine_ + L"\n" + secondLine_;
 }
 
-void DecodedTMCMessage::FormatLocation(const TMCDatabase& database)
-{
+void DecodedTMCMessage::FormatLocation(const TMCDatabase& database) {
     elements_.clear();
     const TMCLocation* primary = database.FindLocation(message_.location);
     if (primary == nullptr) {
@@ -118,15 +125,14 @@ void DecodedTMCMessage::FormatLocation(const TMCDatabase& database)
                 direction = kBothWays;
             }
             Item16 item;
-            item.element = direction << TMCTables::kElementDirectionShift |
-                           (word & TMCTables::kElementIdMask);
+            item.element =
+                direction << TMCTables::kElementDirectionShift | (word & TMCTables::kElementIdMask);
             elements_.push_back(item);
         }
         secondary = next;
         current = next;
     }
-    std::wstring place = secondary == primary
-                             ? primary->name
-                             : secondary->name + L" - " + primary->name;
+    std::wstring place =
+        secondary == primary ? primary->name : secondary->name + L" - " + primary->name;
     firstLine_ = roadText_.empty() ? place : roadText_ + L" " + place;
 }

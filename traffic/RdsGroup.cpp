@@ -4,8 +4,7 @@
 
 namespace {
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -20,8 +19,7 @@ int HexDigit(char c)
 
 } // namespace
 
-bool ParseRdsGroupLine(std::string_view line, RdsGroup& group)
-{
+bool ParseRdsGroupLine(std::string_view line, RdsGroup& group) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.remove_suffix(1);
     }
@@ -41,8 +39,7 @@ bool ParseRdsGroupLine(std::string_view line, RdsGroup& group)
     return true;
 }
 
-std::string FormatRdsGroupLine(const RdsGroup& group)
-{
+std::string FormatRdsGroupLine(const RdsGroup& group) {
     char text[kRdsGroupLineDigits + 2];
     std::snprintf(text, sizeof text, "%04X%04X%04X%04X\n", group.blocks[0], group.blocks[1],
                   group.blocks[2], group.blocks[3]);

@@ -6,8 +6,7 @@ namespace {
 
 constexpr int kMaxExtent = 31;
 
-int ReadBits(const bool* bits, int& position, int width)
-{
+int ReadBits(const bool* bits, int& position, int width) {
     int value = 0;
     for (int i = 0; i < width; ++i) {
         value = (value << 1) | (bits[position++] ? 1 : 0);
@@ -15,8 +14,7 @@ int ReadBits(const bool* bits, int& position, int width)
     return value;
 }
 
-bool AllZero(const bool* bits, int from, int count)
-{
+bool AllZero(const bool* bits, int from, int count) {
     for (int i = from; i < count; ++i) {
         if (bits[i]) {
             return false;
@@ -25,8 +23,7 @@ bool AllZero(const bool* bits, int from, int count)
     return true;
 }
 
-void ApplyControlCode(int code, AlertCMessage& message)
-{
+void ApplyControlCode(int code, AlertCMessage& message) {
     switch (code) {
     case AlertC::kUrgencyUp:
         ++message.urgencyChange;
@@ -53,8 +50,7 @@ void ApplyControlCode(int code, AlertCMessage& message)
 
 } // namespace
 
-void ApplyAlertCFreeFormat(const bool* bits, int count, AlertCMessage& message)
-{
+void ApplyAlertCFreeFormat(const bool* bits, int count, AlertCMessage& message) {
     int position = 0;
     while (count - position >= 4) {
         if (AllZero(bits, position, count)) {
@@ -111,8 +107,7 @@ void ApplyAlertCFreeFormat(const bool* bits, int count, AlertCMessage& message)
     }
 }
 
-RdsGroupDecoder::Result RdsGroupDecoder::Decode(const RdsGroup& group, AlertCMessage& message)
-{
+RdsGroupDecoder::Result RdsGroupDecoder::Decode(const RdsGroup& group, AlertCMessage& message) {
     const std::uint16_t b = group.blocks[1];
     if ((b >> 12) != AlertC::kGroupType || (b & 0x0800) != 0) {
         return Result::NotTmc;
@@ -164,8 +159,7 @@ RdsGroupDecoder::Result RdsGroupDecoder::Decode(const RdsGroup& group, AlertCMes
 }
 
 RdsGroupDecoder::Result RdsGroupDecoder::Continue(Assembly& assembly, const RdsGroup& group,
-                                                  AlertCMessage& message)
-{
+                                                  AlertCMessage& message) {
     const std::uint16_t c = group.blocks[2];
     const bool second = (c & AlertC::kSecondGroupBit) != 0;
     const int remaining = (c >> 12) & 3;
@@ -173,8 +167,8 @@ RdsGroupDecoder::Result RdsGroupDecoder::Continue(Assembly& assembly, const RdsG
         return Discard(assembly);
     }
     // The second group announces how many follow; each later one counts down by one.
-    const bool fits = second ? assembly.groups == 1
-                             : assembly.groups >= 2 && remaining == assembly.remaining - 1;
+    const bool fits =
+        second ? assembly.groups == 1 : assembly.groups >= 2 && remaining == assembly.remaining - 1;
     if (!fits || assembly.groups >= AlertC::kMaxGroups) {
         return Discard(assembly);
     }
@@ -193,8 +187,7 @@ RdsGroupDecoder::Result RdsGroupDecoder::Continue(Assembly& assembly, const RdsG
     return Result::Message;
 }
 
-RdsGroupDecoder::Result RdsGroupDecoder::Discard(Assembly& assembly)
-{
+RdsGroupDecoder::Result RdsGroupDecoder::Discard(Assembly& assembly) {
     if (assembly.active) {
         ++lostMessages_;
     }
@@ -202,8 +195,7 @@ RdsGroupDecoder::Result RdsGroupDecoder::Discard(Assembly& assembly)
     return Result::Lost;
 }
 
-void RdsGroupDecoder::Reset()
-{
+void RdsGroupDecoder::Reset() {
     for (Assembly& assembly : assemblies_) {
         assembly.active = false;
     }

@@ -15,8 +15,7 @@ namespace {
 // Tables are small; a larger file is not a table.
 constexpr std::uint32_t kMaxTableBytes = 8u * 1024u * 1024u;
 
-std::vector<std::string_view> SplitTabs(std::string_view line)
-{
+std::vector<std::string_view> SplitTabs(std::string_view line) {
     std::vector<std::string_view> fields;
     for (;;) {
         const std::size_t tab = line.find('\t');
@@ -28,8 +27,7 @@ std::vector<std::string_view> SplitTabs(std::string_view line)
     }
 }
 
-bool ParseNumber(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& out)
-{
+bool ParseNumber(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& out) {
     if (text.empty() || text.size() > 10) {
         return false;
     }
@@ -49,8 +47,7 @@ bool ParseNumber(std::string_view text, std::int64_t low, std::int64_t high, std
 
 // Calls parse for every line that is not empty or a comment; false at the first line it
 // refuses, reported with its number.
-template <class F> bool ForEachRecord(const std::string& text, const wchar_t* file, F parse)
-{
+template <class F> bool ForEachRecord(const std::string& text, const wchar_t* file, F parse) {
     std::string_view rest(text);
     std::uint32_t number = 0;
     while (!rest.empty()) {
@@ -72,8 +69,7 @@ template <class F> bool ForEachRecord(const std::string& text, const wchar_t* fi
     return true;
 }
 
-bool ParseElements(std::string_view text, std::vector<std::uint32_t>& out)
-{
+bool ParseElements(std::string_view text, std::vector<std::uint32_t>& out) {
     if (text == "-" || text.empty()) {
         return true;
     }
@@ -95,8 +91,7 @@ bool ParseElements(std::string_view text, std::vector<std::uint32_t>& out)
     return true;
 }
 
-bool ParseSigns(std::string_view text, std::set<std::wstring>& out)
-{
+bool ParseSigns(std::string_view text, std::set<std::wstring>& out) {
     if (text == "-" || text.empty()) {
         return true;
     }
@@ -112,8 +107,7 @@ bool ParseSigns(std::string_view text, std::set<std::wstring>& out)
     return true;
 }
 
-bool ReadWhole(HANDLE file, bool inContainer, std::string& out)
-{
+bool ReadWhole(HANDLE file, bool inContainer, std::string& out) {
     out.clear();
     char buffer[4096];
     for (;;) {
@@ -139,10 +133,9 @@ bool ReadWhole(HANDLE file, bool inContainer, std::string& out)
     }
 }
 
-bool ReadContainerFile(const std::wstring& path, std::string& out)
-{
-    HANDLE file = SfsOpen(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                          nullptr);
+bool ReadContainerFile(const std::wstring& path, std::string& out) {
+    HANDLE file =
+        SfsOpen(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -151,8 +144,7 @@ bool ReadContainerFile(const std::wstring& path, std::string& out)
     return ok;
 }
 
-bool ReadPlainFile(const std::wstring& path, std::string& out)
-{
+bool ReadPlainFile(const std::wstring& path, std::string& out) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -163,8 +155,7 @@ bool ReadPlainFile(const std::wstring& path, std::string& out)
     return ok;
 }
 
-std::wstring Join(const std::wstring& folder, const wchar_t* name)
-{
+std::wstring Join(const std::wstring& folder, const wchar_t* name) {
     if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) {
         return folder + name;
     }
@@ -173,19 +164,17 @@ std::wstring Join(const std::wstring& folder, const wchar_t* name)
 
 } // namespace
 
-std::wstring TMCTables::EventTextFileName(const std::wstring& language)
-{
+std::wstring TMCTables::EventTextFileName(const std::wstring& language) {
     return L"events_" + language + L".txt";
 }
 
-bool TMCTables::IsLanguageName(const std::wstring& language)
-{
+bool TMCTables::IsLanguageName(const std::wstring& language) {
     if (language.empty() || language.size() > 8) {
         return false;
     }
     for (const wchar_t c : language) {
-        const bool letterOrDigit = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
-                                   (c >= L'0' && c <= L'9');
+        const bool letterOrDigit =
+            (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
         if (!letterOrDigit) {
             return false;
         }
@@ -193,9 +182,9 @@ bool TMCTables::IsLanguageName(const std::wstring& language)
     return true;
 }
 
-bool TMCTables::IsBareFileName(const std::wstring& name)
-{
-    if (name.empty() || name.size() > 64 || name == L"." || name.find(L"..") != std::wstring::npos) {
+bool TMCTables::IsBareFileName(const std::wstring& name) {
+    if (name.empty() || name.size() > 64 || name == L"." ||
+        name.find(L"..") != std::wstring::npos) {
         return false;
     }
     for (const wchar_t c : name) {
@@ -211,8 +200,7 @@ TMCDatabase::TMCDatabase() = default;
 TMCDatabase::~TMCDatabase() = default;
 
 bool TMCDatabase::ParseLocations(const std::string& text,
-                                 std::map<std::uint16_t, TMCLocation>& out)
-{
+                                 std::map<std::uint16_t, TMCLocation>& out) {
     return ForEachRecord(text, TMCTables::kLocationsFile, [&](const auto& f) {
         std::int64_t code = 0, roadClass = 0, kind = 0, negative = 0, positive = 0;
         if (f.size() != 8 || !ParseNumber(f[0], 1, 65535, code) ||
@@ -235,8 +223,7 @@ bool TMCDatabase::ParseLocations(const std::string& text,
     });
 }
 
-bool TMCDatabase::ParseEvents(const std::string& text, std::map<std::uint16_t, TMCEvent>& out)
-{
+bool TMCDatabase::ParseEvents(const std::string& text, std::map<std::uint16_t, TMCEvent>& out) {
     return ForEachRecord(text, TMCTables::kEventsFile, [&](const auto& f) {
         std::int64_t code = 0, updateClass = 0, directions = 0, cancels = 0;
         if (f.size() != 5 || !ParseNumber(f[0], 1, 2047, code) ||
@@ -258,8 +245,7 @@ bool TMCDatabase::ParseEvents(const std::string& text, std::map<std::uint16_t, T
 
 bool TMCDatabase::ParseEventTexts(const std::string& text,
                                   std::map<std::uint16_t, std::wstring>& out,
-                                  std::map<std::wstring, std::wstring>& phrases)
-{
+                                  std::map<std::wstring, std::wstring>& phrases) {
     return ForEachRecord(text, L"events", [&](const auto& f) {
         if (f.size() != 2 || f[0].empty()) {
             return false;
@@ -267,15 +253,13 @@ bool TMCDatabase::ParseEventTexts(const std::string& text,
         if (f[0].front() >= '0' && f[0].front() <= '9') {
             std::int64_t code = 0;
             return ParseNumber(f[0], 1, 2047, code) &&
-                   out.emplace(static_cast<std::uint16_t>(code), platform::Utf8ToWide(f[1]))
-                       .second;
+                   out.emplace(static_cast<std::uint16_t>(code), platform::Utf8ToWide(f[1])).second;
         }
         return phrases.emplace(platform::Utf8ToWide(f[0]), platform::Utf8ToWide(f[1])).second;
     });
 }
 
-void TMCDatabase::Clear()
-{
+void TMCDatabase::Clear() {
     open_ = false;
     locations_.clear();
     events_.clear();
@@ -283,8 +267,7 @@ void TMCDatabase::Clear()
     phrases_.clear();
 }
 
-bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language)
-{
+bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language) {
     Clear();
     if (!TMCTables::IsLanguageName(language)) {
         return ReportTrafficError(TrafficError::kBadLanguage, TrafficSeverity::kError,
@@ -316,8 +299,7 @@ bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language)
     return true;
 }
 
-bool TMCDatabase::SetLanguage(const std::wstring& language)
-{
+bool TMCDatabase::SetLanguage(const std::wstring& language) {
     if (!TMCTables::IsLanguageName(language)) {
         return ReportTrafficError(TrafficError::kBadLanguage, TrafficSeverity::kError,
                                   language.c_str());
@@ -339,20 +321,17 @@ bool TMCDatabase::SetLanguage(const std::wstring& language)
     return true;
 }
 
-const TMCLocation* TMCDatabase::FindLocation(std::uint16_t code) const
-{
+const TMCLocation* TMCDatabase::FindLocation(std::uint16_t code) const {
     const auto found = locations_.find(code);
     return found == locations_.end() ? nullptr : &found->second;
 }
 
-const TMCEvent* TMCDatabase::FindEvent(std::uint16_t code) const
-{
+const TMCEvent* TMCDatabase::FindEvent(std::uint16_t code) const {
     const auto found = events_.find(code);
     return found == events_.end() ? nullptr : &found->second;
 }
 
-std::wstring TMCDatabase::EventText(std::uint16_t code) const
-{
+std::wstring TMCDatabase::EventText(std::uint16_t code) const {
     const auto found = texts_.find(code);
     if (found != texts_.end()) {
         return found->second;
@@ -365,8 +344,7 @@ std::wstring TMCDatabase::EventText(std::uint16_t code) const
     return text;
 }
 
-std::wstring TMCDatabase::Phrase(const std::wstring& key) const
-{
+std::wstring TMCDatabase::Phrase(const std::wstring& key) const {
     const auto found = phrases_.find(key);
     return found == phrases_.end() ? std::wstring() : found->second;
 }

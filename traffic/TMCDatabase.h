@@ -13,7 +13,8 @@
 // location to its positive neighbour, with the direction code (1 along the object's points,
 // 3 against them, 2 both ways) that driving in the positive direction takes. Sign names
 // are comma separated ("-" for none) and must be bare file names. A neighbour code of 0
-// means none. An event text may hold "%Q", which becomes the message's quantifier.
+// means none. An event text may hold "%Q", which becomes the message's quantifier; a part
+// in brackets around it is left out when the message has none.
 
 #include <cstdint>
 #include <map>

@@ -8,8 +8,7 @@
 namespace {
 
 // Ordinal comparison after case folding: negative, 0 or positive.
-int CompareNoCase(const std::wstring& a, const std::wstring& b)
-{
+int CompareNoCase(const std::wstring& a, const std::wstring& b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const auto x = static_cast<std::uint32_t>(std::towlower(static_cast<wint_t>(a[i])));
@@ -23,8 +22,7 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b)
 
 } // namespace
 
-std::int32_t TMCMessage::RoadNumberOf(const std::wstring& roadText)
-{
+std::int32_t TMCMessage::RoadNumberOf(const std::wstring& roadText) {
     std::size_t i = 0;
     while (i < roadText.size() && (roadText[i] < L'0' || roadText[i] > L'9')) {
         ++i;
@@ -42,8 +40,7 @@ std::int32_t TMCMessage::RoadNumberOf(const std::wstring& roadText)
     return static_cast<std::int32_t>(value);
 }
 
-TMCMessage TMCMessage::FromDecoded(const DecodedTMCMessage& message)
-{
+TMCMessage TMCMessage::FromDecoded(const DecodedTMCMessage& message) {
     TMCMessage record;
     record.m_id = message.GetId();
     record.m_roadClass = message.GetRoadClass();
@@ -58,8 +55,7 @@ TMCMessage TMCMessage::FromDecoded(const DecodedTMCMessage& message)
     return record;
 }
 
-bool TMCMessage::Less(const TMCMessage& a, const TMCMessage& b)
-{
+bool TMCMessage::Less(const TMCMessage& a, const TMCMessage& b) {
     if (a.m_state != b.m_state) {
         return a.m_state < b.m_state;
     }

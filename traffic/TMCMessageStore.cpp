@@ -12,23 +12,18 @@ constexpr std::int64_t kPersistenceMinutes[7] = {15, 15, 30, 60, 120, 180, 240};
 } // namespace
 
 TMCMessageStore::TMCMessageStore(const ITrafficClock* clock)
-    : clock_(clock != nullptr ? clock : &localClock_)
-{
-}
+    : clock_(clock != nullptr ? clock : &localClock_) {}
 
-TMCMessageStore::~TMCMessageStore()
-{
+TMCMessageStore::~TMCMessageStore() {
     StopExpiryThread();
 }
 
-bool TMCMessageStore::Open(const std::wstring& folder, const std::wstring& language)
-{
+bool TMCMessageStore::Open(const std::wstring& folder, const std::wstring& language) {
     CriticalSectionGuard guard(lock_);
     return database_.Open(folder, language);
 }
 
-std::int64_t TMCMessageStore::Persistence(std::uint8_t duration, std::int64_t now)
-{
+std::int64_t TMCMessageStore::Persistence(std::uint8_t duration, std::int64_t now) {
     if (duration < 7) {
         return kPersistenceMinutes[duration] * kMinute;
     }
@@ -36,24 +31,21 @@ std::int64_t TMCMessageStore::Persistence(std::uint8_t duration, std::int64_t no
     return midnight - now;
 }
 
-TMCMessageStore::Key TMCMessageStore::KeyOf(const AlertCMessage& message) const
-{
+TMCMessageStore::Key TMCMessageStore::KeyOf(const AlertCMessage& message) const {
     const TMCEvent* event = database_.FindEvent(message.event);
     // Events the database lacks are kept apart from every class, each by its own code.
     const int update = event != nullptr ? event->updateClass : 1000 + message.event;
     return Key(message.pi, message.location, message.negativeDirection, update);
 }
 
-std::uint32_t TMCMessageStore::NextId()
-{
+std::uint32_t TMCMessageStore::NextId() {
     do {
         ++lastId_;
     } while (lastId_ == 0 || lastId_ == 0xFFFFFFFFu || messages_.count(lastId_) != 0);
     return lastId_;
 }
 
-TMCMessageStore::MessagePtr TMCMessageStore::Make(const AlertCMessage& message)
-{
+TMCMessageStore::MessagePtr TMCMessageStore::Make(const AlertCMessage& message) {
     MessagePtr made(new (std::nothrow) DecodedTMCMessage(NextId(), message));
     if (made) {
         made->Format(database_);
@@ -61,8 +53,7 @@ TMCMessageStore::MessagePtr TMCMessageStore::Make(const AlertCMessage& message)
     return made;
 }
 
-void TMCMessageStore::ReceiveGroup(const RdsGroup& group)
-{
+void TMCMessageStore::ReceiveGroup(const RdsGroup& group) {
     CriticalSectionGuard guard(lock_);
     AlertCMessage message;
     if (decoder_.Decode(group, message) == RdsGroupDecoder::Result::Message) {
@@ -70,8 +61,7 @@ void TMCMessageStore::ReceiveGroup(const RdsGroup& group)
     }
 }
 
-bool TMCMessageStore::ReceiveLine(std::string_view line)
-{
+bool TMCMessageStore::ReceiveLine(std::string_view line) {
     RdsGroup group;
     if (!ParseRdsGroupLine(line, group)) {
         return false;
@@ -80,14 +70,12 @@ bool TMCMessageStore::ReceiveLine(std::string_view line)
     return true;
 }
 
-void TMCMessageStore::ResetDecoder()
-{
+void TMCMessageStore::ResetDecoder() {
     CriticalSectionGuard guard(lock_);
     decoder_.Reset();
 }
 
-void TMCMessageStore::ReceiveMessage(const AlertCMessage& message)
-{
+void TMCMessageStore::ReceiveMessage(const AlertCMessage& message) {
     CriticalSectionGuard guard(lock_);
     const std::int64_t now = clock_->Now();
     const Key key = KeyOf(message);
@@ -127,8 +115,7 @@ void TMCMessageStore::ReceiveMessage(const AlertCMessage& message)
     added_.emit(made.get());
 }
 
-void TMCMessageStore::GetMessages()
-{
+void TMCMessageStore::GetMessages() {
     CriticalSectionGuard guard(lock_);
     for (auto& [id, entry] : messages_) {
         entry.message->Format(database_);
@@ -136,8 +123,7 @@ void TMCMessageStore::GetMessages()
     }
 }
 
-bool TMCMessageStore::ReformatMessages(const std::wstring& language)
-{
+bool TMCMessageStore::ReformatMessages(const std::wstring& language) {
     CriticalSectionGuard guard(lock_);
     if (!database_.SetLanguage(language)) {
         return false;
@@ -152,8 +138,7 @@ bool TMCMessageStore::ReformatMessages(const std::wstring& language)
     return true;
 }
 
-void TMCMessageStore::ExpireMessages()
-{
+void TMCMessageStore::ExpireMessages() {
     CriticalSectionGuard guard(lock_);
     const std::int64_t now = clock_->Now();
     for (auto it = messages_.begin(); it != messages_.end();) {
@@ -167,8 +152,7 @@ void TMCMessageStore::ExpireMessages()
     }
 }
 
-DWORD TMCMessageStore::ExpiryThread(LPVOID self)
-{
+DWORD TMCMessageStore::ExpiryThread(LPVOID self) {
     auto* store = static_cast<TMCMessageStore*>(self);
     while (WaitForSingleObject(store->stopExpiry_, store->expiryInterval_) == WAIT_TIMEOUT) {
         store->ExpireMessages();
@@ -176,8 +160,7 @@ DWORD TMCMessageStore::ExpiryThread(LPVOID self)
     return 0;
 }
 
-bool TMCMessageStore::StartExpiryThread(DWORD intervalMs)
-{
+bool TMCMessageStore::StartExpiryThread(DWORD intervalMs) {
     StopExpiryThread();
     expiryInterval_ = intervalMs;
     stopExpiry_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -193,8 +176,7 @@ bool TMCMessageStore::StartExpiryThread(DWORD intervalMs)
     return true;
 }
 
-void TMCMessageStore::StopExpiryThread()
-{
+void TMCMessageStore::StopExpiryThread() {
     if (expiryThread_ != nullptr) {
         SetEvent(stopExpiry_);
         WaitForSingleObject(expiryThread_, INFINITE);
@@ -207,14 +189,12 @@ void TMCMessageStore::StopExpiryThread()
     }
 }
 
-std::size_t TMCMessageStore::GetCount() const
-{
+std::size_t TMCMessageStore::GetCount() const {
     CriticalSectionGuard guard(lock_);
     return messages_.size();
 }
 
-std::vector<TMCMessageStore::MessagePtr> TMCMessageStore::GetSnapshot() const
-{
+std::vector<TMCMessageStore::MessagePtr> TMCMessageStore::GetSnapshot() const {
     CriticalSectionGuard guard(lock_);
     std::vector<MessagePtr> out;
     out.reserve(messages_.size());
@@ -224,15 +204,13 @@ std::vector<TMCMessageStore::MessagePtr> TMCMessageStore::GetSnapshot() const
     return out;
 }
 
-std::int64_t TMCMessageStore::GetExpiry(std::uint32_t id) const
-{
+std::int64_t TMCMessageStore::GetExpiry(std::uint32_t id) const {
     CriticalSectionGuard guard(lock_);
     const auto found = messages_.find(id);
     return found == messages_.end() ? -1 : found->second.expiry;
 }
 
-std::uint32_t TMCMessageStore::LostMessages() const
-{
+std::uint32_t TMCMessageStore::LostMessages() const {
     CriticalSectionGuard guard(lock_);
     return decoder_.LostMessages();
 }

@@ -9,26 +9,22 @@
 TMCMessageTable::TMCMessageTable() = default;
 TMCMessageTable::~TMCMessageTable() = default;
 
-std::size_t TMCMessageTable::GetCount() const
-{
+std::size_t TMCMessageTable::GetCount() const {
     CriticalSectionGuard guard(lock_);
     return messages_.size();
 }
 
-void TMCMessageTable::SetMode(std::uint32_t mode)
-{
+void TMCMessageTable::SetMode(std::uint32_t mode) {
     CriticalSectionGuard guard(lock_);
     mode_ = mode;
 }
 
-std::uint32_t TMCMessageTable::GetMode() const
-{
+std::uint32_t TMCMessageTable::GetMode() const {
     CriticalSectionGuard guard(lock_);
     return mode_;
 }
 
-void TMCMessageTable::addOrUpdate(const DecodedTMCMessage* message)
-{
+void TMCMessageTable::addOrUpdate(const DecodedTMCMessage* message) {
     if (message == nullptr) {
         return;
     }
@@ -44,8 +40,7 @@ void TMCMessageTable::addOrUpdate(const DecodedTMCMessage* message)
 }
 
 void TMCMessageTable::mergeMessage(const DecodedTMCMessage* oldMessage,
-                                   const DecodedTMCMessage* newMessage)
-{
+                                   const DecodedTMCMessage* newMessage) {
     if (oldMessage == nullptr || newMessage == nullptr) {
         return;
     }
@@ -61,8 +56,7 @@ void TMCMessageTable::mergeMessage(const DecodedTMCMessage* oldMessage,
     changed_ = true;
 }
 
-void TMCMessageTable::remove(std::uint32_t id)
-{
+void TMCMessageTable::remove(std::uint32_t id) {
     CriticalSectionGuard guard(lock_);
     if (messages_.erase(id) != 0) {
         std::erase(marked_, id);
@@ -70,21 +64,18 @@ void TMCMessageTable::remove(std::uint32_t id)
     }
 }
 
-TMCMessage TMCMessageTable::findMessage(std::uint32_t id) const
-{
+TMCMessage TMCMessageTable::findMessage(std::uint32_t id) const {
     CriticalSectionGuard guard(lock_);
     const auto found = messages_.find(id);
     return found == messages_.end() ? TMCMessage() : found->second;
 }
 
-bool TMCMessageTable::hasMessage(std::uint32_t id) const
-{
+bool TMCMessageTable::hasMessage(std::uint32_t id) const {
     CriticalSectionGuard guard(lock_);
     return messages_.count(id) != 0;
 }
 
-const std::vector<TMCMessage>* TMCMessageTable::getMessages()
-{
+const std::vector<TMCMessage>* TMCMessageTable::getMessages() {
     CriticalSectionGuard guard(lock_);
     if (changed_) {
         sorted_.clear();
@@ -98,8 +89,7 @@ const std::vector<TMCMessage>* TMCMessageTable::getMessages()
     return &sorted_;
 }
 
-void TMCMessageTable::setMessageState(std::uint32_t id, std::int32_t state, std::uint32_t mark)
-{
+void TMCMessageTable::setMessageState(std::uint32_t id, std::int32_t state, std::uint32_t mark) {
     CriticalSectionGuard guard(lock_);
     const auto found = messages_.find(id);
     if (found == messages_.end()) {
@@ -112,8 +102,7 @@ void TMCMessageTable::setMessageState(std::uint32_t id, std::int32_t state, std:
     changed_ = true;
 }
 
-void TMCMessageTable::resetMarkedMessages()
-{
+void TMCMessageTable::resetMarkedMessages() {
     CriticalSectionGuard guard(lock_);
     for (const std::uint32_t id : marked_) {
         if (const auto found = messages_.find(id); found != messages_.end()) {
@@ -125,8 +114,7 @@ void TMCMessageTable::resetMarkedMessages()
 }
 
 void TMCMessageTable::setStatesForIds(const std::set<std::uint32_t>& ids,
-                                      std::list<TMCRouteNotice>& notices)
-{
+                                      std::list<TMCRouteNotice>& notices) {
     CriticalSectionGuard guard(lock_);
     for (const std::uint32_t id : ids) {
         const auto found = messages_.find(id);

@@ -2,7 +2,6 @@
 
 #include "framework/core/TimeStamp.h"
 
-std::int64_t LocalTrafficClock::Now() const
-{
+std::int64_t LocalTrafficClock::Now() const {
     return GetLocalSecondsSince1970(nullptr);
 }

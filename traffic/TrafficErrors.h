@@ -6,16 +6,16 @@
 #include <cstdint>
 
 enum class TrafficError : std::uint32_t {
-    kNoStaticTables = 1,   // "tmcstatic.SFS" missing or not a container
-    kNoEventTexts = 2,     // the language's event text file is missing
-    kBadTableLine = 3,     // a table line that does not parse; number = line
-    kBadLanguage = 4,      // a language name that is not a bare word
-    kNoReplayFile = 5,     // the replay file cannot be opened
-    kNoReceiver = 6,       // the receiver device is missing or does not open
-    kNoPort = 7,           // no serial input here
-    kCommandTimedOut = 8,  // the receiver worker did not run a tuner command in time
-    kBadGroupLine = 9,     // a received line that is no RDS group; skipped
-    kNoResources = 10,     // a thread or an event could not be made
+    kNoStaticTables = 1,  // "tmcstatic.SFS" missing or not a container
+    kNoEventTexts = 2,    // the language's event text file is missing
+    kBadTableLine = 3,    // a table line that does not parse; number = line
+    kBadLanguage = 4,     // a language name that is not a bare word
+    kNoReplayFile = 5,    // the replay file cannot be opened
+    kNoReceiver = 6,      // the receiver device is missing or does not open
+    kNoPort = 7,          // no serial input here
+    kCommandTimedOut = 8, // the receiver worker did not run a tuner command in time
+    kBadGroupLine = 9,    // a received line that is no RDS group; skipped
+    kNoResources = 10,    // a thread or an event could not be made
 };
 
 enum class TrafficSeverity : std::uint32_t {
