@@ -286,15 +286,25 @@ bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language)
                                       container.c_str());
         }
     }
-    if (!ParseLocations(locations, locations_) || !ParseEvents(events, events_)) {
-        Clear();
-        return false;
-    }
     folder_ = folder;
-    if (!SetLanguage(language)) {
+    const std::wstring path = Join(folder_, TMCTables::EventTextFileName(language).c_str());
+    std::string texts;
+    if (!ReadPlainFile(path, texts)) {
+        return ReportTrafficError(TrafficError::kNoEventTexts, TrafficSeverity::kError,
+                                  path.c_str());
+    }
+    return Load(locations, events, texts, language);
+}
+
+bool TMCDatabase::Load(const std::string& locations, const std::string& events,
+                       const std::string& texts, const std::wstring& language) {
+    Clear();
+    if (!ParseLocations(locations, locations_) || !ParseEvents(events, events_) ||
+        !ParseEventTexts(texts, texts_, phrases_)) {
         Clear();
         return false;
     }
+    language_ = language;
     open_ = true;
     return true;
 }

@@ -67,6 +67,9 @@ public:
     // with the error record set, when a file is missing or a line is malformed; the
     // database is then empty.
     bool Open(const std::wstring& folder, const std::wstring& language);
+    // The same from the bytes of the three files (a folder of tables already read).
+    bool Load(const std::string& locations, const std::string& events, const std::string& texts,
+              const std::wstring& language);
     // Reads another language's texts; the old ones stay when that fails.
     bool SetLanguage(const std::wstring& language);
     bool IsOpen() const { return open_; }

@@ -6,6 +6,8 @@
 
 #include "framework/core/ConnectionList.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,6 +41,13 @@ public:
         return out;
     }
 
+    // Waits until this many events were recorded since the last Take (at most the time-out);
+    // false when they did not come.
+    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout) {
+        std::unique_lock<std::mutex> guard(lock_);
+        return changed_.wait_for(guard, timeout, [&] { return log_.size() >= count; });
+    }
+
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
 private:
@@ -46,6 +55,7 @@ private:
         std::lock_guard<std::mutex> guard(lock_);
         log_.push_back(line);
         texts_.push_back(message->GetText());
+        changed_.notify_all();
     }
     void OnAdded(const DecodedTMCMessage* m) { Record("added " + std::to_string(m->GetId()), m); }
     void OnRemoved(const DecodedTMCMessage* m) {
@@ -60,6 +70,7 @@ private:
 
     TMCMessageStore& store_;
     std::mutex lock_;
+    std::condition_variable changed_;
     std::vector<std::string> log_;
     std::vector<std::wstring> texts_;
     vexo::ConnectionList connections_;
