@@ -14,8 +14,7 @@ enum class TrafficError : std::uint32_t {
     kNoReceiver = 6,      // the receiver device is missing or does not open
     kNoPort = 7,          // no serial input here
     kCommandTimedOut = 8, // the receiver worker did not run a tuner command in time
-    kBadGroupLine = 9,    // a received line that is no RDS group; skipped
-    kNoResources = 10,    // a thread or an event could not be made
+    kNoResources = 9,     // a thread or an event could not be made
 };
 
 enum class TrafficSeverity : std::uint32_t {
