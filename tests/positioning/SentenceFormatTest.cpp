@@ -88,6 +88,15 @@ TEST_F(SentenceFormatTest, AWrongChecksumCountsTheSentenceButSetsNoField) {
     EXPECT_EQ(Text(format, L"utctime"), L"");
 }
 
+TEST_F(SentenceFormatTest, AChecksumDelimiterOfALaterSentenceIsNotThisOnes) {
+    SentenceFormat format;
+    LoadType(format, L"NMEA", {kGga});
+    // The first sentence has no "*" of its own: the next one's must not be taken for it.
+    Feed(format, "$GPGGA,999999,1,N,1,E\r\n" + kGgaExample);
+    EXPECT_EQ(Text(format, L"utctime"), L"123519");
+    EXPECT_EQ(format.SentencesSeen(), 2);
+}
+
 TEST_F(SentenceFormatTest, ASplitSentenceIsParsedWhenItsEndArrives) {
     SentenceFormat format;
     LoadType(format, L"NMEA", {kGga});

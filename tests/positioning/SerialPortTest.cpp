@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <memory>
 #include <termios.h>
 #include <unistd.h>
 
@@ -144,6 +145,20 @@ TEST_F(SerialPortTest, SentencesAreReadInChunksAndASilentLineTimesOut) {
     char buffer[32];
     EXPECT_EQ(port.Read(buffer, sizeof(buffer)), 0); // nothing within the second
     EXPECT_EQ(port.State(), SerialPortState::NoData);
+}
+
+TEST_F(SerialPortTest, AReadOfFewerThanFourBytesStaysInItsBuffer) {
+    SerialPort port;
+    ASSERT_TRUE(port.OpenAndConfigure(Settings(1, 4800, 1)));
+    ASSERT_TRUE(line.Send("$G"));
+    auto two = std::make_unique<char[]>(2); // the sanitizer build catches a write past it
+    std::int32_t got = 0;
+    while (got < 2) {
+        const std::int32_t n = port.Read(two.get() + got, 2 - got);
+        ASSERT_GT(n, 0);
+        got += n;
+    }
+    EXPECT_EQ(std::string(two.get(), 2), "$G");
 }
 
 TEST_F(SerialPortTest, AVanishedPeerFailsTheNextRead) {
