@@ -36,3 +36,12 @@ public:
     FrozenClock(const FrozenClock&) = delete;
     FrozenClock& operator=(const FrozenClock&) = delete;
 };
+
+// GetTickCount frozen at a value for the life of the object.
+class FrozenTicks {
+public:
+    explicit FrozenTicks(DWORD ticks) { platform::SetFakeTickCount(ticks); }
+    ~FrozenTicks() { platform::UseRealTickCount(); }
+    FrozenTicks(const FrozenTicks&) = delete;
+    FrozenTicks& operator=(const FrozenTicks&) = delete;
+};

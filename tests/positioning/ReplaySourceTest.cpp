@@ -248,6 +248,9 @@ private:
 TEST_F(ReplaySourceTest, TheDeviceReceiverIsReadUnpacedAfterDetection) {
     auto device = std::make_shared<ScriptedDevice>(
         Join({RmcGgaSecond(1), RmcGgaSecond(2), RmcGgaSecond(3), RmcGgaSecond(4)}));
+    struct ProviderGuard {
+        ~ProviderGuard() { ReceiverDevice::SetProvider({}); }
+    } provider;
     ReceiverDevice::SetProvider([device] { return device; });
     {
         GPSReceiverSettingsPtr settings = Settings(true);
@@ -268,7 +271,6 @@ TEST_F(ReplaySourceTest, TheDeviceReceiverIsReadUnpacedAfterDetection) {
         const std::vector<ReceiverValue> statuses = recorder.Statuses();
         EXPECT_EQ(statuses.front(), ReceiverStatus::kFormatDetected);
     }
-    ReceiverDevice::SetProvider({});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // detection that wins, times out or is stopped.
 #include "positioning/SerialSource.h"
 
+#include "tests/positioning/GpsTestSupport.h"
 #include "tests/positioning/SourceTestSupport.h"
 #include "tests/support/IniTextWriter.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -91,14 +92,13 @@ TEST_F(SerialSourceTest, AFixIsStampedWithTheArrivalOfItsFirstByte) {
                                         std::string(static_cast<size_t>(pad), '4') + ",M,,") +
               kVtg;
     }
-    platform::SetFakeTickCount(100000);
     {
+        FrozenTicks ticks(100000);
         SourceThread reader(*source);
         ASSERT_TRUE(WaitForOpenPort(*line));
         ASSERT_TRUE(line->Send(set));
         ASSERT_TRUE(recorder.WaitForFixes(1));
     }
-    platform::UseRealTickCount();
     const GPSFix fix = recorder.Fixes()[0];
     EXPECT_EQ(fix.tickCount, 100000u - 271u);
     EXPECT_NEAR(fix.latitude, 48.1173f, 1e-4f);
