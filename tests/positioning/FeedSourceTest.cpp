@@ -3,8 +3,8 @@
 #include "positioning/FeedSource.h"
 
 #include "tests/positioning/SourceTestSupport.h"
-#include "tests/support/IniTextWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
 
 #include <gtest/gtest.h>

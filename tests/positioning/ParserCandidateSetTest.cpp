@@ -3,8 +3,8 @@
 #include "positioning/ParserCandidateSet.h"
 
 #include "positioning/SerialFormatDetector.h"
-#include "tests/support/IniTextWriter.h"
-#include "tests/support/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/platform/PseudoTerminal.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
 
