@@ -1,5 +1,8 @@
 #include "mapdata/cache/BlockCache.h"
 
+#include "framework/core/ErrorInfo.h"
+#include "framework/core/ModuleIds.h"
+#include "mapdata/cache/CacheErrors.h"
 #include "mapdata/cache/CacheLockGuard.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "tests/mapdata/cache/FakeDataFile.h"
@@ -149,6 +152,27 @@ TEST(BlockCache, FailedLoadIsRetriedAfterAPurgeThenGivesNoBlock)
     EXPECT_LE(f.file->loads - loads, 3); // a bounded retry, no endless loop
     f.file->failingLoads = 0;
     EXPECT_FALSE(f.Get(3).IsEmpty());
+}
+
+TEST(BlockCache, BlockThatNeverLoadsIsReportedInTheErrorRecord)
+{
+    Fixture f(4);
+    ReportModuleError(ModuleIds::IndexFiles, 1, 1, L"earlier", L"", 0);
+    f.file->failingLoads = 1; // a load that works on its retry reports nothing
+    ASSERT_FALSE(f.Get(2).IsEmpty());
+    ASSERT_NE(GetThreadErrorInfo(), nullptr);
+    EXPECT_EQ(GetThreadErrorInfo()->GetModuleId(), ModuleIds::IndexFiles);
+
+    f.file->failingLoads = 1000;
+    EXPECT_TRUE(f.Get(7).IsEmpty());
+    IErrorInfo* error = GetThreadErrorInfo();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetModuleId(), ModuleIds::MapDataset);
+    EXPECT_EQ(error->GetErrorCode(), CacheError::kBlockNotLoaded);
+    EXPECT_EQ(error->GetSeverity(), CacheError::kSeverityError);
+    EXPECT_STREQ(error->GetText(), L"\\Maps\\Fake.dat");
+    EXPECT_EQ(error->GetNumber(), 7u);
+    f.file->failingLoads = 0;
 }
 
 TEST(BlockCache, ClearClosesEveryRegisteredFileEvenWithHeldBlocks)
