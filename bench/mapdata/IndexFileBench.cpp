@@ -83,7 +83,7 @@ void BM_IndexFindNumber(benchmark::State& state) {
     for (std::uint32_t i = 0; i < kRecords; ++i)
         keys[i] = i * 2;
     std::uniform_int_distribution<std::uint32_t> pick(0, kRecords - 1);
-    auto pickKey = [&](std::mt19937& random) { return pick(random) * 2; };
+    auto pickKey = [&](std::mt19937& random) { return keys[pick(random)]; };
     double baseline = TimePerLookup(pickKey, [&](std::uint32_t key) {
         auto it = std::lower_bound(keys.begin(), keys.end(), key);
         return it != keys.end() && *it == key;
@@ -105,7 +105,8 @@ void BM_IndexFindName(benchmark::State& state) {
     for (std::uint32_t i = 0; i < kRecords; ++i)
         names[i] = NameOf(i);
     std::uniform_int_distribution<std::uint32_t> pick(0, kRecords - 1);
-    auto pickName = [&](std::mt19937& random) { return NameOf(pick(random)); };
+    // Both sides look up names made beforehand, so neither times their formatting.
+    auto pickName = [&](std::mt19937& random) -> const Name& { return names[pick(random)]; };
     double baseline = TimePerLookup(pickName, [&](const Name& key) {
         auto less = [](const Name& a, const Name& b) {
             return std::memcmp(a.data(), b.data(), a.size()) < 0;
@@ -116,7 +117,7 @@ void BM_IndexFindName(benchmark::State& state) {
     std::mt19937 random(1);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        Name name = pickName(random);
+        const Name& name = pickName(random);
         KeyIterator it = f.file.Find(reinterpret_cast<const std::uint8_t*>(name.data()), 32, true);
         benchmark::DoNotOptimize(it.IsValid());
     }
