@@ -247,6 +247,41 @@ TEST_P(IndexFileSearch, ClosingHandsTheDataFileBackToTheCache)
     }
 }
 
+TEST_P(IndexFileSearch, ClosingOneTableLeavesTheOthersOnTheSameFileReading)
+{
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 64);
+    IndexFile first(cache);
+    ASSERT_TRUE(Place(first, NamesWriter(Scrambled())));
+    IndexFile second(cache);
+    IndexFile third(cache);
+    ASSERT_TRUE(GetParam().inContainer ? second.OpenInContainer(kPath) : second.Open(kPath));
+    ASSERT_TRUE(GetParam().inContainer ? third.OpenInContainer(kPath) : third.Open(kPath));
+    ASSERT_EQ(first.DataFile(), second.DataFile()); // the cache shares the one data file
+    std::vector<std::uint8_t> key = NameKey("DELTA");
+
+    first.Close();
+    for (IndexFile* open : {&second, &third}) {
+        EXPECT_TRUE(open->IsOpen());
+        KeyIterator it = open->Find(key.data(), 16, true);
+        ASSERT_TRUE(it.IsValid());
+        EXPECT_EQ(it.Index(), 5u);
+    }
+    first.Close(); // a second close of the same table drops nothing more
+    third.Close();
+    EXPECT_EQ(Walk(second.Find(key.data(), 16, true)), (std::vector<std::uint32_t>{5}));
+
+    const std::wstring name = second.DataFile()->GetName();
+    second.Close();
+    {
+        CacheLockGuard hold(cache->RegistryLock());
+        EXPECT_TRUE(cache->FindDataFile(name).IsEmpty()); // the last opener let it go
+    }
+    if (GetParam().inContainer) {
+        EXPECT_TRUE(SfsUnmount(L"\\Maps"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FolderAndContainer, IndexFileSearch,
                          ::testing::Values(Placement{false, false}, Placement{true, false},
                                            Placement{false, true}, Placement{true, true}),
