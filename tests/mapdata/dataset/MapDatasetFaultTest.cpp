@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 namespace {
@@ -270,6 +272,41 @@ TEST_P(MapDatasetFaultTest, MissingOptionalTablesReportTheirErrors) {
     EXPECT_TRUE(description.IsEmpty());
     EXPECT_EQ(LastError(), 21u);
     EXPECT_EQ(GetThreadErrorInfo()->GetSeverity(), 1u);
+}
+
+// Every file under a host folder with its size.
+std::map<std::string, std::uintmax_t> FolderListing(const std::string& folder) {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        files[entry.path().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+    }
+    return files;
+}
+
+// The map folder may lie on a read-only card: opening, reading and closing the map
+// creates and changes nothing in it.
+TEST_P(MapDatasetFaultTest, OpeningAndReadingAMapWritesNothingIntoItsFolder) {
+    const FixtureMapWriter map(ParsedFixtureTown());
+    const std::wstring path = Write(map.MapFiles());
+    const std::string folder = root_.HostPath(L"\\Town");
+    const std::map<std::string, std::uintmax_t> before = FolderListing(folder);
+    {
+        MapDatasetPtr dataset = NewDataset();
+        ASSERT_TRUE(dataset->Open(path.c_str(), 0));
+        IMapObjectIteratorPtr it;
+        dataset->QueryObjects(it, GeoRectF{13.3f, 52.4f, 13.6f, 52.6f}, 0, 0);
+        ASSERT_FALSE(it.IsEmpty());
+        MapObjectPtr object;
+        dataset->CreateMapObject(object, map.IdOf("Main Street"));
+        ASSERT_TRUE(object);
+        EXPECT_STRNE(object->GetName(), L"");
+        std::list<std::uint32_t> areas;
+        object->GetAreas(areas, 0xFFFFFFFF);
+        HouseNumberInfo houses;
+        object->GetHouseNumberInfo(houses);
+        dataset->Close();
+    }
+    EXPECT_EQ(FolderListing(folder), before);
 }
 
 // Table flags describe the level that is open: a level without the database, or no level,
