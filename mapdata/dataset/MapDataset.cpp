@@ -743,5 +743,10 @@ void CreateDatasets(vexo::RefCntPtr<MapDataset, vexo::MTModel>& out, const Block
     out = vexo::RefCntPtr<MapDataset, vexo::MTModel>(dataset);
     if (out.IsEmpty()) {
         delete dataset; // the count record could not be made
+        return;
+    }
+    if (!dataset->Link().IsEmpty()) {
+        CriticalSectionGuard lock(GetMapDataLock());
+        dataset->Link()->counted = out.rep();
     }
 }

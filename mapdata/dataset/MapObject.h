@@ -72,8 +72,10 @@ public:
     const MapObjectEntry& Entry() const;
 
 private:
-    // The dataset when it is still the one (open or closed) that made this object.
-    MapDataset* Dataset() const;
+    // A counted reference to the dataset while it is still open as it was when it made
+    // this object; empty once it has closed, reopened or is going away. The reference
+    // keeps a dataset that another thread lets go of alive until the lookup is done.
+    vexo::RefCntPtr<MapDataset, vexo::MTModel> Dataset() const;
     bool IsJunctionOfGroup(std::uint32_t otherId, unsigned firstBit, int required);
 
     RidlObject record_;
