@@ -14,6 +14,11 @@ bool HasZeroByte(std::uint64_t word)
 
 int CollatingComparator::Compare(const KeyField& key, const KeyField& record) const
 {
+    return CompareFields(key, record);
+}
+
+int CollatingComparator::CompareFields(const KeyField& key, const KeyField& record) const
+{
     if (key.data == nullptr)
         return 0;
     const WeightTable& weight = *table_;

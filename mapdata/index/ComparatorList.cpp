@@ -127,3 +127,15 @@ bool ComparatorList::IntegerOnlyKey(std::uint32_t keyLength, std::uint32_t& type
     offset = e.offset;
     return true;
 }
+
+const ComparatorList::Entry* ComparatorList::SingleFieldKey(std::uint32_t keyLength) const
+{
+    if (lastFieldOnly_ || entries_.empty())
+        return nullptr;
+    const Entry& e = entries_[0];
+    if (e.comparator == nullptr || e.offset >= keyLength)
+        return nullptr;
+    if (entries_.size() > 1 && entries_[1].offset < keyLength)
+        return nullptr;
+    return &e;
+}

@@ -44,6 +44,10 @@ public:
     bool IntegerOnlyKey(std::uint32_t keyLength, std::uint32_t& type,
                         std::uint32_t& offset) const;
 
+    // The entry that alone decides the comparison of a key of this length (the later
+    // fields lie beyond the key, and the key reaches into this one), or null.
+    const Entry* SingleFieldKey(std::uint32_t keyLength) const;
+
     const std::vector<Entry>& Entries() const { return entries_; }
     bool LastFieldOnly() const { return lastFieldOnly_; }
 

@@ -5,12 +5,14 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
 #include "mapdata/index/BlockDescrambler.h"
+#include "mapdata/index/CollatingComparator.h"
 #include "mapdata/index/ComparatorSets.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/KeyComparator.h"
 #include "mapdata/index/ScrambleBuffer.h"
 #include "mapdata/index/TableStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -250,6 +252,22 @@ template <typename T> struct IntegerComparison {
     }
 };
 
+// The same for a key whose first field alone decides, compared by the collating comparator
+// of that field without the virtual call.
+struct CollatingFieldComparison {
+    const CollatingComparator& comparator;
+    KeyField key;
+    std::uint32_t offset;
+    std::uint32_t width;
+    int operator()(const std::uint8_t* record, std::uint32_t size) const
+    {
+        if (offset >= size)
+            return 0;
+        const KeyField field{record + offset, std::min(width, size - offset)};
+        return comparator.CompareFields(key, field);
+    }
+};
+
 template <typename T>
 IntegerComparison<T> IntegerKey(const std::uint8_t* key, std::uint32_t offset)
 {
@@ -291,6 +309,12 @@ auto IndexFile::WithComparison(const ComparatorList& list, const std::uint8_t* k
             }
         }
     }
+    if (const ComparatorList::Entry* e = list.SingleFieldKey(length)) {
+        if (const auto* collating = dynamic_cast<const CollatingComparator*>(e->comparator)) {
+            const KeyField field{key + e->offset, std::min(e->width, length - e->offset)};
+            return search(CollatingFieldComparison{*collating, field, e->offset, e->width});
+        }
+    }
     return search(ListComparison{list, key, length});
 }
 
@@ -302,6 +326,10 @@ std::uint32_t IndexFile::LowerBoundInPage(const Compare& compare, const std::uin
     std::uint32_t b = count - 1;
     while (a < b) {
         std::uint32_t mid = a + (b - a) / 2;
+        // Both records the next step may compare are fetched while this one is compared:
+        // the search waits on memory more than on comparisons.
+        __builtin_prefetch(page + std::size_t(a + (mid - a) / 2) * recordSize_);
+        __builtin_prefetch(page + std::size_t(mid + 1 + (b - mid - 1) / 2) * recordSize_);
         if (SortsAfter(compare(page + std::size_t(mid) * recordSize_, recordSize_)))
             a = mid + 1;
         else
