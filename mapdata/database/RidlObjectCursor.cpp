@@ -1,7 +1,5 @@
 #include "mapdata/database/RidlObjectCursor.h"
 
-#include "framework/core/CriticalSectionGuard.h"
-#include "mapdata/cache/MapDataLock.h"
 #include "mapdata/database/RidlErrors.h"
 #include "mapdata/database/RidlFormat.h"
 
@@ -29,6 +27,7 @@ std::int32_t Step(std::int32_t from, std::uint32_t d) {
 
 RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::vector<std::uint32_t> selection)
     : pair_(&pair), link_(pair.link_),
+      linkGeneration_(pair.link_.IsEmpty() ? nullptr : &pair.link_->generation),
       generation_(pair.link_.IsEmpty() ? 0 : pair.link_->generation.load()),
       selection_(std::move(selection)) {
     if (!Allocate(true)) {
@@ -46,6 +45,7 @@ RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::vector<std::uint32_t
 
 RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::uint32_t id)
     : pair_(&pair), link_(pair.link_),
+      linkGeneration_(pair.link_.IsEmpty() ? nullptr : &pair.link_->generation),
       generation_(pair.link_.IsEmpty() ? 0 : pair.link_->generation.load()) {
     if (!Allocate(true)) {
         RidlError::Report(RidlError::NoMemory, 2);
@@ -75,10 +75,6 @@ RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::uint32_t id)
     }
 }
 
-bool RidlObjectCursor::IsCurrent() const {
-    return !link_.IsEmpty() && link_->generation.load() == generation_;
-}
-
 bool RidlObjectCursor::Allocate(bool withPage) {
     if (withPage) {
         page_.reset(new (std::nothrow) std::uint8_t[pair_->pageSize_]);
@@ -101,8 +97,6 @@ bool RidlObjectCursor::LoadPage(std::uint32_t page) {
 }
 
 const RidlObject* RidlObjectCursor::GetObject(std::uint32_t i) {
-    // The pair closes under the same lock: while it is held, a current pair stays open.
-    CriticalSectionGuard lock(GetMapDataLock());
     if (!usable_) {
         RidlError::Report(RidlError::NoBuffers, 2);
         return nullptr;

@@ -2,7 +2,9 @@
 // The objects of a selection of RIDL entry pages (ascending), decoded one at a time into
 // a record the cursor reuses; or the one object of a single id. A cursor shares its pair's
 // link: once the pair has closed, reopened or gone, the cursor holds no objects and its
-// reads fail cleanly. One thread at a time uses a cursor; reads take the map-data lock.
+// reads fail cleanly. One thread at a time uses a cursor, under the map-data lock (the
+// selections that walk it take it), which the pair's Close takes too: while it is held,
+// a current pair stays open.
 
 #include "mapdata/database/RidlFilePair.h"
 #include "mapdata/database/RidlObject.h"
@@ -23,7 +25,10 @@ public:
     // failure (errors 26, 27, 22, or a read error).
     const RidlObject* GetObject(std::uint32_t i);
     // The pair is still open as it was when the cursor was made.
-    bool IsCurrent() const;
+    bool IsCurrent() const {
+        return linkGeneration_ != nullptr &&
+               linkGeneration_->load(std::memory_order_acquire) == generation_;
+    }
     // False when the cursor's buffers could not be allocated.
     bool IsUsable() const { return usable_; }
 
@@ -39,6 +44,7 @@ private:
 
     RidlFilePair* pair_; // used only while IsCurrent
     RidlPairLinkPtr link_;
+    const std::atomic<std::uint32_t>* linkGeneration_ = nullptr; // in link_, held with it
     std::uint32_t generation_ = 0;
     std::uint32_t pageBufferSize_ = 0;
     std::vector<std::uint32_t> selection_;
