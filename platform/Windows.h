@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/registry/Registry.h"
+#include "platform/serial/Serial.h"
 #include "platform/user/FileDialog.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/User.h"

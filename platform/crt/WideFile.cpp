@@ -258,6 +258,24 @@ int platform::stream::PutText(const wchar_t* text, WFILE* stream) {
     return 0;
 }
 
+size_t platform::stream::WriteBytes(const void* data, size_t size, size_t count, WFILE* stream) {
+    if (stream == nullptr || (data == nullptr && size * count != 0))
+        return 0;
+    std::lock_guard<std::mutex> lock(stream->mutex);
+    if (!stream->canWrite) {
+        stream->failed = true;
+        errno = EBADF;
+        return 0;
+    }
+    if (size == 0 || count == 0)
+        return 0;
+    DropReadBuffer(stream);
+    stream->writeBuffer.append(static_cast<const char*>(data), size * count);
+    if (stream->writeBuffer.size() >= kWriteLimit && !WriteOut(stream))
+        return 0;
+    return count;
+}
+
 int platform::stream::Seek(WFILE* stream, long offset, int origin) {
     if (stream == nullptr)
         return -1;

@@ -28,6 +28,7 @@ int Flush(WFILE* stream);
 wchar_t* GetLine(wchar_t* buffer, int count, WFILE* stream);
 char* GetBytesLine(char* buffer, int count, WFILE* stream);
 int PutText(const wchar_t* text, WFILE* stream);
+size_t WriteBytes(const void* data, size_t size, size_t count, WFILE* stream);
 int Seek(WFILE* stream, long offset, int origin);
 long Tell(WFILE* stream);
 void Rewind(WFILE* stream);
@@ -69,6 +70,14 @@ template <typename T>
 requires std::same_as<T, WFILE>
 int fputws(const wchar_t* text, T* stream) {
     return platform::stream::PutText(text, stream);
+}
+
+// Writes count items of size bytes unchanged (also in text mode); answers the number of
+// whole items written.
+template <typename T>
+requires std::same_as<T, WFILE> size_t fwrite(const void* data, size_t size, size_t count,
+                                              T* stream) {
+    return platform::stream::WriteBytes(data, size, count, stream);
 }
 
 // Positions are byte offsets in the file.

@@ -5,6 +5,7 @@
 #include "platform/files/HostErrors.h"
 #include "platform/files/HostFile.h"
 #include "platform/kernel/HandleTable.h"
+#include "platform/serial/Serial.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
     std::shared_ptr<platform::FileObject> file;
     std::wstring prefix;
     if (platform::IsDeviceFileName(fileName, prefix)) {
+        // Serial ports named by the setting register their openers on first use.
+        platform::LoadSerialDeviceSetting();
         platform::DeviceOpener opener = platform::FindDeviceOpener(prefix);
         if (!opener) {
             SetLastError(ERROR_FILE_NOT_FOUND);

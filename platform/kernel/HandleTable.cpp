@@ -50,5 +50,6 @@ BOOL CloseHandle(HANDLE handle) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    object->OnHandleClosed();
     return TRUE;
 }

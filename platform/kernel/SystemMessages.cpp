@@ -49,6 +49,7 @@ const Message kMessages[] = {
     {ERROR_NO_MORE_ITEMS, L"No more data is available."},
     {ERROR_DIRECTORY, L"The directory name is invalid."},
     {ERROR_NOT_OWNER, L"The mutex is not owned by the caller."},
+    {ERROR_OPERATION_ABORTED, L"The I/O operation has been aborted."},
     {ERROR_NOACCESS, L"Invalid access to a memory location."},
     {ERROR_NO_MEDIA_IN_DRIVE, L"No media in the drive."},
     {ERROR_TIMEOUT, L"The operation timed out."},

@@ -72,6 +72,26 @@ TEST(WideFileTest, TextModeWritesCrlfAndWindows1252) {
     EXPECT_EQ(root.ReadHostFile(L"\\bin.dat"), "a\nb");
 }
 
+TEST(WideFileTest, BinaryWritesKeepEveryByte) {
+    TempDeviceRoot root;
+    WFILE* stream = _wfopen(L"\\raw.log", L"w+b");
+    ASSERT_NE(stream, nullptr);
+    const std::string bytes("a\r\nb\n\x00\xff", 7);
+    EXPECT_EQ(fwrite(bytes.data(), 1, bytes.size(), stream), bytes.size());
+    const std::string twice = bytes + bytes;
+    EXPECT_EQ(fwrite(twice.data(), bytes.size(), 2, stream), 2u);
+    EXPECT_EQ(fwrite(bytes.data(), 0, 5, stream), 0u);
+    EXPECT_EQ(fflush(stream), 0);
+    EXPECT_EQ(root.ReadHostFile(L"\\raw.log"), bytes + bytes + bytes);
+    EXPECT_EQ(fclose(stream), 0);
+
+    WFILE* reading = _wfopen(L"\\raw.log", L"rb");
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(fwrite("x", 1, 1, reading), 0u); // opened for reading only
+    EXPECT_TRUE(ferror(reading));
+    fclose(reading);
+}
+
 TEST(WideFileTest, ReadWriteStreamAndPositions) {
     TempDeviceRoot root;
     WFILE* stream = _wfopen(L"\\rw.txt", L"w+t");

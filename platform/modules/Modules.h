@@ -1,0 +1,24 @@
+#pragma once
+// LoadLibraryW and GetProcAddress over the device libraries the layer knows by name. The
+// device's libraries (the GPS and TMC receiver library "gpstmc.dll") do not exist here;
+// the layer simulates them, and a module name is looked up only among those it knows,
+// case-insensitively: a path or an unknown name loads nothing, so no file can be made to
+// load in a library's place.
+
+#include "platform/WinTypes.h"
+
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
+
+// The generic function pointer callers cast to the export's own type (a void function
+// type, which the compiler lets convert to any other function pointer type).
+using FARPROC = void (*)();
+
+// The module of a known library, one more reference on each call; null with the error
+// ERROR_MOD_NOT_FOUND for any other name.
+HMODULE LoadLibraryW(LPCWSTR fileName);
+// An exported function by name; null with ERROR_PROC_NOT_FOUND when the module lacks it.
+FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+// Drops one reference; FALSE for a handle LoadLibraryW did not give.
+BOOL FreeLibrary(HMODULE module);

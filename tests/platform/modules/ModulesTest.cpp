@@ -1,0 +1,65 @@
+#include "platform/modules/Modules.h"
+
+#include "platform/kernel/Kernel.h"
+#include "platform/modules/GpsTmcLibrary.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ModulesTest, KnownLibrariesLoadByBareNameInAnyCase) {
+    struct Case {
+        const wchar_t* name;
+        bool loads;
+    };
+    const Case cases[] = {
+        {L"gpstmc.dll", true},
+        {L"GPSTMC.DLL", true},
+        {L"\\Windows\\gpstmc.dll", false},
+        {L"./gpstmc.dll", false},
+        {L"gpstmc", false},
+        {L"commod99.dll", false},
+        {L"", false},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        HMODULE module = LoadLibraryW(c.name);
+        EXPECT_EQ(module != nullptr, c.loads) << c.name;
+        if (module != nullptr) {
+            EXPECT_TRUE(FreeLibrary(module));
+        } else {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+        }
+    }
+    EXPECT_EQ(LoadLibraryW(nullptr), nullptr);
+}
+
+TEST(ModulesTest, ExportsByNameAndReferenceCounts) {
+    TempDeviceRoot root; // without "\\GpsTmc\\Rds.log"
+    HMODULE first = LoadLibraryW(GpsTmc::kLibraryName);
+    HMODULE second = LoadLibraryW(GpsTmc::kLibraryName);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(GetProcAddress(first, "GpsTmc_Init"), nullptr);
+    EXPECT_EQ(GetProcAddress(first, "GpsTmc_Init"), GetProcAddressW(first, L"GpsTmc_Init"));
+    EXPECT_EQ(GetProcAddress(first, "gpstmc_init"), nullptr); // exports match exactly
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    EXPECT_EQ(GetProcAddress(first, "GpsTmc_Nothing"), nullptr);
+
+    // The simulated receiver fails without its recording, and its tuner then refuses.
+    const auto init = reinterpret_cast<GpsTmc::InitFunction>(GetProcAddress(first, "GpsTmc_Init"));
+    const auto tune = reinterpret_cast<GpsTmc::ControlTunerFunction>(
+        GetProcAddress(first, "GpsTmc_ControlTuner"));
+    EXPECT_NE(init(nullptr, 0, 38400, 0), 0u);
+    EXPECT_EQ(tune(1, 1017), 0u);
+
+    EXPECT_TRUE(FreeLibrary(first));
+    EXPECT_TRUE(FreeLibrary(second));
+    EXPECT_FALSE(FreeLibrary(second)); // no reference left
+    EXPECT_EQ(GetProcAddress(first, "GpsTmc_Init"), nullptr);
+    int notAModule = 0;
+    EXPECT_FALSE(FreeLibrary(&notAModule));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// gpsreplay run as a person runs it: on a log of a receiver, and on files that are no
+// log at all.
+#include "tests/support/positioning/NmeaSentenceWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+#ifdef RUVATO_GPSREPLAY
+
+struct ToolRun {
+    int exitCode;
+    std::string output;
+};
+
+ToolRun RunTool(const std::string& arguments) {
+    const std::string command = std::string(RUVATO_GPSREPLAY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ToolRun run{-1, ""};
+    if (pipe == nullptr)
+        return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class GpsReplayToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/gpsreplay-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(GpsReplayToolTest, PrintsTheFixesOfALogAndStartsOverAtItsEnd) {
+    std::string log = "noise before the first sentence\r\n";
+    for (int second = 1; second <= 3; ++second) {
+        const std::string s = std::to_string(second);
+        log += NmeaSentenceWriter::Frame("GPGGA,12000" + s + ",5230.10" + s +
+                                         ",N,01323.500,W,1,07,1.1,34.0,M,40.0,M,,");
+        log += NmeaSentenceWriter::Frame("GPVTG,054.7,T,034.4,M,005.5,N,01" + s + ".0,K");
+    }
+    const ToolRun run = RunTool(Write("drive.nmea", log) + " -rate 0 -fixes 4");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // Detection takes the first two seconds; the third, then the log from its start.
+    EXPECT_NE(run.output.find("fix 1  12:00:03 UTC  52.501717 N  13.391666 W  alt 34.0 m  "
+                              "course 54  speed 13 km/h  sats 7  hdop 1.1"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("fix 2  12:00:01 UTC"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("fix 4  12:00:03 UTC"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("fix 5"), std::string::npos) << run.output;
+}
+
+TEST_F(GpsReplayToolTest, ExplainsWhatIsWrongWithItsInput) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* text;
+    } cases[] = {
+        {(folder / "missing.nmea").string(), 1, "no such file"},
+        {Write("junk.nmea", std::string(9000, 'x')), 1, "status 50: no known sentence format"},
+        {Write("short.nmea", NmeaSentenceWriter::Frame("GPGSA,A,3")), 1, "status 15"},
+        {Write("log.nmea", "$") + " -rate", 2, "usage: gpsreplay"},
+        {Write("log2.nmea", "$") + " -nodetect", 1, "no input sentences"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.text), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+#else
+
+TEST(GpsReplayToolTest, NeedsTheProgramsBuild) {
+    GTEST_SKIP() << "gpsreplay is not built in this configuration";
+}
+
+#endif
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "traffic/RDSDataSource.h"
+
+#include "traffic/TMCMessageStore.h"
+#include "traffic/TrafficErrors.h"
+
+#include "framework/core/ErrorInfo.h"
+#include "platform/modules/GpsTmcLibrary.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/traffic/SourceEventRecorder.h"
+#include "tests/support/traffic/StoreEventRecorder.h"
+#include "tests/support/traffic/TestTrafficClock.h"
+#include "tests/support/traffic/TrafficFixture.h"
+#include "tools/writers/traffic/RdsGroupWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Strings = std::vector<std::string>;
+using Statuses = std::vector<DWORD>;
+
+constexpr auto kTimeout = 10s;
+
+AlertCMessage Message(std::uint16_t event, std::uint16_t location) {
+    AlertCMessage m;
+    m.event = event;
+    m.location = location;
+    m.extent = 1;
+    return m;
+}
+
+std::uint32_t LastError() {
+    IErrorInfo* info = GetThreadErrorInfo();
+    return info != nullptr ? info->GetErrorCode() : 0;
+}
+
+class RDSDataSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture_.Write(root_);
+        ASSERT_TRUE(store_.Open(TrafficFixture::kTmcFolder, L"en"));
+        const RdsGroupWriter service(TrafficFixture::kPi);
+        const auto multi = service.Multi(Message(102, 5002), 1, {{AlertC::kQuantifier5, 2}});
+        std::vector<RdsGroup> groups = {service.Single(Message(101, 5003)),
+                                        service.OtherGroup(0, 0x4B49, 0x4E47)};
+        groups.insert(groups.end(), multi.begin(), multi.end());
+        broadcast_ = RdsGroupWriter::Lines(groups, true);
+    }
+
+    TempDeviceRoot root_;
+    TrafficFixture fixture_;
+    TestTrafficClock clock_{1798372800};
+    TMCMessageStore store_{&clock_};
+    StoreEventRecorder messages_{store_};
+    std::string broadcast_; // eight group lines: two messages
+};
+
+TEST_F(RDSDataSourceTest, ReplayFileFeedsTheStore) {
+    // Noise and a last line without its line end, as a cut recording has them.
+    root_.WriteHostFile(L"\\Nav\\replay.rds",
+                        broadcast_ + "garbage\n" + std::string(200, 'F') + "\n\nD301840F24655002");
+    RDSDataSource source(store_);
+    SourceEventRecorder events(source);
+    ASSERT_TRUE(source.openReplayFile(L"\\Nav\\replay.rds"));
+    ASSERT_TRUE(events.WaitForStatus(RDSDataSource::kReplayEnded, kTimeout));
+    EXPECT_EQ(events.Statuses(), (Statuses{RDSDataSource::kWaiting, RDSDataSource::kReceiving,
+                                           RDSDataSource::kReplayEnded}));
+    // Nine of eleven lines were groups.
+    EXPECT_EQ(events.Healths(), (Statuses{81}));
+    EXPECT_EQ(messages_.Take(), (Strings{"added 1", "added 2", "added 3"}));
+    const auto texts = messages_.TakeTexts();
+    EXPECT_EQ(texts[1], L"B7 Eastgate - Kingsbridge Centre\nslow traffic for 2 km");
+    // The last line: a single group of an unknown event at an unknown location.
+    EXPECT_EQ(texts[2], L"20482\ntraffic problem 1125");
+
+    source.Close();
+    EXPECT_EQ(source.GetStatus(), RDSDataSource::kNoInput);
+}
+
+TEST_F(RDSDataSourceTest, InputsThatCannotOpenLeaveNoInput) {
+    RDSDataSource source(store_);
+    SourceEventRecorder events(source);
+    EXPECT_FALSE(source.openReplayFile(L"\\Nav\\missing.rds"));
+    EXPECT_EQ(LastError(), static_cast<std::uint32_t>(TrafficError::kNoReplayFile));
+    EXPECT_EQ(source.GetStatus(), RDSDataSource::kFailed);
+
+    EXPECT_FALSE(source.openPort(1)); // no serial input in this build
+    EXPECT_EQ(LastError(), static_cast<std::uint32_t>(TrafficError::kNoPort));
+    EXPECT_TRUE(source.openPort(-1));
+    EXPECT_EQ(source.GetStatus(), RDSDataSource::kNoInput);
+
+    EXPECT_FALSE(source.openGNSDevice(2));
+    EXPECT_EQ(LastError(), static_cast<std::uint32_t>(TrafficError::kNoReceiver));
+    EXPECT_EQ(source.sendCommand(1, 0, 1017), 0u); // no receiver open
+
+    // No recording for the receiver library: the receiver does not start.
+    ASSERT_TRUE(source.openGNSDevice(1));
+    EXPECT_TRUE(events.WaitForCount(5, kTimeout));
+    EXPECT_EQ(events.Statuses(),
+              (Statuses{RDSDataSource::kFailed, RDSDataSource::kNoInput, RDSDataSource::kFailed,
+                        RDSDataSource::kNoInput, RDSDataSource::kFailed}));
+}
+
+TEST_F(RDSDataSourceTest, ReceiverDeviceReadsThroughTheReceiverLibrary) {
+    root_.WriteHostFile(GpsTmc::kRdsLogPath, broadcast_);
+    RDSDataSource source(store_);
+    SourceEventRecorder events(source);
+    ASSERT_TRUE(source.openGNSDevice(1));
+    ASSERT_TRUE(messages_.WaitFor(2, kTimeout));
+    EXPECT_EQ(messages_.Take(), (Strings{"added 1", "added 2"}));
+    ASSERT_TRUE(events.WaitForStatus(RDSDataSource::kReceiving, kTimeout));
+    EXPECT_EQ(source.sendCommand(1, 0, 1017), 1u);
+    ASSERT_TRUE(events.WaitForStatus(RDSDataSource::kReceiving, kTimeout));
+    source.Close();
+    EXPECT_EQ(source.sendCommand(1, 0, 1017), 0u);
+    EXPECT_EQ(events.Statuses().front(), RDSDataSource::kWaiting);
+    EXPECT_EQ(events.Statuses().back(), RDSDataSource::kNoInput);
+}
+
+// A receiver whose tuner hangs until the test lets it go.
+class HangingReceiver final : public IRdsReceiver {
+public:
+    explicit HangingReceiver(HANDLE release) : release_(release) {}
+    bool Open() override { return true; }
+    void Close() override {}
+    int ReadTMC(char*, int) override { return 0; }
+    bool ControlTuner(DWORD, DWORD, DWORD) override {
+        WaitForSingleObject(release_, 30000);
+        return true;
+    }
+    DWORD GetRdsHealth() override { return 7; }
+
+private:
+    HANDLE release_;
+};
+
+TEST_F(RDSDataSourceTest, TunerCommandGivesUpAfterItsTimeOut) {
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    RDSDataSource source(store_);
+    SourceEventRecorder events(source);
+    source.SetReceiverFactory([&] { return std::make_unique<HangingReceiver>(release); });
+    ASSERT_TRUE(source.openGNSDevice(1));
+    ASSERT_TRUE(events.WaitForStatus(RDSDataSource::kWaiting, kTimeout));
+    EXPECT_EQ(source.sendCommand(80, 1, 0xD301), 0u);
+    EXPECT_EQ(LastError(), static_cast<std::uint32_t>(TrafficError::kCommandTimedOut));
+    SetEvent(release);
+    source.Close();
+    CloseHandle(release);
+    EXPECT_EQ(events.Healths().front(), 7u);
+}
+
+TEST_F(RDSDataSourceTest, QueuedGroupsAndTheLog) {
+    RDSDataSource source(store_);
+    source.SetLogPath(L"\\Nav\\rds.log");
+    source.setLogMask(RDSDataSource::kLogGroups);
+    EXPECT_TRUE(source.testLogMask(2));
+    EXPECT_FALSE(source.testLogMask(4));
+    source.setMode(0x3F800000); // the bits of 1.0f
+    EXPECT_EQ(source.getMode(), 0x3F800000u);
+
+    const RdsGroupWriter service(TrafficFixture::kPi);
+    const RdsGroup group = service.Single(Message(401, 5002));
+    source.queueData(RdsGroupWriter::FirstWord(group), RdsGroupWriter::SecondWord(group));
+    EXPECT_EQ(messages_.Take(), (Strings{"added 1"}));
+    source.closeLog();
+    EXPECT_EQ(root_.ReadHostFile(L"\\Nav\\rds.log"), FormatRdsGroupLine(group));
+
+    source.setLogMask(RDSDataSource::kLogBadLines);
+    root_.WriteHostFile(L"\\Nav\\replay.rds", "0123\n" + FormatRdsGroupLine(group));
+    SourceEventRecorder events(source);
+    ASSERT_TRUE(source.openReplayFile(L"\\Nav\\replay.rds"));
+    ASSERT_TRUE(events.WaitForStatus(RDSDataSource::kReplayEnded, kTimeout));
+    source.closeLog();
+    EXPECT_EQ(root_.ReadHostFile(L"\\Nav\\rds.log"), FormatRdsGroupLine(group) + "bad: 0123\n");
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// Reads RDS data into the message store from one input at a time: the receiver device or a
+// replay file (one group line per line, as the receivers deliver them). A worker thread of
+// the source reads the input, hands every group to the store and runs the tuner commands
+// of the receiver; opening an input closes the previous one first.
+//
+// Status event values: 0 TMC groups are being received, 1 the input is open and waits for
+// data, 2 no input, 3 the input failed, 5 the replay reached its end. The health event
+// passes the receiver's reception health, and for a replay the share of its lines that
+// were groups, in per cent. Both fire on the worker thread.
+//
+// The serial-port input is not available in this build: openPort with a port fails with a
+// clear error and leaves no input open.
+
+#include "traffic/IRdsReceiver.h"
+#include "traffic/RdsGroup.h"
+
+#include "framework/core/EventPublisher.h"
+#include "platform/kernel/Kernel.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class TMCMessageStore;
+
+class RDSDataSource {
+public:
+    enum Status : DWORD {
+        kReceiving = 0,
+        kWaiting = 1,
+        kNoInput = 2,
+        kFailed = 3,
+        kReplayEnded = 5,
+    };
+    // Log mask bits: the group lines read, and the lines that were no group.
+    static constexpr DWORD kLogGroups = 0x2;
+    static constexpr DWORD kLogBadLines = 0x4;
+    // How long sendCommand waits for the worker.
+    static constexpr DWORD kCommandTimeoutMs = 1000;
+
+    using ReceiverFactory = std::function<std::unique_ptr<IRdsReceiver>()>;
+
+    // The store receives the groups; it must outlive the source.
+    explicit RDSDataSource(TMCMessageStore& store);
+    ~RDSDataSource();
+    RDSDataSource(const RDSDataSource&) = delete;
+    RDSDataSource& operator=(const RDSDataSource&) = delete;
+
+    vexo::EventPublisher<DWORD>& StatusEvent() { return status_; }
+    vexo::EventPublisher<DWORD>& HealthEvent() { return health_; }
+
+    // Makes the receiver device that openGNSDevice opens; by default the receiver over
+    // "gpstmc.dll". Called before the device is opened.
+    void SetReceiverFactory(ReceiverFactory factory);
+
+    // Reads through receiver device 1 (the device's only one). The receiver is opened on
+    // the worker thread; when it fails the status becomes 3.
+    bool openGNSDevice(DWORD device);
+    // -1 closes the input; any port fails here (no serial input), leaving no input.
+    bool openPort(int port);
+    // Replays the file; false (and no input) when it cannot be opened.
+    bool openReplayFile(const std::wstring& path);
+    void Close();
+
+    // A tuner command through the worker, which runs it on the receiver; waits up to 1000
+    // ms. Answers the receiver's result, 0 without a receiver or after the time-out.
+    DWORD sendCommand(DWORD command, DWORD parameter, DWORD value);
+
+    // The mode word of the input (the manager passes the bits of the float 1.0); kept for
+    // the callers that ask for it.
+    void setMode(DWORD mode);
+    DWORD getMode() const;
+    // One group as two words, as the receiver posts it: block A | block B << 16,
+    // block C | block D << 16. It goes to the store at once.
+    void queueData(DWORD first, DWORD second);
+
+    // The log file that the log mask writes to; an empty path writes none.
+    void SetLogPath(const std::wstring& path);
+    void setLogMask(DWORD mask);
+    bool testLogMask(DWORD bits) const;
+    void closeLog();
+
+    DWORD GetStatus() const;
+
+private:
+    enum class Input { None, Device, Replay };
+
+    static DWORD WorkerThread(LPVOID self);
+    void RunDevice();
+    void RunReplay();
+    bool Start(Input input);
+    void FireStatus(DWORD status);
+    void TakeBytes(const char* bytes, std::size_t count);
+    void TakeLine(const std::string& line);
+    void Log(const std::string& line);
+    void RunPendingCommand(IRdsReceiver* receiver);
+
+    TMCMessageStore& store_;
+    vexo::EventPublisher<DWORD> status_;
+    vexo::EventPublisher<DWORD> health_;
+    ReceiverFactory receiverFactory_;
+
+    Input input_ = Input::None;
+    HANDLE thread_ = nullptr;
+    HANDLE wake_ = nullptr;        // auto-reset: stop or a command
+    HANDLE commandDone_ = nullptr; // auto-reset
+    HANDLE replayFile_ = INVALID_HANDLE_VALUE;
+    std::atomic<bool> stop_{false};
+
+    mutable std::mutex lock_; // the members below
+    DWORD statusValue_ = kNoInput;
+    DWORD mode_ = 0;
+    DWORD logMask_ = 0;
+    std::wstring logPath_;
+    HANDLE logFile_ = INVALID_HANDLE_VALUE;
+    bool commandPending_ = false;
+    std::uint32_t commandSerial_ = 0;
+    std::uint32_t takenSerial_ = 0;
+    std::uint32_t doneSerial_ = 0;
+    DWORD command_[3] = {0, 0, 0};
+    DWORD commandResult_ = 0;
+    bool deviceOpen_ = false;
+
+    // Worker thread only.
+    std::string partial_;
+    bool overlong_ = false;
+    std::uint32_t goodLines_ = 0;
+    std::uint32_t badLines_ = 0;
+};
