@@ -2,7 +2,7 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
-#include "mapdata/cache/CacheErrors.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/cache/CacheLockGuard.h"
 #include "mapdata/cache/IDataFile.h"
 #include "platform/crt/WideText.h"
@@ -158,8 +158,8 @@ void LruCache::GetBlock(CacheBlockPtr& out, IDataFile* file, std::uint32_t index
             loaded = MakeHandle(handle, file, index);
         }
         if (!loaded) {
-            ReportModuleError(ModuleIds::MapDataset, CacheError::kBlockNotLoaded,
-                              CacheError::kSeverityError, file->GetName().c_str(), L"", index);
+            MapDatasetError::Report(MapDatasetError::kBlockNotLoaded, ErrorSeverity::Error,
+                                    file->GetName().c_str(), index);
             out.release();
             return;
         }

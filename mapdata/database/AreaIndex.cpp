@@ -4,7 +4,7 @@
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
 #include "mapdata/database/MapDatabase.h"
-#include "mapdata/database/DatasetErrors.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/MapSettingsFile.h"
 #include "mapdata/index/TableStream.h"
 #include "platform/crt/WideText.h"
@@ -16,8 +16,6 @@ using namespace AreaIndexFormat;
 
 namespace {
 
-constexpr std::uint32_t kSeverityError = 2;
-constexpr std::uint32_t kSeverityWarning = 1;
 
 // A list that takes each value once, in the order first added.
 class UniqueList {
@@ -74,12 +72,12 @@ bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional
     const bool cookieOpen = inContainer ? cookieIndex_.OpenInContainer(cookiePath.c_str())
                                         : cookieIndex_.Open(cookiePath.c_str());
     if (!cookieOpen && !optional) {
-        ReportDatasetError(AreaIndexError::kCookieIndex, kSeverityError);
+        MapDatasetError::Report(MapDatasetError::kCookieIndex, ErrorSeverity::Error);
         return false;
     }
 
     if (!eTree_.Open(cache_, prefix + kETreeName, inContainer, kETreePageSize) && !optional) {
-        ReportDatasetError(AreaIndexError::kETree, kSeverityError);
+        MapDatasetError::Report(MapDatasetError::kETree, ErrorSeverity::Error);
         return false;
     }
 
@@ -90,7 +88,7 @@ bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional
         // Without the N tree the index serves E queries only; an optional index still
         // reads its relations.
         if (!optional) {
-            ReportDatasetError(AreaIndexError::kNTree, kSeverityWarning);
+            MapDatasetError::Report(MapDatasetError::kNTree, ErrorSeverity::Warning);
             return true;
         }
     }
@@ -100,7 +98,7 @@ bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional
     if (!stream.Open(relationsPath.c_str(), inContainer)) {
         if (optional)
             return true;
-        ReportDatasetError(AreaIndexError::kRelations, kSeverityError);
+        MapDatasetError::Report(MapDatasetError::kRelations, ErrorSeverity::Error);
         return false;
     }
     relations_.Load(stream);

@@ -77,10 +77,3 @@ constexpr std::uint32_t NRef(std::uint32_t offset)
 
 } // namespace AreaIndexFormat
 
-// Error codes of the area index (module 11).
-namespace AreaIndexError {
-constexpr std::uint32_t kCookieIndex = 14;
-constexpr std::uint32_t kETree = 15;
-constexpr std::uint32_t kNTree = 16;
-constexpr std::uint32_t kRelations = 17;
-} // namespace AreaIndexError

@@ -3,7 +3,7 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
 #include "mapdata/database/HouseNumberFormat.h"
-#include "mapdata/database/DatasetErrors.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ bool HouseNumberFiles::ReadRecord(std::uint32_t f, std::uint32_t number, std::ui
 bool HouseNumberFiles::Read(std::uint32_t id, HouseNumberInfo& out) const
 {
     if (!IsUsable()) {
-        ReportDatasetError(DatasetErrors::kNoHouseNumbers, 1);
+        MapDatasetError::Report(MapDatasetError::kNoHouseNumbers, ErrorSeverity::Warning);
         return false;
     }
     std::uint32_t number = 0;

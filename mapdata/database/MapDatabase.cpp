@@ -9,7 +9,7 @@
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/MapSettingsFile.h"
 #include "mapdata/database/SignLookup.h"
-#include "mapdata/database/DatasetErrors.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/MapSfsMount.h"
 #include "platform/crt/WideText.h"
 
@@ -21,8 +21,6 @@ using namespace MapDatabaseFormat;
 
 namespace {
 
-constexpr std::uint32_t kSeverityError = 2;
-constexpr std::uint32_t kSeverityWarning = 1;
 
 // The folder of a path: up to its last separator, without it.
 std::wstring FolderOf(const std::wstring& path)
@@ -122,7 +120,7 @@ bool MapDatabase::RequiredFailed(std::uint32_t code, bool tolerant)
 {
     if (tolerant)
         return false;
-    ReportDatasetError(code, kSeverityError);
+    MapDatasetError::Report(code, ErrorSeverity::Error);
     return true;
 }
 
@@ -147,17 +145,17 @@ bool MapDatabase::Open(const std::wstring& mapPath, std::uint32_t& flags, MapInf
     };
     auto openTypeGroups = [&] { return typeGroups_.Load(TablePath(kTypeGroups), inContainer_); };
     const bool firstOpened = inContainer_ ? openTypeGroups() : openTypeNames();
-    if (!firstOpened && RequiredFailed(MapDatabaseError::kFirstTypeTable, tolerant))
+    if (!firstOpened && RequiredFailed(MapDatasetError::kFirstTypeTable, tolerant))
         return false;
     const bool secondOpened = inContainer_ ? openTypeNames() : openTypeGroups();
-    if (!secondOpened && RequiredFailed(MapDatabaseError::kSecondTypeTable, tolerant))
+    if (!secondOpened && RequiredFailed(MapDatasetError::kSecondTypeTable, tolerant))
         return false;
     if (!OpenIndex(postalCodes_, kPostalCodes, nullptr, 0) &&
-        RequiredFailed(MapDatabaseError::kPostalCodes, tolerant))
+        RequiredFailed(MapDatasetError::kPostalCodes, tolerant))
         return false;
     if (!OpenIndex(countryCodes_, kCountryCodes, kCountryCodeFields.data(),
                    kCountryCodeFields.size()) &&
-        RequiredFailed(MapDatabaseError::kCountryCodes, tolerant))
+        RequiredFailed(MapDatasetError::kCountryCodes, tolerant))
         return false;
 
     SetFlag(
@@ -235,7 +233,7 @@ bool MapDatabase::CheckVersion(const std::wstring& mapPath, const wchar_t* modul
     const std::wstring poiImport = ReadString(kPoiImportSection, kVersionKey, file, inContainer);
 
     if (!project.empty() && project != (expectedProject != nullptr ? expectedProject : L"")) {
-        ReportDatasetError(MapDatabaseError::kProject, kSeverityError);
+        MapDatasetError::Report(MapDatasetError::kProject, ErrorSeverity::Error);
         return false;
     }
     const std::wstring major = MajorVersion(moduleVersion != nullptr ? moduleVersion : L"");
@@ -243,7 +241,7 @@ bool MapDatabase::CheckVersion(const std::wstring& mapPath, const wchar_t* modul
         return true;
     if (MajorVersion(poiImport) == major)
         return true;
-    ReportDatasetError(MapDatabaseError::kVersion, kSeverityError);
+    MapDatasetError::Report(MapDatasetError::kVersion, ErrorSeverity::Error);
     return false;
 }
 
@@ -278,7 +276,7 @@ bool MapDatabase::GetEntryPoints(std::uint32_t id, std::vector<EntryPoint>& out)
     CriticalSectionGuard guard(lock_);
     out.clear();
     if (!entryPoints_.IsOpen()) {
-        ReportDatasetError(MapDatabaseError::kNoEntryPoints, kSeverityWarning);
+        MapDatasetError::Report(MapDatasetError::kNoEntryPoints, ErrorSeverity::Warning);
         return false;
     }
     std::uint8_t key[4];
@@ -298,7 +296,7 @@ bool MapDatabase::GetHouseNumberInfo(std::uint32_t id, HouseNumberInfo& out)
         return ReadHouseNumberRecords(houseNumbers_, id, out);
     if (houseNumberFiles_.IsUsable())
         return houseNumberFiles_.Read(id, out);
-    ReportDatasetError(DatasetErrors::kNoHouseNumbers, kSeverityWarning);
+    MapDatasetError::Report(MapDatasetError::kNoHouseNumbers, ErrorSeverity::Warning);
     return false;
 }
 

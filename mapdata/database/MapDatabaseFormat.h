@@ -72,12 +72,3 @@ constexpr std::uint32_t kHouseNumbers = 1u << 5;
 constexpr std::uint32_t kEntryPoints = 1u << 6;
 } // namespace MapTableFlags
 
-namespace MapDatabaseError {
-constexpr std::uint32_t kFirstTypeTable = 10;
-constexpr std::uint32_t kSecondTypeTable = 11;
-constexpr std::uint32_t kPostalCodes = 12;
-constexpr std::uint32_t kCountryCodes = 13;
-constexpr std::uint32_t kNoEntryPoints = 18;
-constexpr std::uint32_t kVersion = 23;
-constexpr std::uint32_t kProject = 28;
-} // namespace MapDatabaseError

@@ -3,7 +3,7 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
 #include "mapdata/database/NameFormat.h"
-#include "mapdata/database/DatasetErrors.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "platform/crt/WideText.h"
 
 #include <vector>
@@ -52,7 +52,7 @@ bool NameFile::Open(const std::wstring& basePath)
         }
     }
     if (file_.IsEmpty()) {
-        ReportDatasetError(DatasetErrors::kNoNameFile, 2);
+        MapDatasetError::Report(MapDatasetError::kNoNameFile, ErrorSeverity::Error);
         Close();
         return false;
     }

@@ -3,7 +3,7 @@
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/storage/Sfs.h"
 #include "mapdata/cache/MapDataLock.h"
-#include "mapdata/database/RidlErrors.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/RidlFormat.h"
 #include "mapdata/database/RidlObjectCursor.h"
 #include "platform/files/Files.h"
@@ -82,18 +82,18 @@ bool RidlFilePair::Open(const wchar_t* basePath, std::uint32_t pageCache,
     const std::wstring ridPath = base + L".rid";
     const std::wstring datPath = base + L".dat";
     auto fail = [this](std::uint32_t code, const wchar_t* text = L"") {
-        RidlError::Report(code, 2, text);
+        MapDatasetError::Report(code, ErrorSeverity::Error, text);
         Close();
         return false;
     };
 
     rid_ = OpenForReading(ridPath, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (basePath == nullptr || rid_ == INVALID_HANDLE_VALUE) {
-        return fail(RidlError::OpenRid, ridPath.c_str());
+        return fail(MapDatasetError::kOpenRid, ridPath.c_str());
     }
     dat_ = OpenForReading(datPath, FILE_SHARE_READ);
     if (dat_ == INVALID_HANDLE_VALUE) {
-        return fail(RidlError::OpenDat, datPath.c_str());
+        return fail(MapDatasetError::kOpenDat, datPath.c_str());
     }
 
     // A header read shorter than the header is refused like an empty one.
@@ -101,30 +101,30 @@ bool RidlFilePair::Open(const wchar_t* basePath, std::uint32_t pageCache,
     std::uint32_t read = 0;
     if (SfsSeek(rid_, 0, nullptr, 0) == 0xFFFFFFFF ||
         !SfsRead(rid_, header, sizeof header, &read, nullptr) || read < sizeof header) {
-        return fail(RidlError::ReadPage);
+        return fail(MapDatasetError::kReadPage);
     }
     if (std::memcmp(header + Ridl::kOffsetMagic, Ridl::kMagic, sizeof Ridl::kMagic) != 0) {
-        return fail(RidlError::Magic);
+        return fail(MapDatasetError::kRidlMagic);
     }
     if (Ridl::ReadLe32(header + Ridl::kOffsetVersion) != Ridl::kVersion) {
-        return fail(RidlError::Version);
+        return fail(MapDatasetError::kRidlVersion);
     }
     pageSize_ = Ridl::ReadLe32(header + Ridl::kOffsetPageSize);
     contentKind_ = Ridl::ReadLe32(header + Ridl::kOffsetContentKind);
     signMode_ = Ridl::ReadLe32(header + Ridl::kOffsetSignMode);
     // Page 0 must hold the high half of the root page number.
     if (pageSize_ < Ridl::kMinPageSize || pageSize_ > Ridl::kMaxPageSize) {
-        return fail(RidlError::ReadPage);
+        return fail(MapDatasetError::kReadPage);
     }
 
     page_.reset(new (std::nothrow) std::uint8_t[pageSize_]);
     if (page_ == nullptr || !pages_.Allocate(pageCache, pageSize_) ||
         !blocks_.Allocate(blockCache, Ridl::kBlockSize)) {
-        return fail(RidlError::NoMemory);
+        return fail(MapDatasetError::kNoMemory);
     }
 
     if (RawRead(rid_, 0, pageSize_, page_.get()) < Ridl::kMinPageSize) {
-        return fail(RidlError::ReadPage);
+        return fail(MapDatasetError::kReadPage);
     }
     root_ =
         (static_cast<std::uint32_t>(Ridl::ReadLe16(page_.get() + Ridl::kOffsetRootHigh)) << 16) |
@@ -132,13 +132,13 @@ bool RidlFilePair::Open(const wchar_t* basePath, std::uint32_t pageCache,
     lastEntryPage_ = Ridl::ReadLe32(header + Ridl::kOffsetLastEntryPage);
     // Entry pages are 1..E and the root is a node page above them.
     if (root_ < 2 || lastEntryPage_ >= root_) {
-        return fail(RidlError::ReadPage);
+        return fail(MapDatasetError::kReadPage);
     }
     if (lastEntryPage_ == 0 && !FindLastEntryPage()) {
-        return fail(RidlError::ReadPage);
+        return fail(MapDatasetError::kReadPage);
     }
     if (!ReadMapBounds()) {
-        return fail(RidlError::ReadPage);
+        return fail(MapDatasetError::kReadPage);
     }
     page_.reset();
     open_ = true;
@@ -223,7 +223,7 @@ std::uint32_t RidlFilePair::RawRead(HANDLE file, std::uint32_t n, std::uint32_t 
         offset > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ||
         SfsSeek(file, static_cast<std::int32_t>(offset), nullptr, 0) == 0xFFFFFFFF ||
         !SfsRead(file, out, unit, &read, nullptr) || read == 0) {
-        RidlError::Report(RidlError::ReadRaw, 2);
+        MapDatasetError::Report(MapDatasetError::kReadRaw, ErrorSeverity::Error);
         return 0;
     }
     if (read < unit) {
@@ -264,7 +264,7 @@ bool RidlFilePair::Fetch(Cache& cache, CountedCriticalSection& lock, HANDLE file
 bool RidlFilePair::FetchPage(std::uint32_t n, std::uint8_t* out) {
     std::uint32_t valid = 0;
     if (!Fetch(pages_, pageLock_, rid_, n, out, valid)) {
-        RidlError::Report(RidlError::ReadPage, 2);
+        MapDatasetError::Report(MapDatasetError::kReadPage, ErrorSeverity::Error);
         return false;
     }
     return true;
@@ -272,7 +272,7 @@ bool RidlFilePair::FetchPage(std::uint32_t n, std::uint8_t* out) {
 
 bool RidlFilePair::FetchBlock(std::uint32_t n, std::uint8_t* out, std::uint32_t& valid) {
     if (!Fetch(blocks_, blockLock_, dat_, n, out, valid)) {
-        RidlError::Report(RidlError::ReadRaw, 2);
+        MapDatasetError::Report(MapDatasetError::kReadRaw, ErrorSeverity::Error);
         return false;
     }
     return true;
@@ -305,7 +305,7 @@ RidlObjectCursorPtr RidlFilePair::CreateObjectCursor(const GeoRect& microDegrees
                     microDegrees.x1 / Ridl::kUnit, microDegrees.y1 / Ridl::kUnit};
     std::unique_ptr<std::uint8_t[]> page(new (std::nothrow) std::uint8_t[pageSize_]);
     if (page == nullptr) {
-        RidlError::Report(RidlError::NoMemory, 2);
+        MapDatasetError::Report(MapDatasetError::kNoMemory, ErrorSeverity::Error);
         return {};
     }
     std::vector<std::uint32_t> selection;
@@ -327,7 +327,7 @@ RidlObjectCursorPtr RidlFilePair::CreateObjectCursor(const GeoRect& microDegrees
             return true;
         };
         if (!scan(root_)) {
-            RidlError::Report(RidlError::ReadPage, 2);
+            MapDatasetError::Report(MapDatasetError::kReadPage, ErrorSeverity::Error);
             return {};
         }
         while (!queue.empty()) {
@@ -335,7 +335,7 @@ RidlObjectCursorPtr RidlFilePair::CreateObjectCursor(const GeoRect& microDegrees
             queue.pop_front();
             if (child > lastEntryPage_) {
                 if (visited.insert(child).second && !scan(child)) {
-                    RidlError::Report(RidlError::ReadPage, 2);
+                    MapDatasetError::Report(MapDatasetError::kReadPage, ErrorSeverity::Error);
                     return {};
                 }
             } else if (child >= 1) {
@@ -345,12 +345,12 @@ RidlObjectCursorPtr RidlFilePair::CreateObjectCursor(const GeoRect& microDegrees
         std::sort(selection.begin(), selection.end());
         selection.erase(std::unique(selection.begin(), selection.end()), selection.end());
     } catch (const std::bad_alloc&) {
-        RidlError::Report(RidlError::NoMemory, 2);
+        MapDatasetError::Report(MapDatasetError::kNoMemory, ErrorSeverity::Error);
         return {};
     }
     auto* cursor = new (std::nothrow) RidlObjectCursor(*this, std::move(selection));
     if (cursor == nullptr) {
-        RidlError::Report(RidlError::NoMemory, 2);
+        MapDatasetError::Report(MapDatasetError::kNoMemory, ErrorSeverity::Error);
         return {};
     }
     return RidlObjectCursorPtr(cursor);

@@ -1,6 +1,6 @@
 #include "mapdata/database/RidlObjectCursor.h"
 
-#include "mapdata/database/RidlErrors.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/RidlFormat.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::vector<std::uint32_t
       generation_(pair.link_.IsEmpty() ? 0 : pair.link_->generation.load()),
       selection_(std::move(selection)) {
     if (!Allocate(true)) {
-        RidlError::Report(RidlError::NoMemory, 2);
+        MapDatasetError::Report(MapDatasetError::kNoMemory, ErrorSeverity::Error);
         return;
     }
     for (std::uint32_t page : selection_) {
@@ -48,25 +48,25 @@ RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::uint32_t id)
       linkGeneration_(pair.link_.IsEmpty() ? nullptr : &pair.link_->generation),
       generation_(pair.link_.IsEmpty() ? 0 : pair.link_->generation.load()) {
     if (!Allocate(true)) {
-        RidlError::Report(RidlError::NoMemory, 2);
+        MapDatasetError::Report(MapDatasetError::kNoMemory, ErrorSeverity::Error);
         return;
     }
     const std::uint32_t page = id >> Ridl::kIdPageShift;
     const std::uint32_t slot = id & Ridl::kIdSlotMask;
     if (page == 0) {
-        RidlError::Report(RidlError::IdPageZero, 2);
+        MapDatasetError::Report(MapDatasetError::kIdPageZero, ErrorSeverity::Error);
         return;
     }
     // Pages above the last entry page are node pages: no object lives there.
     if (page > pair_->lastEntryPage_) {
-        RidlError::Report(RidlError::SlotBeyond, 1);
+        MapDatasetError::Report(MapDatasetError::kSlotBeyond, ErrorSeverity::Warning);
         return;
     }
     if (!LoadPage(page)) {
         return;
     }
     if (slot >= pair_->EntryCount(page_.get())) {
-        RidlError::Report(RidlError::SlotBeyond, 1);
+        MapDatasetError::Report(MapDatasetError::kSlotBeyond, ErrorSeverity::Warning);
         return;
     }
     entry_ = MapObjectEntry::FromBytes(page_.get() + Ridl::kPageHeadSize + slot * Ridl::kEntrySize);
@@ -98,15 +98,15 @@ bool RidlObjectCursor::LoadPage(std::uint32_t page) {
 
 const RidlObject* RidlObjectCursor::GetObject(std::uint32_t i) {
     if (!usable_) {
-        RidlError::Report(RidlError::NoBuffers, 2);
+        MapDatasetError::Report(MapDatasetError::kNoBuffers, ErrorSeverity::Error);
         return nullptr;
     }
     if (!IsCurrent()) {
-        RidlError::Report(RidlError::IndexBeyond, 1); // the cursor holds no objects any more
+        MapDatasetError::Report(MapDatasetError::kIndexBeyond, ErrorSeverity::Warning); // the cursor holds no objects any more
         return nullptr;
     }
     if (i >= count_) {
-        RidlError::Report(RidlError::IndexBeyond, 1);
+        MapDatasetError::Report(MapDatasetError::kIndexBeyond, ErrorSeverity::Warning);
         return nullptr;
     }
     if (selection_.empty()) {
@@ -118,7 +118,7 @@ const RidlObject* RidlObjectCursor::GetObject(std::uint32_t i) {
         return nullptr;
     }
     if (slot >= pair_->EntryCount(page_.get())) {
-        RidlError::Report(RidlError::SlotBeyond, 1);
+        MapDatasetError::Report(MapDatasetError::kSlotBeyond, ErrorSeverity::Warning);
         return nullptr;
     }
     entry_ = MapObjectEntry::FromBytes(page_.get() + Ridl::kPageHeadSize + slot * Ridl::kEntrySize);
@@ -150,7 +150,7 @@ bool RidlObjectCursor::Decode(const MapObjectEntry& entry, std::uint32_t id) {
         return GeoPoint{x * Ridl::kUnit, y * Ridl::kUnit};
     };
     auto outside = [] {
-        RidlError::Report(RidlError::ReadRaw, 2);
+        MapDatasetError::Report(MapDatasetError::kReadRaw, ErrorSeverity::Error);
         return false;
     };
 

@@ -11,7 +11,7 @@
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/RidlFormat.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
-#include "mapdata/database/DatasetErrors.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/dataset/MapContainerHolds.h"
 #include "mapdata/dataset/MapObjectRecord.h"
 #include "mapdata/database/MapSfsMount.h"
@@ -108,14 +108,14 @@ bool MapDataset::Open(const wchar_t* path, std::uint32_t profile) {
         std::wstring container;
         if (IsExistingMapContainer(path)) {
             if (!MapContainerHolds::Acquire(path)) {
-                ReportDatasetError(DatasetErrors::kMountFailed, 2);
+                MapDatasetError::Report(MapDatasetError::kMountFailed, ErrorSeverity::Error);
                 return false;
             }
             container = path;
         }
         // No path names no level file.
         if (path == nullptr) {
-            ReportDatasetError(DatasetErrors::kNoLevel, 2);
+            MapDatasetError::Report(MapDatasetError::kNoLevel, ErrorSeverity::Error);
             return false;
         }
         LevelFileReader reader(path, profile, mount_);
@@ -123,7 +123,7 @@ bool MapDataset::Open(const wchar_t* path, std::uint32_t profile) {
             opened =
                 OpenLevel(reader.LevelFile().c_str(), reader.RidCacheSize(), reader.DatCacheSize());
         } else {
-            ReportDatasetError(DatasetErrors::kNoLevel, 2);
+            MapDatasetError::Report(MapDatasetError::kNoLevel, ErrorSeverity::Error);
         }
         if (!container.empty()) {
             if (opened) {
@@ -578,7 +578,7 @@ bool MapDataset::GetSignposts(std::uint32_t id, std::list<SignpostEntry>& out) {
     CriticalSectionGuard lock(GetMapDataLock());
     out.clear();
     if ((tableFlags_ & MapTableFlags::kSignposts) == 0 || database_ == nullptr) {
-        ReportDatasetError(DatasetErrors::kNoSignposts, 1);
+        MapDatasetError::Report(MapDatasetError::kNoSignposts, ErrorSeverity::Warning);
         return false;
     }
     CriticalSectionGuard tables(database_->Lock());
@@ -610,7 +610,7 @@ void MapDataset::GetDescription(DescriptionTextPtr& out, std::uint32_t id) {
     CriticalSectionGuard lock(GetMapDataLock());
     out.release();
     if ((tableFlags_ & MapTableFlags::kPoiDescriptions) == 0 || database_ == nullptr) {
-        ReportDatasetError(DatasetErrors::kNoDescriptions, 1);
+        MapDatasetError::Report(MapDatasetError::kNoDescriptions, ErrorSeverity::Warning);
         return;
     }
     CriticalSectionGuard tables(database_->Lock());

@@ -25,12 +25,6 @@ constexpr std::uint32_t kCreationOpenExisting = 2;
 constexpr std::uint32_t kAccessRead = 0;
 constexpr std::uint32_t kShareRead = 1;
 
-bool Fail(std::uint32_t code, std::uint32_t severity)
-{
-    ReportModuleError(ModuleIds::IndexFiles, code, severity, L"", L"", 0);
-    return false;
-}
-
 // The folding comparator's stop answer means the key sorts before the record; searches
 // that order by the answer take it as such (so does the page key table's search).
 bool SortsAfter(int c)
@@ -100,7 +94,7 @@ bool IndexFile::ReadHeader(TableStream& stream)
     IndexHeader h;
     std::uint32_t error = ParseIndexHeader(header, read, h);
     if (error != 0)
-        return Fail(error, 2);
+        return IndexError::Report(error, ErrorSeverity::Error);
 
     recordSize_ = h.recordSize;
     pageSize_ = h.pageSize;
@@ -112,7 +106,7 @@ bool IndexFile::ReadHeader(TableStream& stream)
     KeyFieldList fields;
     if (!fields.Build(h.fieldTypes.data(), static_cast<std::uint32_t>(h.fieldTypes.size()),
                       h.keyCount))
-        return Fail(IndexError::kBadHeader, 2);
+        return IndexError::Report(IndexError::kBadHeader, ErrorSeverity::Error);
     folding_ = MakeCounted(ComparatorList::FromKeyFields(fields, ComparatorSet::Folding,
                                                          kIndexFileCollationColumn));
     collating_ = MakeCounted(ComparatorList::FromKeyFields(fields, ComparatorSet::Collating,
@@ -121,7 +115,7 @@ bool IndexFile::ReadHeader(TableStream& stream)
     keyFields_ = MakeCounted(std::move(fields));
     if (keyFields_.IsEmpty() || folding_.IsEmpty() || collating_.IsEmpty() ||
         nameMatch_.IsEmpty())
-        return Fail(IndexError::kNoMemory, 2);
+        return IndexError::Report(IndexError::kNoMemory, ErrorSeverity::Error);
 
     if (recordCount_ == 0)
         return true;
@@ -131,15 +125,15 @@ bool IndexFile::ReadHeader(TableStream& stream)
     std::uint64_t tableSize = std::uint64_t(pageCount_) * h.pageKeySize;
     if (tableOffset + tableSize > stream.Size() ||
         stream.Seek(static_cast<std::uint32_t>(tableOffset)) != tableOffset)
-        return Fail(IndexError::kPageKeyTable, 2);
+        return IndexError::Report(IndexError::kPageKeyTable, ErrorSeverity::Error);
     std::vector<std::uint8_t> table;
     try {
         table.resize(static_cast<std::size_t>(tableSize));
     } catch (const std::bad_alloc&) {
-        return Fail(IndexError::kNoMemory, 2);
+        return IndexError::Report(IndexError::kNoMemory, ErrorSeverity::Error);
     }
     if (stream.Read(table.data(), static_cast<std::uint32_t>(tableSize)) != tableSize)
-        return Fail(IndexError::kPageKeyTable, 2);
+        return IndexError::Report(IndexError::kPageKeyTable, ErrorSeverity::Error);
     if (scrambled_)
         ScrambleBuffer(table.data(), table.size(), IndexScramble::kPageKeyTableSeed);
     pageKeys_ = PageKeyTable(std::move(table), h.pageKeySize, pageCount_);
@@ -153,13 +147,13 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
 {
     Close();
     if (path == nullptr || path[0] == 0)
-        return Fail(IndexError::kNoPath, 2);
+        return IndexError::Report(IndexError::kNoPath, ErrorSeverity::Error);
     if (cache_.IsEmpty())
-        return Fail(IndexError::kNoDataFile, 1);
+        return IndexError::Report(IndexError::kNoDataFile, ErrorSeverity::Warning);
     {
         TableStream stream;
         if (!stream.Open(path, inContainer))
-            return Fail(IndexError::kBadHeader, 2); // no header bytes to read
+            return IndexError::Report(IndexError::kBadHeader, ErrorSeverity::Error); // no header bytes to read
         if (!ReadHeader(stream))
             return false;
     }
@@ -171,7 +165,7 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
         OpenMappedDataFile(*cache_, file, path, kCreationOpenExisting, kAccessRead, kShareRead,
                            pageSize_);
     if (file.IsEmpty())
-        return Fail(IndexError::kNoDataFile, 1);
+        return IndexError::Report(IndexError::kNoDataFile, ErrorSeverity::Warning);
     // A truncated file keeps only the pages it really holds.
     file->SetBlockCount(pageCount_ + 1);
     if (scrambled_) {
@@ -180,7 +174,7 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
         if (transform.IsEmpty()) {
             delete descrambler;
             CloseDataFileOpener(*cache_, file);
-            return Fail(IndexError::kNoMemory, 2);
+            return IndexError::Report(IndexError::kNoMemory, ErrorSeverity::Error);
         }
         file->SetTransform(transform);
     }

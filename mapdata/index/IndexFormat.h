@@ -4,6 +4,7 @@
 // a page; the page key table (P entries of pageKeySize bytes, the leading key fields of
 // the first record of each data page) starts at (P + 1) x pageSize. Little-endian.
 
+#include "mapdata/index/IndexErrors.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,16 +46,6 @@ struct IndexHeader {
     // Number of data pages, P.
     std::uint32_t PageCount() const;
 };
-
-// Error codes of index files (module 2).
-namespace IndexError {
-constexpr std::uint32_t kOldVersion = 1;
-constexpr std::uint32_t kBadHeader = 2;
-constexpr std::uint32_t kPageKeyTable = 4;
-constexpr std::uint32_t kNoPath = 5;
-constexpr std::uint32_t kNoDataFile = 6;
-constexpr std::uint32_t kNoMemory = 9000;
-} // namespace IndexError
 
 // Reads and checks the header bytes. Answers 0, or kBadHeader for fewer than 550 bytes,
 // a wrong magic or an inconsistent layout (record size 0 or larger than the page, fields

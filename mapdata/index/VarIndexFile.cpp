@@ -19,12 +19,6 @@ constexpr std::uint32_t kCreationOpenExisting = 2;
 constexpr std::uint32_t kAccessRead = 0;
 constexpr std::uint32_t kShareRead = 1;
 
-bool Fail(std::uint32_t code, std::uint32_t severity)
-{
-    ReportModuleError(ModuleIds::IndexFiles, code, severity, L"", L"", 0);
-    return false;
-}
-
 template <typename T> vexo::RefCntPtr<T, vexo::STModel> MakeCounted(T&& value)
 {
     T* object = new (std::nothrow) T(std::move(value));
@@ -87,7 +81,7 @@ bool VarIndexFile::ReadHeader(TableStream& stream)
     VarIndexHeader h;
     const std::uint32_t error = ParseVarIndexHeader(header, read, h);
     if (error != 0) {
-        return Fail(error, 2);
+        return IndexError::Report(error, ErrorSeverity::Error);
     }
     pageSize_ = h.pageSize;
     pageCount_ = h.pageCount;
@@ -97,7 +91,7 @@ bool VarIndexFile::ReadHeader(TableStream& stream)
     const auto fieldCount = static_cast<std::uint32_t>(h.fieldTypes.size());
     KeyFieldList fields;
     if (!fields.Build(h.fieldTypes.data(), fieldCount, fieldCount)) {
-        return Fail(IndexError::kBadHeader, 2);
+        return IndexError::Report(IndexError::kBadHeader, ErrorSeverity::Error);
     }
     folding_ = MakeCounted(
         ComparatorList::FromKeyFields(fields, ComparatorSet::Folding, collationColumn_));
@@ -105,7 +99,7 @@ bool VarIndexFile::ReadHeader(TableStream& stream)
         ComparatorList::FromKeyFields(fields, ComparatorSet::Collating, collationColumn_));
     keyFields_ = MakeCounted(std::move(fields));
     if (keyFields_.IsEmpty() || folding_.IsEmpty() || collating_.IsEmpty()) {
-        return Fail(IndexError::kNoMemory, 2);
+        return IndexError::Report(IndexError::kNoMemory, ErrorSeverity::Error);
     }
     if (recordCount_ == 0) {
         return true;
@@ -116,16 +110,16 @@ bool VarIndexFile::ReadHeader(TableStream& stream)
     const std::uint64_t tableSize = std::uint64_t(pageCount_) * h.pageKeySize;
     if (tableOffset + tableSize > stream.Size() ||
         stream.Seek(static_cast<std::uint32_t>(tableOffset)) != tableOffset) {
-        return Fail(IndexError::kPageKeyTable, 2);
+        return IndexError::Report(IndexError::kPageKeyTable, ErrorSeverity::Error);
     }
     std::vector<std::uint8_t> table;
     try {
         table.resize(static_cast<std::size_t>(tableSize));
     } catch (const std::bad_alloc&) {
-        return Fail(IndexError::kNoMemory, 2);
+        return IndexError::Report(IndexError::kNoMemory, ErrorSeverity::Error);
     }
     if (stream.Read(table.data(), static_cast<std::uint32_t>(tableSize)) != tableSize) {
-        return Fail(IndexError::kPageKeyTable, 2);
+        return IndexError::Report(IndexError::kPageKeyTable, ErrorSeverity::Error);
     }
     pageKeys_ = PageKeyTable(std::move(table), h.pageKeySize, pageCount_);
 
@@ -139,15 +133,15 @@ bool VarIndexFile::OpenFile(const wchar_t* path, bool inContainer)
 {
     Close();
     if (path == nullptr || path[0] == 0) {
-        return Fail(IndexError::kNoPath, 2);
+        return IndexError::Report(IndexError::kNoPath, ErrorSeverity::Error);
     }
     if (cache_.IsEmpty()) {
-        return Fail(IndexError::kNoDataFile, 1);
+        return IndexError::Report(IndexError::kNoDataFile, ErrorSeverity::Warning);
     }
     {
         TableStream stream;
         if (!stream.Open(path, inContainer)) {
-            return Fail(IndexError::kBadHeader, 2); // no header bytes to read
+            return IndexError::Report(IndexError::kBadHeader, ErrorSeverity::Error); // no header bytes to read
         }
         if (!ReadHeader(stream)) {
             return false;
@@ -162,7 +156,7 @@ bool VarIndexFile::OpenFile(const wchar_t* path, bool inContainer)
                            pageSize_);
     }
     if (file.IsEmpty()) {
-        return Fail(IndexError::kNoDataFile, 1);
+        return IndexError::Report(IndexError::kNoDataFile, ErrorSeverity::Warning);
     }
     // A truncated file keeps only the pages it really holds.
     file->SetBlockCount(pageCount_ + 1);

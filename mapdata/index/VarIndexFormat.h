@@ -6,6 +6,7 @@
 // L bytes whose start holds the key fields; a length of 0, or the end of the page,
 // ends the page's records. Never scrambled. Little-endian.
 
+#include "mapdata/index/IndexErrors.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>

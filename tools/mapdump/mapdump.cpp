@@ -10,6 +10,7 @@
 #include "framework/config/FolderDiscovery.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/ErrorInfo.h"
+#include "framework/core/ErrorNames.h"
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/cache/MapDataLock.h"
 #include "mapdata/database/LevelFileReader.h"
@@ -54,9 +55,7 @@ std::string Utf8(const std::wstring& text) {
 int Fail(const char* what) {
     IErrorInfo* e = GetThreadErrorInfo();
     if (e != nullptr) {
-        std::fprintf(stderr, "mapdump: %s (module %u, error %d%s%s)\n", what, e->GetModuleId(),
-                     static_cast<int>(e->GetErrorCode()), *e->GetText() != 0 ? ": " : "",
-                     Utf8(e->GetText()).c_str());
+        std::fprintf(stderr, "mapdump: %s (%s)\n", what, DescribeError(*e).c_str());
     } else {
         std::fprintf(stderr, "mapdump: %s\n", what);
     }

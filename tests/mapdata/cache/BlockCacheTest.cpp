@@ -2,7 +2,7 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
-#include "mapdata/cache/CacheErrors.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/cache/CacheLockGuard.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "tests/mapdata/cache/FakeDataFile.h"
@@ -169,8 +169,8 @@ TEST(BlockCache, BlockThatNeverLoadsIsReportedInTheErrorRecord)
     IErrorInfo* error = GetThreadErrorInfo();
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->GetModuleId(), ModuleIds::MapDataset);
-    EXPECT_EQ(error->GetErrorCode(), CacheError::kBlockNotLoaded);
-    EXPECT_EQ(error->GetSeverity(), CacheError::kSeverityError);
+    EXPECT_EQ(error->GetErrorCode(), MapDatasetError::kBlockNotLoaded);
+    EXPECT_EQ(error->GetSeverity(), SeverityValue(ErrorSeverity::Error));
     EXPECT_STREQ(error->GetText(), L"\\Maps\\Fake.dat");
     EXPECT_EQ(error->GetNumber(), 7u);
     f.file->failingLoads = 0;

@@ -2,6 +2,7 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "tests/mapdata/database/AreaWorld.h"
 #include "tools/writers/framework/IniTextWriter.h"
@@ -323,7 +324,7 @@ TEST_F(AreaIndexTest, NPageSizeComesFromInfoRte)
     settings.WriteTo(root, kFolder + L"\\" + kSettingsName);
     AreaIndex index(cache_);
     EXPECT_TRUE(index.Open(kFolder, false, false));
-    EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), AreaIndexError::kNTree);
+    EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), MapDatasetError::kNTree);
     EXPECT_FALSE(index.NTree().IsOpen());
 }
 
