@@ -3,6 +3,8 @@
 #include "mapdata/cache/GateLock.h"
 #include "mapdata/cache/GateSideGuard.h"
 
+#include "tests/support/FreshProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -348,17 +350,31 @@ TEST(DatasetGate, GuardLeavesOnEveryPath)
     EXPECT_EQ(gate.writer.GetCount(), 0u);
 }
 
-TEST(DatasetGate, AfterExitHasBegunEnterAndLeaveDoNothing)
+// The teardown is the process's, for good: it runs in a fresh run of the test program.
+int CheckAfterExitHasBegunEnterAndLeaveDoNothing()
 {
     DatasetGate gate;
     gate.EnterReader();
     GateLock::TearDown();
-    EXPECT_FALSE(GateLock::Instance().IsAlive());
+    if (GateLock::Instance().IsAlive()) {
+        return 1;
+    }
     gate.EnterWriter(); // would wait for the reader while the gate is alive
     gate.EnterReader();
     gate.LeaveReader();
     gate.LeaveWriter();
-    EXPECT_EQ(gate.readers.GetCount(), 1u);
-    EXPECT_EQ(gate.writer.GetCount(), 0u);
+    if (gate.readers.GetCount() != 1u) {
+        return 2;
+    }
+    if (gate.writer.GetCount() != 0u) {
+        return 3;
+    }
     GateLock::TearDown(); // runs once
+    return 0;
+}
+
+TEST(DatasetGate, AfterExitHasBegunEnterAndLeaveDoNothing)
+{
+    EXPECT_IN_FRESH_PROCESS(CheckAfterExitHasBegunEnterAndLeaveDoNothing);
+    EXPECT_TRUE(GateLock::Instance().IsAlive());
 }

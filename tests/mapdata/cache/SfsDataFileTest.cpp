@@ -7,6 +7,7 @@
 #include "platform/files/Files.h"
 #include "tests/support/SfsContainerWriter.h"
 #include "tests/support/TempDeviceRoot.h"
+#include "tests/support/framework/SfsLayerLeftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,13 @@ protected:
         CreateBlockCache(cache, 64);
         ASSERT_TRUE(SfsInit());
     }
-    void TearDown() override { SfsUnmountByPath(kContainer); }
+    // The cache lets go of its files first: a container with open files stays mounted.
+    void TearDown() override
+    {
+        cache = BlockCachePtr();
+        EXPECT_TRUE(SfsUnmountByPath(kContainer) || DescribeSfsLeftovers().empty());
+        ClearSfsLeftovers();
+    }
 
     // Packs the files into a container mounted at \Maps (read-write when asked).
     void Mount(const std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>>& files,
