@@ -323,14 +323,34 @@ TEST(DatasetGate, NestedReaderIsNotHeldBackByAWaitingWriter)
     ASSERT_TRUE(WaitUntil([&] { return close.Entered(); }));
 }
 
-TEST(DatasetGate, LeaveWithoutEnterChangesNothing)
+// A side is counted per thread; a leave by a thread that is not inside is the caller's
+// fault. It is refused loudly: it changes nothing and says so on the debug output, and a
+// debug build stops there.
+TEST(DatasetGate, LeaveWithoutEnterIsRefusedLoudly)
 {
     DatasetGate gate;
     GateUser reader(gate, false);
     ASSERT_TRUE(WaitUntil([&] { return reader.Entered(); }));
+#ifdef NDEBUG
+    std::wstring output;
+    platform::SetDebugOutputSink([&output](const wchar_t* text) { output += text; });
     gate.LeaveReader(); // this thread never entered
+    platform::SetDebugOutputSink({});
+    EXPECT_NE(output.find(L"LeaveGateSide: refused"), std::wstring::npos);
+#else
+    const std::string savedStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(gate.LeaveReader(), "LeaveGateSide: refused");
+    GTEST_FLAG_SET(death_test_style, savedStyle);
+#endif
     EXPECT_EQ(gate.readers.GetCount(), 1u);
     EXPECT_FALSE(IsSignalled(gate.readers.GetEvent()));
+    // The reader's own leave still opens the gate for a writer.
+    reader.ReleaseAndJoin();
+    EXPECT_EQ(gate.readers.GetCount(), 0u);
+    gate.EnterWriter();
+    EXPECT_EQ(gate.writer.GetCount(), 1u);
+    gate.LeaveWriter();
 }
 
 TEST(DatasetGate, GuardLeavesOnEveryPath)
