@@ -133,6 +133,9 @@ public:
                         pendingRemovals_.push_back(it);
                     }
                     if (fromOtherThread && !isCancelled(connection)) {
+                        // The subscriber may be destroyed as soon as this returns: it
+                        // loses the connection now, and the purge only deletes it.
+                        connection->unlinkFromTarget();
                         cancelled_.push_back(connection);
                     }
                 } else {
@@ -190,7 +193,9 @@ private:
         while (!pendingRemovals_.empty()) {
             auto position = pendingRemovals_.front();
             if (ConnectionType* connection = *position; connection != nullptr) {
-                connection->unlinkFromTarget();
+                if (!isCancelled(connection)) {
+                    connection->unlinkFromTarget();
+                }
                 delete connection;
             }
             connections_.erase(position);
@@ -220,8 +225,8 @@ private:
     std::list<typename Connections::iterator> pendingRemovals_;
     // The thread of the outermost running firing.
     DWORD firingThread_ = 0;
-    // Connections disconnected on another thread during the running firing: queued in
-    // pendingRemovals_ and skipped by the walk.
+    // Connections disconnected on another thread during the running firing: already
+    // unlinked from their subscribers, queued in pendingRemovals_ and skipped by the walk.
     std::vector<ConnectionType*> cancelled_;
     // The calls running now, innermost last (a handler may fire the event again).
     std::vector<Call> calling_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -132,24 +133,29 @@ TEST(EventCrossThreadTest, DisconnectOnOtherThreadWaitsWhileItsOwnHandlerRuns)
 }
 
 // A disconnect on another thread while another subscriber's handler runs does not wait
-// for the firing, and the firing then skips the disconnected subscriber.
+// for the firing, and the firing then skips the disconnected subscriber, which may be
+// destroyed at once: nothing of the event reaches it afterwards.
 TEST(EventCrossThreadTest, DisconnectOnOtherThreadSkipsAConnectionNotYetReached)
 {
     vexo::EventPublisher<int> publisher;
     Blocker blocker;
-    Victim victim;
+    auto victim = std::make_unique<Victim>();
     Tail tail;
     publisher.connect(&blocker, &Blocker::OnValue);
-    publisher.connect(&victim, &Victim::OnValue);
+    publisher.connect(victim.get(), &Victim::OnValue);
     publisher.connect(&tail, &Tail::OnValue);
 
     std::thread firing([&] { publisher.emit(1); });
     ASSERT_TRUE(blocker.entered.Wait(Generous));
 
     Signal disconnected;
+    std::atomic<bool> listEmpty = false;
+    std::atomic<int> calls = -1;
     std::thread other([&] {
-        publisher.disconnect(&victim);
-        victim.destroyed = true;
+        publisher.disconnect(victim.get());
+        listEmpty = victim->GetConnectionList().empty();
+        calls = victim->calls.load();
+        victim.reset(); // destroyed while the firing still runs
         disconnected.Set();
     });
     // Returns while the first handler still blocks.
@@ -160,10 +166,10 @@ TEST(EventCrossThreadTest, DisconnectOnOtherThreadSkipsAConnectionNotYetReached)
     other.join();
 
     EXPECT_TRUE(tail.ran);
-    EXPECT_EQ(victim.calls, 0);
-    EXPECT_TRUE(victim.GetConnectionList().empty());
+    EXPECT_TRUE(listEmpty);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(publisher.event()->connectionCount(), 2u);
     publisher.emit(2);
-    EXPECT_EQ(victim.calls, 0);
     publisher.disconnect(&tail);
     publisher.disconnect(&blocker);
 }
