@@ -88,9 +88,10 @@ public:
             lock.Lock();
             // The connection may be gone by now (its handler ended it): only its
             // address is compared.
-            auto entry = std::find_if(calling_.rbegin(), calling_.rend(), [connection](const Call& c) {
-                return c.connection == connection;
-            });
+            auto entry = std::find_if(calling_.rbegin(), calling_.rend(),
+                                      [connection](const Call& c) {
+                                          return c.connection == connection;
+                                      });
             calling_.erase(std::next(entry).base());
             for (HANDLE waiter : callWaiters_) {
                 SetEvent(waiter);

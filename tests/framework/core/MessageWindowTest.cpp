@@ -114,7 +114,8 @@ int CheckClassNameComesFromTheRecord() {
     if (!check(atom != 0) || !check(std::wstring(ZeroClass::ClassName()) == expected) ||
         !check(wndClass.style == static_cast<UINT>(CS_DBLCLKS)) ||
         !check(wndClass.hbrBackground == GetStockObject(WHITE_BRUSH)) ||
-        !check(wndClass.cbWndExtra == 4) || !check(wndClass.lpfnWndProc == &ZeroClass::WindowProc) ||
+        !check(wndClass.cbWndExtra == 4) ||
+        !check(wndClass.lpfnWndProc == &ZeroClass::WindowProc) ||
         !check(wndClass.lpszClassName == ZeroClass::ClassName()))
         return step;
 
