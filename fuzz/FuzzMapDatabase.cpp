@@ -1,5 +1,6 @@
 // Opens a map database folder one of whose tables is replaced by the bytes (the first
 // byte picks it) and runs every lookup of the database on it.
+#include "fuzz/FuzzInputs.h"
 #include "mapdata/database/MapDatabase.h"
 #include "tools/writers/mapdata/AdasRecordWriter.h"
 #include "tools/writers/mapdata/MapFolderWriter.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-const wchar_t* const kTables[] = {L"Cookie2Plz.fsr",    L"ETypeI.fsr", L"ETypeP.fsr",
-                                  L"Countries.fsr",     L"ADAS.fsx",   L"EntryPoints.fsr",
-                                  L"Cookie2AreaId.fsr", L"MapInfo.txt"};
+const auto& kTables = fuzzinputs::kMapDatabaseTables;
 
 void WriteBaseFolder(const TempDeviceRoot& root)
 {

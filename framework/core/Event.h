@@ -4,6 +4,11 @@
 // it is given; removals asked for while the event fires (by a handler) are carried
 // out when the outermost firing ends, so a handler may disconnect itself or others.
 //
+// A removal asked for on another thread while the event fires is queued the same way,
+// and the connection is not called any more from then on; the event also tells which
+// connections are being called at the moment, so that the publisher can wait until
+// such a call has returned (see EventPublisher::disconnect).
+//
 // The event has no lock of its own: a publisher that locks embeds an EventPublisher;
 // one that does not fires with a NullLock and must not let connect, disconnect and
 // fire overlap on different threads.
@@ -13,12 +18,16 @@
 #include "framework/core/LockHandle.h"
 #include "framework/core/MemberCallback.h"
 
+#include "platform/kernel/Kernel.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <list>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace vexo {
 
@@ -55,16 +64,39 @@ public:
     void fire(const Value* argument, LockHandle& lock)
     {
         lock.Lock();
-        ++firing_;
+        if (firing_++ == 0) {
+            firingThread_ = GetCurrentThreadId();
+        }
         lock.Unlock();
 
         // Entries are never erased while the event fires (removals are queued, ended
         // connections leave an empty entry), so the walk's position stays valid; new
-        // connections are appended and reached in the same firing.
+        // connections are appended and reached in the same firing. Each entry is read
+        // under the lock, where it is also marked as being called.
         for (auto it = connections_.begin(); it != connections_.end(); ++it) {
-            if (ConnectionType* connection = *it; connection != nullptr) {
-                connection->invoke(argument);
+            lock.Lock();
+            ConnectionType* connection = *it;
+            const bool call = connection != nullptr && !isCancelled(connection);
+            if (call) {
+                calling_.push_back({connection, connection->target()});
             }
+            lock.Unlock();
+            if (!call) {
+                continue;
+            }
+            connection->invoke(argument);
+            lock.Lock();
+            // The connection may be gone by now (its handler ended it): only its
+            // address is compared.
+            auto entry = std::find_if(calling_.rbegin(), calling_.rend(),
+                                      [connection](const Call& c) {
+                                          return c.connection == connection;
+                                      });
+            calling_.erase(std::next(entry).base());
+            for (HANDLE waiter : callWaiters_) {
+                SetEvent(waiter);
+            }
+            lock.Unlock();
         }
 
         lock.Lock();
@@ -84,11 +116,13 @@ public:
     }
 
     // Removes every connection whose target is the key's target. While the event fires
-    // the removal is queued and the connection is still called if the running firing
-    // reaches it.
+    // the removal is queued; asked for by a handler (on the firing thread) the
+    // connection is still called if the running firing reaches it, asked for on another
+    // thread it is called no more.
     void disconnect(const ConnectionType& key)
     {
         void* target = key.target();
+        const bool fromOtherThread = firing_ != 0 && !isFiringThread();
         for (auto it = connections_.begin(); it != connections_.end();) {
             auto next = std::next(it);
             ConnectionType* connection = *it;
@@ -98,6 +132,12 @@ public:
                     if (std::find(pendingRemovals_.begin(), pendingRemovals_.end(), it) ==
                         pendingRemovals_.end()) {
                         pendingRemovals_.push_back(it);
+                    }
+                    if (fromOtherThread && !isCancelled(connection)) {
+                        // The subscriber may be destroyed as soon as this returns: it
+                        // loses the connection now, and the purge only deletes it.
+                        connection->unlinkFromTarget();
+                        cancelled_.push_back(connection);
                     }
                 } else {
                     connection->unlinkFromTarget();
@@ -126,6 +166,17 @@ public:
     }
 
     bool isFiring() const { return firing_ != 0; }
+    // True while the calling thread runs a firing of this event (inside a handler).
+    bool isFiringThread() const { return firing_ != 0 && firingThread_ == GetCurrentThreadId(); }
+    // True while a connection of this target is being called (on the firing thread).
+    bool isCalling(const void* target) const
+    {
+        return std::any_of(calling_.begin(), calling_.end(),
+                           [target](const Call& c) { return c.target == target; });
+    }
+    // An event that is set each time a call of a connection returns, until removed.
+    void addCallWaiter(HANDLE waiter) { callWaiters_.push_back(waiter); }
+    void removeCallWaiter(HANDLE waiter) { std::erase(callWaiters_, waiter); }
     std::size_t connectionCount() const
     {
         return static_cast<std::size_t>(std::count_if(
@@ -143,22 +194,44 @@ private:
         while (!pendingRemovals_.empty()) {
             auto position = pendingRemovals_.front();
             if (ConnectionType* connection = *position; connection != nullptr) {
-                connection->unlinkFromTarget();
+                if (!isCancelled(connection)) {
+                    connection->unlinkFromTarget();
+                }
                 delete connection;
             }
             connections_.erase(position);
             pendingRemovals_.pop_front();
         }
         std::erase(connections_, nullptr);
+        cancelled_.clear();
+    }
+
+    bool isCancelled(const ConnectionType* connection) const
+    {
+        return std::find(cancelled_.begin(), cancelled_.end(), connection) != cancelled_.end();
     }
 
     using Connections = std::list<ConnectionType*>;
+    // A connection being called, with its target noted before the call (the
+    // connection may end during its own call).
+    struct Call {
+        ConnectionType* connection;
+        void* target;
+    };
 
     Connections connections_;
     // Depth of the running firings (a handler may fire the event again); removals
     // wait for the outermost one.
     std::uint32_t firing_ = 0;
     std::list<typename Connections::iterator> pendingRemovals_;
+    // The thread of the outermost running firing.
+    DWORD firingThread_ = 0;
+    // Connections disconnected on another thread during the running firing: already
+    // unlinked from their subscribers, queued in pendingRemovals_ and skipped by the walk.
+    std::vector<ConnectionType*> cancelled_;
+    // The calls running now, innermost last (a handler may fire the event again).
+    std::vector<Call> calling_;
+    std::vector<HANDLE> callWaiters_;
 };
 
 } // namespace vexo

@@ -40,14 +40,19 @@ public:
             new (std::nothrow) TimerQueueCallback<T, MemberFunction>(target, memberFunction,
                                                                      argument));
         lastId_ = lastId_ + 1;
-        entry.id = lastId_;
+        const DWORD id = lastId_;
+        entry.id = id;
         entry.deadline = static_cast<LONG>(now + delayMs);
         entries_.push_back(entry);
+        // The local copy shares the callback's count with the queued entry; it is
+        // released before the wake-up thread starts, which may fire and pop that entry
+        // at once (the count is not atomic).
+        entry = TimerEntry();
         const TimerEntryLater later{now};
         std::push_heap(entries_.begin(), entries_.end(), later);
         std::make_heap(entries_.begin(), entries_.end(), later);
         restart(now);
-        return entry.id;
+        return id;
     }
 
     // Gives the queued timer with this id the deadline now + delayMs. False when no

@@ -3,6 +3,9 @@
 #include "mapdata/cache/GateLock.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 
 GateSide::GateSide(Role role) : role_(role)
 {
@@ -85,12 +88,12 @@ void GateSide::CountIn(DWORD thread)
     UpdateClearEvent();
 }
 
-void GateSide::CountOut(DWORD thread)
+bool GateSide::CountOut(DWORD thread)
 {
     auto it = std::find_if(holders_.begin(), holders_.end(),
                            [thread](const Holder& h) { return h.thread == thread; });
     if (it == holders_.end()) {
-        return;
+        return false;
     }
     if (--it->depth == 0) {
         holders_.erase(it);
@@ -99,6 +102,7 @@ void GateSide::CountOut(DWORD thread)
         EventModify(event_, EVENT_SET);
     }
     UpdateClearEvent();
+    return true;
 }
 
 void GateSide::UpdateClearEvent()
@@ -163,6 +167,19 @@ void LeaveGateSide(GateSide& self)
         return;
     }
     lock.Enter();
-    self.CountOut(GetCurrentThreadId());
+    const bool counted = self.CountOut(GetCurrentThreadId());
     lock.Leave();
+    if (!counted) {
+        // Each side counts its threads (so that one thread may nest), and only a thread
+        // inside a side can leave it: a leave by any other thread would take a count
+        // that is not its own. It changes nothing; debug builds stop right here, where
+        // the caller's fault is, rather than at the writer that would wait for ever.
+        static const wchar_t kRefused[] = L"LeaveGateSide: refused, this thread is not inside "
+                                          L"the side it leaves\n";
+        OutputDebugStringW(kRefused);
+#ifndef NDEBUG
+        std::fputws(kRefused, stderr);
+        std::abort();
+#endif
+    }
 }

@@ -47,7 +47,8 @@ private:
     Holder* FindHolder(DWORD thread);
     const Holder* FindHolder(DWORD thread) const;
     void CountIn(DWORD thread);
-    void CountOut(DWORD thread);
+    // False when the thread is not inside this side (nothing changes).
+    bool CountOut(DWORD thread);
     void UpdateClearEvent();
 
     Role role_;
@@ -65,6 +66,8 @@ private:
 // has begun.
 void EnterGateSide(GateSide& self, GateSide& other);
 
-// Leaves self; when its count becomes 0 its event is set. A thread that is not inside
-// self changes nothing. Does nothing after program exit has begun.
+// Leaves self; when its count becomes 0 its event is set. Only a thread inside self may
+// leave it: a leave by any other thread is refused loudly (a line on the debug output,
+// and in debug builds the program stops there) and changes nothing. Does nothing after
+// program exit has begun.
 void LeaveGateSide(GateSide& self);

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         std::printf("%s: %zu objects on %zu levels, %zu areas\n", output.c_str(),
                     town.objects.size(), town.levels.size(), town.areas.size());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "mapmake: %s\n", e.what());
+        // A town the map formats cannot hold, or an output that cannot be written.
+        std::fprintf(stderr, "mapmake: %s: %s\n", argv[1], e.what());
         return 1;
     }
     return 0;

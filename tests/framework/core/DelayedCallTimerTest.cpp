@@ -36,6 +36,40 @@ public:
     HANDLE called_;
 };
 
+// An owner whose timer callbacks are counted while they live, and which notes the
+// thread that deletes each one: the timer makes its callbacks through this
+// specialisation.
+struct WatchedOwner {
+    DWORD OnTimeout() { return 0; }
+    static inline std::atomic<int> liveCallbacks = 0;
+    static inline std::atomic<std::thread::id> deletedOn{};
+};
+
+} // namespace
+
+template <> class TimeoutCallback<WatchedOwner> final : public TimeoutCallbackBase {
+public:
+    using MemberFunction = DWORD (WatchedOwner::*)();
+
+    TimeoutCallback(WatchedOwner* target, MemberFunction memberFunction)
+        : target_(target), memberFunction_(memberFunction)
+    {
+        ++WatchedOwner::liveCallbacks;
+    }
+    ~TimeoutCallback() override
+    {
+        WatchedOwner::deletedOn = std::this_thread::get_id();
+        --WatchedOwner::liveCallbacks;
+    }
+    DWORD invoke() override { return (target_->*memberFunction_)(); }
+
+private:
+    WatchedOwner* target_;
+    MemberFunction memberFunction_;
+};
+
+namespace {
+
 class DelayedCallTimerTest : public testing::Test {
 protected:
     void TearDown() override { platform::SetThreadCreationFails(false); }
@@ -127,6 +161,21 @@ TEST_F(DelayedCallTimerTest, DestroyingWaitingTimerEndsItsThread)
         ASSERT_TRUE(timer.Start(&owner, 600000, &Owner::OnTimeout));
     }
     EXPECT_EQ(owner.calls_, 0);
+
+    // The thread itself deletes the callback as it ends, so a callback gone by the time
+    // the destructor returns, deleted on another thread, shows the thread has run out.
+    WatchedOwner watched;
+    WatchedOwner::liveCallbacks = 0;
+    WatchedOwner::deletedOn = std::thread::id();
+    {
+        DelayedCallTimer timer;
+        ASSERT_TRUE(timer.Start(&watched, 600000, &WatchedOwner::OnTimeout));
+        EXPECT_EQ(WatchedOwner::liveCallbacks, 1);
+        EXPECT_TRUE(timer.IsRunning());
+    }
+    EXPECT_EQ(WatchedOwner::liveCallbacks, 0) << "the destructor left the callback behind";
+    EXPECT_NE(WatchedOwner::deletedOn.load(), std::thread::id());
+    EXPECT_NE(WatchedOwner::deletedOn.load(), std::this_thread::get_id());
 }
 
 TEST_F(DelayedCallTimerTest, FailedThreadCreationLeavesTimerIdle)

@@ -12,7 +12,18 @@ namespace {
 
 TEST(ErrorInfoTest, ThreadHasNoRecordBeforeItsFirstReport)
 {
-    EXPECT_EQ(GetThreadErrorInfo(), nullptr);
+    // On a thread of its own: the test program's main thread keeps the records that
+    // other tests reported.
+    const IErrorInfo* before = reinterpret_cast<const IErrorInfo*>(1);
+    const IErrorInfo* after = nullptr;
+    std::thread fresh([&] {
+        before = GetThreadErrorInfo();
+        ReportModuleError(ModuleIds::MapDataset, 1, 0, L"first", nullptr, 0);
+        after = GetThreadErrorInfo();
+    });
+    fresh.join();
+    EXPECT_EQ(before, nullptr);
+    EXPECT_NE(after, nullptr);
 }
 
 TEST(ErrorInfoTest, ReportKeepsEveryValue)

@@ -4,10 +4,12 @@
 #include "framework/core/MessageHandler.h"
 #include "framework/core/MessageWindowClass.h"
 #include "platform/kernel/Kernel.h"
+#include "tests/support/platform/FreshProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,32 +88,44 @@ HWND CreateHidden(MessageWindow& window) {
     return hwnd;
 }
 
-TEST(MessageWindowTest, TheClassNameComesFromTheRecord) {
+// Window classes and each kind's statics are the process's: the first registration of
+// a kind is seen in a fresh run only (and its class then stays out of this process,
+// where another kind of the same attributes would get the same name).
+int CheckClassNameComesFromTheRecord() {
     struct ZeroKind {};
     using ZeroClass = MessageWindowClass<ZeroKind>;
-    EXPECT_STREQ(ZeroClass::ClassName(), L"");
+    int step = 0;
+    auto check = [&step](bool holds) {
+        ++step;
+        if (!holds) {
+            std::fprintf(stderr, "check %d failed\n", step);
+        }
+        return holds;
+    };
+    if (!check(std::wstring(ZeroClass::ClassName()).empty()))
+        return step;
 
     WNDCLASSW wndClass{};
     const ATOM atom = ZeroClass::Register(wndClass, nullptr);
-    EXPECT_NE(atom, 0);
     const auto brush = reinterpret_cast<std::uintptr_t>(GetStockObject(WHITE_BRUSH));
     const std::wstring expected =
         L"Pwc" + std::to_wstring(CS_DBLCLKS) + L"0" + std::to_wstring(brush) + L"0" + L"0";
-    EXPECT_EQ(std::wstring(ZeroClass::ClassName()), expected);
     // The caller's record is filled in.
-    EXPECT_EQ(wndClass.style, static_cast<UINT>(CS_DBLCLKS));
-    EXPECT_EQ(wndClass.hbrBackground, GetStockObject(WHITE_BRUSH));
-    EXPECT_EQ(wndClass.cbWndExtra, 4);
-    EXPECT_EQ(wndClass.lpfnWndProc, &ZeroClass::WindowProc);
-    EXPECT_EQ(wndClass.lpszClassName, ZeroClass::ClassName());
+    if (!check(atom != 0) || !check(std::wstring(ZeroClass::ClassName()) == expected) ||
+        !check(wndClass.style == static_cast<UINT>(CS_DBLCLKS)) ||
+        !check(wndClass.hbrBackground == GetStockObject(WHITE_BRUSH)) ||
+        !check(wndClass.cbWndExtra == 4) ||
+        !check(wndClass.lpfnWndProc == &ZeroClass::WindowProc) ||
+        !check(wndClass.lpszClassName == ZeroClass::ClassName()))
+        return step;
 
     // A second registration of the kind changes nothing, whatever it passes.
     WNDCLASSW other{};
     other.style = CS_HREDRAW;
     other.cbWndExtra = 16;
-    EXPECT_EQ(ZeroClass::Register(other, nullptr), 0);
-    EXPECT_EQ(std::wstring(ZeroClass::ClassName()), expected);
-    EXPECT_EQ(other.cbWndExtra, 16);
+    if (!check(ZeroClass::Register(other, nullptr) == 0) ||
+        !check(std::wstring(ZeroClass::ClassName()) == expected) || !check(other.cbWndExtra == 16))
+        return step;
 
     // Another kind has statics of its own; its attributes give another name.
     struct PopupKind {};
@@ -119,10 +133,16 @@ TEST(MessageWindowTest, TheClassNameComesFromTheRecord) {
     WNDCLASSW popup{};
     popup.style = CS_HREDRAW;
     popup.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    EXPECT_NE(PopupClass::Register(popup, nullptr), 0);
     const auto black = reinterpret_cast<std::uintptr_t>(GetStockObject(BLACK_BRUSH));
-    EXPECT_EQ(std::wstring(PopupClass::ClassName()),
-              L"Pwc10" + std::wstring(L"0") + std::to_wstring(black) + L"00");
+    if (!check(PopupClass::Register(popup, nullptr) != 0) ||
+        !check(std::wstring(PopupClass::ClassName()) ==
+               L"Pwc10" + std::wstring(L"0") + std::to_wstring(black) + L"00"))
+        return step;
+    return 0;
+}
+
+TEST(MessageWindowTest, TheClassNameComesFromTheRecord) {
+    EXPECT_IN_FRESH_PROCESS(CheckClassNameComesFromTheRecord);
 }
 
 TEST(MessageWindowTest, HandlersOfOneMessageRunInTheOrderAdded) {

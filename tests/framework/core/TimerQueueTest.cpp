@@ -72,6 +72,39 @@ public:
     HANDLE fired_;
 };
 
+// An owner whose timer callbacks are counted while they live, through a callback type
+// of its own: the queue makes its callbacks through this specialisation.
+struct CountedOwner {
+    bool OnTimer(BYTE) { return true; }
+    static inline std::atomic<int> liveCallbacks = 0;
+    static inline std::atomic<int> calls = 0;
+};
+
+} // namespace
+
+template <>
+class vexo::TimerQueueCallback<CountedOwner, bool (CountedOwner::*)(BYTE)> final
+    : public vexo::TimerCallback {
+public:
+    TimerQueueCallback(CountedOwner* target, bool (CountedOwner::*memberFunction)(BYTE), BYTE)
+        : target_(target), memberFunction_(memberFunction)
+    {
+        ++CountedOwner::liveCallbacks;
+    }
+    ~TimerQueueCallback() override { --CountedOwner::liveCallbacks; }
+    void invoke() override
+    {
+        (target_->*memberFunction_)(0);
+        ++CountedOwner::calls;
+    }
+
+private:
+    CountedOwner* target_;
+    bool (CountedOwner::*memberFunction_)(BYTE);
+};
+
+namespace {
+
 class TimerQueueTest : public testing::Test {
 protected:
     void TearDown() override { platform::UseRealTickCount(); }
@@ -216,6 +249,29 @@ TEST_F(TimerQueueTest, CallbackRunsOnWakeUpThreadWithItsEntryAtFront)
     queue.add(&owner, 0, &Owner::OnTagged, 8);
     ASSERT_TRUE(owner.WaitForCalls(2));
     EXPECT_EQ(owner.Order(), (std::vector<int>{7, 8}));
+}
+
+// An entry due at once may fire and leave the queue on the wake-up thread while add is
+// still returning: add must have let go of its own reference to the callback by then,
+// or both threads change the callback's count at once and a lost change leaks it.
+TEST_F(TimerQueueTest, EntriesDueAtOnceAreFreedOnceTheyFired)
+{
+    CountedOwner owner;
+    CountedOwner::liveCallbacks = 0;
+    CountedOwner::calls = 0;
+    vexo::TimerQueue<CountedOwner> queue;
+    constexpr int Rounds = 200;
+    for (int round = 1; round <= Rounds; ++round) {
+        queue.add(&owner, 0, &CountedOwner::OnTimer, 0);
+        // The wake-up thread ends once the queue is empty: that bounds this wait.
+        for (int i = 0; i < 10000 && queue.isArmed(); ++i) {
+            Sleep(1);
+        }
+        ASSERT_FALSE(queue.isArmed()) << "round " << round;
+        ASSERT_EQ(CountedOwner::calls, round);
+        ASSERT_EQ(CountedOwner::liveCallbacks, 0) << "round " << round;
+    }
+    EXPECT_EQ(queue.size(), 0u);
 }
 
 TEST_F(TimerQueueTest, RescheduleWaitsForRunningFiring)

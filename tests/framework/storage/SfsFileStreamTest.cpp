@@ -5,6 +5,7 @@
 #include "framework/storage/SfsMount.h"
 #include "framework/storage/Win32FileStream.h"
 #include "tests/framework/storage/SfsFixture.h"
+#include "tests/support/platform/FreshProcess.h"
 
 #include <algorithm>
 #include <memory>
@@ -134,8 +135,17 @@ TEST_F(SfsFileStreamTest, OpeningAgainClosesTheOldHandle) {
 
 TEST_F(SfsFileStreamTest, SfsStreamsNeedTheFirstMount) {
     root.WriteHostFile(L"\\plain.txt", std::string("plain"));
+    // Before the process's first mount object the layer is not set up: seen in a fresh
+    // run only.
+    EXPECT_IN_FRESH_PROCESS([] {
+        SfsFileStream first;
+        if (first.Open(L"\\plain.txt", Read, ShareRead, Existing, 0)) {
+            return 1;
+        }
+        SfsMount none(nullptr);
+        return first.Open(L"\\plain.txt", Read, ShareRead, Existing, 0) ? 0 : 2;
+    });
     SfsFileStream s;
-    EXPECT_FALSE(s.Open(L"\\plain.txt", Read, ShareRead, Existing, 0));
     SfsMount none(nullptr);
     ASSERT_TRUE(s.Open(L"\\plain.txt", Read, ShareRead, Existing, 0));
     EXPECT_EQ(s.GetSize(), 5u);

@@ -9,6 +9,7 @@
 #include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/framework/SfsSampleData.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/framework/SfsLayerLeftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,8 @@ inline Bytes ReadAll(HANDLE h, std::uint32_t chunk) {
 class SfsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(SfsInit()); }
+    // Mounts and open files of the test go before its device root does.
+    void TearDown() override { ClearSfsLeftovers(); }
 
     void WriteContainer(const SfsContainerWriter::Image& image,
                         const std::wstring& path = ContainerPath) {

@@ -4,6 +4,7 @@
 #include "framework/storage/SfsMountRegistry.h"
 #include "platform/kernel/Kernel.h"
 #include "tests/framework/storage/SfsFixture.h"
+#include "tests/support/platform/FreshProcess.h"
 
 #include <memory>
 #include <vector>
@@ -36,7 +37,15 @@ int ReadByte(const std::wstring& path) {
 }
 
 TEST_F(SfsMountTest, ANullPathSetsUpTheLayerAndMountsNothing) {
-    EXPECT_FALSE(SfsMountRegistry::Exists());
+    // The registry is the process's: whether it exists before the first mount object is
+    // seen in a fresh run only.
+    EXPECT_IN_FRESH_PROCESS([] {
+        if (SfsMountRegistry::Exists()) {
+            return 1;
+        }
+        SfsMount first(nullptr);
+        return SfsMountRegistry::Exists() ? 0 : 2;
+    });
     SfsMount mount(nullptr);
     EXPECT_TRUE(SfsMountRegistry::Exists());
     EXPECT_FALSE(mount.IsMounted(L""));

@@ -3,6 +3,8 @@
 #include "mapdata/cache/GateLock.h"
 #include "mapdata/cache/GateSideGuard.h"
 
+#include "tests/support/platform/FreshProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -321,14 +323,34 @@ TEST(DatasetGate, NestedReaderIsNotHeldBackByAWaitingWriter)
     ASSERT_TRUE(WaitUntil([&] { return close.Entered(); }));
 }
 
-TEST(DatasetGate, LeaveWithoutEnterChangesNothing)
+// A side is counted per thread; a leave by a thread that is not inside is the caller's
+// fault. It is refused loudly: it changes nothing and says so on the debug output, and a
+// debug build stops there.
+TEST(DatasetGate, LeaveWithoutEnterIsRefusedLoudly)
 {
     DatasetGate gate;
     GateUser reader(gate, false);
     ASSERT_TRUE(WaitUntil([&] { return reader.Entered(); }));
+#ifdef NDEBUG
+    std::wstring output;
+    platform::SetDebugOutputSink([&output](const wchar_t* text) { output += text; });
     gate.LeaveReader(); // this thread never entered
+    platform::SetDebugOutputSink({});
+    EXPECT_NE(output.find(L"LeaveGateSide: refused"), std::wstring::npos);
+#else
+    const std::string savedStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(gate.LeaveReader(), "LeaveGateSide: refused");
+    GTEST_FLAG_SET(death_test_style, savedStyle);
+#endif
     EXPECT_EQ(gate.readers.GetCount(), 1u);
     EXPECT_FALSE(IsSignalled(gate.readers.GetEvent()));
+    // The reader's own leave still opens the gate for a writer.
+    reader.ReleaseAndJoin();
+    EXPECT_EQ(gate.readers.GetCount(), 0u);
+    gate.EnterWriter();
+    EXPECT_EQ(gate.writer.GetCount(), 1u);
+    gate.LeaveWriter();
 }
 
 TEST(DatasetGate, GuardLeavesOnEveryPath)
@@ -348,17 +370,31 @@ TEST(DatasetGate, GuardLeavesOnEveryPath)
     EXPECT_EQ(gate.writer.GetCount(), 0u);
 }
 
-TEST(DatasetGate, AfterExitHasBegunEnterAndLeaveDoNothing)
+// The teardown is the process's, for good: it runs in a fresh run of the test program.
+int CheckAfterExitHasBegunEnterAndLeaveDoNothing()
 {
     DatasetGate gate;
     gate.EnterReader();
     GateLock::TearDown();
-    EXPECT_FALSE(GateLock::Instance().IsAlive());
+    if (GateLock::Instance().IsAlive()) {
+        return 1;
+    }
     gate.EnterWriter(); // would wait for the reader while the gate is alive
     gate.EnterReader();
     gate.LeaveReader();
     gate.LeaveWriter();
-    EXPECT_EQ(gate.readers.GetCount(), 1u);
-    EXPECT_EQ(gate.writer.GetCount(), 0u);
+    if (gate.readers.GetCount() != 1u) {
+        return 2;
+    }
+    if (gate.writer.GetCount() != 0u) {
+        return 3;
+    }
     GateLock::TearDown(); // runs once
+    return 0;
+}
+
+TEST(DatasetGate, AfterExitHasBegunEnterAndLeaveDoNothing)
+{
+    EXPECT_IN_FRESH_PROCESS(CheckAfterExitHasBegunEnterAndLeaveDoNothing);
+    EXPECT_TRUE(GateLock::Instance().IsAlive());
 }

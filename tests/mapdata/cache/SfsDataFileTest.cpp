@@ -7,6 +7,7 @@
 #include "platform/files/Files.h"
 #include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/framework/SfsLayerLeftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,12 @@ protected:
         CreateBlockCache(cache, 64);
         ASSERT_TRUE(SfsInit());
     }
-    // The cache goes first: files it still holds would keep the container mounted.
-    void TearDown() override {
-        cache.release();
-        SfsUnmountByPath(kContainer);
+    // The cache lets go of its files first: a container with open files stays mounted.
+    void TearDown() override
+    {
+        cache = BlockCachePtr();
+        EXPECT_TRUE(SfsUnmountByPath(kContainer) || DescribeSfsLeftovers().empty());
+        ClearSfsLeftovers();
     }
 
     // Packs the files into a container mounted at \Maps (read-write when asked).

@@ -76,6 +76,38 @@ TEST(FixtureMapDescriptionTest, RefusesMalformedDescriptionsWithTheLine) {
     }
 }
 
+// A description that parses but holds what the map formats cannot store fails with the
+// description line of the object at fault, instead of ending the program.
+TEST(FixtureMapDescriptionTest, RefusesObjectsTheMapCannotHoldWithTheLine) {
+    struct Case {
+        const char* what;
+        const char* extra; // one more statement after the fixture town
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a road far outside the town", "road \"Far Road\" type 1004 : 13.4 52.5, 170.0 -80.0",
+         "road \"Far Road\" on level 0: cannot be written (delta too large for 3 bytes)"},
+        {"a point south of the sign mode's range", "poi \"South\" type 7001 : 13.4 -52.5",
+         "poi \"South\" on level 0: cannot be written (first point not representable in the "
+         "sign mode)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string(kFixtureTownDescription) + "\n" + c.extra + "\n";
+        const auto line = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        FixtureTown town;
+        std::string error;
+        ASSERT_TRUE(ParseFixtureTown(text, town, error)) << error;
+        const FixtureMapWriter map(town);
+        try {
+            map.MapFiles();
+            ADD_FAILURE() << "the map was written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "line " + std::to_string(line) + ": " + c.error);
+        }
+    }
+}
+
 class FixtureMapOpenTest : public ::testing::TestWithParam<bool> {
 protected:
     TempDeviceRoot root_;

@@ -9,6 +9,7 @@
 #include "tools/writers/mapdata/IndexFileWriter.h"
 #include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/framework/SfsLayerLeftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,9 @@ protected:
                                       FILE_SHARE_READ, 0));
         return file.OpenInContainer(kPath);
     }
+    // A test that ends with the container mounted leaves it to this: the next test
+    // mounts its own container at the same place.
+    void TearDown() override { ClearSfsLeftovers(); }
     TempDeviceRoot root;
 };
 

@@ -77,6 +77,8 @@ TEST(DevicePathTest, ModuleFileNameIsSettableAndCut) {
     EXPECT_EQ(GetModuleFileNameW(nullptr, buffer, 5), 5u);
     EXPECT_STREQ(buffer, L"\\Win");
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    // The program's name is the process's: the next test finds the one it starts with.
+    platform::SetModuleFileName(L"\\Storage Card\\Ruvato\\ruvato.exe");
 }
 
 } // namespace

@@ -234,6 +234,8 @@ TEST(BitmapTest, TheScreenHasTheSetSize) {
     EXPECT_EQ(GetDeviceCaps(screen, VERTRES), 272);
     EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 16);
     DeleteDC(screen);
+    // The screen is the process's: the next test finds the size it starts with.
+    platform::SetScreenSize(size.cx, size.cy);
 }
 
 } // namespace

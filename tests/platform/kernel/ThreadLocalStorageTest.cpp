@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr DWORD kLong = 10000;
@@ -49,10 +51,16 @@ TEST(ThreadLocalStorageTest, FreedSlotsForgetTheirValuesAndRunOut) {
     EXPECT_EQ(TlsGetValue(again), nullptr) << "no value of the freed slot shows through";
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
 
-    int allocated = 1;
-    while (TlsAlloc() != TLS_OUT_OF_INDEXES)
-        ++allocated;
-    EXPECT_EQ(allocated, TLS_MINIMUM_AVAILABLE);
+    std::vector<DWORD> taken{again};
+    for (DWORD next = TlsAlloc(); next != TLS_OUT_OF_INDEXES; next = TlsAlloc())
+        taken.push_back(next);
+    EXPECT_EQ(taken.size(), static_cast<size_t>(TLS_MINIMUM_AVAILABLE));
+    // The slots go back, so the process's later users find them free.
+    for (DWORD each : taken)
+        EXPECT_TRUE(TlsFree(each));
+    const DWORD freed = TlsAlloc();
+    EXPECT_NE(freed, TLS_OUT_OF_INDEXES);
+    TlsFree(freed);
 }
 
 } // namespace

@@ -184,6 +184,13 @@ TEST(MessageQueueTest, ARunawayPosterIsStopped) {
         ++posted;
     EXPECT_EQ(posted, 10000);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+    // Every accepted message is waiting; taking them leaves the thread's queue as the
+    // test found it.
+    MSG message{};
+    int taken = 0;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        ++taken;
+    EXPECT_EQ(taken, posted);
     DestroyWindow(window);
 }
 

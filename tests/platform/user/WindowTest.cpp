@@ -1,5 +1,6 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
+#include "tests/support/platform/FreshProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -43,26 +44,38 @@ std::vector<UINT> MessagesOf(HWND window) {
     return messages;
 }
 
-TEST(WindowTest, ClassesAreRegisteredOncePerNameInAnyCase) {
-    EXPECT_NE(Register(L"Probe"), 0);
-    EXPECT_EQ(Register(L"PROBE"), 0);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
-
+// Window classes are the process's: the first registration of a name is seen in a fresh
+// run of the test program only.
+int CheckClassesAreRegisteredOncePerNameInAnyCase() {
+    if (Register(L"Probe") == 0)
+        return 1;
+    if (Register(L"PROBE") != 0 || GetLastError() != static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS))
+        return 2;
     WNDCLASSW info{};
     const wchar_t* asked = L"pRoBe";
-    ASSERT_TRUE(GetClassInfoW(nullptr, asked, &info));
-    EXPECT_EQ(info.lpfnWndProc, &Record);
-    EXPECT_EQ(info.lpszClassName, asked);
-    EXPECT_FALSE(GetClassInfoW(nullptr, L"Missing", &info));
-    EXPECT_FALSE(GetClassInfoW(nullptr, L"", &info));
-
+    if (!GetClassInfoW(nullptr, asked, &info) || info.lpfnWndProc != &Record ||
+        info.lpszClassName != asked)
+        return 3;
+    if (GetClassInfoW(nullptr, L"Missing", &info) || GetClassInfoW(nullptr, L"", &info))
+        return 4;
     WNDCLASSW bad{};
     bad.lpszClassName = L"NoProcedure";
-    EXPECT_EQ(RegisterClassW(&bad), 0);
+    if (RegisterClassW(&bad) != 0)
+        return 5;
+    return 0;
+}
+
+TEST(WindowTest, ClassesAreRegisteredOncePerNameInAnyCase) {
+    EXPECT_IN_FRESH_PROCESS(CheckClassesAreRegisteredOncePerNameInAnyCase);
+    // In this process too, however often the test runs: a name is registered once.
+    Register(L"Probe");
+    EXPECT_EQ(Register(L"PROBE"), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
 }
 
 TEST(WindowTest, CreationHandsTheParameterToWmCreate) {
     Register(L"Probe");
+    seen.clear();
     int object = 0;
     HWND window =
         CreateWindowExW(0, L"Probe", L"GNS", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, &object);
@@ -142,6 +155,7 @@ TEST(WindowTest, ReplacedProceduresPassOnThroughCallWindowProc) {
         SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass)));
     EXPECT_EQ(original, &Record);
     seen.clear();
+    subclassed.clear();
     SendMessageW(window, WM_USER + 1, 5, 0);
     EXPECT_EQ(subclassed, std::vector<UINT>{WM_USER + 1});
     ASSERT_EQ(seen.size(), 1u);

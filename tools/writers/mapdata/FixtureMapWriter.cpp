@@ -240,6 +240,18 @@ const FixtureArea* FixtureMapWriter::PostalOfObject(std::size_t objectIndex) con
     return a >= 0 ? &town_.areas[static_cast<std::size_t>(a)] : nullptr;
 }
 
+namespace {
+
+// "line N: road "Name" on level L: what", as the description's parse errors name lines.
+std::string ObjectError(const FixtureObject& object, int level, const std::string& what) {
+    static const char* const kinds[] = {"road", "area", "poi", "line"};
+    return "line " + std::to_string(object.line) + ": " + kinds[static_cast<int>(object.kind)] +
+           " \"" + object.name + "\" on level " + std::to_string(level) + ": cannot be written (" +
+           what + ")";
+}
+
+} // namespace
+
 FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
     Files files;
     const std::size_t n = town_.objects.size();
@@ -267,14 +279,29 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
                     ? RidlWriter::Point(o.type, points.front(), nameRef)
                     : RidlWriter::Line(o.type, points, nameRef, o.TypeLetter());
             object.entry.attributes = o.attributes & ~kWriterAttributeBits;
-            const std::uint32_t id = ridl.AddObject(object);
+            std::uint32_t id = kNoId;
+            try {
+                id = ridl.AddObject(object);
+            } catch (const RidlWriter::Error& e) {
+                throw std::runtime_error(ObjectError(o, level, e.what()));
+            }
             if (id != ids_[l][i]) {
                 throw std::logic_error("fixture map ids out of step with the RIDL writer");
             }
         }
         const std::wstring base = LevelBaseName(level);
-        files.emplace_back(base + L".rid", ridl.RidBytes());
-        files.emplace_back(base + L".dat", ridl.DatBytes());
+        try {
+            files.emplace_back(base + L".rid", ridl.RidBytes());
+            files.emplace_back(base + L".dat", ridl.DatBytes());
+        } catch (const RidlWriter::Error& e) {
+            // The description line of the object the writer could not write.
+            for (std::size_t i = 0; i < n; ++i) {
+                if (ids_[l][i] != kNoId && ids_[l][i] == e.ObjectId()) {
+                    throw std::runtime_error(ObjectError(town_.objects[i], level, e.what()));
+                }
+            }
+            throw std::runtime_error("level " + std::to_string(level) + ": " + e.what());
+        }
         files.emplace_back(base + NameFormat::kExtension, names.Bytes());
     }
 

@@ -9,9 +9,8 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "RidlWriter: %s\n", what);
-    std::abort();
+[[noreturn]] void Fail(const char* what, std::uint32_t objectId = RidlWriter::Error::kNoObject) {
+    throw RidlWriter::Error(what, objectId);
 }
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t bytes) {
@@ -212,9 +211,15 @@ RidlWriter::Layout RidlWriter::Build() const {
         UnitRect rect{0, 0, 0, 0, true};
         for (std::size_t slot = 0; slot < pages[i].size(); ++slot) {
             const Object& object = pages[i][slot];
-            std::vector<std::uint8_t> data = EncodeObject(object);
+            const auto id = static_cast<std::uint32_t>(((i + 1) << Ridl::kIdPageShift) | slot);
+            std::vector<std::uint8_t> data;
+            try {
+                data = EncodeObject(object);
+            } catch (const Error& e) {
+                throw Error(e.what(), id);
+            }
             if (data.size() > Ridl::kBlockSize) {
-                Fail("object larger than a block");
+                Fail("object larger than a block", id);
             }
             const std::size_t inBlock = layout.dat.size() % Ridl::kBlockSize;
             if (inBlock + data.size() > Ridl::kBlockSize) {

@@ -14,6 +14,7 @@
 #include "mapdata/database/MapObjectEntry.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,20 @@ class DeviceFiles;
 
 class RidlWriter {
 public:
+    // What the writer cannot write (a point it cannot encode, an object too large): thrown
+    // by AddObject and by the byte builders, with the id of the object when one object is
+    // at fault (kNoObject otherwise).
+    class Error : public std::runtime_error {
+    public:
+        static constexpr std::uint32_t kNoObject = 0xFFFFFFFF;
+        Error(const std::string& what, std::uint32_t objectId)
+            : std::runtime_error(what), objectId_(objectId) {}
+        std::uint32_t ObjectId() const { return objectId_; }
+
+    private:
+        std::uint32_t objectId_;
+    };
+
     struct Object {
         MapObjectEntry entry;         // the data offset is filled in by the writer
         std::vector<GeoPoint> points; // one point for a point object ('t')
