@@ -33,7 +33,7 @@ bool GpsTmcReceiver::Open() {
         !Bind(library_, "GpsTmc_ControlTuner", controlTuner_) ||
         !Bind(library_, "GpsTmc_GetRdsHealth", rdsHealth_)) {
         Close();
-        return ReportTrafficError(TrafficError::kNoReceiver, TrafficSeverity::kError,
+        return TrafficError::Report(TrafficError::kNoReceiver, ErrorSeverity::Error,
                                   GpsTmc::kLibraryName);
     }
     WNDCLASSW wndClass{};
@@ -46,12 +46,12 @@ bool GpsTmcReceiver::Open() {
                               nullptr, nullptr);
     if (window_ == nullptr) {
         Close();
-        return ReportTrafficError(TrafficError::kNoResources, TrafficSeverity::kError);
+        return TrafficError::Report(TrafficError::kNoResources, ErrorSeverity::Error);
     }
     SetWindowLongPtrW(window_, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (init_(window_, 0, 38400, 0) != 0) {
         Close();
-        return ReportTrafficError(TrafficError::kNoReceiver, TrafficSeverity::kError,
+        return TrafficError::Report(TrafficError::kNoReceiver, ErrorSeverity::Error,
                                   GpsTmc::kLibraryName);
     }
     open_ = true;

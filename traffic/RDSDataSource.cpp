@@ -75,7 +75,7 @@ void RDSDataSource::Close() {
 
 bool RDSDataSource::Start(Input input) {
     if (wake_ == nullptr || commandDone_ == nullptr) {
-        return ReportTrafficError(TrafficError::kNoResources, TrafficSeverity::kError);
+        return TrafficError::Report(TrafficError::kNoResources, ErrorSeverity::Error);
     }
     input_ = input;
     stop_ = false;
@@ -86,7 +86,7 @@ bool RDSDataSource::Start(Input input) {
     thread_ = CreateThread(nullptr, 0, &RDSDataSource::WorkerThread, this, 0, nullptr);
     if (thread_ == nullptr) {
         input_ = Input::None;
-        return ReportTrafficError(TrafficError::kNoResources, TrafficSeverity::kError);
+        return TrafficError::Report(TrafficError::kNoResources, ErrorSeverity::Error);
     }
     return true;
 }
@@ -94,7 +94,7 @@ bool RDSDataSource::Start(Input input) {
 bool RDSDataSource::openGNSDevice(DWORD device) {
     Close();
     if (device != 1 || !receiverFactory_) {
-        return ReportTrafficError(TrafficError::kNoReceiver, TrafficSeverity::kError);
+        return TrafficError::Report(TrafficError::kNoReceiver, ErrorSeverity::Error);
     }
     return Start(Input::Device);
 }
@@ -104,7 +104,7 @@ bool RDSDataSource::openPort(int port) {
     if (port == -1) {
         return true;
     }
-    ReportTrafficError(TrafficError::kNoPort, TrafficSeverity::kError, L"COM", port < 0 ? 0 : port);
+    TrafficError::Report(TrafficError::kNoPort, ErrorSeverity::Error, L"COM", port < 0 ? 0 : port);
     FireStatus(kFailed);
     return false;
 }
@@ -115,7 +115,7 @@ bool RDSDataSource::openReplayFile(const std::wstring& path) {
                               0, nullptr);
     if (replayFile_ == INVALID_HANDLE_VALUE) {
         FireStatus(kFailed);
-        return ReportTrafficError(TrafficError::kNoReplayFile, TrafficSeverity::kError,
+        return TrafficError::Report(TrafficError::kNoReplayFile, ErrorSeverity::Error,
                                   path.c_str());
     }
     if (!Start(Input::Replay)) {
@@ -250,7 +250,7 @@ DWORD RDSDataSource::sendCommand(DWORD command, DWORD parameter, DWORD value) {
             if (commandPending_ && commandSerial_ == serial) {
                 commandPending_ = false; // not taken: withdrawn
             }
-            ReportTrafficError(TrafficError::kCommandTimedOut, TrafficSeverity::kError, L"",
+            TrafficError::Report(TrafficError::kCommandTimedOut, ErrorSeverity::Error, L"",
                                command);
             return 0;
         }

@@ -62,7 +62,7 @@ template <class F> bool ForEachRecord(const std::string& text, const wchar_t* fi
             continue;
         }
         if (!parse(SplitTabs(line))) {
-            return ReportTrafficError(TrafficError::kBadTableLine, TrafficSeverity::kError, file,
+            return TrafficError::Report(TrafficError::kBadTableLine, ErrorSeverity::Error, file,
                                       number);
         }
     }
@@ -270,7 +270,7 @@ void TMCDatabase::Clear() {
 bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language) {
     Clear();
     if (!TMCTables::IsLanguageName(language)) {
-        return ReportTrafficError(TrafficError::kBadLanguage, TrafficSeverity::kError,
+        return TrafficError::Report(TrafficError::kBadLanguage, ErrorSeverity::Error,
                                   language.c_str());
     }
     const std::wstring container = Join(folder, TMCTables::kStaticContainer);
@@ -282,7 +282,7 @@ bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language)
         if (!mount.Mount(container.c_str()) ||
             !ReadContainerFile(Join(mount.MountPoint(), TMCTables::kLocationsFile), locations) ||
             !ReadContainerFile(Join(mount.MountPoint(), TMCTables::kEventsFile), events)) {
-            return ReportTrafficError(TrafficError::kNoStaticTables, TrafficSeverity::kError,
+            return TrafficError::Report(TrafficError::kNoStaticTables, ErrorSeverity::Error,
                                       container.c_str());
         }
     }
@@ -290,7 +290,7 @@ bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language)
     const std::wstring path = Join(folder_, TMCTables::EventTextFileName(language).c_str());
     std::string texts;
     if (!ReadPlainFile(path, texts)) {
-        return ReportTrafficError(TrafficError::kNoEventTexts, TrafficSeverity::kError,
+        return TrafficError::Report(TrafficError::kNoEventTexts, ErrorSeverity::Error,
                                   path.c_str());
     }
     return Load(locations, events, texts, language);
@@ -311,13 +311,13 @@ bool TMCDatabase::Load(const std::string& locations, const std::string& events,
 
 bool TMCDatabase::SetLanguage(const std::wstring& language) {
     if (!TMCTables::IsLanguageName(language)) {
-        return ReportTrafficError(TrafficError::kBadLanguage, TrafficSeverity::kError,
+        return TrafficError::Report(TrafficError::kBadLanguage, ErrorSeverity::Error,
                                   language.c_str());
     }
     const std::wstring path = Join(folder_, TMCTables::EventTextFileName(language).c_str());
     std::string text;
     if (!ReadPlainFile(path, text)) {
-        return ReportTrafficError(TrafficError::kNoEventTexts, TrafficSeverity::kError,
+        return TrafficError::Report(TrafficError::kNoEventTexts, ErrorSeverity::Error,
                                   path.c_str());
     }
     std::map<std::uint16_t, std::wstring> texts;

@@ -3,9 +3,16 @@
 // record: the code, a severity, the file or input concerned as text and a line number
 // where one applies.
 
+#include "framework/core/ErrorSeverity.h"
+#include "framework/core/ModuleIds.h"
+
 #include <cstdint>
 
-enum class TrafficError : std::uint32_t {
+namespace TrafficError {
+
+constexpr std::uint32_t kModuleId = ModuleIds::TrafficMessages;
+
+enum Code : std::uint32_t {
     kNoStaticTables = 1,  // "tmcstatic.SFS" missing or not a container
     kNoEventTexts = 2,    // the language's event text file is missing
     kBadTableLine = 3,    // a table line that does not parse; number = line
@@ -17,11 +24,7 @@ enum class TrafficError : std::uint32_t {
     kNoResources = 9,     // a thread or an event could not be made
 };
 
-enum class TrafficSeverity : std::uint32_t {
-    kWarning = 1, // the input goes on
-    kError = 2,   // the operation failed
-};
-
 // Reports the failure on the calling thread; answers false, for failing callers to return.
-bool ReportTrafficError(TrafficError code, TrafficSeverity severity, const wchar_t* text = L"",
-                        std::uint32_t number = 0);
+bool Report(Code code, ErrorSeverity severity, const wchar_t* text = L"", std::uint32_t number = 0);
+
+} // namespace TrafficError

@@ -11,7 +11,7 @@
 
 namespace {
 
-void ExpectError(TrafficError code, std::uint32_t number = 0) {
+void ExpectError(TrafficError::Code code, std::uint32_t number = 0) {
     IErrorInfo* info = GetThreadErrorInfo();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->GetModuleId(), ModuleIds::TrafficMessages);
