@@ -61,10 +61,15 @@ struct eGML_Matrix3 {
 struct Matrix3Fixed {
     // out = a x b, each product shifted on its own before the sum; out may be a or b.
     static void multiply(const eGML_Matrix3& a, eGML_Matrix3& out, const eGML_Matrix3& b);
+    // out = v x m, the row vector v times the matrix: out_i = v.x m[0][i] + v.y m[1][i] +
+    // v.z m[2][i], each product shifted on its own, the sum wrapping as 32-bit words do.
+    static void transform(eGML_Vector3& out, const eGML_Vector3& v, const eGML_Matrix3& m);
 };
 
 // out = a - b, component by component.
 void Vec3Sub(const eGML_Vector3& a, eGML_Vector3& out, const eGML_Vector3& b);
+// out = a + b, component by component, wrapping as 32-bit words do.
+void AddVector3(const eGML_Vector3& a, eGML_Vector3& out, const eGML_Vector3& b);
 
 // Sine and cosine of a 16.16 angle in radians, from 8192-entry tables. The index is
 // ((angle << 16) / 3291840) AND 8191, so a full turn of 411775 lands on entry 5.
