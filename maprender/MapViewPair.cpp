@@ -96,7 +96,7 @@ void MapViewPair::Commit() {
 }
 
 void MapViewPair::SetView(const GeoPoint& center, double heading, double scale) {
-    if (mirror_.IsEmpty()) {
+    if (front_.IsEmpty() || mirror_.IsEmpty()) {
         return;
     }
     MapProjection* projection = mirror_->LockProjection();
