@@ -248,6 +248,23 @@ TEST(MapViewPairTest, LockProjectionNestsAndIgnoresForeignReleases) {
     EXPECT_NEAR(12.0, front->GetScale(), 1e-9);
 }
 
+// While one thread holds the projection, another thread's operation on the transform waits
+// for the release. The short wait below can only pass early if the lock is broken.
+TEST(MapViewPairTest, LockedProjectionKeepsOtherThreadsOut) {
+    PairFixture f;
+    MapViewTransform* front = f.pair.Front();
+    MapProjection* p = front->LockProjection();
+    std::packaged_task<void()> task([&] { front->SetScale(30.0); });
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    EXPECT_EQ(std::future_status::timeout, done.wait_for(std::chrono::milliseconds(200)));
+    EXPECT_NEAR(10.0, p->GetScale(), 1e-9);
+    front->UnlockProjection();
+    EXPECT_EQ(std::future_status::ready, done.wait_for(std::chrono::seconds(30)));
+    thread.join();
+    EXPECT_NEAR(30.0, front->GetScale(), 1e-9);
+}
+
 TEST(MapViewPairTest, FitWorldFillsHeightOrWidth) {
     PairFixture f;
     MapViewTransform* front = f.pair.Front();
