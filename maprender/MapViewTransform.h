@@ -8,6 +8,7 @@
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "maprender/MapViewState.h"
+#include "platform/kernel/Kernel.h"
 
 #include <atomic>
 #include <cstdint>
