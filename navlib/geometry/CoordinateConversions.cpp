@@ -8,6 +8,11 @@ std::int32_t ToMicroDegrees(float degrees) {
     return RoundHalfAway(static_cast<double>(degrees) * 1e6);
 }
 
+std::int32_t DivideBy100(std::int32_t value) {
+    const std::int64_t wide = value;
+    return static_cast<std::int32_t>(wide > 0 ? (wide + 50) / 100 : (wide - 50) / 100);
+}
+
 float ToDegrees(std::int32_t microDegrees) {
     return static_cast<float>(static_cast<double>(microDegrees) * 1e-6);
 }
@@ -52,4 +57,8 @@ GeoPointF& MicroDegreesToDegrees(GeoPointF& out, const GeoPoint& microDegrees) {
 GeoPointF MicroDegreesToDegrees(const GeoPoint& microDegrees) {
     GeoPointF out{0.0f, 0.0f};
     return MicroDegreesToDegrees(out, microDegrees);
+}
+
+PixelPoint DividePointBy100(const ScreenPoint& point) {
+    return PixelPoint{DivideBy100(point.x), DivideBy100(point.y)};
 }

@@ -6,6 +6,7 @@
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRect.h"
 #include "framework/geo/GeoRectF.h"
+#include "navlib/geometry/ScreenPoint.h"
 
 #include <cstdint>
 
@@ -24,3 +25,9 @@ GeoRect DegreesToMicroDegreesRect(const GeoRectF& degrees);
 // returned.
 GeoPointF& MicroDegreesToDegrees(GeoPointF& out, const GeoPoint& microDegrees);
 GeoPointF MicroDegreesToDegrees(const GeoPoint& microDegrees);
+
+// Screen units to pixels: each coordinate divided by 100, rounded half away from zero
+// ((v + 50) / 100 for v > 0, (v - 50) / 100 otherwise, truncating), so 150 gives 2,
+// -150 gives -2 and 149 gives 1. Worked in 64 bits, so values near the 32-bit limits do
+// not overflow.
+PixelPoint DividePointBy100(const ScreenPoint& point);

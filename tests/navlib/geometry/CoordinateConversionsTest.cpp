@@ -84,3 +84,32 @@ TEST(CoordinateConversionsTest, RoundHalfAway) {
     EXPECT_EQ(std::numeric_limits<std::int32_t>::max(), RoundHalfAway(1e12));
     EXPECT_EQ(std::numeric_limits<std::int32_t>::min(), RoundHalfAway(-1e12));
 }
+
+TEST(CoordinateConversionsTest, DividePointBy100RoundsHalfAwayFromZero) {
+    struct Case {
+        std::int32_t units;
+        std::int32_t pixels;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {49, 0},
+        {-49, 0},
+        {50, 1},
+        {-50, -1},
+        {149, 1},
+        {150, 2},
+        {-150, -2},
+        {-151, -2},
+        {12345, 123},
+        {std::numeric_limits<std::int32_t>::max(), 21474836},  // no overflow at the top
+        {std::numeric_limits<std::int32_t>::min(), -21474836}, // nor at the bottom
+    };
+    for (const Case& c : cases) {
+        const PixelPoint p = DividePointBy100(ScreenPoint{c.units, 0});
+        EXPECT_EQ(c.pixels, p.x) << c.units;
+        const PixelPoint q = DividePointBy100(ScreenPoint{0, c.units});
+        EXPECT_EQ(c.pixels, q.y) << c.units;
+    }
+    EXPECT_TRUE(DividePointBy100(ScreenPoint{-50, 50}) == (PixelPoint{-1, 1}));
+    EXPECT_TRUE(DividePointBy100(ScreenPoint{49, -49}) == (PixelPoint{0, 0}));
+}

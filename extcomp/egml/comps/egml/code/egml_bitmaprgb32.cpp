@@ -1,0 +1,70 @@
+#include "extcomp/egml/comps/egml/code/egml_bitmaprgb32.h"
+
+#include "extcomp/egml/comps/egml/code/detail/egml_glyph.h"
+#include "extcomp/egml/comps/egml/code/detail/egml_report.h"
+#include "extcomp/egml/comps/egml/code/egml_screen.h"
+
+#include <algorithm>
+
+namespace {
+constexpr char reportSource[] = "egml_bitmaprgb32";
+}
+
+eGML_BitmapRGB32::eGML_BitmapRGB32(eGML_Screen* newOwner, std::uint32_t w, std::uint32_t h,
+                                   bool ext, void* buffer)
+    : eGML_Bitmap(newOwner, w, h, ext) {
+    format = eGML_FormatRGB32;
+    pitch = w * 4;
+    if (buffer != nullptr)
+        pixels = static_cast<std::uint8_t*>(buffer);
+    else if (newOwner != nullptr && newOwner->instance != nullptr)
+        pixels = static_cast<std::uint8_t*>(
+            newOwner->instance->AllocateBuffer(eGML_FormatRGB32, ext, w, h));
+}
+
+eGML_BitmapRGB32::~eGML_BitmapRGB32() {
+    if (owner != nullptr && owner->instance != nullptr)
+        owner->instance->FreeBuffer(pixels, external != 0);
+}
+
+void* eGML_BitmapRGB32::Lock() {
+    EGML_ASSERT(locked == 0, "bitmap already locked");
+    locked = 1;
+    return pixels;
+}
+
+void eGML_BitmapRGB32::Unlock(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {
+    locked = 0;
+}
+
+void eGML_BitmapRGB32::Clear(std::uint32_t colour) {
+    EGML_ASSERT(locked != 0, "bitmap not locked");
+    if (pixels == nullptr)
+        return;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::size_t{y} * pitch);
+        std::fill_n(row, width, colour);
+    }
+}
+
+void eGML_BitmapRGB32::FillRect(std::int32_t w, std::int32_t h, std::int32_t x, std::int32_t y,
+                                std::uint32_t colour, std::uint32_t flags) {
+    EGML_ASSERT(locked != 0, "bitmap not locked");
+    if ((flags & eGML_BlitClipped) == 0 && !ClipRect(this, &w, &h, &x, &y))
+        return;
+    if (pixels == nullptr || w <= 0 || h <= 0)
+        return;
+    for (std::int32_t row = 0; row < h; ++row) {
+        auto* p = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y + row) * pitch) + x;
+        std::fill_n(p, w, colour);
+    }
+}
+
+std::uint32_t eGML_BitmapRGB32::MakeColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+}
+
+std::int32_t eGML_BitmapRGB32::DrawGlyph(int character, std::int32_t x, std::int32_t y,
+                                         std::uint32_t colour) {
+    return eGML_DrawGlyphInto<std::uint32_t>(*this, character, x, y, colour);
+}
