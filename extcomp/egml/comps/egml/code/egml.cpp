@@ -233,6 +233,12 @@ void eGML_LibraryScratch::Free() {
         a.Free();
     for (auto& a : clipPoints)
         a.Free();
+    grownPoints.Free();
+    plainEdges.Free();
+    chainStarts.Free();
+    activeNodes.Free();
+    aaEdges.Free();
+    aaBuckets.Free();
 }
 
 eGML_LibraryScratch& eGML_Scratch() {
