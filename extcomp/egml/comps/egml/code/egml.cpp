@@ -239,6 +239,9 @@ void eGML_LibraryScratch::Free() {
     activeNodes.Free();
     aaEdges.Free();
     aaBuckets.Free();
+    flatPoints.Free();
+    gathered.Free();
+    depthClipped.Free();
 }
 
 eGML_LibraryScratch& eGML_Scratch() {

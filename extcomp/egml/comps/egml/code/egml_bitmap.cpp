@@ -122,6 +122,12 @@ void eGML_Bitmap::BlitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32
     EGML_ERROR(" BlitColor not implemented");
 }
 
+void eGML_Bitmap::Stretchblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                              std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t,
+                              std::uint8_t) {
+    EGML_ERROR(" Stretchblit not implemented");
+}
+
 void eGML_Bitmap::DrawDot(eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t, std::uint32_t) {
     EGML_ERROR("DrawDot not implemented");
 }

@@ -3,6 +3,7 @@
 #include "extcomp/egml/comps/egml/code/detail/egml_report.h"
 #include "extcomp/egml/comps/egml/code/egml_bitmapa8.h"
 #include "extcomp/egml/comps/egml/code/egml_bitmaprgb32.h"
+#include "extcomp/egml/comps/egml/code/egml_primitive.h"
 
 #include <new>
 
@@ -271,4 +272,42 @@ void eGML_Screen::SyncFromBuffer(eGML_Bitmap* buffer) {
     pixels = buffer->pixels;
     pitch = buffer->pitch;
     locked = buffer->locked;
+}
+
+void eGML_Screen::DrawPrimitive(eGML_Primitive* primitive, const eGML_Matrix3* m,
+                                const eGML_Vector3* t, std::uint32_t flags) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->DrawPrimitive(primitive, m, t, flags);
+}
+
+void eGML_Screen::DrawPrimitive2D(eGML_Primitive* primitive, const eGML_Matrix2* n,
+                                  const eGML_Vector2* t, std::uint32_t flags) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->DrawPrimitive2D(primitive, n, t, flags);
+}
+
+void eGML_Screen::DrawPrimitiveScreen(eGML_Primitive* primitive, std::uint32_t flags) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->DrawPrimitiveScreen(primitive, flags);
+}
+
+eGML_Primitive* eGML_Screen::CreatePrimitive(std::uint32_t vertexFlags, std::uint32_t vertexCount) {
+    if (vertexCount > 0xFFFF)
+        return nullptr;
+    auto* primitive = new (std::nothrow)
+        eGML_Primitive(this, vertexFlags, static_cast<std::uint16_t>(vertexCount));
+    if (primitive != nullptr && vertexCount != 0 &&
+        primitive->arrays[eGML_Primitive::Coordinates] == nullptr) {
+        primitive->Release();
+        return nullptr;
+    }
+    return primitive;
+}
+
+void eGML_Screen::Stretchblit(eGML_Bitmap* source, std::int32_t sw, std::int32_t sh,
+                              std::int32_t sx, std::int32_t sy, std::int32_t dw, std::int32_t dh,
+                              std::int32_t dx, std::int32_t dy, std::uint32_t flags,
+                              std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->Stretchblit(source, sw, sh, sx, sy, dw, dh, dx, dy, flags, alpha);
 }

@@ -50,6 +50,10 @@ struct eGML_LibraryScratch {
     eGML_ScratchArray<eGML_ActiveNode> activeNodes;
     eGML_ScratchArray<eGML_AAEdge> aaEdges;
     eGML_ScratchArray<eGML_AAEdge*> aaBuckets;
+    // The primitive pipeline's gathered corners (flat and 3D) and depth-clipped points.
+    eGML_ScratchArray<eGML_Vector2> flatPoints;
+    eGML_ScratchArray<eGML_Vector3> gathered;
+    eGML_ScratchArray<eGML_Vector3> depthClipped;
 
     bool Create();
     void Free();
