@@ -128,6 +128,18 @@ void eGML_Bitmap::Stretchblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int
     EGML_ERROR(" Stretchblit not implemented");
 }
 
+void eGML_Bitmap::StretchblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t,
+                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   std::int32_t, std::int32_t, std::uint32_t, std::uint8_t) {
+    EGML_ERROR(" StretchblitAlpha not implemented");
+}
+
+void eGML_Bitmap::StretchblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   std::int32_t, std::uint32_t, std::uint32_t, std::uint8_t) {
+    EGML_ERROR(" StretchblitColor not implemented");
+}
+
 void eGML_Bitmap::DrawDot(eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t, std::uint32_t) {
     EGML_ERROR("DrawDot not implemented");
 }

@@ -82,6 +82,16 @@ public:
                              std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
                              std::int32_t destWidth, std::int32_t destHeight, std::int32_t destX,
                              std::int32_t destY, std::uint32_t flags, std::uint8_t alpha);
+    virtual void StretchblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sourceWidth,
+                                  std::int32_t sourceHeight, std::int32_t sourceX,
+                                  std::int32_t sourceY, std::int32_t destWidth,
+                                  std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
+                                  std::uint32_t flags, std::uint8_t alpha);
+    virtual void StretchblitColor(eGML_Bitmap* mask, std::int32_t sourceWidth,
+                                  std::int32_t sourceHeight, std::int32_t sourceX,
+                                  std::int32_t sourceY, std::int32_t destWidth,
+                                  std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
+                                  std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha);
     virtual void DrawLine(const eGML_Vector2& p0, const eGML_Vector2& p1, std::uint32_t colour,
                           std::uint32_t flags, eGML_Fixed width0, eGML_Fixed width1) = 0;
     virtual void DrawPolygon(const eGML_Vector2* points, std::uint32_t count, std::uint32_t colour,

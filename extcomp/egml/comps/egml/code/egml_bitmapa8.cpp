@@ -106,6 +106,10 @@ void eGML_BitmapA8::Blit(eGML_Bitmap* source, std::int32_t w, std::int32_t h, st
 
 std::uint8_t eGML_SampleA8(const eGML_Bitmap& b, std::int32_t x, std::int32_t y, std::uint32_t fu,
                            std::uint32_t fv) {
+    // Reads stay inside the bitmap: the position is clamped to it, and the right and lower
+    // neighbours of the last column and row are the pixel itself.
+    x = std::clamp<std::int32_t>(x, 0, static_cast<std::int32_t>(b.width) - 1);
+    y = std::clamp<std::int32_t>(y, 0, static_cast<std::int32_t>(b.height) - 1);
     const std::int32_t x1 = x + 1 < static_cast<std::int32_t>(b.width) ? x + 1 : x;
     const std::int32_t y1 = y + 1 < static_cast<std::int32_t>(b.height) ? y + 1 : y;
     auto at = [&b](std::int32_t px, std::int32_t py) {

@@ -311,3 +311,19 @@ void eGML_Screen::Stretchblit(eGML_Bitmap* source, std::int32_t sw, std::int32_t
     if (eGML_Bitmap* buffer = GetDrawBuffer())
         buffer->Stretchblit(source, sw, sh, sx, sy, dw, dh, dx, dy, flags, alpha);
 }
+
+void eGML_Screen::StretchblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sw,
+                                   std::int32_t sh, std::int32_t sx, std::int32_t sy,
+                                   std::int32_t dw, std::int32_t dh, std::int32_t dx,
+                                   std::int32_t dy, std::uint32_t flags, std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->StretchblitAlpha(source, mask, sw, sh, sx, sy, dw, dh, dx, dy, flags, alpha);
+}
+
+void eGML_Screen::StretchblitColor(eGML_Bitmap* mask, std::int32_t sw, std::int32_t sh,
+                                   std::int32_t sx, std::int32_t sy, std::int32_t dw,
+                                   std::int32_t dh, std::int32_t dx, std::int32_t dy,
+                                   std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->StretchblitColor(mask, sw, sh, sx, sy, dw, dh, dx, dy, colour, flags, alpha);
+}
