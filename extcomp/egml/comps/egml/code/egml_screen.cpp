@@ -4,6 +4,7 @@
 #include "extcomp/egml/comps/egml/code/egml_bitmapa8.h"
 #include "extcomp/egml/comps/egml/code/egml_bitmaprgb32.h"
 #include "extcomp/egml/comps/egml/code/egml_primitive.h"
+#include "extcomp/egml/comps/egml/code/egml_texture.h"
 
 #include <new>
 
@@ -326,4 +327,14 @@ void eGML_Screen::StretchblitColor(eGML_Bitmap* mask, std::int32_t sw, std::int3
                                    std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha) {
     if (eGML_Bitmap* buffer = GetDrawBuffer())
         buffer->StretchblitColor(mask, sw, sh, sx, sy, dw, dh, dx, dy, colour, flags, alpha);
+}
+
+eGML_Texture* eGML_Screen::CreateTexture(std::uint32_t newFormat, std::uint32_t w, std::uint32_t h,
+                                         std::uint32_t extraLevels) {
+    auto* texture = new (std::nothrow) eGML_Texture(this, newFormat, w, h, extraLevels);
+    if (texture != nullptr && !texture->IsValid()) {
+        texture->Release();
+        return nullptr;
+    }
+    return texture;
 }

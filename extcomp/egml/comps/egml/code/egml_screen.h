@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class eGML_Texture;
+
 class eGML_Screen : public eGML_Bitmap {
 public:
     // Screens have fewer buffers than this.
@@ -77,6 +79,9 @@ public:
     // and when its pixel memory cannot be had.
     virtual eGML_Bitmap* CreateBitmap(std::uint32_t format, std::uint32_t width,
                                       std::uint32_t height, bool external, void* buffer);
+    // A texture owned by the caller (released with its Release); null when it is not valid.
+    virtual eGML_Texture* CreateTexture(std::uint32_t format, std::uint32_t width,
+                                        std::uint32_t height, std::uint32_t extraLevels);
     // A primitive owned by the caller (released with its Release); null when its memory
     // cannot be had.
     virtual eGML_Primitive* CreatePrimitive(std::uint32_t vertexFlags, std::uint32_t vertexCount);
