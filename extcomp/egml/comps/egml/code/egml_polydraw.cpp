@@ -528,8 +528,10 @@ void eGML_Bitmap565::DrawPolygonEx(const void* points, std::uint32_t count, std:
         count = clipped;
         stride = 8;
     }
-    if (texturing)
-        return; // textured fills are drawn by the texture support
+    if (texturing) {
+        eGML_TexturedFill(*this, points, count, stride);
+        return;
+    }
     if (flags & eGML_PolyAntiAlias)
         eGML_AntiAliasFill(*this, points, count, stride, static_cast<std::uint16_t>(colour), alpha);
     else
@@ -539,8 +541,36 @@ void eGML_Bitmap565::DrawPolygonEx(const void* points, std::uint32_t count, std:
 // ---------------------------------------------------------------------------
 // Plain fill.
 
+namespace {
+
+struct PlainSpan {
+    eGML_Bitmap565* bitmap;
+    std::uint16_t colour;
+    std::uint8_t alpha;
+};
+
+void WritePlainSpan(void* context, std::int32_t row, std::int32_t from, std::int32_t to) {
+    const PlainSpan& s = *static_cast<const PlainSpan*>(context);
+    std::uint16_t* line = s.bitmap->Row(row);
+    if (s.alpha == 255) {
+        for (std::int32_t x = from; x <= to; ++x)
+            line[x] = s.colour;
+    } else {
+        for (std::int32_t x = from; x <= to; ++x)
+            line[x] = eGML_Blend565(line[x], s.colour, s.alpha);
+    }
+}
+
+} // namespace
+
 void eGML_PlainFill(eGML_Bitmap565& bitmap, const void* points, std::uint32_t count,
                     std::uint32_t stride, std::uint16_t colour, std::uint8_t alpha) {
+    PlainSpan span{&bitmap, colour, alpha};
+    eGML_ScanFill(bitmap, points, count, stride, WritePlainSpan, &span);
+}
+
+void eGML_ScanFill(eGML_Bitmap565& bitmap, const void* points, std::uint32_t count,
+                   std::uint32_t stride, eGML_SpanWriter writer, void* context) {
     eGML_LibraryScratch& scratch = eGML_Scratch();
     eGML_PlainEdge* edges = scratch.plainEdges.Reserve(count + 1);
     if (edges == nullptr || count < 2)
@@ -674,7 +704,6 @@ void eGML_PlainFill(eGML_Bitmap565& bitmap, const void* points, std::uint32_t co
         // c. Spans between pairs of nodes (even-odd). The bounds keep a caller's
         // unclipped polygon inside the pixel memory.
         if (row >= 0 && row < height) {
-            std::uint16_t* line = bitmap.Row(static_cast<std::int32_t>(row));
             for (std::uint32_t i = 0; i + 1 < activeCount; i += 2) {
                 const std::int64_t xl = edges[active[i].edge].drawX;
                 const std::int64_t xr = edges[active[i + 1].edge].drawX - 0x8000;
@@ -682,13 +711,9 @@ void eGML_PlainFill(eGML_Bitmap565& bitmap, const void* points, std::uint32_t co
                     continue;
                 const std::int64_t from = std::max<std::int64_t>(xl >> 16, 0);
                 const std::int64_t to = std::min<std::int64_t>(xr >> 16, width - 1);
-                if (alpha == 255) {
-                    for (std::int64_t x = from; x <= to; ++x)
-                        line[x] = colour;
-                } else {
-                    for (std::int64_t x = from; x <= to; ++x)
-                        line[x] = eGML_Blend565(line[x], colour, alpha);
-                }
+                if (from <= to)
+                    writer(context, static_cast<std::int32_t>(row), static_cast<std::int32_t>(from),
+                           static_cast<std::int32_t>(to));
             }
         }
         ++row;

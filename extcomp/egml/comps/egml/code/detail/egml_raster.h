@@ -52,6 +52,17 @@ struct eGML_AAEdge {
     std::uint32_t flags; // 1 top-row mask, 2 bottom-row mask, 4 shared a pixel this row
 };
 
+// Receives the spans of a scan fill: pixels from..to (inclusive) of a row, inside the
+// bitmap.
+using eGML_SpanWriter = void (*)(void* context, std::int32_t row, std::int32_t from,
+                                 std::int32_t to);
+// The scan conversion of the plain fill, handing each span to the writer.
+void eGML_ScanFill(eGML_Bitmap565& bitmap, const void* points, std::uint32_t count,
+                   std::uint32_t stride, eGML_SpanWriter writer, void* context);
+// Textured fill with the texture and frame of the render states.
+void eGML_TexturedFill(eGML_Bitmap565& bitmap, const void* points, std::uint32_t count,
+                       std::uint32_t stride);
+
 // Even-odd scan fill of a polygon given clipped to the bitmap.
 void eGML_PlainFill(eGML_Bitmap565& bitmap, const void* points, std::uint32_t count,
                     std::uint32_t stride, std::uint16_t colour, std::uint8_t alpha);
