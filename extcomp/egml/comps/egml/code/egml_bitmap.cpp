@@ -140,6 +140,24 @@ void eGML_Bitmap::StretchblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std
     EGML_ERROR(" StretchblitColor not implemented");
 }
 
+void eGML_Bitmap::Rotblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                          eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, eGML_Fixed,
+                          eGML_Fixed, eGML_Fixed, std::uint8_t) {
+    EGML_ERROR(" Rotblit not implemented");
+}
+
+void eGML_Bitmap::RotblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                               std::int32_t, eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t,
+                               eGML_Fixed, eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) {
+    EGML_ERROR(" RotblitAlpha not implemented");
+}
+
+void eGML_Bitmap::RotblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                               eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, std::uint32_t,
+                               eGML_Fixed, eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) {
+    EGML_ERROR(" RotblitColor not implemented");
+}
+
 void eGML_Bitmap::DrawDot(eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t, std::uint32_t) {
     EGML_ERROR("DrawDot not implemented");
 }

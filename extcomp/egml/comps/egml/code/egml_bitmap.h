@@ -92,6 +92,24 @@ public:
                                   std::int32_t sourceY, std::int32_t destWidth,
                                   std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
                                   std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha);
+    // Rotated and scaled blits: (destX, destY) is the 16.16 destination of the pivot, a
+    // 16.16 fraction of the source rectangle; angle in 16.16 radians, clockwise on screen.
+    virtual void Rotblit(eGML_Bitmap* source, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                         std::int32_t sourceX, std::int32_t sourceY, eGML_Fixed destX,
+                         eGML_Fixed destY, eGML_Fixed angle, std::uint32_t flags, eGML_Fixed scaleX,
+                         eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                         std::uint8_t alpha);
+    virtual void RotblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sourceWidth,
+                              std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
+                              eGML_Fixed destX, eGML_Fixed destY, eGML_Fixed angle,
+                              std::uint32_t flags, eGML_Fixed scaleX, eGML_Fixed scaleY,
+                              eGML_Fixed pivotX, eGML_Fixed pivotY, std::uint8_t alpha);
+    virtual void RotblitColor(eGML_Bitmap* mask, std::int32_t sourceWidth,
+                              std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
+                              eGML_Fixed destX, eGML_Fixed destY, std::uint32_t colour,
+                              eGML_Fixed angle, std::uint32_t flags, eGML_Fixed scaleX,
+                              eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                              std::uint8_t alpha);
     virtual void DrawLine(const eGML_Vector2& p0, const eGML_Vector2& p1, std::uint32_t colour,
                           std::uint32_t flags, eGML_Fixed width0, eGML_Fixed width1) = 0;
     virtual void DrawPolygon(const eGML_Vector2* points, std::uint32_t count, std::uint32_t colour,

@@ -338,3 +338,32 @@ eGML_Texture* eGML_Screen::CreateTexture(std::uint32_t newFormat, std::uint32_t 
     }
     return texture;
 }
+
+void eGML_Screen::Rotblit(eGML_Bitmap* source, std::int32_t sw, std::int32_t sh, std::int32_t sx,
+                          std::int32_t sy, eGML_Fixed dx, eGML_Fixed dy, eGML_Fixed angle,
+                          std::uint32_t flags, eGML_Fixed scaleX, eGML_Fixed scaleY,
+                          eGML_Fixed pivotX, eGML_Fixed pivotY, std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->Rotblit(source, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY, pivotX,
+                        pivotY, alpha);
+}
+
+void eGML_Screen::RotblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sw,
+                               std::int32_t sh, std::int32_t sx, std::int32_t sy, eGML_Fixed dx,
+                               eGML_Fixed dy, eGML_Fixed angle, std::uint32_t flags,
+                               eGML_Fixed scaleX, eGML_Fixed scaleY, eGML_Fixed pivotX,
+                               eGML_Fixed pivotY, std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->RotblitAlpha(source, mask, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY,
+                             pivotX, pivotY, alpha);
+}
+
+void eGML_Screen::RotblitColor(eGML_Bitmap* mask, std::int32_t sw, std::int32_t sh, std::int32_t sx,
+                               std::int32_t sy, eGML_Fixed dx, eGML_Fixed dy, std::uint32_t colour,
+                               eGML_Fixed angle, std::uint32_t flags, eGML_Fixed scaleX,
+                               eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                               std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->RotblitColor(mask, sw, sh, sx, sy, dx, dy, colour, angle, flags, scaleX, scaleY,
+                             pivotX, pivotY, alpha);
+}
