@@ -366,8 +366,8 @@ int eGML_Clip::ClipPolygonDepth(const eGML_Vector3* in, eGML_Vector3* out, std::
                                 bool closed) {
     const ClipState& c = clipState;
     const std::uint32_t n = *count;
-    auto code = [&c](const eGML_Vector3& p) {
-        return (p.z <= c.zmin ? 1u : 0u) | (p.z > c.zmax ? 2u : 0u);
+    auto code = [](const eGML_Vector3& p) {
+        return (p.z <= clipState.zmin ? 1u : 0u) | (p.z > clipState.zmax ? 2u : 0u);
     };
     std::uint32_t m = 0;
     bool crossed = false;
