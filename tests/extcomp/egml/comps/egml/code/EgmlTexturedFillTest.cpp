@@ -166,4 +166,46 @@ TEST(EgmlTexturedFillTest, PerspectiveSpansDivideEveryEightPixels) {
     EXPECT_TRUE(differs);
 }
 
+TEST(EgmlTexturedFillTest, PerspectivePlaneFacingTheViewerCoversItsProjection) {
+    // An 8 x 8 texture on the plane z = 10 spanning x and y from -1 to 1.
+    Textured t(8, 8, eGML_FormatRGB565, 64, 64);
+    t.states.SetState(eGML_RenderStates::TextureMode, 2);
+    const eGML_Fixed plane[9] = {F(-1), F(-1), F(10), F(2), 0, 0, 0, F(2), 0};
+    for (int i = 0; i < 9; ++i)
+        t.states.SetState(10 + i, static_cast<std::uint32_t>(plane[i]));
+    eGML_Bitmap* b = t.s.Buffer();
+    const eGML_Vector3 corners[4] = {
+        {F(-1), F(-1), F(10)}, {F(1), F(-1), F(10)}, {F(1), F(1), F(10)}, {F(-1), F(1), F(10)}};
+    eGML_Vector2 projected[4];
+    for (int i = 0; i < 4; ++i) {
+        eGML_Fixed scale;
+        ASSERT_TRUE(eGML_Bitmap::ProjectPoint(b, corners[i], &projected[i], &scale));
+    }
+    b->DrawPolygon(projected, 4, 0, eGML_PolyRenderStates);
+    // Inside the projected square texel columns grow to the right, through the texture.
+    const std::uint32_t left = (projected[0].x >> 16) + 1, right = projected[2].x >> 16;
+    const std::uint32_t top = (projected[0].y >> 16) + 1, bottom = projected[2].y >> 16;
+    ASSERT_LT(left + 4, right);
+    std::vector<bool> columnsSeen(8, false);
+    for (std::uint32_t y = top; y < bottom; ++y) {
+        int previous = -1;
+        for (std::uint32_t x = left; x < right; ++x) {
+            const int texel = t.s.At(x, y) - 1;
+            ASSERT_GE(texel, 0) << x << "," << y;
+            const int column = texel % 64, row = texel / 64;
+            EXPECT_GE(column, previous) << x << "," << y;
+            previous = column;
+            columnsSeen[column] = true;
+            EXPECT_EQ(row, t.s.At(left, y) / 64) << "one texel row per screen row";
+        }
+    }
+    // The square is 6.4 pixels wide for 8 texels: most columns show, from both ends.
+    int seen = 0;
+    for (bool c : columnsSeen)
+        seen += c;
+    EXPECT_GE(seen, 5);
+    EXPECT_TRUE(columnsSeen[0] || columnsSeen[1]);
+    EXPECT_TRUE(columnsSeen[6] || columnsSeen[7]);
+}
+
 } // namespace
