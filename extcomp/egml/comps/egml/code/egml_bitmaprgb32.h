@@ -26,6 +26,21 @@ public:
     void Stretchblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                      std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t,
                      std::uint8_t) override {}
+    void StretchblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                          std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                          std::uint32_t, std::uint8_t) override {}
+    void StretchblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                          std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t,
+                          std::uint32_t, std::uint8_t) override {}
+    void Rotblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, eGML_Fixed,
+                 eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, eGML_Fixed, eGML_Fixed,
+                 eGML_Fixed, std::uint8_t) override {}
+    void RotblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t, eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed,
+                      eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) override {}
+    void RotblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, std::uint32_t, eGML_Fixed,
+                      eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) override {}
     void DrawLine(const eGML_Vector2&, const eGML_Vector2&, std::uint32_t, std::uint32_t,
                   eGML_Fixed, eGML_Fixed) override {}
     void DrawPolygon(const eGML_Vector2*, std::uint32_t, std::uint32_t, std::uint32_t) override {}

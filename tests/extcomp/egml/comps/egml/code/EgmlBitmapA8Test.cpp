@@ -157,4 +157,32 @@ TEST(EgmlBitmapA8Test, StretchesFromGreyAndColourSources) {
     dest->Unlock();
 }
 
+TEST(EgmlBitmapA8Test, ImagesAndMasksTakeNoRotationsOrMaskedStretches) {
+    Screen565 s(2, 2);
+    auto a8 = Make(s, eGML_FormatA8, 4, 4);
+    auto rgb = Make(s, eGML_FormatRGB32, 4, 4);
+    std::memset(a8->pixels, 9, 16);
+    std::memset(rgb->pixels, 9, 64);
+    ReportCapture capture;
+    for (eGML_Bitmap* b : {a8.get(), rgb.get()}) {
+        b->Lock();
+        b->Rotblit(a8.get(), 4, 4, 0, 0, 0, 0, 0, 0, 65536, 65536, 0, 0, 255);
+        b->RotblitColor(a8.get(), 4, 4, 0, 0, 0, 0, 0xFF, 0, 0, 65536, 65536, 0, 0, 255);
+        b->StretchblitAlpha(rgb.get(), a8.get(), 4, 4, 0, 0, 2, 2, 0, 0, 0, 255);
+        b->StretchblitColor(a8.get(), 4, 4, 0, 0, 2, 2, 0, 0, 0xFF, 0, 255);
+        b->BlitColor(a8.get(), 4, 4, 0, 0, 0, 0, 0xFF, 0, 255);
+        b->Unlock();
+    }
+    // RGB32 images are no blit targets at all.
+    rgb->Lock();
+    rgb->Blit(a8.get(), 4, 4, 0, 0, 0, 0, 0, 255);
+    rgb->Stretchblit(a8.get(), 4, 4, 0, 0, 2, 2, 0, 0, 0, 255);
+    rgb->Unlock();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(a8->pixels[i], 9);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(rgb->pixels[i], 9);
+    EXPECT_TRUE(capture.lines.empty());
+}
+
 } // namespace
