@@ -233,6 +233,15 @@ void eGML_LibraryScratch::Free() {
         a.Free();
     for (auto& a : clipPoints)
         a.Free();
+    grownPoints.Free();
+    plainEdges.Free();
+    chainStarts.Free();
+    activeNodes.Free();
+    aaEdges.Free();
+    aaBuckets.Free();
+    flatPoints.Free();
+    gathered.Free();
+    depthClipped.Free();
 }
 
 eGML_LibraryScratch& eGML_Scratch() {

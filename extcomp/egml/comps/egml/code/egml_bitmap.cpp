@@ -122,6 +122,42 @@ void eGML_Bitmap::BlitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32
     EGML_ERROR(" BlitColor not implemented");
 }
 
+void eGML_Bitmap::Stretchblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                              std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t,
+                              std::uint8_t) {
+    EGML_ERROR(" Stretchblit not implemented");
+}
+
+void eGML_Bitmap::StretchblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t,
+                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   std::int32_t, std::int32_t, std::uint32_t, std::uint8_t) {
+    EGML_ERROR(" StretchblitAlpha not implemented");
+}
+
+void eGML_Bitmap::StretchblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   std::int32_t, std::uint32_t, std::uint32_t, std::uint8_t) {
+    EGML_ERROR(" StretchblitColor not implemented");
+}
+
+void eGML_Bitmap::Rotblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                          eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, eGML_Fixed,
+                          eGML_Fixed, eGML_Fixed, std::uint8_t) {
+    EGML_ERROR(" Rotblit not implemented");
+}
+
+void eGML_Bitmap::RotblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                               std::int32_t, eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t,
+                               eGML_Fixed, eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) {
+    EGML_ERROR(" RotblitAlpha not implemented");
+}
+
+void eGML_Bitmap::RotblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                               eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, std::uint32_t,
+                               eGML_Fixed, eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) {
+    EGML_ERROR(" RotblitColor not implemented");
+}
+
 void eGML_Bitmap::DrawDot(eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t, std::uint32_t) {
     EGML_ERROR("DrawDot not implemented");
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class eGML_Bitmap;
+class eGML_Primitive;
 
 // A render state holds a 32-bit value or a pointer (the texture, the texture frame block),
 // so it is pointer-sized.
@@ -77,10 +78,52 @@ public:
                            std::int32_t sourceX, std::int32_t sourceY, std::int32_t destX,
                            std::int32_t destY, std::uint32_t colour, std::uint32_t flags,
                            std::uint8_t alpha);
+    virtual void Stretchblit(eGML_Bitmap* source, std::int32_t sourceWidth,
+                             std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
+                             std::int32_t destWidth, std::int32_t destHeight, std::int32_t destX,
+                             std::int32_t destY, std::uint32_t flags, std::uint8_t alpha);
+    virtual void StretchblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sourceWidth,
+                                  std::int32_t sourceHeight, std::int32_t sourceX,
+                                  std::int32_t sourceY, std::int32_t destWidth,
+                                  std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
+                                  std::uint32_t flags, std::uint8_t alpha);
+    virtual void StretchblitColor(eGML_Bitmap* mask, std::int32_t sourceWidth,
+                                  std::int32_t sourceHeight, std::int32_t sourceX,
+                                  std::int32_t sourceY, std::int32_t destWidth,
+                                  std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
+                                  std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha);
+    // Rotated and scaled blits: (destX, destY) is the 16.16 destination of the pivot, a
+    // 16.16 fraction of the source rectangle; angle in 16.16 radians, clockwise on screen.
+    virtual void Rotblit(eGML_Bitmap* source, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                         std::int32_t sourceX, std::int32_t sourceY, eGML_Fixed destX,
+                         eGML_Fixed destY, eGML_Fixed angle, std::uint32_t flags, eGML_Fixed scaleX,
+                         eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                         std::uint8_t alpha);
+    virtual void RotblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sourceWidth,
+                              std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
+                              eGML_Fixed destX, eGML_Fixed destY, eGML_Fixed angle,
+                              std::uint32_t flags, eGML_Fixed scaleX, eGML_Fixed scaleY,
+                              eGML_Fixed pivotX, eGML_Fixed pivotY, std::uint8_t alpha);
+    virtual void RotblitColor(eGML_Bitmap* mask, std::int32_t sourceWidth,
+                              std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
+                              eGML_Fixed destX, eGML_Fixed destY, std::uint32_t colour,
+                              eGML_Fixed angle, std::uint32_t flags, eGML_Fixed scaleX,
+                              eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                              std::uint8_t alpha);
     virtual void DrawLine(const eGML_Vector2& p0, const eGML_Vector2& p1, std::uint32_t colour,
                           std::uint32_t flags, eGML_Fixed width0, eGML_Fixed width1) = 0;
     virtual void DrawPolygon(const eGML_Vector2* points, std::uint32_t count, std::uint32_t colour,
                              std::uint32_t flags) = 0;
+    // The primitive pipeline: transformed by m and t (raw when m is null) and projected
+    // with the perspective projection.
+    virtual void DrawPrimitive(eGML_Primitive* primitive, const eGML_Matrix3* m,
+                               const eGML_Vector3* t, std::uint32_t flags);
+    // 2D primitives transformed by n and t (raw when n is null), without perspective.
+    virtual void DrawPrimitive2D(eGML_Primitive* primitive, const eGML_Matrix2* n,
+                                 const eGML_Vector2* t, std::uint32_t flags);
+    // The transformed array when the primitive has one, else its raw coordinates;
+    // perspective for 3D primitives only.
+    virtual void DrawPrimitiveScreen(eGML_Primitive* primitive, std::uint32_t flags);
     virtual void DrawDot(eGML_Fixed x, eGML_Fixed y, eGML_Fixed size, std::uint32_t colour,
                          std::uint32_t flags);
     virtual void Clear(std::uint32_t colour) = 0;

@@ -18,6 +18,12 @@ public:
     void Blit(eGML_Bitmap* source, std::int32_t width, std::int32_t height, std::int32_t sourceX,
               std::int32_t sourceY, std::int32_t destX, std::int32_t destY, std::uint32_t flags,
               std::uint8_t alpha) override;
+    // Scaled blit from RGB32 (its grey level) and A8 sources; flag eGML_BlitBilinear
+    // filters.
+    void Stretchblit(eGML_Bitmap* source, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                     std::int32_t sourceX, std::int32_t sourceY, std::int32_t destWidth,
+                     std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
+                     std::uint32_t flags, std::uint8_t alpha) override;
     // Masks take no alpha, colour, line, polygon or dot drawing.
     void BlitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
                    std::int32_t, std::int32_t, std::int32_t, std::uint32_t, std::uint8_t) override {
@@ -25,6 +31,21 @@ public:
     void BlitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                    std::int32_t, std::int32_t, std::uint32_t, std::uint32_t,
                    std::uint8_t) override {}
+    void StretchblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                          std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                          std::uint32_t, std::uint8_t) override {}
+    void StretchblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                          std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t,
+                          std::uint32_t, std::uint8_t) override {}
+    void Rotblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, eGML_Fixed,
+                 eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, eGML_Fixed, eGML_Fixed,
+                 eGML_Fixed, std::uint8_t) override {}
+    void RotblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t, eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed,
+                      eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) override {}
+    void RotblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, std::uint32_t, eGML_Fixed,
+                      eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) override {}
     void DrawLine(const eGML_Vector2&, const eGML_Vector2&, std::uint32_t, std::uint32_t,
                   eGML_Fixed, eGML_Fixed) override {}
     void DrawPolygon(const eGML_Vector2*, std::uint32_t, std::uint32_t, std::uint32_t) override {}
@@ -39,3 +60,8 @@ public:
     void DrawPolygonEx(const void*, std::uint32_t, std::uint32_t, std::uint32_t,
                        std::uint32_t) override {}
 };
+
+// Bilinear sample of an A8 bitmap at pixel (x, y) with 8-bit fractions towards its right
+// and lower neighbours; at the last column or row the neighbour is the pixel itself.
+std::uint8_t eGML_SampleA8(const eGML_Bitmap& bitmap, std::int32_t x, std::int32_t y,
+                           std::uint32_t fu, std::uint32_t fv);

@@ -23,6 +23,24 @@ public:
     void BlitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                    std::int32_t, std::int32_t, std::uint32_t, std::uint32_t,
                    std::uint8_t) override {}
+    void Stretchblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                     std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t,
+                     std::uint8_t) override {}
+    void StretchblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                          std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                          std::uint32_t, std::uint8_t) override {}
+    void StretchblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                          std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t,
+                          std::uint32_t, std::uint8_t) override {}
+    void Rotblit(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, eGML_Fixed,
+                 eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, eGML_Fixed, eGML_Fixed,
+                 eGML_Fixed, std::uint8_t) override {}
+    void RotblitAlpha(eGML_Bitmap*, eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t, eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed,
+                      eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) override {}
+    void RotblitColor(eGML_Bitmap*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      eGML_Fixed, eGML_Fixed, std::uint32_t, eGML_Fixed, std::uint32_t, eGML_Fixed,
+                      eGML_Fixed, eGML_Fixed, eGML_Fixed, std::uint8_t) override {}
     void DrawLine(const eGML_Vector2&, const eGML_Vector2&, std::uint32_t, std::uint32_t,
                   eGML_Fixed, eGML_Fixed) override {}
     void DrawPolygon(const eGML_Vector2*, std::uint32_t, std::uint32_t, std::uint32_t) override {}
@@ -37,3 +55,9 @@ public:
     void DrawPolygonEx(const void*, std::uint32_t, std::uint32_t, std::uint32_t,
                        std::uint32_t) override {}
 };
+
+// Bilinear sample of an RGB32 bitmap at pixel (x, y) with 8-bit fractions (7-bit weights
+// fu >> 1, fv >> 1); red and blue are blended together. At the last column or row the
+// neighbour is the pixel itself. The top byte of the result is 0.
+std::uint32_t eGML_SampleRGB32(const eGML_Bitmap& bitmap, std::int32_t x, std::int32_t y,
+                               std::uint32_t fu, std::uint32_t fv);

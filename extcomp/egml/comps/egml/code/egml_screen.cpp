@@ -3,6 +3,8 @@
 #include "extcomp/egml/comps/egml/code/detail/egml_report.h"
 #include "extcomp/egml/comps/egml/code/egml_bitmapa8.h"
 #include "extcomp/egml/comps/egml/code/egml_bitmaprgb32.h"
+#include "extcomp/egml/comps/egml/code/egml_primitive.h"
+#include "extcomp/egml/comps/egml/code/egml_texture.h"
 
 #include <new>
 
@@ -271,4 +273,97 @@ void eGML_Screen::SyncFromBuffer(eGML_Bitmap* buffer) {
     pixels = buffer->pixels;
     pitch = buffer->pitch;
     locked = buffer->locked;
+}
+
+void eGML_Screen::DrawPrimitive(eGML_Primitive* primitive, const eGML_Matrix3* m,
+                                const eGML_Vector3* t, std::uint32_t flags) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->DrawPrimitive(primitive, m, t, flags);
+}
+
+void eGML_Screen::DrawPrimitive2D(eGML_Primitive* primitive, const eGML_Matrix2* n,
+                                  const eGML_Vector2* t, std::uint32_t flags) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->DrawPrimitive2D(primitive, n, t, flags);
+}
+
+void eGML_Screen::DrawPrimitiveScreen(eGML_Primitive* primitive, std::uint32_t flags) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->DrawPrimitiveScreen(primitive, flags);
+}
+
+eGML_Primitive* eGML_Screen::CreatePrimitive(std::uint32_t vertexFlags, std::uint32_t vertexCount) {
+    if (vertexCount > 0xFFFF)
+        return nullptr;
+    auto* primitive = new (std::nothrow)
+        eGML_Primitive(this, vertexFlags, static_cast<std::uint16_t>(vertexCount));
+    if (primitive != nullptr && vertexCount != 0 &&
+        primitive->arrays[eGML_Primitive::Coordinates] == nullptr) {
+        primitive->Release();
+        return nullptr;
+    }
+    return primitive;
+}
+
+void eGML_Screen::Stretchblit(eGML_Bitmap* source, std::int32_t sw, std::int32_t sh,
+                              std::int32_t sx, std::int32_t sy, std::int32_t dw, std::int32_t dh,
+                              std::int32_t dx, std::int32_t dy, std::uint32_t flags,
+                              std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->Stretchblit(source, sw, sh, sx, sy, dw, dh, dx, dy, flags, alpha);
+}
+
+void eGML_Screen::StretchblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sw,
+                                   std::int32_t sh, std::int32_t sx, std::int32_t sy,
+                                   std::int32_t dw, std::int32_t dh, std::int32_t dx,
+                                   std::int32_t dy, std::uint32_t flags, std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->StretchblitAlpha(source, mask, sw, sh, sx, sy, dw, dh, dx, dy, flags, alpha);
+}
+
+void eGML_Screen::StretchblitColor(eGML_Bitmap* mask, std::int32_t sw, std::int32_t sh,
+                                   std::int32_t sx, std::int32_t sy, std::int32_t dw,
+                                   std::int32_t dh, std::int32_t dx, std::int32_t dy,
+                                   std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->StretchblitColor(mask, sw, sh, sx, sy, dw, dh, dx, dy, colour, flags, alpha);
+}
+
+eGML_Texture* eGML_Screen::CreateTexture(std::uint32_t newFormat, std::uint32_t w, std::uint32_t h,
+                                         std::uint32_t extraLevels) {
+    auto* texture = new (std::nothrow) eGML_Texture(this, newFormat, w, h, extraLevels);
+    if (texture != nullptr && !texture->IsValid()) {
+        texture->Release();
+        return nullptr;
+    }
+    return texture;
+}
+
+void eGML_Screen::Rotblit(eGML_Bitmap* source, std::int32_t sw, std::int32_t sh, std::int32_t sx,
+                          std::int32_t sy, eGML_Fixed dx, eGML_Fixed dy, eGML_Fixed angle,
+                          std::uint32_t flags, eGML_Fixed scaleX, eGML_Fixed scaleY,
+                          eGML_Fixed pivotX, eGML_Fixed pivotY, std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->Rotblit(source, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY, pivotX,
+                        pivotY, alpha);
+}
+
+void eGML_Screen::RotblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sw,
+                               std::int32_t sh, std::int32_t sx, std::int32_t sy, eGML_Fixed dx,
+                               eGML_Fixed dy, eGML_Fixed angle, std::uint32_t flags,
+                               eGML_Fixed scaleX, eGML_Fixed scaleY, eGML_Fixed pivotX,
+                               eGML_Fixed pivotY, std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->RotblitAlpha(source, mask, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY,
+                             pivotX, pivotY, alpha);
+}
+
+void eGML_Screen::RotblitColor(eGML_Bitmap* mask, std::int32_t sw, std::int32_t sh, std::int32_t sx,
+                               std::int32_t sy, eGML_Fixed dx, eGML_Fixed dy, std::uint32_t colour,
+                               eGML_Fixed angle, std::uint32_t flags, eGML_Fixed scaleX,
+                               eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                               std::uint8_t alpha) {
+    if (eGML_Bitmap* buffer = GetDrawBuffer())
+        buffer->RotblitColor(mask, sw, sh, sx, sy, dx, dy, colour, angle, flags, scaleX, scaleY,
+                             pivotX, pivotY, alpha);
 }

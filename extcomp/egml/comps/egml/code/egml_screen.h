@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class eGML_Texture;
+
 class eGML_Screen : public eGML_Bitmap {
 public:
     // Screens have fewer buffers than this.
@@ -35,10 +37,41 @@ public:
     void BlitColor(eGML_Bitmap* mask, std::int32_t width, std::int32_t height, std::int32_t sourceX,
                    std::int32_t sourceY, std::int32_t destX, std::int32_t destY,
                    std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha) override;
+    void Stretchblit(eGML_Bitmap* source, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                     std::int32_t sourceX, std::int32_t sourceY, std::int32_t destWidth,
+                     std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
+                     std::uint32_t flags, std::uint8_t alpha) override;
+    void StretchblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sourceWidth,
+                          std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
+                          std::int32_t destWidth, std::int32_t destHeight, std::int32_t destX,
+                          std::int32_t destY, std::uint32_t flags, std::uint8_t alpha) override;
+    void StretchblitColor(eGML_Bitmap* mask, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                          std::int32_t sourceX, std::int32_t sourceY, std::int32_t destWidth,
+                          std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
+                          std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha) override;
+    void Rotblit(eGML_Bitmap* source, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                 std::int32_t sourceX, std::int32_t sourceY, eGML_Fixed destX, eGML_Fixed destY,
+                 eGML_Fixed angle, std::uint32_t flags, eGML_Fixed scaleX, eGML_Fixed scaleY,
+                 eGML_Fixed pivotX, eGML_Fixed pivotY, std::uint8_t alpha) override;
+    void RotblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sourceWidth,
+                      std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
+                      eGML_Fixed destX, eGML_Fixed destY, eGML_Fixed angle, std::uint32_t flags,
+                      eGML_Fixed scaleX, eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                      std::uint8_t alpha) override;
+    void RotblitColor(eGML_Bitmap* mask, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                      std::int32_t sourceX, std::int32_t sourceY, eGML_Fixed destX,
+                      eGML_Fixed destY, std::uint32_t colour, eGML_Fixed angle, std::uint32_t flags,
+                      eGML_Fixed scaleX, eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                      std::uint8_t alpha) override;
     void DrawLine(const eGML_Vector2& p0, const eGML_Vector2& p1, std::uint32_t colour,
                   std::uint32_t flags, eGML_Fixed width0, eGML_Fixed width1) override;
     void DrawPolygon(const eGML_Vector2* points, std::uint32_t count, std::uint32_t colour,
                      std::uint32_t flags) override;
+    void DrawPrimitive(eGML_Primitive* primitive, const eGML_Matrix3* m, const eGML_Vector3* t,
+                       std::uint32_t flags) override;
+    void DrawPrimitive2D(eGML_Primitive* primitive, const eGML_Matrix2* n, const eGML_Vector2* t,
+                         std::uint32_t flags) override;
+    void DrawPrimitiveScreen(eGML_Primitive* primitive, std::uint32_t flags) override;
     void DrawDot(eGML_Fixed x, eGML_Fixed y, eGML_Fixed size, std::uint32_t colour,
                  std::uint32_t flags) override;
     void Clear(std::uint32_t colour) override;
@@ -60,6 +93,12 @@ public:
     // and when its pixel memory cannot be had.
     virtual eGML_Bitmap* CreateBitmap(std::uint32_t format, std::uint32_t width,
                                       std::uint32_t height, bool external, void* buffer);
+    // A texture owned by the caller (released with its Release); null when it is not valid.
+    virtual eGML_Texture* CreateTexture(std::uint32_t format, std::uint32_t width,
+                                        std::uint32_t height, std::uint32_t extraLevels);
+    // A primitive owned by the caller (released with its Release); null when its memory
+    // cannot be had.
+    virtual eGML_Primitive* CreatePrimitive(std::uint32_t vertexFlags, std::uint32_t vertexCount);
     virtual eGML_Bitmap* GetDrawBuffer();
     virtual eGML_Bitmap* GetDisplayBuffer();
     // Null (reported) when the index is not a buffer's.

@@ -16,14 +16,16 @@ inline std::uint16_t eGML_GreyTo565(std::uint8_t g) {
 }
 
 // s over d with weight a (0..255): a + (a & 1) runs 0..256, so 255 gives s exactly and 0
-// gives d. Each channel moves by floor((s - d) x weight / 256), so it stays between d and s.
+// gives d. Each 8-bit channel c becomes d + floor((s - d) x weight / 256), so it stays
+// between d and s. That equals (d x (256 - weight) + s x weight) >> 8, which lets red and
+// blue share one 32-bit word (each lane stays below 65536).
 inline std::uint16_t eGML_Blend565(std::uint16_t d, std::uint16_t s, std::uint32_t a) {
-    const int w = static_cast<int>(a + (a & 1));
-    const int dr = (d >> 8) & 0xF8, dg = (d >> 3) & 0xFC, db = (d << 3) & 0xF8;
-    const int sr = (s >> 8) & 0xF8, sg = (s >> 3) & 0xFC, sb = (s << 3) & 0xF8;
-    // Right shifts of negative values round towards minus infinity (C++20).
-    const int r = dr + (((sr - dr) * w) >> 8);
-    const int g = dg + (((sg - dg) * w) >> 8);
-    const int b = db + (((sb - db) * w) >> 8);
-    return static_cast<std::uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | ((b & 0xF8) >> 3));
+    const std::uint32_t w = a + (a & 1), v = 256 - w;
+    const std::uint32_t rbD = ((std::uint32_t{d} & 0xF800) << 8) | ((std::uint32_t{d} << 3) & 0xF8);
+    const std::uint32_t rbS = ((std::uint32_t{s} & 0xF800) << 8) | ((std::uint32_t{s} << 3) & 0xF8);
+    const std::uint32_t gD = (std::uint32_t{d} >> 3) & 0xFC, gS = (std::uint32_t{s} >> 3) & 0xFC;
+    const std::uint32_t rb = (rbD * v + rbS * w) >> 8;
+    const std::uint32_t g = (gD * v + gS * w) >> 8;
+    return static_cast<std::uint16_t>(((rb >> 8) & 0xF800) | ((g & 0xFC) << 3) |
+                                      ((rb & 0xF8) >> 3));
 }

@@ -2,6 +2,7 @@
 // Grow-only scratch arrays shared by the whole library, so that drawing allocates nothing
 // once the arrays are large enough. Growing drops the old contents.
 
+#include "extcomp/egml/comps/egml/code/detail/egml_raster.h"
 #include "extcomp/egml/comps/egml/code/egml.h"
 
 #include <cstddef>
@@ -38,10 +39,21 @@ private:
 };
 
 // The scratch arrays of the library: the two vertex transform arrays of the primitive
-// pipeline and the two point lists of the polygon clipper.
+// pipeline, the two point lists of the polygon clipper, the copy an outline grows in and
+// the edge arrays of the polygon fills.
 struct eGML_LibraryScratch {
     eGML_ScratchArray<eGML_Vector3> transform[2];
     eGML_ScratchArray<eGML_Vector2> clipPoints[2];
+    eGML_ScratchArray<eGML_Vector2> grownPoints;
+    eGML_ScratchArray<eGML_PlainEdge> plainEdges;
+    eGML_ScratchArray<eGML_ChainStart> chainStarts;
+    eGML_ScratchArray<eGML_ActiveNode> activeNodes;
+    eGML_ScratchArray<eGML_AAEdge> aaEdges;
+    eGML_ScratchArray<eGML_AAEdge*> aaBuckets;
+    // The primitive pipeline's gathered corners (flat and 3D) and depth-clipped points.
+    eGML_ScratchArray<eGML_Vector2> flatPoints;
+    eGML_ScratchArray<eGML_Vector3> gathered;
+    eGML_ScratchArray<eGML_Vector3> depthClipped;
 
     bool Create();
     void Free();

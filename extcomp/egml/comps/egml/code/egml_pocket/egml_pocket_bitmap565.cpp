@@ -247,7 +247,8 @@ bool eGML_SetupStretch(const eGML_Bitmap* source, const eGML_Bitmap* mask, const
                 *step = 0;
                 *start = 0;
             } else if (d >= s) {
-                *step = ((s - 1) << 16) / (d - 1) - 1;
+                // One source pixel has no step to take (the formula would give -1).
+                *step = std::max<std::int64_t>(((s - 1) << 16) / (d - 1) - 1, 0);
                 *start = 0;
             } else {
                 std::int64_t r = (d << 16) / s;

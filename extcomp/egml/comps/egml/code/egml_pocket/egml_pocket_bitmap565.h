@@ -26,6 +26,33 @@ public:
     void BlitColor(eGML_Bitmap* mask, std::int32_t width, std::int32_t height, std::int32_t sourceX,
                    std::int32_t sourceY, std::int32_t destX, std::int32_t destY,
                    std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha) override;
+    // Scaled blits; flag eGML_BlitBilinear filters.
+    void Stretchblit(eGML_Bitmap* source, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                     std::int32_t sourceX, std::int32_t sourceY, std::int32_t destWidth,
+                     std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
+                     std::uint32_t flags, std::uint8_t alpha) override;
+    void StretchblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sourceWidth,
+                          std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
+                          std::int32_t destWidth, std::int32_t destHeight, std::int32_t destX,
+                          std::int32_t destY, std::uint32_t flags, std::uint8_t alpha) override;
+    void StretchblitColor(eGML_Bitmap* mask, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                          std::int32_t sourceX, std::int32_t sourceY, std::int32_t destWidth,
+                          std::int32_t destHeight, std::int32_t destX, std::int32_t destY,
+                          std::uint32_t colour, std::uint32_t flags, std::uint8_t alpha) override;
+    void Rotblit(eGML_Bitmap* source, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                 std::int32_t sourceX, std::int32_t sourceY, eGML_Fixed destX, eGML_Fixed destY,
+                 eGML_Fixed angle, std::uint32_t flags, eGML_Fixed scaleX, eGML_Fixed scaleY,
+                 eGML_Fixed pivotX, eGML_Fixed pivotY, std::uint8_t alpha) override;
+    void RotblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::int32_t sourceWidth,
+                      std::int32_t sourceHeight, std::int32_t sourceX, std::int32_t sourceY,
+                      eGML_Fixed destX, eGML_Fixed destY, eGML_Fixed angle, std::uint32_t flags,
+                      eGML_Fixed scaleX, eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                      std::uint8_t alpha) override;
+    void RotblitColor(eGML_Bitmap* mask, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                      std::int32_t sourceX, std::int32_t sourceY, eGML_Fixed destX,
+                      eGML_Fixed destY, std::uint32_t colour, eGML_Fixed angle, std::uint32_t flags,
+                      eGML_Fixed scaleX, eGML_Fixed scaleY, eGML_Fixed pivotX, eGML_Fixed pivotY,
+                      std::uint8_t alpha) override;
     void DrawLine(const eGML_Vector2& p0, const eGML_Vector2& p1, std::uint32_t colour,
                   std::uint32_t flags, eGML_Fixed width0, eGML_Fixed width1) override;
     void DrawPolygon(const eGML_Vector2* points, std::uint32_t count, std::uint32_t colour,
@@ -64,3 +91,8 @@ bool eGML_SetupStretch(const eGML_Bitmap* source, const eGML_Bitmap* mask, const
                        std::int32_t sw, std::int32_t sh, std::int32_t sx, std::int32_t sy,
                        std::int32_t dw, std::int32_t dh, std::int32_t dx, std::int32_t dy,
                        std::uint32_t flags, eGML_StretchMapping* mapping);
+
+// Bilinear sample of an RGB565 bitmap at pixel (x, y) with 8-bit fractions; each weight is
+// f + (f & 1). At the last column or row the neighbour is the pixel itself.
+std::uint16_t eGML_Sample565(const eGML_Bitmap& bitmap, std::int32_t x, std::int32_t y,
+                             std::uint32_t fu, std::uint32_t fv);

@@ -52,6 +52,35 @@ TEST(EgmlBitmap565Test, BlendTable) {
         }
 }
 
+// The blend as defined per channel: d + floor((s - d) x (a + (a & 1)) / 256) on the 8-bit
+// expansions, packed with the masks of RGB565.
+std::uint16_t BlendByDefinition(std::uint16_t d, std::uint16_t s, std::uint32_t a) {
+    const int w = static_cast<int>(a + (a & 1));
+    auto channel = [w](int dc, int sc) {
+        const int diff = (sc - dc) * w;
+        const int floored = diff >= 0 ? diff / 256 : -((-diff + 255) / 256);
+        return dc + floored;
+    };
+    const int r = channel((d >> 8) & 0xF8, (s >> 8) & 0xF8);
+    const int g = channel((d >> 3) & 0xFC, (s >> 3) & 0xFC);
+    const int b = channel((d << 3) & 0xF8, (s << 3) & 0xF8);
+    return static_cast<std::uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | ((b & 0xF8) >> 3));
+}
+
+TEST(EgmlBitmap565Test, BlendFollowsItsDefinitionForEveryWeight) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint16_t>(seed >> 16);
+    };
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (int i = 0; i < 400; ++i) {
+            const std::uint16_t d = next(), s = next();
+            ASSERT_EQ(eGML_Blend565(d, s, a), BlendByDefinition(d, s, a))
+                << std::hex << d << " " << s << " " << std::dec << a;
+        }
+}
+
 TEST(EgmlBitmap565Test, ColourConversionTable) {
     struct Case {
         std::uint32_t rgb;
@@ -93,8 +122,8 @@ TEST(EgmlBitmap565Test, BlitsFromEachSourceFormat) {
         {rgb565.get(),
          254,
          0x0000,
-         {eGML_Blend565(0x0000, 0x1234, 254), 0xF7DE,
-          eGML_Blend565(0x0000, 0x8410, 254), eGML_Blend565(0x0000, 0xF800, 254)}},
+         {eGML_Blend565(0x0000, 0x1234, 254), 0xF7DE, eGML_Blend565(0x0000, 0x8410, 254),
+          eGML_Blend565(0x0000, 0xF800, 254)}},
         {rgb32.get(), 255, 0x0000, {0xFFFF, 0x8410, 0xF800, 0x001F}},
         {rgb32.get(), 128, 0x0000, {0x7BEF, 0x4208, 0x7800, 0x000F}},
         {a8.get(), 255, 0x1111, {0x8410, 0xFFFF, 0x0000, 0x0020}},
