@@ -30,6 +30,9 @@ char* GetBytesLine(char* buffer, int count, WFILE* stream);
 int PutText(const wchar_t* text, WFILE* stream);
 int Seek(WFILE* stream, long offset, int origin);
 long Tell(WFILE* stream);
+// Binary block transfers: whole elements read or written.
+size_t ReadBlock(void* buffer, size_t size, size_t count, WFILE* stream);
+size_t WriteBlock(const void* buffer, size_t size, size_t count, WFILE* stream);
 void Rewind(WFILE* stream);
 int AtEnd(WFILE* stream);
 int Failed(WFILE* stream);
@@ -69,6 +72,20 @@ template <typename T>
 requires std::same_as<T, WFILE>
 int fputws(const wchar_t* text, T* stream) {
     return platform::stream::PutText(text, stream);
+}
+
+// Reads or writes up to count elements of size bytes each; answers how many whole elements
+// were moved. Bytes move unchanged, whatever the mode.
+template <typename T>
+requires std::same_as<T, WFILE>
+size_t fread(void* buffer, size_t size, size_t count, T* stream) {
+    return platform::stream::ReadBlock(buffer, size, count, stream);
+}
+
+template <typename T>
+requires std::same_as<T, WFILE>
+size_t fwrite(const void* buffer, size_t size, size_t count, T* stream) {
+    return platform::stream::WriteBlock(buffer, size, count, stream);
 }
 
 // Positions are byte offsets in the file.
