@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <stdexcept>
 
@@ -386,21 +387,45 @@ IniTextWriter RouteDataWriter::Settings() const {
     return ini;
 }
 
-void RouteDataWriter::WriteTo(const TempDeviceRoot& root, const std::wstring& folder,
-                              const std::wstring& settingsName) const {
+std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> RouteDataWriter::Files() const {
+    std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> files;
     for (const Section& s : sections_) {
-        root.WriteHostFile(folder + L"\\" + s.name,
-                           s.compact ? s.files.compactPages : s.files.expandedPages);
+        files.emplace_back(s.name, s.compact ? s.files.compactPages : s.files.expandedPages);
         if (s.separated) {
             const std::size_t dot = s.name.rfind(L'.');
-            root.WriteHostFile(folder + L"\\" + s.name.substr(0, dot) + L".sep", s.files.sep);
+            files.emplace_back(s.name.substr(0, dot) + L".sep", s.files.sep);
         }
         if (s.writeIndex) {
-            root.WriteHostFile(folder + L"\\" + s.indexName, s.files.index);
+            files.emplace_back(s.indexName, s.files.index);
         }
     }
     if (!c2vovName_.empty()) {
-        root.WriteHostFile(folder + L"\\" + c2vovName_, c2vov_);
+        files.emplace_back(c2vovName_, c2vov_);
+    }
+    return files;
+}
+
+void RouteDataWriter::WriteTo(const TempDeviceRoot& root, const std::wstring& folder,
+                              const std::wstring& settingsName) const {
+    for (const auto& [name, bytes] : Files()) {
+        root.WriteHostFile(folder + L"\\" + name, bytes);
     }
     Settings().WriteTo(root, folder + L"\\" + settingsName);
+}
+
+void RouteDataWriter::WriteHostFolder(const std::string& hostFolder,
+                                      const std::string& settingsName) const {
+    auto write = [&](const std::string& name, const char* data, std::size_t size) {
+        std::ofstream out(hostFolder + "/" + name, std::ios::binary | std::ios::trunc);
+        out.write(data, static_cast<std::streamsize>(size));
+        if (!out) {
+            throw std::runtime_error("cannot write " + hostFolder + "/" + name);
+        }
+    };
+    for (const auto& [name, bytes] : Files()) {
+        write(std::string(name.begin(), name.end()), reinterpret_cast<const char*>(bytes.data()),
+              bytes.size());
+    }
+    const std::string text = Settings().Text();
+    write(settingsName, text.data(), text.size());
 }

@@ -72,9 +72,16 @@ public:
     void WriteTo(const TempDeviceRoot& root, const std::wstring& folder,
                  const std::wstring& settingsName = L"Route.rd") const;
 
+    // The same files into a folder of the host (for the tools).
+    void WriteHostFolder(const std::string& hostFolder,
+                         const std::string& settingsName = "Route.rd") const;
+
     const std::vector<Section>& Sections() const { return sections_; }
 
 private:
+    // Every file as (name within the folder, bytes).
+    std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> Files() const;
+
     std::vector<Section> sections_;
     std::vector<std::pair<std::wstring, std::wstring>> general_;
     std::wstring c2vovName_;

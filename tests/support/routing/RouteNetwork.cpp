@@ -45,3 +45,65 @@ int RouteNetwork::AddRoad(const RouteRoad& road) {
     Crossing(road.to).links.push_back(back);
     return static_cast<int>(fromNumber);
 }
+
+std::uint16_t RouteNetwork::ModeRule(std::uint8_t link, std::uint8_t value, std::uint8_t firstMode,
+                                     std::uint8_t secondMode, bool present) {
+    return static_cast<std::uint16_t>((link & 0xF) | ((value & 3) << 4) | ((firstMode & 0xF) << 6) |
+                                      ((secondMode & 0xF) << 10) | (present ? 0x4000 : 0));
+}
+
+namespace {
+
+std::vector<std::uint32_t> ManoeuvreWords(const std::vector<RouteExtraBlockSpec::Manoeuvre>& list) {
+    std::vector<std::uint32_t> words;
+    for (std::size_t e = 0; e < list.size(); ++e) {
+        const auto& m = list[e];
+        const std::size_t k = m.links.size();
+        auto link = [&](std::size_t i) -> std::uint32_t { return i < k ? m.links[i] & 0xF : 0; };
+        std::uint32_t first = (e == 0 ? list.size() & 0xF : 0) | ((m.mode & 0xFu) << 4) |
+                              ((k & 0xF) << 8) | (link(0) << 12);
+        first |= (link(1) | (link(2) << 4) | (link(3) << 8) | (link(4) << 12)) << 16;
+        words.push_back(first);
+        const std::size_t further = k > 5 ? (k - 6) / 4 + 1 : 0;
+        for (std::size_t w = 0; w < further; ++w) {
+            const std::size_t base = 5 + 4 * w;
+            words.push_back((link(base) | (link(base + 1) << 4) | (link(base + 2) << 8) |
+                             (link(base + 3) << 12))
+                            << 16);
+        }
+    }
+    return words;
+}
+
+std::vector<std::uint32_t> RuleWords(const std::vector<std::uint16_t>& slots) {
+    std::vector<std::uint32_t> words((slots.size() + 1) / 2, 0);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        words[i / 2] |= static_cast<std::uint32_t>(slots[i]) << (16 * (i % 2));
+    }
+    return words;
+}
+
+} // namespace
+
+void RouteNetwork::SetExtraBlock(int crossing, const RouteExtraBlockSpec& spec) {
+    const auto a = ManoeuvreWords(spec.a);
+    const auto b = ManoeuvreWords(spec.b);
+    const auto c = RuleWords(spec.c);
+    const auto d = RuleWords(spec.d);
+    RouteCrossingSpec& target = Crossing(crossing);
+    target.hasExtraBlock = true;
+    target.extraWords.clear();
+    for (const auto* list : {&a, &b, &c, &d}) {
+        target.extraWords.insert(target.extraWords.end(), list->begin(), list->end());
+    }
+    const auto bWords = static_cast<std::uint32_t>(b.size());
+    target.extraHeader = (static_cast<std::uint32_t>(d.size()) << 8) |
+                         (static_cast<std::uint32_t>(a.size()) << 12) | ((bWords & 0xF) << 16) |
+                         (static_cast<std::uint32_t>(c.size()) << 20) | ((bWords >> 4) << 28);
+}
+
+void RouteNetwork::BanTurn(int crossing, std::uint8_t from, std::uint8_t to) {
+    RouteCrossingSpec& target = Crossing(crossing);
+    target.hasTurnTable = true;
+    target.turnTable.push_back(static_cast<std::uint8_t>((from & 0xF) | ((to & 0xF) << 4)));
+}

@@ -43,8 +43,29 @@ struct RouteCrossingSpec {
     std::optional<RecordPos> borderTwin;
 };
 
+// The lists of an extra block: manoeuvre entries (mode, link numbers) for lists A and B,
+// 16-bit mode rules for lists C and D (see RouteNetwork::ModeRule).
+struct RouteExtraBlockSpec {
+    struct Manoeuvre {
+        std::uint8_t mode = 0;
+        std::vector<std::uint8_t> links; // link 0 = the leaving road, link 1 = the arriving one
+    };
+    std::vector<Manoeuvre> a;
+    std::vector<Manoeuvre> b;
+    std::vector<std::uint16_t> c;
+    std::vector<std::uint16_t> d;
+};
+
 class RouteNetwork {
 public:
+    // A list C or D slot: link number, 2-bit value, first and second transport mode.
+    static std::uint16_t ModeRule(std::uint8_t link, std::uint8_t value, std::uint8_t firstMode,
+                                  std::uint8_t secondMode = 0, bool present = true);
+    // Gives the crossing an extra block with these lists.
+    void SetExtraBlock(int crossing, const RouteExtraBlockSpec& spec);
+    // Bans the turn from link `from` to link `to` at the crossing (its turn table).
+    void BanTurn(int crossing, std::uint8_t from, std::uint8_t to);
+
     int AddCrossing(float lon, float lat, std::uint32_t sepWord = 0xFFFFFFFF);
     // Adds both links of the road; answers the link number at `from`.
     int AddRoad(const RouteRoad& road);

@@ -42,6 +42,21 @@ const TextNetwork::Road& TextNetwork::RoadBetween(char a, char b) const {
     throw std::runtime_error(std::string("no road between ") + a + " and " + b);
 }
 
+std::uint8_t TextNetwork::LinkAt(char at, char other) const {
+    const RouteCrossingSpec& c = network.Crossings()[static_cast<size_t>(crossings.at(at))];
+    const Road& road = RoadBetween(at, other);
+    for (std::size_t i = 0; i < c.links.size(); ++i) {
+        if (c.links[i].linkId == road.linkId || c.links[i].linkId == road.linkId + 1) {
+            return static_cast<std::uint8_t>(i);
+        }
+    }
+    throw std::runtime_error("no link");
+}
+
+void TextNetwork::BanTurn(char from, char at, char to) {
+    network.BanTurn(crossings.at(at), LinkAt(at, from), LinkAt(at, to));
+}
+
 TextNetwork ParseTextNetwork(const std::string& drawing, const TextNetworkOptions& options) {
     const std::vector<std::string> lines = Lines(drawing);
     TextNetwork result;

@@ -28,6 +28,10 @@ struct TextNetwork {
 
     // The road between two letters (in either order); throws when there is none.
     const Road& RoadBetween(char a, char b) const;
+    // The link number at crossing `at` of the road between `at` and `other`.
+    std::uint8_t LinkAt(char at, char other) const;
+    // Bans turning at `at` from the road coming from `from` into the road towards `to`.
+    void BanTurn(char from, char at, char to);
 };
 
 struct TextNetworkOptions {

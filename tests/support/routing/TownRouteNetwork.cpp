@@ -97,18 +97,26 @@ TownRouteNetwork BuildTownRouteNetwork(const FixtureTown& town) {
     return result;
 }
 
-RouteDataWriter::Section WriteTownRouteData(const FixtureTown& town, const TempDeviceRoot& root,
-                                            const std::wstring& folder) {
-    RouteDataWriter::Section section;
+RouteDataWriter TownRouteDataWriter(const FixtureTown& town) {
+    RouteDataWriter writer;
     if (town.routingPageSize == 0) {
-        return section;
+        return writer;
     }
     const TownRouteNetwork net = BuildTownRouteNetwork(town);
     RouteSectionOptions options;
     options.pageSize = static_cast<std::uint32_t>(town.routingPageSize);
+    RouteDataWriter::Section section;
     section.files = LayOutRouteSection(net.network, options);
-    RouteDataWriter writer;
     writer.AddSection(section);
+    return writer;
+}
+
+RouteDataWriter::Section WriteTownRouteData(const FixtureTown& town, const TempDeviceRoot& root,
+                                            const std::wstring& folder) {
+    const RouteDataWriter writer = TownRouteDataWriter(town);
+    if (writer.Sections().empty()) {
+        return RouteDataWriter::Section();
+    }
     writer.WriteTo(root, folder);
-    return section;
+    return writer.Sections().front();
 }

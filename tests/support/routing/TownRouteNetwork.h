@@ -33,3 +33,6 @@ TownRouteNetwork BuildTownRouteNetwork(const FixtureTown& town);
 // the section as written.
 RouteDataWriter::Section WriteTownRouteData(const FixtureTown& town, const TempDeviceRoot& root,
                                             const std::wstring& folder);
+
+// The town's route data as a writer (no sections when the town has no routing network).
+RouteDataWriter TownRouteDataWriter(const FixtureTown& town);

@@ -1,0 +1,80 @@
+#pragma once
+// The routing network of one opened route data set: up to three sections (levels of the road
+// hierarchy), each a page file of crossing records, with the index files that tie links to
+// map objects. It opens crossings and link iterators and answers questions about its
+// sections; it performs no search. LoadRouteData fills it.
+//
+// Crossings and link iterators keep pointers to the graph: they are released before it.
+
+#include "framework/geo/GeoRectF.h"
+#include "framework/storage/SfsMount.h"
+#include "mapdata/index/IndexFile.h"
+#include "routing/Crossing.h"
+#include "routing/CrossingRef.h"
+#include "routing/LinkIterator.h"
+#include "routing/MapLinkAdapter.h"
+#include "routing/RouteDataStream.h"
+#include "routing/RoutePageFile.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class PathHistory;
+
+class RoutingGraph {
+public:
+    static constexpr std::uint16_t kMaxSections = 8;
+
+    RoutingGraph();
+    ~RoutingGraph();
+    RoutingGraph(const RoutingGraph&) = delete;
+    RoutingGraph& operator=(const RoutingGraph&) = delete;
+
+    // A crossing standing on the position; null for a section beyond the count. The crossing
+    // has no record when the position lies at or beyond its section's end.
+    CrossingPtr OpenCrossing(const CrossingRef& ref);
+    // A crossing that walks the crossings of one section inside the area.
+    CrossingPtr QueryArea(const GeoRectF& area, std::uint16_t section);
+    // The same crossing in the next section; null without the border flag.
+    CrossingPtr OpenBorderTwin(const Crossing& crossing);
+    // Redistributes the cache budget over the sections; answers the section count.
+    std::uint16_t SetCacheShares(bool lowerLevels, bool reuse);
+
+    GeoRectF GetSectionRect(std::uint16_t section) const;
+    std::uint16_t GetSectionCount() const { return count_; }
+    std::uint32_t GetSectionCrossingCount(std::uint16_t section) const;
+    bool HasStreetAttributes() const { return streetAttributes_; }
+    MapLinkAdapterPtr GetLinkAdapter() const { return adapter_; }
+    // The first link id that stands for a merged chain; 0xFFFFFFFF for none.
+    std::uint32_t OptimizationStart(std::uint16_t section) const;
+    // Whether the object-to-segment index is open (state 1; 3 otherwise).
+    std::int32_t ObjectToSegmentState() const { return objectToSegmentState_; }
+    bool HasCrossingToStreetFile() const { return crossingToStreet_ != nullptr; }
+
+    // Link iterators: forward or backward with the rules of the mode, or every link.
+    LinkIteratorPtr OpenLinks(const Crossing& crossing, bool forward, std::uint8_t entryLink,
+                              std::uint32_t mode, PathHistory* history);
+    LinkIteratorPtr OpenAllLinks(const Crossing& crossing, std::uint8_t firstLink,
+                                 std::uint32_t mode);
+
+    // The page file of a section; null beyond the count.
+    RoutePageFile* SectionFile(std::uint16_t section) const;
+
+private:
+    friend class RouteDataLoader;
+
+    void DeleteSections();
+
+    IndexFile segmentToObject_;
+    std::int32_t objectToSegmentState_ = 3;
+    IndexFile objectToSegment_;
+    std::uint16_t count_ = 0;
+    std::array<std::unique_ptr<RoutePageFile>, kMaxSections> sections_;
+    std::array<std::uint32_t, kMaxSections> optimizationStart_{};
+    bool streetAttributes_ = false;
+    MapLinkAdapterPtr adapter_;
+    std::unique_ptr<RouteDataStream> crossingToStreet_;
+    SfsMount mount_;
+};
