@@ -23,7 +23,7 @@ void CrossingCursor::MoveTo(RecordPos position) {
     record_ = RecordRef();
     if (!position.IsNone() && position.IsBefore(file_->EndPosition())) {
         RecordRef record = file_->GetRecord(position);
-        if (RoutePageFile::LinkCount(record) != 0) {
+        if (RoutePageFile::RecordSize(record) != 0) {
             record_ = std::move(record);
         }
     }

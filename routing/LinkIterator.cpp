@@ -52,7 +52,9 @@ std::uint16_t LinkIterator::Flags() const {
 }
 
 bool LinkIterator::InRange() const {
-    return record_ && number_ >= 0 && number_ < static_cast<std::int32_t>(LinkCount());
+    // A record that does not fit its page has no links to offer.
+    return RoutePageFile::RecordSize(record_) != 0 && number_ >= 0 &&
+           number_ < static_cast<std::int32_t>(LinkCount());
 }
 
 void LinkIterator::Start() {

@@ -206,6 +206,11 @@ RecordRef RoutePageFile::NextRecord(RecordPos& position) {
             break;
         }
         if (LinkCount(record) != 0) {
+            // A record that does not fit its page ends the walk: what follows cannot be
+            // framed.
+            if (RecordSize(record) == 0) {
+                break;
+            }
             position = next;
             return record;
         }

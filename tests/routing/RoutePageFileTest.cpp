@@ -426,3 +426,29 @@ TEST(RoutePageFileTest, DamagedIndexFileLeavesTheSectionWithoutTree) {
     ASSERT_TRUE(damaged) << "a section opens without its tree";
     EXPECT_EQ(damaged->IndexTree(), nullptr);
 }
+
+TEST(RoutePageFileTest, ARecordThatDoesNotFitItsPageEndsTheWalk) {
+    TempDeviceRoot root;
+    constexpr std::uint32_t kPage = 64;
+    std::vector<std::uint8_t> bytes(2 * kPage, 0);
+    const std::vector<std::uint8_t> first = OneLinkRecord(0, RecordPos{1, 0}, 2);
+    std::copy(first.begin(), first.end(), bytes.begin());
+    WriteLe32(bytes.data() + 16, 1u | (15u << kLinkCountShift)); // 15 links: past the page end
+    const std::vector<std::uint8_t> last = OneLinkRecord(2, RecordPos{0, 0}, 3);
+    std::copy(last.begin(), last.end(), bytes.begin() + kPage);
+    root.WriteHostFile(L"\\net.dat", bytes);
+    RoutePageFileParameters p;
+    p.pageFilePath = L"\\net.dat";
+    p.pageSize = kPage;
+    p.crossings = 3;
+    p.endPosition = RecordPos{1, 16};
+    for (PageFileKind kind : {PageFileKind::Loaded, PageFileKind::Paged}) {
+        auto file = OpenRoutePageFile(kind, p);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(WalkAll(*file).positions, (std::vector<RecordPos>{{0, 0}}));
+        // Opened directly, the damaged record is no crossing either.
+        CrossingCursor damaged(*file, RecordPos{0, 16});
+        EXPECT_FALSE(damaged.Record());
+        EXPECT_EQ(RoutePageFile::LinkWord(file->GetRecord(RecordPos{0, 16}), 0), 0xFFFFFFFFu);
+    }
+}
