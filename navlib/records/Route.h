@@ -4,7 +4,17 @@
 // counts are interlocked because routes pass between the server, the GPS side and the
 // views.
 
+#include "framework/core/MTModel.h"
+#include "framework/core/RefCntPtr.h"
+
+class Route;
+
+using RoutePtr = vexo::RefCntPtr<Route, vexo::MTModel>;
+
 class Route {
 public:
     virtual ~Route() = default;
+
+    // A new cursor on the same route, standing on its first element.
+    virtual RoutePtr NewFromStart() const = 0;
 };

@@ -19,3 +19,7 @@ RouteResult& RouteResult::operator=(const RouteResult& other) {
     destinationPoint = other.destinationPoint;
     return *this;
 }
+
+RoutePtr RouteResult::getRouteGeometry() const {
+    return route ? route->NewFromStart() : RoutePtr();
+}

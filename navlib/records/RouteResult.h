@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-using RoutePtr = vexo::RefCntPtr<Route, vexo::MTModel>;
 using RoutePointPtr = vexo::RefCntPtr<RoutePoint, vexo::MTModel>;
 
 class RouteResult {
@@ -29,6 +28,9 @@ public:
     // Copies the numbers; each counted pointer is re-pointed only when it differs.
     RouteResult& operator=(const RouteResult& other);
     ~RouteResult() = default;
+
+    // A cursor on the result's route from its start; empty when the result has no route.
+    RoutePtr getRouteGeometry() const;
 
     std::int32_t code;
     RoutePtr route;

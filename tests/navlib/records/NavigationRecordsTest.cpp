@@ -16,8 +16,10 @@ int liveRoutes = 0;
 
 class CountingRoute : public Route {
 public:
-    CountingRoute() { ++liveRoutes; }
+    explicit CountingRoute(int start = 0) : start(start) { ++liveRoutes; }
     ~CountingRoute() override { --liveRoutes; }
+    RoutePtr NewFromStart() const override { return RoutePtr(new CountingRoute(1)); }
+    int start; // 1 for a cursor made from the start
 };
 
 class CountingPoint : public RoutePoint {};
@@ -165,6 +167,14 @@ TEST(NavigationRecordsTest, ResultsShareTheirRouteAndReleaseItLast) {
         other = empty;
         EXPECT_TRUE(other.route.IsEmpty());
         EXPECT_EQ(copy.route.useCount(), 2);
+
+        // The geometry is a new cursor from the route's start; none without a route.
+        const RoutePtr geometry = copy.getRouteGeometry();
+        ASSERT_TRUE(geometry);
+        EXPECT_NE(geometry.get(), copy.route.get());
+        EXPECT_EQ(static_cast<CountingRoute*>(geometry.get())->start, 1);
+        EXPECT_EQ(liveRoutes, 2);
+        EXPECT_TRUE(empty.getRouteGeometry().IsEmpty());
     }
     EXPECT_EQ(liveRoutes, 0);
 }
