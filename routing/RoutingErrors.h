@@ -6,7 +6,8 @@
 
 enum class RoutingError : std::uint32_t {
     MapInfoMissing = 7,    // no "MapInfo.txt", no version in it, or no ".rd" in the container
-    SectionOpen = 8,       // a section's page file cannot be opened
+    SectionOpen = 8,       // a section's page file cannot be opened; or no such section
+    CrossingNotFound = 11, // no crossing near a point, or none in the crossing-to-street entry
     ObjectIndexOpen = 9,   // the "O2SFsr" index cannot be opened
     SegmentIndexOpen = 10, // the "S2OFsr" index cannot be opened or has other key types
     Format = 12,           // "Format" is not 0

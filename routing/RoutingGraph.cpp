@@ -2,6 +2,11 @@
 
 #include "routing/AreaRecordIterator.h"
 #include "routing/RouteCacheBudget.h"
+#include "routing/RoutingErrors.h"
+
+#include "framework/core/CriticalSectionGuard.h"
+#include "framework/geo/GeoMath.h"
+#include "framework/storage/LittleEndian.h"
 
 #include <new>
 
@@ -98,4 +103,82 @@ LinkIteratorPtr RoutingGraph::OpenLinks(const Crossing& crossing, bool forward,
 LinkIteratorPtr RoutingGraph::OpenAllLinks(const Crossing& crossing, std::uint8_t firstLink,
                                            std::uint32_t mode) {
     return LinkIteratorPtr(new (std::nothrow) LinkIterator(crossing, firstLink, mode));
+}
+
+bool RoutingGraph::ReadCrossingToStreet(std::uint32_t index, RecordPos& first, RecordPos& second) {
+    CriticalSectionGuard guard(crossingToStreetLock_);
+    if (!crossingToStreet_ || !crossingToStreet_->IsOpen() || index > 0x0FFFFFFF) {
+        return false;
+    }
+    crossingToStreet_->Seek(0, RouteDataStream::kOriginEnd);
+    const std::uint32_t size = crossingToStreet_->Tell();
+    const std::uint64_t at = static_cast<std::uint64_t>(index) * 8;
+    if (size == 0xFFFFFFFF || at + 8 > size) {
+        return false;
+    }
+    std::uint8_t entry[8];
+    crossingToStreet_->Seek(static_cast<std::int32_t>(at), RouteDataStream::kOriginBegin);
+    const bool read = crossingToStreet_->Read(entry, 8);
+    crossingToStreet_->Seek(0, RouteDataStream::kOriginBegin);
+    if (!read) {
+        return false;
+    }
+    const std::uint32_t word = ReadLe32(entry);
+    first = RecordPos{static_cast<std::uint16_t>(word >> 16), static_cast<std::uint16_t>(word)};
+    second = RecordPos{ReadLe16(entry + 6), ReadLe16(entry + 4)};
+    return true;
+}
+
+bool RoutingGraph::ResolveCrossing(GraphPosition& position) {
+    RoutePageFile* file = SectionFile(position.section);
+    RecordPos found = RecordPos::None();
+    if (position.section == 0 && crossingToStreet_ && position.linkWord != 0xFFFFFFFF) {
+        // The entry of the street-index number; a number outside the file has none.
+        RecordPos first = RecordPos::None();
+        RecordPos second = RecordPos::None();
+        if (file == nullptr || !ReadCrossingToStreet(position.linkWord, first, second) ||
+            (first.IsNone() && second.IsNone())) {
+            ReportRoutingError(RoutingError::CrossingNotFound);
+            return false;
+        }
+        found = first.IsNone() ? second : first;
+        if (!first.IsNone() && !second.IsNone()) {
+            const CrossingPtr a = OpenCrossing(CrossingRef::At(first, 0));
+            const CrossingPtr b = OpenCrossing(CrossingRef::At(second, 0));
+            const GeoPointF pa = a->GetCoordinates();
+            const GeoPointF pb = b->GetCoordinates();
+            const double da = FlatDistance(position.queryPoint, pa.x, pa.y);
+            const double db = FlatDistance(position.queryPoint, pb.x, pb.y);
+            found = da < db ? first : second;
+        }
+    } else {
+        if (file == nullptr) {
+            ReportRoutingError(RoutingError::SectionOpen);
+            return false;
+        }
+        const float limit = position.searchRadius;
+        std::int64_t radius = std::min<std::int64_t>(static_cast<std::int64_t>(limit), 500);
+        if (static_cast<float>(radius) > limit) {
+            ReportRoutingError(RoutingError::CrossingNotFound);
+            return false;
+        }
+        std::int64_t factor = 1;
+        while (true) {
+            factor *= 4;
+            GeoPointF point = position.queryPoint;
+            found = FindNearestRecord(*file, point, static_cast<std::int32_t>(radius),
+                                      position.linkWord);
+            if (!found.IsNone()) {
+                break;
+            }
+            radius += factor * 250;
+            if (static_cast<float>(radius) > limit || radius > 0x7FFFFFFF) {
+                ReportRoutingError(RoutingError::CrossingNotFound);
+                return false;
+            }
+        }
+    }
+    position.resultPoint = position.queryPoint;
+    position.crossing = CrossingRef{found.page, found.offset, position.linkWord, position.section};
+    return true;
 }

@@ -11,6 +11,7 @@
 #include "mapdata/index/IndexFile.h"
 #include "routing/Crossing.h"
 #include "routing/CrossingRef.h"
+#include "routing/GraphPosition.h"
 #include "routing/LinkIterator.h"
 #include "routing/MapLinkAdapter.h"
 #include "routing/RouteDataStream.h"
@@ -39,6 +40,11 @@ public:
     CrossingPtr QueryArea(const GeoRectF& area, std::uint16_t section);
     // The same crossing in the next section; null without the border flag.
     CrossingPtr OpenBorderTwin(const Crossing& crossing);
+    // Places the position's query point on a crossing: in section 0 with a crossing-to-street
+    // file, the nearer of the two crossings of the link word's entry; otherwise the nearest
+    // crossing carrying the link word, searched in squares of 500 m, then 1500 m, 5500 m ...
+    // up to the search radius. False, with a module error, when none is found.
+    bool ResolveCrossing(GraphPosition& position);
     // Redistributes the cache budget over the sections; answers the section count.
     std::uint16_t SetCacheShares(bool lowerLevels, bool reuse);
 
@@ -66,6 +72,9 @@ private:
     friend class RouteDataLoader;
 
     void DeleteSections();
+    // The two crossings of a crossing-to-street entry; false when the entry lies outside
+    // the file.
+    bool ReadCrossingToStreet(std::uint32_t index, RecordPos& first, RecordPos& second);
 
     IndexFile segmentToObject_;
     std::int32_t objectToSegmentState_ = 3;
@@ -76,5 +85,7 @@ private:
     bool streetAttributes_ = false;
     MapLinkAdapterPtr adapter_;
     std::unique_ptr<RouteDataStream> crossingToStreet_;
+    // Serialises reads of the crossing-to-street file: the search and the map matcher share it.
+    CountedCriticalSection crossingToStreetLock_;
     SfsMount mount_;
 };
