@@ -252,5 +252,13 @@ bool RouteDataLoader::Load(RoutingGraph& graph, const std::wstring& path,
             static_cast<std::uint32_t>(ini.Int(section.c_str(), L"Optimization start", -1));
         graph.sections_[static_cast<std::size_t>(i)] = std::move(file);
     }
+    // One speed-override slot per page of each section.
+    std::vector<std::uint32_t> pages;
+    for (int i = 0; i < maps; ++i) {
+        pages.push_back(static_cast<std::uint32_t>(
+                            graph.sections_[static_cast<std::size_t>(i)]->EndPosition().page) +
+                        1);
+    }
+    graph.speeds_.Build(pages);
     return true;
 }

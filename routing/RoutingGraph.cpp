@@ -28,6 +28,7 @@ void RoutingGraph::DeleteSections() {
     }
     optimizationStart_.fill(0xFFFFFFFF);
     count_ = 0;
+    speeds_.Build({});
 }
 
 RoutePageFile* RoutingGraph::SectionFile(std::uint16_t section) const {
@@ -181,4 +182,53 @@ bool RoutingGraph::ResolveCrossing(GraphPosition& position) {
     position.resultPoint = position.queryPoint;
     position.crossing = CrossingRef{found.page, found.offset, position.linkWord, position.section};
     return true;
+}
+
+LinkIteratorPtr RoutingGraph::LinkWithId(const Crossing& crossing, std::uint32_t linkId) {
+    for (LinkIteratorPtr it = OpenAllLinks(crossing, 0, 0); it && it->IsValid(); it->Next()) {
+        if (it->GetLinkId() == linkId) {
+            return it;
+        }
+    }
+    return LinkIteratorPtr();
+}
+
+bool RoutingGraph::ChangeLinkSpeed(const Crossing& crossing, std::uint32_t linkId,
+                                   const SpeedBytePtr& speed, const SpeedByte* removed,
+                                   std::uint32_t direction, bool adding) {
+    LinkIteratorPtr link = LinkWithId(crossing, linkId);
+    if (!link) {
+        return false;
+    }
+    if (adding) {
+        speeds_.Insert(*link, speed, direction);
+    } else {
+        speeds_.Remove(*link, removed);
+    }
+    // The same road as numbered at its far crossing.
+    CrossingPtr far = OpenCrossing(link->GetTargetRef());
+    if (!far || !far->IsValid()) {
+        return true;
+    }
+    LinkIteratorPtr back =
+        OpenAllLinks(*far, static_cast<std::uint8_t>(link->GetReverseLinkNumber()), 0);
+    if (!back || !back->IsValid()) {
+        return true;
+    }
+    if (adding) {
+        speeds_.Insert(*back, speed, direction == 1 ? 2 : direction == 2 ? 1 : direction);
+    } else {
+        speeds_.Remove(*back, removed);
+    }
+    return true;
+}
+
+bool RoutingGraph::InstallLinkSpeed(const Crossing& crossing, std::uint32_t linkId,
+                                    const SpeedBytePtr& speed, std::uint32_t direction) {
+    return ChangeLinkSpeed(crossing, linkId, speed, nullptr, direction, true);
+}
+
+bool RoutingGraph::UninstallLinkSpeed(const Crossing& crossing, std::uint32_t linkId,
+                                      const SpeedByte* speed) {
+    return ChangeLinkSpeed(crossing, linkId, SpeedBytePtr(), speed, 0, false);
 }

@@ -13,6 +13,7 @@
 #include "routing/CrossingRef.h"
 #include "routing/GraphPosition.h"
 #include "routing/LinkIterator.h"
+#include "routing/LinkSpeedTable.h"
 #include "routing/MapLinkAdapter.h"
 #include "routing/RouteDataStream.h"
 #include "routing/RoutePageFile.h"
@@ -65,6 +66,22 @@ public:
     LinkIteratorPtr OpenAllLinks(const Crossing& crossing, std::uint8_t firstLink,
                                  std::uint32_t mode);
 
+    // Attaches the speed byte to the crossing's link with this id and, under the road's other
+    // end, to the same road taken the other way (direction 1 there becomes 2 and the other
+    // way round); false when the crossing has no such link.
+    bool InstallLinkSpeed(const Crossing& crossing, std::uint32_t linkId, const SpeedBytePtr& speed,
+                          std::uint32_t direction);
+    // The same entries taken away again; false when the crossing has no such link.
+    bool UninstallLinkSpeed(const Crossing& crossing, std::uint32_t linkId, const SpeedByte* speed);
+    // Takes every entry of the speed byte out of the table, whatever links can be resolved:
+    // a cleared override leaves nothing behind.
+    std::size_t ClearLinkSpeed(const SpeedByte* speed) { return speeds_.RemoveEverywhere(speed); }
+    // The strongest override of the iterator's link for travel in direction 0, 1 or 2.
+    const SpeedByte* GetLinkSpeedEntry(const LinkIterator& link, std::uint32_t direction) const {
+        return speeds_.GetLinkSpeedEntry(link, direction);
+    }
+    const LinkSpeedTable& LinkSpeeds() const { return speeds_; }
+
     // The page file of a section; null beyond the count.
     RoutePageFile* SectionFile(std::uint16_t section) const;
 
@@ -76,7 +93,13 @@ private:
     // the file.
     bool ReadCrossingToStreet(std::uint32_t index, RecordPos& first, RecordPos& second);
 
+    // Positions the iterator on the crossing's link with the id; null when there is none.
+    LinkIteratorPtr LinkWithId(const Crossing& crossing, std::uint32_t linkId);
+    bool ChangeLinkSpeed(const Crossing& crossing, std::uint32_t linkId, const SpeedBytePtr& speed,
+                         const SpeedByte* removed, std::uint32_t direction, bool adding);
+
     IndexFile segmentToObject_;
+    LinkSpeedTable speeds_;
     std::int32_t objectToSegmentState_ = 3;
     IndexFile objectToSegment_;
     std::uint16_t count_ = 0;
