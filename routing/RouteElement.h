@@ -19,3 +19,15 @@ struct RouteElement {
     CrossingRef crossing{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0xFFFF};
     std::uint32_t mergedLinkId = 0;
 };
+
+// A route as the route search keeps it: its elements and its target point.
+struct RouteElements {
+    std::vector<RouteElement> elements;
+    GeoPointF target{0.0f, 0.0f};
+};
+
+// Fills an element for a link: length truncated to metres, travel time (length / speed) x 3.6
+// truncated to seconds, no attributes or shape yet, the flag value, no crossing yet. The
+// merged link id is left as it was.
+void MakeRouteElement(RouteElement& element, std::uint32_t linkId, float length,
+                      std::uint16_t flags, const GeoPointF& point, float speed);

@@ -8,6 +8,8 @@
 #include "framework/geo/GeoMath.h"
 #include "framework/storage/LittleEndian.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 RoutingGraph::RoutingGraph() {
@@ -231,4 +233,199 @@ bool RoutingGraph::InstallLinkSpeed(const Crossing& crossing, std::uint32_t link
 bool RoutingGraph::UninstallLinkSpeed(const Crossing& crossing, std::uint32_t linkId,
                                       const SpeedByte* speed) {
     return ChangeLinkSpeed(crossing, linkId, SpeedBytePtr(), speed, 0, false);
+}
+
+std::int32_t RoutingGraph::SectionOfMergedLink(std::uint32_t id) const {
+    if (id == 0xFFFFFFFF) {
+        return -1;
+    }
+    std::int32_t section = -1;
+    std::uint32_t best = 0;
+    for (std::uint16_t i = 0; i < count_; ++i) {
+        const std::uint32_t start = optimizationStart_[i];
+        if (start != 0xFFFFFFFF && start <= id && (section < 0 || start >= best)) {
+            section = i;
+            best = start;
+        }
+    }
+    return section;
+}
+
+std::vector<RoutingGraph::ChainSegment>
+RoutingGraph::ExpandLinkChain(std::uint32_t mergedId) const {
+    std::vector<ChainSegment> records;
+    if (!objectToSegment_.IsOpen() || mergedId == 0xFFFFFFFF) {
+        return records;
+    }
+    std::uint8_t key[4];
+    WriteLe32(key, mergedId & ~1u);
+    for (KeyIterator it = objectToSegment_.Find(key, 4, false); it.IsValid(); it.Next()) {
+        if (it.RecordSize() < 8) {
+            break;
+        }
+        records.push_back(ChainSegment{mergedId, ReadLe32(it.Record() + 4)});
+        if (records.size() > 0xFFFF) {
+            break; // a chain cannot be longer than a section has links
+        }
+    }
+    std::vector<ChainSegment> chain;
+    const auto end = std::find_if(records.begin(), records.end(),
+                                  [](const ChainSegment& r) { return r.segmentId == 0; });
+    if ((mergedId & 1) == 0) {
+        chain.assign(records.begin(), end);
+    } else {
+        for (auto it = std::make_reverse_iterator(end); it != records.rend(); ++it) {
+            chain.push_back(ChainSegment{mergedId, it->segmentId ^ 1u});
+        }
+    }
+    return chain;
+}
+
+std::uint32_t RoutingGraph::MapMergedLink(std::uint32_t id) const {
+    if (!IsMergedLinkId(id)) {
+        return id;
+    }
+    const std::vector<ChainSegment> chain = ExpandLinkChain(id);
+    return chain.empty() ? 0xFFFFFFFF : chain.front().segmentId;
+}
+
+bool RoutingGraph::LinkStandsFor(std::uint32_t a, std::uint32_t b) const {
+    if (!IsMergedLinkId(b)) {
+        return a == b;
+    }
+    for (const ChainSegment& segment : ExpandLinkChain(b)) {
+        if (segment.segmentId == a) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CrossingRef RoutingGraph::FindLinkTarget(const CrossingRef& at, std::uint32_t linkId) {
+    CrossingRef none{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
+    if (at.page == RecordPos::kNoPage) {
+        return none;
+    }
+    CrossingPtr crossing = OpenCrossing(at);
+    if (!crossing || !crossing->IsValid()) {
+        return none;
+    }
+    LinkIteratorPtr link = LinkWithId(*crossing, linkId);
+    if (!link) {
+        return none;
+    }
+    CrossingRef target = link->GetTargetRef();
+    target.aux = at.aux;
+    return target;
+}
+
+std::uint32_t RoutingGraph::FindLinkLength(const Crossing& crossing, std::uint32_t linkId) {
+    LinkIteratorPtr link = LinkWithId(crossing, linkId);
+    return link ? link->GetLength() : 0;
+}
+
+void RoutingGraph::ExpandMergedLink(std::uint32_t mergedId, CrossingRef& position,
+                                    std::vector<RouteElement>& elements) {
+    if (position.page == RecordPos::kNoPage) {
+        return;
+    }
+    for (const ChainSegment& segment : ExpandLinkChain(mergedId)) {
+        CrossingPtr crossing = OpenCrossing(position);
+        if (!crossing || !crossing->IsValid()) {
+            return;
+        }
+        RouteElement element;
+        MakeRouteElement(element, segment.segmentId,
+                         static_cast<float>(FindLinkLength(*crossing, segment.segmentId)), 0,
+                         crossing->GetCoordinates(), 1.0f);
+        elements.push_back(std::move(element));
+        const CrossingRef next = FindLinkTarget(position, segment.segmentId);
+        if (next.page == RecordPos::kNoPage) {
+            return;
+        }
+        position = next;
+    }
+}
+
+int RoutingGraph::ExpandRoute(RouteElements& route) {
+    expanded_.elements.clear();
+    expanded_.target = route.target;
+    int result = 1;
+    CrossingRef running{0, 0, 0xFFFFFFFF, 0};
+    std::uint32_t previousLink = 0xFFFFFFFF;
+    CrossingRef previousCrossing = running;
+    // Moves the running position over the previous link, unless the next link does not leave
+    // the crossing reached.
+    auto advance = [&](std::uint32_t link) {
+        const CrossingRef remembered = running;
+        running = FindLinkTarget(running, previousLink);
+        if (FindLinkTarget(running, link).page == RecordPos::kNoPage) {
+            running = remembered;
+        }
+    };
+    for (const RouteElement& element : route.elements) {
+        if (element.linkId == 0xFFFFFFFF) {
+            continue;
+        }
+        if (IsMergedLinkId(element.linkId)) {
+            const float speed =
+                element.travelTime == 0
+                    ? 100.0f
+                    : static_cast<float>(element.length / element.travelTime) * 3.6f;
+            const std::vector<ChainSegment> chain = ExpandLinkChain(element.linkId);
+            if (chain.empty()) {
+                result = 0;
+            }
+            for (const ChainSegment& segment : chain) {
+                advance(segment.segmentId);
+                CrossingPtr crossing = OpenCrossing(running);
+                if (!crossing || !crossing->IsValid()) {
+                    result = 0;
+                    break;
+                }
+                RouteElement piece;
+                const std::uint16_t flags =
+                    static_cast<std::uint16_t>(element.flags[0] | (element.flags[1] << 8));
+                MakeRouteElement(piece, segment.segmentId,
+                                 static_cast<float>(FindLinkLength(*crossing, segment.segmentId)),
+                                 flags, crossing->GetCoordinates(), speed);
+                piece.crossing = running;
+                piece.mergedLinkId = element.linkId;
+                expanded_.elements.push_back(std::move(piece));
+                previousLink = segment.segmentId;
+                previousCrossing = running;
+            }
+            continue;
+        }
+        RouteElement plain = element;
+        if (plain.crossing.page == RecordPos::kNoPage) {
+            advance(plain.linkId);
+            plain.crossing = running;
+        } else {
+            running = plain.crossing;
+            if (FindLinkTarget(running, plain.linkId).page == RecordPos::kNoPage &&
+                !expanded_.elements.empty()) {
+                const CrossingRef p = FindLinkTarget(previousCrossing, previousLink);
+                if (p.page != RecordPos::kNoPage &&
+                    FindLinkTarget(p, plain.linkId).page != RecordPos::kNoPage) {
+                    plain.crossing = p;
+                    running = p;
+                    if (CrossingPtr crossing = OpenCrossing(p)) {
+                        plain.startPoint = crossing->GetCoordinates();
+                    }
+                }
+            }
+        }
+        plain.mergedLinkId = plain.linkId;
+        previousLink = plain.linkId;
+        previousCrossing = plain.crossing;
+        expanded_.elements.push_back(std::move(plain));
+    }
+    route = expanded_;
+    for (std::uint16_t i = 0; i < count_; ++i) {
+        if (sections_[i]) {
+            sections_[i]->SetCacheBudget(i == 0 ? 384 : 96);
+        }
+    }
+    return result;
 }

@@ -16,6 +16,7 @@
 #include "routing/LinkSpeedTable.h"
 #include "routing/MapLinkAdapter.h"
 #include "routing/RouteDataStream.h"
+#include "routing/RouteElement.h"
 #include "routing/RoutePageFile.h"
 
 #include <array>
@@ -82,6 +83,35 @@ public:
     }
     const LinkSpeedTable& LinkSpeeds() const { return speeds_; }
 
+    // Merged links: a chain of links of a higher section stored as one link.
+    struct ChainSegment {
+        std::uint32_t mergedId;
+        std::uint32_t segmentId;
+    };
+    // The section whose optimisation start is the greatest one not above the id; -1 for none.
+    std::int32_t SectionOfMergedLink(std::uint32_t id) const;
+    bool IsMergedLinkId(std::uint32_t id) const { return SectionOfMergedLink(id) >= 0; }
+    // The segments behind a merged id, from the object-to-segment index. An odd id (the chain
+    // travelled backwards) gives the segments in reverse order, each taken the other way
+    // (its id with bit 0 flipped), so that every segment leaves the crossing before it.
+    std::vector<ChainSegment> ExpandLinkChain(std::uint32_t mergedId) const;
+    // A merged id: its first segment, -1 for an empty chain; any other id unchanged.
+    std::uint32_t MapMergedLink(std::uint32_t id) const;
+    // Whether link a is b, or one of the segments of the merged link b.
+    bool LinkStandsFor(std::uint32_t a, std::uint32_t b) const;
+    // The far crossing of the link with this id at the crossing; none when it has no such link.
+    CrossingRef FindLinkTarget(const CrossingRef& at, std::uint32_t linkId);
+    // The length of the crossing's link with this id; 0 when it has none.
+    std::uint32_t FindLinkLength(const Crossing& crossing, std::uint32_t linkId);
+    // Appends one element per segment of the merged link, walking from the position, which
+    // ends at the last crossing reached.
+    void ExpandMergedLink(std::uint32_t mergedId, CrossingRef& position,
+                          std::vector<RouteElement>& elements);
+    // Replaces the merged links of a calculated route by the links they stand for, drops
+    // elements without a link, and sets the section cache budgets for walking the route.
+    // Answers 0 when a merged link yielded no element, else 1.
+    int ExpandRoute(RouteElements& route);
+
     // The page file of a section; null beyond the count.
     RoutePageFile* SectionFile(std::uint16_t section) const;
 
@@ -100,6 +130,7 @@ private:
 
     IndexFile segmentToObject_;
     LinkSpeedTable speeds_;
+    RouteElements expanded_; // the route of the last expansion
     std::int32_t objectToSegmentState_ = 3;
     IndexFile objectToSegment_;
     std::uint16_t count_ = 0;

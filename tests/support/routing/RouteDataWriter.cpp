@@ -1,7 +1,9 @@
 #include "tests/support/routing/RouteDataWriter.h"
 
 #include "framework/storage/LittleEndian.h"
+#include "mapdata/index/FieldTypes.h"
 #include "routing/detail/RouteRecordFormat.h"
+#include "tests/support/IndexFileWriter.h"
 #include "tests/support/IniTextWriter.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -355,6 +357,25 @@ RouteDataWriter::SetC2vov(const std::wstring& name,
     return *this;
 }
 
+RouteDataWriter& RouteDataWriter::SetObjectToSegment(
+    const std::wstring& name,
+    const std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>>& chains) {
+    // Keyed by the merged id alone, so that a chain keeps its order and its closing record.
+    IndexFileWriter index({kFieldUInt32, kFieldUInt32}, 1);
+    auto sorted = chains;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [merged, segments] : sorted) {
+        for (std::uint32_t segment : segments) {
+            index.AddRecord({merged, segment});
+        }
+        index.AddRecord({merged, 0u});
+    }
+    objectToSegmentName_ = name;
+    objectToSegment_ = index.Bytes();
+    return *this;
+}
+
 IniTextWriter RouteDataWriter::Settings() const {
     IniTextWriter ini;
     const bool compact =
@@ -364,6 +385,9 @@ IniTextWriter RouteDataWriter::Settings() const {
     ini.Set(L"General", L"DeFrag", compact ? 1 : 0);
     if (!c2vovName_.empty()) {
         ini.Set(L"General", L"C2VOV", c2vovName_);
+    }
+    if (!objectToSegmentName_.empty()) {
+        ini.Set(L"General", L"O2SFsr", objectToSegmentName_);
     }
     for (const auto& [key, value] : general_) {
         ini.Set(L"General", key, value);
@@ -401,6 +425,9 @@ std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> RouteDataWriter:
     }
     if (!c2vovName_.empty()) {
         files.emplace_back(c2vovName_, c2vov_);
+    }
+    if (!objectToSegmentName_.empty()) {
+        files.emplace_back(objectToSegmentName_, objectToSegment_);
     }
     return files;
 }

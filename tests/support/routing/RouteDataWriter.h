@@ -65,6 +65,11 @@ public:
     RouteDataWriter& Set(const std::wstring& key, const std::wstring& value);
     RouteDataWriter& SetC2vov(const std::wstring& name,
                               const std::vector<std::pair<RecordPos, RecordPos>>& entries);
+    // The object-to-segment index ("O2SFsr"): per merged id (even) its chain of segment
+    // link ids, closed by a record of segment 0.
+    RouteDataWriter& SetObjectToSegment(
+        const std::wstring& name,
+        const std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>>& chains);
 
     // The settings file text (with "DeFrag" 1 when a section is compact).
     IniTextWriter Settings() const;
@@ -86,4 +91,6 @@ private:
     std::vector<std::pair<std::wstring, std::wstring>> general_;
     std::wstring c2vovName_;
     std::vector<std::uint8_t> c2vov_;
+    std::wstring objectToSegmentName_;
+    std::vector<std::uint8_t> objectToSegment_;
 };
