@@ -9,6 +9,7 @@
 #include "framework/storage/LittleEndian.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <iterator>
 #include <new>
 
@@ -428,4 +429,260 @@ int RoutingGraph::ExpandRoute(RouteElements& route) {
         }
     }
     return result;
+}
+
+bool RoutingGraph::LocateCrossing(CrossingPtr& holder, const GeoPointF& point, std::uint32_t linkId,
+                                  std::uint16_t section) {
+    GraphPosition position;
+    position.queryPoint = point;
+    position.linkWord = linkId;
+    position.searchRadius = 100.0f;
+    position.section = section;
+    if (!ResolveCrossing(position)) {
+        return holder && holder->IsValid();
+    }
+    if (holder) {
+        holder->MoveTo(position.crossing);
+    } else {
+        holder = OpenCrossing(position.crossing);
+    }
+    return holder && holder->IsValid();
+}
+
+RecordPos RoutingGraph::FindLinkCrossing(std::uint32_t linkId, const GeoPointF& point) {
+    RoutePageFile* file = SectionFile(0);
+    if (file == nullptr) {
+        return RecordPos::None();
+    }
+    if (crossingToStreet_) {
+        RecordPos first = RecordPos::None();
+        RecordPos second = RecordPos::None();
+        if (!ReadCrossingToStreet(linkId, first, second)) {
+            return RecordPos::None();
+        }
+        return first.IsNone() ? second : first;
+    }
+    for (std::int32_t radius : {10, 10000}) {
+        GeoPointF at = point;
+        const RecordPos found = FindNearestRecord(*file, at, radius, linkId);
+        if (!found.IsNone()) {
+            return found;
+        }
+    }
+    return RecordPos::None();
+}
+
+namespace {
+
+// The junction attribute bits of a cost class: bits 0, 1, 4, 6, 7 and 8.
+std::uint32_t JunctionAttributes(std::uint32_t costClass) {
+    std::uint32_t bits = 0;
+    bits |= (costClass & 8) ? 1u << 0 : 0u;
+    bits |= (costClass & 16) ? 1u << 1 : 0u;
+    bits |= (costClass & 128) ? 1u << 4 : 0u;
+    bits |= (costClass & 256) ? 1u << 6 : 0u;
+    bits |= (costClass & 512) ? 1u << 7 : 0u;
+    bits |= (costClass & 1024) ? 1u << 8 : 0u;
+    return bits;
+}
+
+} // namespace
+
+bool RoutingGraph::GetJunctionLinks(JunctionRecord& junction, std::uint32_t mode) {
+    const std::uint16_t section = junction.crossing.section;
+    if (SectionFile(section) == nullptr) {
+        return false;
+    }
+    if (junction.crossing.page == RecordPos::kNoPage) {
+        const RecordPos found = section == 0
+                                    ? FindLinkCrossing(junction.arrivingLink, junction.point)
+                                    : RecordPos::None();
+        if (found.IsNone()) {
+            return false;
+        }
+        junction.crossing.page = found.page;
+        junction.crossing.offset = found.offset;
+    }
+    CrossingPtr crossing = OpenCrossing(junction.crossing);
+    if (!crossing || !crossing->IsValid()) {
+        return false;
+    }
+    LinkIteratorPtr arriving = LinkWithId(*crossing, junction.arrivingLink);
+    if (!arriving) {
+        return false;
+    }
+    std::vector<std::uint32_t> allowed;
+    for (LinkIteratorPtr it =
+             OpenLinks(*crossing, true, arriving->GetLinkNumberByte(), mode, nullptr);
+         it && it->IsValid(); it->Next()) {
+        const std::uint32_t id = it->GetLinkId();
+        if (id != junction.arrivingLink && id != junction.outgoingLink) {
+            allowed.push_back(id);
+        }
+    }
+    const GeoPointF at = crossing->GetCoordinates();
+    for (LinkIteratorPtr it = OpenAllLinks(*crossing, 0, mode); it && it->IsValid(); it->Next()) {
+        const std::uint32_t id = it->GetLinkId();
+        if (id == junction.outgoingLink) {
+            junction.target = it->GetTargetRef();
+            continue;
+        }
+        if (id == junction.arrivingLink) {
+            continue;
+        }
+        JunctionLink link;
+        link.point = TaggedGeoPointF{at.x, at.y, id};
+        link.attributes = JunctionAttributes(it->GetCostClass());
+        const bool isAllowed = std::find(allowed.begin(), allowed.end(), id) != allowed.end();
+        (isAllowed ? junction.allowed : junction.forbidden).push_back(link);
+    }
+    return true;
+}
+
+bool RoutingGraph::FindOpenCrossing(PointRecord& point) {
+    if (SectionFile(0) == nullptr) {
+        return false;
+    }
+    auto blocked = [this](const LinkIterator& link) {
+        const SpeedByte* speed = GetLinkSpeedEntry(link, 0);
+        return speed != nullptr && (speed->value & 127) == 0;
+    };
+    if (point.linkId == 0xFFFFFFFF) {
+        GeoPointF best{FLT_MAX, FLT_MAX};
+        std::int64_t bestDistance = 0x7FFFFFFF;
+        for (std::int32_t half : {500, 1500, 2500, 3500, 4500}) {
+            if (best.x != FLT_MAX) {
+                break;
+            }
+            bestDistance = half;
+            GeoRectF square{0, 0, 0, 0};
+            GeoRectAroundPoint(square, point.first, half);
+            for (CrossingPtr c = QueryArea(square, 0); c && c->IsValid(); c->Next()) {
+                const GeoPointF p = c->GetCoordinates();
+                const auto d = static_cast<std::int64_t>(FlatDistance(point.first, p.x, p.y));
+                if (d >= bestDistance) {
+                    continue;
+                }
+                bool open = false;
+                for (LinkIteratorPtr it = OpenAllLinks(*c, 0, 0); it && it->IsValid() && !open;
+                     it->Next()) {
+                    open = !blocked(*it);
+                }
+                if (open) {
+                    best = p;
+                    bestDistance = d;
+                }
+            }
+        }
+        point.first = best;
+        point.second = best;
+        point.flags = 0;
+        return best.x < FLT_MAX && best.y < FLT_MAX;
+    }
+    GeoRectF square{0, 0, 0, 0};
+    GeoRectAroundPoint(square, point.second, 100);
+    for (CrossingPtr c = QueryArea(square, 0); c && c->IsValid(); c->Next()) {
+        if (LinkIteratorPtr link = LinkWithId(*c, point.linkId)) {
+            return !blocked(*link);
+        }
+    }
+    return false;
+}
+
+void RoutingGraph::GetObjectLinks(std::vector<std::uint32_t>& links, std::uint32_t objectId) const {
+    if (!segmentToObject_.IsOpen()) {
+        return;
+    }
+    std::uint8_t key[4];
+    WriteLe32(key, objectId);
+    for (KeyIterator it = segmentToObject_.Find(key, 4, false); it.IsValid(); it.Next()) {
+        if (it.RecordSize() < 8) {
+            break;
+        }
+        const std::uint32_t id = ReadLe32(it.Record() + 4);
+        links.push_back(id);
+        links.push_back(id + 1);
+    }
+}
+
+bool RoutingGraph::GetObjectLinkPosition(std::uint32_t objectId, std::uint16_t section,
+                                         std::int32_t& position) {
+    auto firstPointOf = [this](std::int32_t object) {
+        std::vector<GeoPointF> points;
+        if (adapter_ && adapter_->GetObjectGeometry(object, points) && !points.empty()) {
+            return points.front();
+        }
+        return GeoPointF{-1.0f, -1.0f};
+    };
+    auto write = [&position](const CrossingRef& ref) {
+        position =
+            static_cast<std::int32_t>((static_cast<std::uint32_t>(ref.page) << 16) | ref.offset);
+    };
+    if (section == 0) {
+        CrossingPtr holder;
+        if (!LocateCrossing(holder, firstPointOf(static_cast<std::int32_t>(objectId)), objectId,
+                            0)) {
+            return false;
+        }
+        write(holder->GetRef());
+        return true;
+    }
+    std::vector<std::uint32_t> ids;
+    GetObjectLinks(ids, objectId);
+    const auto merged = std::find_if(ids.begin(), ids.end(), [&](std::uint32_t id) {
+        return SectionOfMergedLink(id) == section;
+    });
+    if (merged == ids.end()) {
+        position = -2;
+        return true;
+    }
+    const std::vector<ChainSegment> chain = ExpandLinkChain(*merged);
+    if (chain.empty() || !adapter_) {
+        return false;
+    }
+    GraphPosition query;
+    query.queryPoint = firstPointOf(adapter_->MapObjectIdForLink(chain.front().segmentId));
+    query.searchRadius = 1000.0f;
+    query.linkWord = *merged;
+    query.section = section;
+    if (!ResolveCrossing(query)) {
+        return false;
+    }
+    CrossingPtr crossing = OpenCrossing(query.crossing);
+    if (!crossing || !LinkWithId(*crossing, *merged)) {
+        return false;
+    }
+    write(crossing->GetRef());
+    return true;
+}
+
+bool RoutingGraph::GetLinkAttributes(std::uint32_t objectId, const GeoPointF& point,
+                                     JunctionLink& out) {
+    const RecordPos found = FindLinkCrossing(objectId, point);
+    if (found.IsNone()) {
+        return false;
+    }
+    CrossingPtr crossing = OpenCrossing(CrossingRef::At(found, 0));
+    if (!crossing || !crossing->IsValid()) {
+        return false;
+    }
+    LinkIteratorPtr link = LinkWithId(*crossing, objectId);
+    if (!link) {
+        return false;
+    }
+    const std::uint32_t c = link->GetCostClass();
+    std::uint32_t bits = JunctionAttributes(c);
+    bits |= (c & 32) ? 1u << 2 : 0u;
+    bits |= (c & 64) ? 1u << 3 : 0u;
+    bits |= (c & 2048) ? 1u << 28 : 0u;
+    LinkIteratorPtr car = OpenAllLinks(*crossing, link->GetLinkNumberByte(), 1);
+    LinkIteratorPtr lorry = OpenAllLinks(*crossing, link->GetLinkNumberByte(), 2);
+    if (car->GetDirection() != lorry->GetDirection()) {
+        bits |= 1u << 29;
+    }
+    const GeoPointF at = crossing->GetCoordinates();
+    out.point = TaggedGeoPointF{at.x, at.y, objectId};
+    out.words[0] = out.words[1] = 0;
+    out.attributes = bits;
+    return true;
 }

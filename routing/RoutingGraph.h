@@ -12,6 +12,7 @@
 #include "routing/Crossing.h"
 #include "routing/CrossingRef.h"
 #include "routing/GraphPosition.h"
+#include "routing/JunctionLink.h"
 #include "routing/LinkIterator.h"
 #include "routing/LinkSpeedTable.h"
 #include "routing/MapLinkAdapter.h"
@@ -47,6 +48,46 @@ public:
     // crossing carrying the link word, searched in squares of 500 m, then 1500 m, 5500 m ...
     // up to the search radius. False, with a module error, when none is found.
     bool ResolveCrossing(GraphPosition& position);
+    // Resolves the point with the link id (radius 100 m) in the section and moves the held
+    // crossing there, or opens one; true when the holder then holds a crossing.
+    bool LocateCrossing(CrossingPtr& holder, const GeoPointF& point, std::uint32_t linkId,
+                        std::uint16_t section);
+
+    // A junction of a route: reached over link L, left over link M.
+    struct JunctionRecord {
+        GeoPointF point{0.0f, 0.0f};
+        CrossingRef crossing{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
+        std::uint32_t arrivingLink = 0;
+        std::uint32_t outgoingLink = 0;
+        CrossingRef target;
+        std::vector<JunctionLink> allowed;   // the turn from L into them is allowed
+        std::vector<JunctionLink> forbidden; // it is not
+    };
+    // Fills the junction's target (M's far crossing) and appends its other links to the two
+    // lists; finds the junction first when its page is 65535. False when it cannot be found
+    // or L does not arrive there.
+    bool GetJunctionLinks(JunctionRecord& junction, std::uint32_t mode);
+
+    struct PointRecord {
+        GeoPointF first{0.0f, 0.0f};
+        GeoPointF second{0.0f, 0.0f};
+        std::uint32_t linkId = 0xFFFFFFFF;
+        std::uint32_t flags = 0;
+    };
+    // Link id -1: the nearest crossing of section 0 with a link that is not blocked, written
+    // into both points. Otherwise: whether a crossing near the second point carries the link
+    // and that link is not blocked.
+    bool FindOpenCrossing(PointRecord& point);
+    // Every link id the segment-to-object index holds for the object, each followed by the
+    // same road the other way (id + 1).
+    void GetObjectLinks(std::vector<std::uint32_t>& links, std::uint32_t objectId) const;
+    // The position (page x 65536 + offset) of the crossing of the object's link in the
+    // section; -2 (and true) when the object has no link there.
+    bool GetObjectLinkPosition(std::uint32_t objectId, std::uint16_t section,
+                               std::int32_t& position);
+    // The crossing and the attribute bits of the object's link in section 0.
+    bool GetLinkAttributes(std::uint32_t objectId, const GeoPointF& point, JunctionLink& link);
+
     // Redistributes the cache budget over the sections; answers the section count.
     std::uint16_t SetCacheShares(bool lowerLevels, bool reuse);
 
@@ -122,6 +163,9 @@ private:
     // The two crossings of a crossing-to-street entry; false when the entry lies outside
     // the file.
     bool ReadCrossingToStreet(std::uint32_t index, RecordPos& first, RecordPos& second);
+    // The crossing of section 0 that carries the link: its crossing-to-street entry, or the
+    // nearest record carrying it within 10 m, then 10000 m of the point.
+    RecordPos FindLinkCrossing(std::uint32_t linkId, const GeoPointF& point);
 
     // Positions the iterator on the crossing's link with the id; null when there is none.
     LinkIteratorPtr LinkWithId(const Crossing& crossing, std::uint32_t linkId);

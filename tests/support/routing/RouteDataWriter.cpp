@@ -357,6 +357,21 @@ RouteDataWriter::SetC2vov(const std::wstring& name,
     return *this;
 }
 
+RouteDataWriter& RouteDataWriter::SetSegmentToObject(
+    const std::wstring& name,
+    const std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>>& objects) {
+    IndexFileWriter index({kFieldUInt32, kFieldUInt32}, 2);
+    for (const auto& [object, links] : objects) {
+        for (std::uint32_t link : links) {
+            index.AddRecord({object, link});
+        }
+    }
+    index.SortByKey();
+    segmentToObjectName_ = name;
+    segmentToObject_ = index.Bytes();
+    return *this;
+}
+
 RouteDataWriter& RouteDataWriter::SetObjectToSegment(
     const std::wstring& name,
     const std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>>& chains) {
@@ -388,6 +403,9 @@ IniTextWriter RouteDataWriter::Settings() const {
     }
     if (!objectToSegmentName_.empty()) {
         ini.Set(L"General", L"O2SFsr", objectToSegmentName_);
+    }
+    if (!segmentToObjectName_.empty()) {
+        ini.Set(L"General", L"S2OFsr", segmentToObjectName_);
     }
     for (const auto& [key, value] : general_) {
         ini.Set(L"General", key, value);
@@ -428,6 +446,9 @@ std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> RouteDataWriter:
     }
     if (!objectToSegmentName_.empty()) {
         files.emplace_back(objectToSegmentName_, objectToSegment_);
+    }
+    if (!segmentToObjectName_.empty()) {
+        files.emplace_back(segmentToObjectName_, segmentToObject_);
     }
     return files;
 }

@@ -65,6 +65,11 @@ public:
     RouteDataWriter& Set(const std::wstring& key, const std::wstring& value);
     RouteDataWriter& SetC2vov(const std::wstring& name,
                               const std::vector<std::pair<RecordPos, RecordPos>>& entries);
+    // The segment-to-object index ("S2OFsr"): per map object id its link ids (two key fields
+    // of 32-bit ids: object, link).
+    RouteDataWriter& SetSegmentToObject(
+        const std::wstring& name,
+        const std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>>& objects);
     // The object-to-segment index ("O2SFsr"): per merged id (even) its chain of segment
     // link ids, closed by a record of segment 0.
     RouteDataWriter& SetObjectToSegment(
@@ -91,6 +96,8 @@ private:
     std::vector<std::pair<std::wstring, std::wstring>> general_;
     std::wstring c2vovName_;
     std::vector<std::uint8_t> c2vov_;
+    std::wstring segmentToObjectName_;
+    std::vector<std::uint8_t> segmentToObject_;
     std::wstring objectToSegmentName_;
     std::vector<std::uint8_t> objectToSegment_;
 };
