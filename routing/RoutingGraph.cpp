@@ -686,3 +686,161 @@ bool RoutingGraph::GetLinkAttributes(std::uint32_t objectId, const GeoPointF& po
     out.attributes = bits;
     return true;
 }
+
+bool RoutingGraph::AddLinkSpeedOverride(const SpeedOverride& entry) {
+    overrideRoute_ = expanded_;
+    const bool result = ChangeOverride(entry, true);
+    overrideRoute_.elements.clear();
+    return result;
+}
+
+bool RoutingGraph::RemoveLinkSpeedOverride(const SpeedOverride& entry) {
+    return ChangeOverride(entry, false);
+}
+
+bool RoutingGraph::ChangeOverride(const SpeedOverride& entry, bool adding) {
+    if (count_ == 0) {
+        return true;
+    }
+    if (entry.links.empty()) {
+        return false;
+    }
+    const std::uint32_t direction = adding && entry.directed ? 1 : 0;
+    auto change = [&](const Crossing& crossing, std::uint32_t linkId) {
+        return adding ? InstallLinkSpeed(crossing, linkId, entry.speed, direction)
+                      : UninstallLinkSpeed(crossing, linkId, entry.speed.get());
+    };
+    std::vector<LinkRef> records = entry.links;
+    std::stable_sort(records.begin(), records.end(), [](const LinkRef& a, const LinkRef& b) {
+        return FlatDistance(GeoPointF{0, 0}, a.x, a.y) < FlatDistance(GeoPointF{0, 0}, b.x, b.y);
+    });
+    for (std::uint16_t i = 0; i < count_ && i < 3; ++i) {
+        std::uint32_t remembered[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+        auto isRemembered = [&](std::uint32_t id) {
+            return id == remembered[0] || id == remembered[1];
+        };
+        auto remember = [&](std::uint32_t id) {
+            (remembered[0] == 0xFFFFFFFF ? remembered[0] : remembered[1]) = id;
+        };
+        CrossingPtr held;
+        for (const LinkRef& record : records) {
+            const GeoPointF point{record.x, record.y};
+            const std::int32_t word = record.sectionWords[i];
+            if (word == -2) {
+                continue;
+            }
+            if (word != -1) {
+                const CrossingRef at{
+                    static_cast<std::uint16_t>(static_cast<std::uint32_t>(word) >> 16),
+                    static_cast<std::uint16_t>(word & 0xFFFF), 0xFFFFFFFF, i};
+                held = OpenCrossing(at);
+                if (!held || !held->IsValid()) {
+                    return false;
+                }
+                std::uint32_t id = record.objectId;
+                if (i > 0) {
+                    std::vector<std::uint32_t> ids;
+                    GetObjectLinks(ids, record.objectId);
+                    const auto found = std::find_if(ids.begin(), ids.end(), [&](std::uint32_t v) {
+                        return SectionOfMergedLink(v) == i && !isRemembered(v);
+                    });
+                    if (found == ids.end()) {
+                        continue;
+                    }
+                    id = *found;
+                }
+                LinkIteratorPtr link = LinkWithId(*held, id);
+                if (!link) {
+                    link = LinkWithId(*held, id ^ 1u);
+                    if (!link) {
+                        return false;
+                    }
+                }
+                // The crossing at the record's point is where the override's road starts.
+                const GeoPointF here = held->GetCoordinates();
+                const bool otherEnd =
+                    link->GetLinkId() != id || (i == 0 && (here.x != point.x || here.y != point.y));
+                if (otherEnd) {
+                    // Continue from the link's far crossing, over the same road as numbered there.
+                    CrossingPtr far = OpenCrossing(link->GetTargetRef());
+                    if (!far || !far->IsValid()) {
+                        return false;
+                    }
+                    LinkIteratorPtr back = OpenAllLinks(
+                        *far, static_cast<std::uint8_t>(link->GetReverseLinkNumber()), 0);
+                    if (!back || !back->IsValid() || !change(*far, back->GetLinkId())) {
+                        return false;
+                    }
+                } else if (!change(*held, id)) {
+                    return false;
+                }
+                if (i > 0) {
+                    remember(id);
+                }
+                continue;
+            }
+            if (i == 0) {
+                // The held crossing, a crossing of the route, or the one near the point.
+                const std::uint32_t id = record.objectId;
+                if (!held || !LinkWithId(*held, id)) {
+                    held = CrossingPtr();
+                    for (const RouteElement& element : overrideRoute_.elements) {
+                        if (element.linkId == id && element.crossing.page != RecordPos::kNoPage) {
+                            held = OpenCrossing(element.crossing);
+                            break;
+                        }
+                    }
+                    if (!held || !LinkWithId(*held, id)) {
+                        held = CrossingPtr();
+                        if (!LocateCrossing(held, point, id, 0)) {
+                            return false;
+                        }
+                    }
+                }
+                if (!change(*held, id)) {
+                    return false;
+                }
+                continue;
+            }
+            // Higher sections: the merged links that stand for the object.
+            std::vector<std::uint32_t> ids;
+            GetObjectLinks(ids, record.objectId);
+            for (std::uint32_t merged : ids) {
+                if (SectionOfMergedLink(merged) != i || isRemembered(merged)) {
+                    continue;
+                }
+                const std::vector<ChainSegment> chain = ExpandLinkChain(merged);
+                if (chain.empty()) {
+                    continue;
+                }
+                GraphPosition query;
+                query.searchRadius = 1000.0f;
+                query.linkWord = merged;
+                query.section = i;
+                std::vector<GeoPointF> shape;
+                if (adapter_ &&
+                    adapter_->GetObjectGeometry(
+                        adapter_->MapObjectIdForLink(chain.front().segmentId), shape) &&
+                    !shape.empty()) {
+                    query.queryPoint = shape.front();
+                } else {
+                    query.queryPoint = point;
+                }
+                CrossingPtr crossing;
+                if (ResolveCrossing(query)) {
+                    crossing = OpenCrossing(query.crossing);
+                }
+                if (!crossing || !LinkWithId(*crossing, merged)) {
+                    crossing = CrossingPtr();
+                    if (!LocateCrossing(crossing, point, merged, i)) {
+                        return false;
+                    }
+                }
+                if (change(*crossing, merged)) {
+                    remember(merged);
+                }
+            }
+        }
+    }
+    return true;
+}

@@ -19,6 +19,7 @@
 #include "routing/RouteDataStream.h"
 #include "routing/RouteElement.h"
 #include "routing/RoutePageFile.h"
+#include "routing/SpeedOverride.h"
 
 #include <array>
 #include <cstdint>
@@ -123,6 +124,14 @@ public:
         return speeds_.GetLinkSpeedEntry(link, direction);
     }
     const LinkSpeedTable& LinkSpeeds() const { return speeds_; }
+    // Attaches the override's speed byte to every link of every section that stands for its
+    // roads; false at the first road whose crossing or link cannot be found.
+    bool AddLinkSpeedOverride(const SpeedOverride& entry);
+    // Takes those entries away again; false at the first road that cannot be found (the
+    // caller clears the byte with ClearLinkSpeed, so nothing stays behind either way).
+    bool RemoveLinkSpeedOverride(const SpeedOverride& entry);
+    // The route of the last expansion (the links found on it serve the overrides).
+    const RouteElements& ExpandedRoute() const { return expanded_; }
 
     // Merged links: a chain of links of a higher section stored as one link.
     struct ChainSegment {
@@ -174,7 +183,9 @@ private:
 
     IndexFile segmentToObject_;
     LinkSpeedTable speeds_;
-    RouteElements expanded_; // the route of the last expansion
+    RouteElements expanded_;      // the route of the last expansion
+    RouteElements overrideRoute_; // a copy of it while an override is added
+    bool ChangeOverride(const SpeedOverride& entry, bool adding);
     std::int32_t objectToSegmentState_ = 3;
     IndexFile objectToSegment_;
     std::uint16_t count_ = 0;

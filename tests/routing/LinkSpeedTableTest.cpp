@@ -1,4 +1,5 @@
 #include "routing/LinkSpeedTable.h"
+#include "routing/SpeedOverride.h"
 
 #include "tests/support/routing/RouteGraphFixture.h"
 #include "tests/support/routing/TextNetwork.h"
@@ -96,4 +97,56 @@ TEST(LinkSpeedTableTest, AClearedOverrideLeavesNoEntryBehind) {
     EXPECT_EQ(graph.LinkSpeeds().Count(0), 0u);
     EXPECT_EQ(f.Entry('b', 'e', 0), nullptr);
     EXPECT_EQ(f.Entry('e', 'd', 0), nullptr);
+}
+
+TEST(LinkSpeedTableTest, OverridesOfMapRoads) {
+    Fixture f;
+    ASSERT_TRUE(f.graph.loaded);
+    RoutingGraph& graph = f.graph.graph;
+    // Section 0 link ids are the roads' map object ids.
+    const std::uint32_t be = f.net.RoadBetween('b', 'e').linkId;
+    const std::uint32_t ef = f.net.RoadBetween('e', 'f').linkId;
+    const GeoPointF b{f.net.network.Crossings()[static_cast<size_t>(f.net.crossings.at('b'))].lon,
+                      f.net.network.Crossings()[static_cast<size_t>(f.net.crossings.at('b'))].lat};
+    const GeoPointF e{f.net.network.Crossings()[static_cast<size_t>(f.net.crossings.at('e'))].lon,
+                      f.net.network.Crossings()[static_cast<size_t>(f.net.crossings.at('e'))].lat};
+    SpeedOverride cap;
+    cap.speed = Cap(20);
+    LinkRef first;
+    first.objectId = be;
+    first.x = b.x;
+    first.y = b.y;
+    LinkRef second;
+    second.objectId = ef;
+    second.x = e.x;
+    second.y = e.y;
+    // A known crossing position for the second road.
+    const RecordPos ePosition =
+        f.graph.files.positions[static_cast<size_t>(f.net.crossings.at('e'))];
+    second.sectionWords[0] = static_cast<std::int32_t>((ePosition.page << 16) | ePosition.offset);
+    cap.links = {first, second};
+    ASSERT_TRUE(graph.AddLinkSpeedOverride(cap));
+    EXPECT_EQ(graph.LinkSpeeds().Count(0), 4u);
+    EXPECT_EQ(f.Entry('b', 'e', 0), cap.speed.get());
+    EXPECT_EQ(f.Entry('f', 'e', 0), cap.speed.get());
+    EXPECT_EQ(f.Entry('a', 'b', 0), nullptr);
+    ASSERT_TRUE(graph.RemoveLinkSpeedOverride(cap));
+    EXPECT_EQ(graph.LinkSpeeds().Count(0), 0u);
+    EXPECT_EQ(f.Entry('b', 'e', 0), nullptr);
+
+    // A road that cannot be found stops the removal half way; clearing the byte takes the
+    // rest away, so no entry outlives the override.
+    ASSERT_TRUE(graph.AddLinkSpeedOverride(cap));
+    SpeedOverride broken = cap;
+    LinkRef lost;
+    lost.objectId = 4242;
+    lost.x = 0.0f; // sorted first: nearest to (0, 0)
+    lost.y = 0.0f;
+    broken.links.insert(broken.links.begin(), lost);
+    EXPECT_FALSE(graph.RemoveLinkSpeedOverride(broken));
+    EXPECT_EQ(graph.LinkSpeeds().Count(0), 4u);
+    EXPECT_EQ(graph.ClearLinkSpeed(cap.speed.get()), 4u);
+    EXPECT_EQ(f.Entry('f', 'e', 0), nullptr);
+    // Without roads an override answers false.
+    EXPECT_FALSE(graph.AddLinkSpeedOverride(SpeedOverride{}));
 }
