@@ -45,7 +45,7 @@ struct Grid {
     }
 
     GeoPointF Position(char letter) const {
-        const RouteCrossingSpec& c =
+        const RouteCrossingPlan& c =
             net.network.Crossings()[static_cast<size_t>(net.crossings.at(letter))];
         return GeoPointF{c.lon, c.lat};
     }

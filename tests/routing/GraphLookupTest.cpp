@@ -30,7 +30,7 @@ struct Loaded {
     ~Loaded() { SetRouteCacheBudget(previous); }
 
     GeoPointF Point(char letter) const {
-        const RouteCrossingSpec& c =
+        const RouteCrossingPlan& c =
             net.network.Crossings()[static_cast<size_t>(net.crossings.at(letter))];
         return GeoPointF{c.lon, c.lat};
     }
@@ -39,7 +39,7 @@ struct Loaded {
     }
     // The id of the link at `at` that leads to `to`.
     std::uint32_t LinkId(char at, char to) const {
-        const RouteCrossingSpec& c =
+        const RouteCrossingPlan& c =
             net.network.Crossings()[static_cast<size_t>(net.crossings.at(at))];
         return c.links[net.LinkAt(at, to)].linkId;
     }
@@ -95,7 +95,7 @@ TEST(GraphLookupTest, JunctionLinksSplitByTheTurnRules) {
 TEST(GraphLookupTest, ObjectLinksAndLinkAttributes) {
     TextNetwork net = ParseTextNetwork("a---b---c\n");
     // Link b-c: one-way (value 1) for mode 2 by list D, open both ways for cars.
-    RouteExtraBlockSpec extras;
+    RouteExtraBlockPlan extras;
     extras.d = {RouteNetwork::ModeRule(net.LinkAt('b', 'c'), 1, 2)};
     net.network.SetExtraBlock(net.crossings.at('b'), extras);
     RouteDataWriter writer;

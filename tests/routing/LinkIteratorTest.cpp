@@ -12,13 +12,13 @@
 
 namespace {
 
-struct LinkSpec {
+struct LinkPlan {
     std::uint8_t roadClass;
     std::uint8_t direction; // as seen from the centre
 };
 
-// A centre crossing (index 0) with one road per spec to a crossing of its own.
-RouteNetwork Star(const std::vector<LinkSpec>& links) {
+// A centre crossing (index 0) with one road per entry to a crossing of its own.
+RouteNetwork Star(const std::vector<LinkPlan>& links) {
     RouteNetwork network;
     network.AddCrossing(13.40f, 52.50f);
     for (std::size_t i = 0; i < links.size(); ++i) {
@@ -65,7 +65,7 @@ private:
 } // namespace
 
 TEST(LinkIteratorTest, UsabilityAcrossModesAndDirections) {
-    const std::vector<LinkSpec> links = {
+    const std::vector<LinkPlan> links = {
         {5, 2},  // 0 open both ways
         {5, 1},  // 1 only away from the centre
         {5, 3},  // 2 only towards the centre
@@ -138,7 +138,7 @@ TEST(LinkIteratorTest, LinkFieldsAndTheFarCrossing) {
 
 TEST(LinkIteratorTest, ModeRulesOfListsCAndD) {
     RouteNetwork network = Star({{5, 2}, {5, 2}, {5, 2}});
-    RouteExtraBlockSpec extras;
+    RouteExtraBlockPlan extras;
     // Link 0: one-way (value 1) for mode 2, and so for its group 3 and 4.
     // Link 1: the same for mode 2, but mode 4 has its own rule (value 3).
     // Link 2: no access (value 1) for any mode.
@@ -186,15 +186,15 @@ TEST(LinkIteratorTest, TurnsManoeuvresAndMandatoryTurns) {
     }
     struct Case {
         const char* what;
-        RouteExtraBlockSpec extras;
+        RouteExtraBlockPlan extras;
         std::uint32_t mode;
         std::set<std::uint32_t> visited; // forward, arriving over link 1
     };
-    RouteExtraBlockSpec banTwoRoads;
+    RouteExtraBlockPlan banTwoRoads;
     banTwoRoads.b = {{0, {2, 1}}}; // from link 1 into link 2, any mode
-    RouteExtraBlockSpec banForMode15;
+    RouteExtraBlockPlan banForMode15;
     banForMode15.b = {{15, {2, 1}}};
-    RouteExtraBlockSpec mandatory;
+    RouteExtraBlockPlan mandatory;
     mandatory.a = {{0, {3, 1}}}; // arriving over 1, the road on must be 3
     const Case cases[] = {
         {"list B, two roads", banTwoRoads, 1, {0, 3}},
@@ -219,7 +219,7 @@ TEST(LinkIteratorTest, ManoeuvresOverThreeRoads) {
     // From link 1 into link 2 is banned only when the path came to the previous crossing
     // over its link 0.
     RouteNetwork network = Star({{5, 2}, {5, 2}, {5, 2}});
-    RouteExtraBlockSpec extras;
+    RouteExtraBlockPlan extras;
     extras.b = {{0, {2, 1, 0}}};
     network.SetExtraBlock(0, extras);
     RouteGraphFixture fixture(network);

@@ -39,7 +39,7 @@ struct TwoSections {
     ~TwoSections() { SetRouteCacheBudget(previous); }
 
     GeoPointF Point(char letter) const {
-        const RouteCrossingSpec& c =
+        const RouteCrossingPlan& c =
             lower.network.Crossings()[static_cast<size_t>(lower.crossings.at(letter))];
         return GeoPointF{c.lon, c.lat};
     }

@@ -44,7 +44,7 @@ struct Graph {
         return files.positions[static_cast<size_t>(net.crossings.at(letter))];
     }
     GeoPointF Point(char letter) const {
-        const RouteCrossingSpec& c =
+        const RouteCrossingPlan& c =
             net.network.Crossings()[static_cast<size_t>(net.crossings.at(letter))];
         return GeoPointF{c.lon, c.lat};
     }

@@ -236,12 +236,12 @@ TEST(RoutePageFileTest, RecordSizesOfTheOptionalParts) {
     const int b = network.AddCrossing(13.41f, 52.5f);
     network.AddRoad(RouteRoad{a, b, 2, 50});
     network.AddRoad(RouteRoad{a, b, 4, 60});
-    RouteCrossingSpec& spec = network.Crossing(a);
-    spec.hasTurnTable = true;
-    spec.turnTable = {0x10, 0x01, 0x00, 0x11};
-    spec.hasExtraBlock = true;
-    spec.extraWords = {0x1234, 0x5678};
-    spec.borderTwin = RecordPos{3, 8};
+    RouteCrossingPlan& plan = network.Crossing(a);
+    plan.hasTurnTable = true;
+    plan.turnTable = {0x10, 0x01, 0x00, 0x11};
+    plan.hasExtraBlock = true;
+    plan.extraWords = {0x1234, 0x5678};
+    plan.borderTwin = RecordPos{3, 8};
     const RouteSectionFiles files = LayOutRouteSection(network, {256});
     TempDeviceRoot root;
     auto file = OpenRoutePageFile(PageFileKind::Loaded,

@@ -62,9 +62,9 @@ TEST(RoutingGraphTest, CrossingsWalkTheirSectionAndAnArea) {
         EXPECT_EQ(all->GetNumber(), count++);
     }
     EXPECT_EQ(count, 4);
-    const RouteCrossingSpec& spec =
+    const RouteCrossingPlan& plan =
         net.network.Crossings()[static_cast<size_t>(net.crossings.at('d'))];
-    const GeoPointF d{spec.lon, spec.lat};
+    const GeoPointF d{plan.lon, plan.lat};
     CrossingPtr area = fixture.graph.QueryArea(
         GeoRectF{d.x - 0.0005f, d.y - 0.0005f, d.x + 0.0005f, d.y + 0.0005f}, 0);
     ASSERT_TRUE(area->IsValid());
@@ -89,7 +89,7 @@ TEST(RoutingGraphTest, TurnTablesAndExtraBlocksOfACrossing) {
     }
     // Four entries of 15 link numbers (four words each) and one of two: 17 words of list B,
     // whose count takes the high bits of the header too.
-    RouteExtraBlockSpec extras;
+    RouteExtraBlockPlan extras;
     std::vector<std::uint8_t> long15;
     for (std::uint8_t i = 0; i < 15; ++i) {
         long15.push_back(static_cast<std::uint8_t>(i % 5));

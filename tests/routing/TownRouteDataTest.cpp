@@ -38,7 +38,7 @@ TEST(TownRouteDataTest, TheTownsRoadsFormItsNetwork) {
         mainPieces += &town.objects[piece.object] == main ? 1 : 0;
     }
     EXPECT_EQ(mainPieces, 2);
-    for (const RouteCrossingSpec& c : net.network.Crossings()) {
+    for (const RouteCrossingPlan& c : net.network.Crossings()) {
         if (c.lon == 13.41f && c.lat == 52.50f) {
             EXPECT_EQ(c.links.size(), 3u) << "Main Street twice and Mill Lane";
         }
@@ -73,7 +73,7 @@ TEST(TownRouteDataTest, WrittenNetworkReadsBackWithPositionsFromSepAndGeometry) 
         for (const RecordRef* r = &cursor.Record(); *r; r = &cursor.Next(), ++count) {
             const GeoPointF at = CrossingPosition(*file, *r, cursor.Position());
             bool known = false;
-            for (const RouteCrossingSpec& c : net.network.Crossings()) {
+            for (const RouteCrossingPlan& c : net.network.Crossings()) {
                 known = known || (c.lon == at.x && c.lat == at.y);
             }
             EXPECT_TRUE(known) << at.x << " " << at.y;

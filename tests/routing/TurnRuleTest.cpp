@@ -71,9 +71,9 @@ std::vector<Move> DrawnMoves(const TextNetwork& net, const std::set<std::string>
             continue;
         }
         const char other = road.from == at ? road.to : road.from;
-        const RouteCrossingSpec& c =
+        const RouteCrossingPlan& c =
             net.network.Crossings()[static_cast<size_t>(net.crossings.at(at))];
-        const RouteLinkSpec& link = c.links[net.LinkAt(at, other)];
+        const RouteLinkPlan& link = c.links[net.LinkAt(at, other)];
         const std::uint32_t direction = link.flags & 3;
         if (direction == 0 || direction == 3 || other == previous ||
             banned.count(std::string{previous, at, other})) {

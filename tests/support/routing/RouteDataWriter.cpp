@@ -17,7 +17,7 @@ using namespace RouteRecordFormat;
 
 namespace {
 
-std::uint32_t RecordSizeOf(const RouteCrossingSpec& c) {
+std::uint32_t RecordSizeOf(const RouteCrossingPlan& c) {
     const auto links = static_cast<std::uint32_t>(c.links.size());
     std::uint32_t size = kHeaderSize + links * kLinkSize;
     if (c.hasTurnTable) {
@@ -96,10 +96,10 @@ int Layout::Split(const GeoRectF& rect, std::vector<int> crossings, bool onX, in
     std::vector<int> low;
     std::vector<int> high;
     for (int c : crossings) {
-        const RouteCrossingSpec& spec = network_.Crossings()[static_cast<size_t>(c)];
+        const RouteCrossingPlan& plan = network_.Crossings()[static_cast<size_t>(c)];
         // A crossing on the middle line belongs to the second half, as the reader's
         // rectangle tests find it in both.
-        ((onX ? spec.lon : spec.lat) < m ? low : high).push_back(c);
+        ((onX ? plan.lon : plan.lat) < m ? low : high).push_back(c);
     }
     const int a = Split(first, std::move(low), !onX, depth + 1, false);
     const int b = Split(second, std::move(high), !onX, depth + 1, false);
@@ -202,22 +202,22 @@ RouteSectionFiles Layout::Run() {
         std::uint32_t stored = 0;
         bool firstOfPage = true;
         for (int c : pages[p]) {
-            const RouteCrossingSpec& spec = crossings[static_cast<size_t>(c)];
+            const RouteCrossingPlan& plan = crossings[static_cast<size_t>(c)];
             const std::uint32_t recordStart = static_cast<std::uint32_t>(p * pageSize) + out;
             // Links go into 6 bytes when every target's distance fits 16 bits.
             bool compactLinks = true;
-            for (const auto& link : spec.links) {
+            for (const auto& link : plan.links) {
                 const RecordPos t = files.positions[static_cast<size_t>(link.target)];
                 const std::int64_t r =
                     static_cast<std::int64_t>(t.page) * pageSize + t.offset - recordStart;
                 compactLinks = compactLinks && r >= INT16_MIN && r <= INT16_MAX;
             }
             std::uint32_t header = files.numbers[static_cast<size_t>(c)] |
-                                   (static_cast<std::uint32_t>(spec.links.size()) << 24);
+                                   (static_cast<std::uint32_t>(plan.links.size()) << 24);
             header |= compactLinks ? kCompactLinks : 0;
-            header |= spec.hasTurnTable ? kTurnTable : 0;
-            header |= spec.borderTwin ? kBorderTwin : 0;
-            header |= spec.hasExtraBlock ? kExtraBlock : 0;
+            header |= plan.hasTurnTable ? kTurnTable : 0;
+            header |= plan.borderTwin ? kBorderTwin : 0;
+            header |= plan.hasExtraBlock ? kExtraBlock : 0;
             auto put = [](std::uint8_t* base, std::uint32_t& at, const void* bytes,
                           std::uint32_t n) {
                 std::copy_n(static_cast<const std::uint8_t*>(bytes), n, base + at);
@@ -232,7 +232,7 @@ RouteSectionFiles Layout::Run() {
                 put(compact, stored, word + 3, 1);
             }
             firstOfPage = false;
-            for (const auto& link : spec.links) {
+            for (const auto& link : plan.links) {
                 const RecordPos t = files.positions[static_cast<size_t>(link.target)];
                 std::uint8_t bytes[8];
                 WriteLe16(bytes, t.page);
@@ -252,30 +252,30 @@ RouteSectionFiles Layout::Run() {
                 }
             }
             std::vector<std::uint8_t> tail;
-            if (spec.hasTurnTable) {
-                const auto count = static_cast<std::uint8_t>(spec.turnTable.size());
+            if (plan.hasTurnTable) {
+                const auto count = static_cast<std::uint8_t>(plan.turnTable.size());
                 std::vector<std::uint8_t> table(TurnTableSize(count), 0);
                 table[0] = count;
-                for (size_t i = 0; i < spec.turnTable.size(); ++i) {
-                    table[4 * (i / 3) + 1 + i % 3] = spec.turnTable[i];
+                for (size_t i = 0; i < plan.turnTable.size(); ++i) {
+                    table[4 * (i / 3) + 1 + i % 3] = plan.turnTable[i];
                 }
                 tail.insert(tail.end(), table.begin(), table.end());
             }
-            if (spec.hasExtraBlock) {
-                WriteLe32(word, (spec.extraHeader & ~0xFFu) |
-                                    static_cast<std::uint32_t>(spec.extraWords.size()));
+            if (plan.hasExtraBlock) {
+                WriteLe32(word, (plan.extraHeader & ~0xFFu) |
+                                    static_cast<std::uint32_t>(plan.extraWords.size()));
                 tail.insert(tail.end(), word, word + 4);
-                for (std::uint32_t w : spec.extraWords) {
+                for (std::uint32_t w : plan.extraWords) {
                     WriteLe32(word, w);
                     tail.insert(tail.end(), word, word + 4);
                 }
             }
-            if (spec.borderTwin) {
-                WriteLe16(word, spec.borderTwin->page);
-                WriteLe16(word + 2, spec.borderTwin->offset);
+            if (plan.borderTwin) {
+                WriteLe16(word, plan.borderTwin->page);
+                WriteLe16(word + 2, plan.borderTwin->offset);
                 tail.insert(tail.end(), word, word + 4);
             }
-            for (const auto& link : spec.links) {
+            for (const auto& link : plan.links) {
                 WriteLe32(word, link.linkId);
                 tail.insert(tail.end(), word, word + 4);
             }

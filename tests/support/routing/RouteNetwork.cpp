@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 int RouteNetwork::AddCrossing(float lon, float lat, std::uint32_t sepWord) {
-    RouteCrossingSpec crossing;
+    RouteCrossingPlan crossing;
     crossing.lon = lon;
     crossing.lat = lat;
     crossing.sepWord = sepWord;
@@ -20,8 +20,8 @@ std::uint16_t RouteNetwork::LinkFlags(std::uint8_t direction, bool firstOfManoeu
 }
 
 int RouteNetwork::AddRoad(const RouteRoad& road) {
-    RouteCrossingSpec& from = Crossing(road.from);
-    RouteCrossingSpec& to = Crossing(road.to);
+    RouteCrossingPlan& from = Crossing(road.from);
+    RouteCrossingPlan& to = Crossing(road.to);
     const bool loop = road.from == road.to;
     const std::size_t fromNumber = from.links.size();
     const std::size_t toNumber = to.links.size() + (loop ? 1 : 0);
@@ -33,11 +33,11 @@ int RouteNetwork::AddRoad(const RouteRoad& road) {
                                   : road.direction == 3 ? 1
                                                         : road.direction;
     const auto lengthWord = static_cast<std::uint16_t>((road.lengthMetres / 5) & 0x7FFF);
-    RouteLinkSpec out{road.to, road.linkId, lengthWord,
+    RouteLinkPlan out{road.to, road.linkId, lengthWord,
                       LinkFlags(road.direction, road.firstOfManoeuvre,
                                 static_cast<std::uint8_t>(toNumber), road.roadClass,
                                 road.attributeBit, road.attributeCode)};
-    RouteLinkSpec back{road.from, road.linkId + 1, lengthWord,
+    RouteLinkPlan back{road.from, road.linkId + 1, lengthWord,
                        LinkFlags(mirrored, road.firstOfManoeuvre,
                                  static_cast<std::uint8_t>(fromNumber), road.roadClass,
                                  road.attributeBit, road.attributeCode)};
@@ -54,7 +54,7 @@ std::uint16_t RouteNetwork::ModeRule(std::uint8_t link, std::uint8_t value, std:
 
 namespace {
 
-std::vector<std::uint32_t> ManoeuvreWords(const std::vector<RouteExtraBlockSpec::Manoeuvre>& list) {
+std::vector<std::uint32_t> ManoeuvreWords(const std::vector<RouteExtraBlockPlan::Manoeuvre>& list) {
     std::vector<std::uint32_t> words;
     for (std::size_t e = 0; e < list.size(); ++e) {
         const auto& m = list[e];
@@ -85,12 +85,12 @@ std::vector<std::uint32_t> RuleWords(const std::vector<std::uint16_t>& slots) {
 
 } // namespace
 
-void RouteNetwork::SetExtraBlock(int crossing, const RouteExtraBlockSpec& spec) {
-    const auto a = ManoeuvreWords(spec.a);
-    const auto b = ManoeuvreWords(spec.b);
-    const auto c = RuleWords(spec.c);
-    const auto d = RuleWords(spec.d);
-    RouteCrossingSpec& target = Crossing(crossing);
+void RouteNetwork::SetExtraBlock(int crossing, const RouteExtraBlockPlan& plan) {
+    const auto a = ManoeuvreWords(plan.a);
+    const auto b = ManoeuvreWords(plan.b);
+    const auto c = RuleWords(plan.c);
+    const auto d = RuleWords(plan.d);
+    RouteCrossingPlan& target = Crossing(crossing);
     target.hasExtraBlock = true;
     target.extraWords.clear();
     for (const auto* list : {&a, &b, &c, &d}) {
@@ -103,7 +103,7 @@ void RouteNetwork::SetExtraBlock(int crossing, const RouteExtraBlockSpec& spec) 
 }
 
 void RouteNetwork::BanTurn(int crossing, std::uint8_t from, std::uint8_t to) {
-    RouteCrossingSpec& target = Crossing(crossing);
+    RouteCrossingPlan& target = Crossing(crossing);
     target.hasTurnTable = true;
     target.turnTable.push_back(static_cast<std::uint8_t>((from & 0xF) | ((to & 0xF) << 4)));
 }

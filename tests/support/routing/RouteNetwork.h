@@ -23,18 +23,18 @@ struct RouteRoad {
     bool firstOfManoeuvre = false; // flag bit 2, at both ends
 };
 
-struct RouteLinkSpec {
+struct RouteLinkPlan {
     int target = 0;
     std::uint32_t linkId = 0;
     std::uint16_t lengthWord = 0; // bits 0-14: length / 5
     std::uint16_t flags = 0;      // direction, manoeuvre bit, reverse number, class, attributes
 };
 
-struct RouteCrossingSpec {
+struct RouteCrossingPlan {
     float lon = 0.0f;
     float lat = 0.0f;
     std::uint32_t sepWord = 0xFFFFFFFF;
-    std::vector<RouteLinkSpec> links;
+    std::vector<RouteLinkPlan> links;
     std::vector<std::uint8_t> turnTable; // entries: from link | to link << 4 (banned)
     bool hasTurnTable = false;
     std::vector<std::uint32_t> extraWords; // the extra block after its header word
@@ -45,7 +45,7 @@ struct RouteCrossingSpec {
 
 // The lists of an extra block: manoeuvre entries (mode, link numbers) for lists A and B,
 // 16-bit mode rules for lists C and D (see RouteNetwork::ModeRule).
-struct RouteExtraBlockSpec {
+struct RouteExtraBlockPlan {
     struct Manoeuvre {
         std::uint8_t mode = 0;
         std::vector<std::uint8_t> links; // link 0 = the leaving road, link 1 = the arriving one
@@ -62,7 +62,7 @@ public:
     static std::uint16_t ModeRule(std::uint8_t link, std::uint8_t value, std::uint8_t firstMode,
                                   std::uint8_t secondMode = 0, bool present = true);
     // Gives the crossing an extra block with these lists.
-    void SetExtraBlock(int crossing, const RouteExtraBlockSpec& spec);
+    void SetExtraBlock(int crossing, const RouteExtraBlockPlan& plan);
     // Bans the turn from link `from` to link `to` at the crossing (its turn table).
     void BanTurn(int crossing, std::uint8_t from, std::uint8_t to);
 
@@ -70,8 +70,8 @@ public:
     // Adds both links of the road; answers the link number at `from`.
     int AddRoad(const RouteRoad& road);
 
-    RouteCrossingSpec& Crossing(int index) { return crossings_.at(static_cast<size_t>(index)); }
-    const std::vector<RouteCrossingSpec>& Crossings() const { return crossings_; }
+    RouteCrossingPlan& Crossing(int index) { return crossings_.at(static_cast<size_t>(index)); }
+    const std::vector<RouteCrossingPlan>& Crossings() const { return crossings_; }
 
     // Link flag word: direction code in bits 0-1, then the other fields.
     static std::uint16_t LinkFlags(std::uint8_t direction, bool firstOfManoeuvre,
@@ -79,5 +79,5 @@ public:
                                    bool attributeBit, std::uint8_t attributeCode);
 
 private:
-    std::vector<RouteCrossingSpec> crossings_;
+    std::vector<RouteCrossingPlan> crossings_;
 };

@@ -43,7 +43,7 @@ const TextNetwork::Road& TextNetwork::RoadBetween(char a, char b) const {
 }
 
 std::uint8_t TextNetwork::LinkAt(char at, char other) const {
-    const RouteCrossingSpec& c = network.Crossings()[static_cast<size_t>(crossings.at(at))];
+    const RouteCrossingPlan& c = network.Crossings()[static_cast<size_t>(crossings.at(at))];
     const Road& road = RoadBetween(at, other);
     for (std::size_t i = 0; i < c.links.size(); ++i) {
         if (c.links[i].linkId == road.linkId || c.links[i].linkId == road.linkId + 1) {
@@ -81,9 +81,9 @@ TextNetwork ParseTextNetwork(const std::string& drawing, const TextNetworkOption
     }
     std::uint32_t nextLinkId = 2;
     auto addRoad = [&](char from, char to, std::uint8_t direction) {
-        const RouteCrossingSpec& a =
+        const RouteCrossingPlan& a =
             result.network.Crossings()[static_cast<size_t>(result.crossings.at(from))];
-        const RouteCrossingSpec& b =
+        const RouteCrossingPlan& b =
             result.network.Crossings()[static_cast<size_t>(result.crossings.at(to))];
         RouteRoad road;
         road.from = result.crossings.at(from);
