@@ -2,7 +2,8 @@
 // the way the route search does: its turn table and extra block, and its links in every
 // transport mode, forward and backward, with a path history. Layout: byte 0 page size
 // (16 x (1 + b)), byte 1 flags (bit 0 compact pages, bit 1 street attributes), bytes 2-3 last
-// page, bytes 4-5 last offset, then the page file.
+// page, bytes 4-5 last offset, bytes 6-7 the length of a crossing-to-street file, that file,
+// then the page file. Positions are resolved through the crossing-to-street entries too.
 #include "routing/LinkIterator.h"
 #include "routing/PathHistory.h"
 #include "routing/RouteCacheBudget.h"
@@ -33,17 +34,22 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
-    if (size < 6) {
+    if (size < 8) {
         return 0;
     }
     SetRouteCacheBudget(2048);
+    std::size_t c2vovSize = data[6] | (data[7] << 8);
+    c2vovSize = c2vovSize < size - 8 ? c2vovSize : size - 8;
+    const char* bytes = reinterpret_cast<const char*>(data);
+    root.WriteHostFile(L"\\g\\C2VOV", std::string_view(bytes + 8, c2vovSize));
     root.WriteHostFile(L"\\g\\net.dat",
-                       std::string_view(reinterpret_cast<const char*>(data) + 6, size - 6));
+                       std::string_view(bytes + 8 + c2vovSize, size - 8 - c2vovSize));
     IniTextWriter ini;
     ini.Set(L"General", L"Maps", 1)
         .Set(L"General", L"Format", 0)
         .Set(L"General", L"DeFrag", data[1] & 1)
         .Set(L"General", L"Additional street attributes", (data[1] >> 1) & 1)
+        .Set(L"General", L"C2VOV", (data[1] & 4) ? L"C2VOV" : L"")
         .Set(L"Map 0", L"Name", L"net.dat")
         .Set(L"Map 0", L"Page Size", 16 * (1 + data[0]))
         .Set(L"Map 0", L"Crossings", 64)
@@ -55,6 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RoutingGraph graph;
     if (!LoadRouteData(graph, L"\\g\\Route.rd")) {
         return 0;
+    }
+    for (std::uint32_t word : {0u, 1u, 2u, 100u, 0xFFFFFFFFu}) {
+        GraphPosition position;
+        position.queryPoint = GeoPointF{0.5f, 0.5f};
+        position.searchRadius = 20000.0f;
+        position.linkWord = word;
+        graph.ResolveCrossing(position);
+        RoutingGraph::JunctionRecord junction;
+        junction.point = position.queryPoint;
+        junction.arrivingLink = word;
+        graph.GetJunctionLinks(junction, 1);
     }
     CrossingPtr crossing = graph.OpenCrossing(CrossingRef::At(RecordPos{0, 0}, 0));
     CrossingPtr other = graph.OpenCrossing(CrossingRef::At(RecordPos{0, 0}, 0));

@@ -5,6 +5,7 @@
 #include "routing/RoutePageFile.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -220,11 +221,13 @@ RecordPos FindNearestRecord(RoutePageFile& file, GeoPointF& point, std::int32_t 
                 return it.Position();
             }
         }
-        const std::int64_t d = static_cast<std::int64_t>(FlatDistance(point, p.x, p.y));
-        if (d < bestDistance) {
+        // Whole metres, compared as doubles: a crossing without a position (NoPosition, or
+        // coordinates that are not numbers) is never the nearest.
+        const double d = std::floor(FlatDistance(point, p.x, p.y));
+        if (d < static_cast<double>(bestDistance)) {
             best = it.Position();
             bestPoint = p;
-            bestDistance = d;
+            bestDistance = static_cast<std::int64_t>(d);
         }
     }
     if (!best.IsNone()) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <iterator>
 #include <new>
 
@@ -559,10 +560,12 @@ bool RoutingGraph::FindOpenCrossing(PointRecord& point) {
             GeoRectAroundPoint(square, point.first, half);
             for (CrossingPtr c = QueryArea(square, 0); c && c->IsValid(); c->Next()) {
                 const GeoPointF p = c->GetCoordinates();
-                const auto d = static_cast<std::int64_t>(FlatDistance(point.first, p.x, p.y));
-                if (d >= bestDistance) {
+                // Compared as doubles: a crossing without a position never qualifies.
+                const double metres = std::floor(FlatDistance(point.first, p.x, p.y));
+                if (!(metres < static_cast<double>(bestDistance))) {
                     continue;
                 }
+                const auto d = static_cast<std::int64_t>(metres);
                 bool open = false;
                 for (LinkIteratorPtr it = OpenAllLinks(*c, 0, 0); it && it->IsValid() && !open;
                      it->Next()) {

@@ -264,3 +264,17 @@ TEST(AreaRecordIteratorTest, PositionsFromTheRoadsOfACrossing) {
         EXPECT_EQ(CrossingPosition(*file, file->GetRecord(position), position).x, NoPosition().x);
     }
 }
+
+TEST(AreaRecordIteratorTest, CrossingsWithoutPositionAreNeverTheNearest) {
+    // No ".sep" and no map data: no crossing has a position.
+    Grid grid(false);
+    auto file = OpenRoutePageFile(PageFileKind::Loaded, grid.parameters,
+                                  MapLinkAdapterPtr(new FakeLinkAdapter));
+    ASSERT_TRUE(file);
+    GeoPointF point = grid.Position('e');
+    const RecordPos e =
+        grid.section.files.positions[static_cast<size_t>(grid.net.crossings.at('e'))];
+    EXPECT_EQ(CrossingPosition(*file, file->GetRecord(e), e).x, NoPosition().x);
+    EXPECT_TRUE(FindNearestRecord(*file, point, 1000, AreaRecordIterator::kAnyRecord).IsNone());
+    EXPECT_EQ(point.x, grid.Position('e').x);
+}
