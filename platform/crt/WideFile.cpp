@@ -6,6 +6,7 @@
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -258,24 +259,6 @@ int platform::stream::PutText(const wchar_t* text, WFILE* stream) {
     return 0;
 }
 
-size_t platform::stream::WriteBytes(const void* data, size_t size, size_t count, WFILE* stream) {
-    if (stream == nullptr || (data == nullptr && size * count != 0))
-        return 0;
-    std::lock_guard<std::mutex> lock(stream->mutex);
-    if (!stream->canWrite) {
-        stream->failed = true;
-        errno = EBADF;
-        return 0;
-    }
-    if (size == 0 || count == 0)
-        return 0;
-    DropReadBuffer(stream);
-    stream->writeBuffer.append(static_cast<const char*>(data), size * count);
-    if (stream->writeBuffer.size() >= kWriteLimit && !WriteOut(stream))
-        return 0;
-    return count;
-}
-
 int platform::stream::Seek(WFILE* stream, long offset, int origin) {
     if (stream == nullptr)
         return -1;
@@ -333,4 +316,59 @@ int platform::stream::Failed(WFILE* stream) {
         return 0;
     std::lock_guard<std::mutex> lock(stream->mutex);
     return stream->failed ? 1 : 0;
+}
+
+size_t platform::stream::ReadBlock(void* buffer, size_t size, size_t count, WFILE* stream) {
+    if (buffer == nullptr || stream == nullptr || size == 0 || count == 0)
+        return 0;
+    std::lock_guard<std::mutex> lock(stream->mutex);
+    if (!stream->canRead) {
+        stream->failed = true;
+        errno = EBADF;
+        return 0;
+    }
+    if (!WriteOut(stream))
+        return 0;
+    const size_t wanted = size * count;
+    auto* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    // Bytes already buffered by a line read come first.
+    size_t buffered = stream->readBuffer.size() - stream->readPosition;
+    if (buffered > 0) {
+        size_t n = buffered < wanted ? buffered : wanted;
+        std::copy_n(stream->readBuffer.data() + stream->readPosition, n, out);
+        stream->readPosition += n;
+        done = n;
+    }
+    while (done < wanted) {
+        DWORD read = 0;
+        DWORD chunk = static_cast<DWORD>(wanted - done > 0x40000000u ? 0x40000000u : wanted - done);
+        if (!ReadFile(stream->file, out + done, chunk, &read, nullptr)) {
+            stream->failed = true;
+            break;
+        }
+        if (read == 0) {
+            stream->atEnd = true;
+            break;
+        }
+        done += read;
+    }
+    return done / size;
+}
+
+size_t platform::stream::WriteBlock(const void* buffer, size_t size, size_t count,
+                                    WFILE* stream) {
+    if (buffer == nullptr || stream == nullptr || size == 0 || count == 0)
+        return 0;
+    std::lock_guard<std::mutex> lock(stream->mutex);
+    if (!stream->canWrite) {
+        stream->failed = true;
+        errno = EBADF;
+        return 0;
+    }
+    DropReadBuffer(stream);
+    stream->writeBuffer.append(static_cast<const char*>(buffer), size * count);
+    if (!WriteOut(stream))
+        return 0;
+    return count;
 }

@@ -28,9 +28,11 @@ int Flush(WFILE* stream);
 wchar_t* GetLine(wchar_t* buffer, int count, WFILE* stream);
 char* GetBytesLine(char* buffer, int count, WFILE* stream);
 int PutText(const wchar_t* text, WFILE* stream);
-size_t WriteBytes(const void* data, size_t size, size_t count, WFILE* stream);
 int Seek(WFILE* stream, long offset, int origin);
 long Tell(WFILE* stream);
+// Binary block transfers: whole elements read or written.
+size_t ReadBlock(void* buffer, size_t size, size_t count, WFILE* stream);
+size_t WriteBlock(const void* buffer, size_t size, size_t count, WFILE* stream);
 void Rewind(WFILE* stream);
 int AtEnd(WFILE* stream);
 int Failed(WFILE* stream);
@@ -72,12 +74,18 @@ int fputws(const wchar_t* text, T* stream) {
     return platform::stream::PutText(text, stream);
 }
 
-// Writes count items of size bytes unchanged (also in text mode); answers the number of
-// whole items written.
+// Reads or writes up to count elements of size bytes each; answers how many whole elements
+// were moved. Bytes move unchanged, whatever the mode.
 template <typename T>
-requires std::same_as<T, WFILE> size_t fwrite(const void* data, size_t size, size_t count,
-                                              T* stream) {
-    return platform::stream::WriteBytes(data, size, count, stream);
+requires std::same_as<T, WFILE>
+size_t fread(void* buffer, size_t size, size_t count, T* stream) {
+    return platform::stream::ReadBlock(buffer, size, count, stream);
+}
+
+template <typename T>
+requires std::same_as<T, WFILE>
+size_t fwrite(const void* buffer, size_t size, size_t count, T* stream) {
+    return platform::stream::WriteBlock(buffer, size, count, stream);
 }
 
 // Positions are byte offsets in the file.

@@ -38,6 +38,9 @@
 #define FILE_FLAG_NO_BUFFERING 0x20000000u
 #define FILE_FLAG_RANDOM_ACCESS 0x10000000u
 #define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000u
+// The file's name is removed as soon as it is open: it lives on until its handles close and
+// no later open finds it.
+#define FILE_FLAG_DELETE_ON_CLOSE 0x04000000u
 
 #define FILE_BEGIN 0u
 #define FILE_CURRENT 1u

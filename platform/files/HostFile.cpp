@@ -106,6 +106,8 @@ std::shared_ptr<HostFile> HostFile::Open(LPCWSTR devicePath, DWORD access, DWORD
         ::close(fd);
         return nullptr;
     }
+    if (flags & FILE_FLAG_DELETE_ON_CLOSE)
+        ::unlink(path.host.c_str());
     FileIdentity identity{info.st_dev, info.st_ino};
     std::uint64_t token = shares.Add(identity, access, share);
     SetLastError(exists && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS)

@@ -158,6 +158,22 @@ DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
 void OutputDebugStringW(LPCWSTR text);
 
 // ---------------------------------------------------------------------------
+// Memory of the machine, as the device reports it. The "virtual" figures are those of the
+// process's address space, limited to what the machine can back.
+struct MEMORYSTATUS {
+    DWORD dwLength;
+    DWORD dwMemoryLoad; // percent in use
+    SIZE_T dwTotalPhys;
+    SIZE_T dwAvailPhys;
+    SIZE_T dwTotalPageFile;
+    SIZE_T dwAvailPageFile;
+    SIZE_T dwTotalVirtual;
+    SIZE_T dwAvailVirtual;
+};
+using LPMEMORYSTATUS = MEMORYSTATUS*;
+
+void GlobalMemoryStatus(LPMEMORYSTATUS status);
+
 // Hooks for tests and the program's start-up.
 
 namespace platform {

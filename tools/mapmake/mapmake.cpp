@@ -1,10 +1,12 @@
 // mapmake: writes the map of a town description (see tools/towns/Bramwick.town) as a map
-// database folder, or packed into a ".map" container when the output ends in ".map".
+// database folder (with the routing network of the town beside it, "Route.rd"), or packed
+// into a ".map" container when the output ends in ".map".
 //
 //   mapmake <description> <output folder | output.map>
 
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <cstdio>
 #include <exception>
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
             map.WriteHostPacked(output);
         } else {
             map.WriteHostFolder(output);
+            // The routing network beside the map database.
+            TownRouteDataWriter(town).WriteHostFolder(output);
         }
         std::printf("%s: %zu objects on %zu levels, %zu areas\n", output.c_str(),
                     town.objects.size(), town.levels.size(), town.areas.size());

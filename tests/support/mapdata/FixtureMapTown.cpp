@@ -3,6 +3,7 @@
 const char* const kFixtureTownDescription = R"(# Bramwick, a small made-up town.
 map "Bramwick" mapid "TST-BRW-1" produced "Fixture map of Bramwick"
 signmode 0
+routing pagesize 512
 
 level 0 resolution 1 day "Day.mpl" night "Night.mpl"
 level 1 resolution 5 day "DayOverview.mpl" night "NightOverview.mpl" ridcache 20 datcache 4

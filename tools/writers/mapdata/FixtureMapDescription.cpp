@@ -447,6 +447,10 @@ bool ParseStatement(Statement& s, FixtureTown& town, int line) {
         if (!s.Integer(town.signpostSegments, 0, 255)) {
             return false;
         }
+    } else if (keyword == "routing") {
+        if (!s.Expect("pagesize") || !s.Integer(town.routingPageSize, 64, 65536)) {
+            return false;
+        }
     } else if (keyword == "level") {
         return ParseLevel(s, town);
     } else if (keyword == "country" || keyword == "state" || keyword == "city" ||

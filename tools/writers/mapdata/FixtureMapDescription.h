@@ -9,6 +9,8 @@
 //   signmode 0                       coordinate sign mode of the RIDL files
 //   signpostsegments 1               the map's "SignpostNumSegm" setting (default: left
 //                                    out); not 0, signpost records carry their flags
+//   routing pagesize 512             the roads form a routing network (written by the
+//                                    route-data writer, tests/support/routing)
 //   level 0 resolution 1 day "Day.mpl" night "Night.mpl" [ridcache 50] [datcache 10]
 //                                    levels of the level file; level 0 carries the
 //                                    database, the others are geometry and names only
@@ -109,6 +111,7 @@ struct FixtureTown {
     std::string version = "5.2.11";
     std::uint32_t signMode = 0;
     int signpostSegments = -1; // -1: the setting is left out
+    int routingPageSize = 0;   // 0: no routing network
     std::vector<FixtureLevel> levels;
     std::vector<FixtureArea> areas;
     std::vector<FixtureSign> signs;

@@ -1,0 +1,26 @@
+#pragma once
+// The 16-byte link selector that the onboard server hands to the routing engine's speed
+// override operations: the map object id of a link in bits 0-27 of word 0 and its kind in
+// bits 30-31, then three section positions that start as -1.
+
+#include <cstdint>
+
+struct Item16 {
+    // Kind bits: traffic messages select the whole link.
+    static constexpr std::uint32_t kWholeLink = 1u << 31;
+    static constexpr std::uint32_t kObjectIdMask = 0x0FFFFFFF;
+
+    std::uint32_t word0 = 0;
+    std::int32_t positions[3] = {-1, -1, -1};
+
+    // A selector of the whole link of the object.
+    static Item16 WholeLink(std::uint32_t objectId) {
+        Item16 item;
+        item.word0 = (objectId & kObjectIdMask) | kWholeLink;
+        return item;
+    }
+    std::uint32_t ObjectId() const { return word0 & kObjectIdMask; }
+    std::uint32_t Kind() const { return word0 >> 30; }
+};
+
+static_assert(sizeof(Item16) == 16, "the selector is 16 bytes");

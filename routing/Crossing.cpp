@@ -1,0 +1,128 @@
+#include "routing/Crossing.h"
+
+#include "framework/storage/LittleEndian.h"
+#include "routing/AreaRecordIterator.h"
+#include "routing/LinkIterator.h"
+#include "routing/RoutePageFile.h"
+#include "routing/RoutingGraph.h"
+#include "routing/detail/RouteRecordFormat.h"
+
+using namespace RouteRecordFormat;
+
+Crossing::Crossing(RoutingGraph& graph, std::uint16_t section,
+                   std::unique_ptr<CrossingCursor> cursor)
+    : graph_(&graph), section_(section), cursor_(std::move(cursor)) {}
+
+std::uint32_t Crossing::Header() const {
+    const RecordRef& r = Record();
+    return RoutePageFile::RecordSize(r) != 0 ? ReadLe32(r.Data()) : 0;
+}
+
+bool Crossing::HasTurnTable() const {
+    return (Header() & kTurnTable) != 0;
+}
+
+bool Crossing::HasExtras() const {
+    return (Header() & kExtraBlock) != 0;
+}
+
+std::uint32_t Crossing::GetLinkCount() const {
+    return LinkCount(Header());
+}
+
+std::int32_t Crossing::GetNumber() const {
+    return IsValid() && Header() != 0 ? static_cast<std::int32_t>(Header() & kNumberMask) : -1;
+}
+
+std::uint32_t Crossing::TurnTableOffset() const {
+    return HasTurnTable() ? kHeaderSize + GetLinkCount() * kLinkSize : 0;
+}
+
+std::uint32_t Crossing::ExtraBlockOffset() const {
+    if (!HasExtras()) {
+        return 0;
+    }
+    std::uint32_t at = kHeaderSize + GetLinkCount() * kLinkSize;
+    if (HasTurnTable()) {
+        at += TurnTableSize(Record().Data()[at]);
+    }
+    return at;
+}
+
+RecordPos Crossing::GetBorderTwin() const {
+    const std::uint32_t header = Header();
+    if (!(header & kBorderTwin)) {
+        return RecordPos::None();
+    }
+    // The twin position sits just before the link ids.
+    const std::uint32_t size = RoutePageFile::RecordSize(Record());
+    const std::uint8_t* p = Record().Data() + size - GetLinkCount() * kLinkIdSize - 4;
+    return RecordPos{ReadLe16(p), ReadLe16(p + 2)};
+}
+
+bool Crossing::IsTurnProhibited(std::uint32_t from, std::uint32_t to) const {
+    return IsValid() && IsTurnProhibited(Record(), from, to);
+}
+
+bool Crossing::IsTurnProhibited(const RecordRef& record, std::uint32_t from, std::uint32_t to) {
+    if (from == to) {
+        return true;
+    }
+    const std::uint32_t size = RoutePageFile::RecordSize(record);
+    if (size == 0 || from >= 15 || to >= 15) {
+        return false;
+    }
+    const std::uint32_t header = ReadLe32(record.Data());
+    if (!(header & kTurnTable)) {
+        return false;
+    }
+    const std::uint8_t* table = record.Data() + kHeaderSize + LinkCount(header) * kLinkSize;
+    const std::uint32_t count = table[0];
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t entry = table[4 * (i / 3) + 1 + i % 3];
+        if ((entry & 0xF) == from && (entry >> 4) == to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CrossingExtrasPtr Crossing::GetExtras() const {
+    const std::uint32_t at = ExtraBlockOffset();
+    if (at == 0) {
+        return CrossingExtrasPtr();
+    }
+    const std::uint32_t size = RoutePageFile::RecordSize(Record());
+    return CrossingExtrasPtr(new CrossingExtras(Record().Data() + at, size - at));
+}
+
+std::uint32_t Crossing::GetSeparatedValue() const {
+    return IsValid() ? Section().SepEntryWord(Record()) : 0xFFFFFFFF;
+}
+
+GeoPointF Crossing::GetCoordinates() const {
+    return IsValid() ? CrossingPosition(Section(), Record(), Position()) : NoPosition();
+}
+
+CrossingRef Crossing::GetRef() const {
+    return CrossingRef::At(Position(), section_);
+}
+
+void Crossing::Next() {
+    cursor_->Next();
+}
+
+bool Crossing::MoveTo(const CrossingRef& ref) {
+    RoutePageFile* file = graph_->SectionFile(ref.section);
+    if (file == nullptr) {
+        cursor_ = std::make_unique<CrossingCursor>(Section(), RecordPos::None());
+        return false;
+    }
+    cursor_ = std::make_unique<CrossingCursor>(*file, ref.Position());
+    section_ = ref.section;
+    return IsValid();
+}
+
+bool Crossing::MoveToTarget(const LinkIterator& links) {
+    return MoveTo(links.GetTargetRef());
+}

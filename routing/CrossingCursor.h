@@ -1,0 +1,34 @@
+#pragma once
+// Walks the crossing records of one page file in file order. The current record stays
+// valid while the cursor stands on it.
+
+#include "routing/RecordPos.h"
+#include "routing/RecordRef.h"
+
+class RoutePageFile;
+
+class CrossingCursor {
+public:
+    // Stands on the record at position when it lies before the file's end position.
+    CrossingCursor(RoutePageFile& file, RecordPos position);
+    virtual ~CrossingCursor() = default;
+    CrossingCursor(const CrossingCursor&) = delete;
+    CrossingCursor& operator=(const CrossingCursor&) = delete;
+
+    // Steps to the following record; none once the end of the file is reached.
+    virtual const RecordRef& Next();
+
+    const RecordRef& Record() const { return record_; }
+    RecordPos Position() const { return position_; }
+    RoutePageFile& PageFile() const { return *file_; }
+
+protected:
+    // The following record in file order.
+    void Advance();
+    // Stands on the record at position, none when it lies at or beyond the file's end.
+    void MoveTo(RecordPos position);
+
+    RoutePageFile* file_;
+    RecordRef record_;
+    RecordPos position_;
+};

@@ -1,0 +1,91 @@
+#pragma once
+// Walks the links of one crossing and decides, link by link, whether a vehicle of a
+// transport mode may use it: direction codes, per-mode access values (list C) and
+// directions (list D), mandatory turns (list A), the turn table and prohibited manoeuvres
+// over several roads (list B). The unrestricted form visits every link. The iterator keeps
+// its own reference to the crossing's record, so moving the crossing on does not disturb it.
+//
+// Transport modes: 0 applies only the direction test, the turn table and list B; 9 and 12
+// ignore directions, turn tables and manoeuvres, may use classes 24, 25 and 28 and not 0
+// and 8; 3 may use class 24; list B entries of mode 15 apply to modes 1, 4, 5, 7, 10, 11.
+
+#include "framework/core/MTModel.h"
+#include "framework/core/RefCntPtr.h"
+#include "routing/CrossingExtras.h"
+#include "routing/CrossingRef.h"
+#include "routing/RecordRef.h"
+
+#include <cstdint>
+
+class Crossing;
+class PathHistory;
+class RoutingGraph;
+
+class LinkIterator {
+public:
+    static constexpr std::uint8_t kNoEntryLink = 31;
+
+    // The restricted form: forward (links leave the crossing) or backward (links arrive),
+    // standing on the first usable link.
+    LinkIterator(const Crossing& crossing, bool forward, std::uint8_t entryLink, std::uint32_t mode,
+                 PathHistory* history);
+    // The unrestricted form: forward from firstLink over every link.
+    LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode);
+    virtual ~LinkIterator() = default;
+
+    // Length in metres: bits 0-14 of the length word times 5.
+    std::uint32_t GetLength() const;
+    // Index into the cost table: the road class, plus the attribute weights when the section
+    // has street attributes.
+    std::uint32_t GetCostClass() const;
+    std::uint32_t GetLinkId() const;
+    std::uint32_t GetDirection() const;
+    std::uint32_t GetAttributes() const;
+    // To the next valid, usable link whose turn is allowed; the iterator is exhausted past
+    // the last link.
+    void Next();
+    CrossingRef GetTargetRef() const;
+    // A link is current, and for modes 0 and 1 it passes the direction test (forward: not
+    // code 3; backward: code 2 or 3, or a closed class 24 link).
+    bool IsValid() const;
+    std::uint32_t GetReverseLinkNumber() const { return (Flags() >> 3) & 0xF; }
+    // The crossing number of the far crossing; -1 when its record cannot be read.
+    std::int32_t GetTargetNumber() const;
+    bool IsMergedLink() const;
+    std::uint32_t GetAccessValue() const;
+    bool StartsManoeuvre() const { return (Flags() & 4) != 0; }
+    std::uint32_t GetLinkNumber() const { return static_cast<std::uint32_t>(number_); }
+    std::uint8_t GetLinkNumberByte() const { return static_cast<std::uint8_t>(number_); }
+    // Road class (bits 7-11 of the flag word); 26 reads as 24.
+    std::uint32_t GetRoadClass() const;
+
+    bool IsUsable() const;
+    // Whether the turn from link a to link b of this crossing is allowed for the mode.
+    bool IsTurnAllowed(std::uint32_t from, std::uint32_t to) const;
+
+private:
+    void Start();
+    bool InRange() const;
+    bool Acceptable() const;
+    std::uint16_t Flags() const;
+    std::uint32_t LinkCount() const;
+    bool MandatoryTurnForbids() const;
+    bool PendingManoeuvreBlocks() const;
+    bool MatchesHistory(const std::vector<std::uint8_t>& numbers, std::size_t first) const;
+    bool MatchesHistory(const std::vector<std::uint16_t>& numbers, std::size_t first) const;
+    void RegisterPending(const ManoeuvreEntry& entry, std::uint32_t b) const;
+
+    RoutingGraph* graph_;
+    RecordRef record_;
+    RecordPos position_;
+    std::int32_t number_ = 0;
+    std::uint16_t section_;
+    std::uint8_t entryLink_ = kNoEntryLink;
+    bool unrestricted_ = false;
+    bool forward_ = true;
+    std::uint32_t mode_ = 0;
+    PathHistory* history_ = nullptr;
+    CrossingExtrasPtr extras_;
+};
+
+using LinkIteratorPtr = vexo::RefCntPtr<LinkIterator, vexo::MTModel>;

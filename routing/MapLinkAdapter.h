@@ -1,0 +1,24 @@
+#pragma once
+// How page files and the routing graph reach the map objects behind their links: the map
+// object of a link id, whether the map data can be asked at all, and an object's geometry.
+// The routing graph provides it over the map data interface.
+
+#include "framework/core/MTModel.h"
+#include "framework/core/RefCntPtr.h"
+#include "framework/geo/GeoPointF.h"
+
+#include <cstdint>
+#include <vector>
+
+class MapLinkAdapter {
+public:
+    virtual ~MapLinkAdapter() = default;
+
+    // The map object id for a link id; -1 when there is none.
+    virtual std::int32_t MapObjectIdForLink(std::uint32_t linkId) const = 0;
+    virtual bool IsAvailable() const = 0;
+    // The object's points, replacing those in points; false when the object is unknown.
+    virtual bool GetObjectGeometry(std::int32_t objectId, std::vector<GeoPointF>& points) const = 0;
+};
+
+using MapLinkAdapterPtr = vexo::RefCntPtr<MapLinkAdapter, vexo::MTModel>;

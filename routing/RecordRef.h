@@ -1,0 +1,57 @@
+#pragma once
+// A crossing record handed out by a page file: its bytes up to the end of their page, and,
+// for a record of a paged file, a pin on the cache page that holds them. The bytes stay
+// valid for as long as the reference lives, whatever lookups run meanwhile.
+
+#include "routing/CachedPage.h"
+
+#include <cstdint>
+#include <memory>
+
+class RecordRef {
+public:
+    RecordRef() = default;
+    // Bytes of a file held in memory: no page to pin.
+    RecordRef(const std::uint8_t* data, std::uint32_t available)
+        : data_(data), available_(available) {}
+    RecordRef(std::shared_ptr<CachedPage> page, std::uint16_t offset)
+        : data_(page->GetAt(offset)), available_(page->Size() - offset), page_(std::move(page)) {
+        page_->Pin();
+    }
+    RecordRef(const RecordRef& other)
+        : data_(other.data_), available_(other.available_), page_(other.page_) {
+        if (page_) {
+            page_->Pin();
+        }
+    }
+    RecordRef(RecordRef&& other) noexcept
+        : data_(other.data_), available_(other.available_), page_(std::move(other.page_)) {
+        other.data_ = nullptr;
+        other.available_ = 0;
+    }
+    RecordRef& operator=(RecordRef other) noexcept {
+        Swap(other);
+        return *this;
+    }
+    ~RecordRef() {
+        if (page_) {
+            page_->Unpin();
+        }
+    }
+
+    explicit operator bool() const { return data_ != nullptr; }
+    const std::uint8_t* Data() const { return data_; }
+    // Bytes from the record's start to the end of its page.
+    std::uint32_t Available() const { return available_; }
+
+private:
+    void Swap(RecordRef& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(available_, other.available_);
+        page_.swap(other.page_);
+    }
+
+    const std::uint8_t* data_ = nullptr;
+    std::uint32_t available_ = 0;
+    std::shared_ptr<CachedPage> page_;
+};

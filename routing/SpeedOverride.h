@@ -1,0 +1,24 @@
+#pragma once
+// A speed override as the routing engine hands it to the graph: the roads it concerns, the
+// speed byte it attaches to them, and whether it holds for one direction only.
+
+#include "routing/LinkSpeedTable.h"
+
+#include <cstdint>
+#include <vector>
+
+// One road of an override: its map object id, its first or last shape point (telling the
+// direction), and per section the position of its crossing (page x 65536 + offset; -1 not
+// yet looked up, -2 no link in that section).
+struct LinkRef {
+    std::uint32_t objectId = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::int32_t sectionWords[3] = {-1, -1, -1};
+};
+
+struct SpeedOverride {
+    std::vector<LinkRef> links;
+    SpeedBytePtr speed;
+    bool directed = false;
+};
