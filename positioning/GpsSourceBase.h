@@ -3,7 +3,7 @@
 // call) and status codes. Handlers run on the source's reader thread.
 
 #include "framework/core/EventPublisher.h"
-#include "positioning/GPSFix.h"
+#include "navlib/records/GPSFix.h"
 #include "positioning/GpsSource.h"
 #include "positioning/ReceiverStatus.h"
 

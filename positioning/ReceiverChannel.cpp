@@ -125,7 +125,7 @@ void ReceiverChannel::ReadFix(GPSFix& fix) {
     const bool hasLatitude = f.GetCoordinate(L"latitude", latitude);
     fix.longitude = longitude;
     fix.latitude = latitude;
-    fix.fixKind = hasLongitude && hasLatitude ? GPSFix::kSatellitePosition : GPSFix::kNoPosition;
+    fix.positionValid = hasLongitude && hasLatitude ? GPSFix::kSatellitePosition : GPSFix::kNoPosition;
     if (!f.DecimalDegrees()) {
         std::wstring hemisphere;
         if (fix.longitude > 0.0f && f.GetText(L"ew", hemisphere) && hemisphere.starts_with(L"W"))
@@ -164,13 +164,13 @@ void ReceiverChannel::ReadFix(GPSFix& fix) {
     }
     if (basicFieldsOnly_ != 0)
         return;
-    f.CopyText(L"date", fix.date, GPSFix::kTextLength);
-    f.CopyText(L"utctime", fix.time, GPSFix::kTextLength);
-    fix.velocity = f.GetInt(L"velocity", value) ? static_cast<std::int16_t>(value) : 0;
+    f.CopyText(L"date", fix.dateText, GPSFix::kTextLength);
+    f.CopyText(L"utctime", fix.timeText, GPSFix::kTextLength);
+    fix.fixMode = f.GetInt(L"velocity", value) ? static_cast<std::int16_t>(value) : 0;
     std::wstring accuracy;
     f.GetText(L"accuracy", accuracy);
     accuracy = accuracy.substr(0, accuracy.find(L'*'));
-    fix.accuracy = accuracy.size() == 1 ? static_cast<std::uint16_t>(accuracy[0]) : u'D';
+    fix.status = accuracy.size() == 1 ? static_cast<std::uint16_t>(accuracy[0]) : u'D';
 }
 
 void ReceiverChannel::WriteFix(const GPSFix& fix, std::wstring& out) {
@@ -199,8 +199,8 @@ void ReceiverChannel::WriteFix(const GPSFix& fix, std::wstring& out) {
     f.SetInt(L"satellites", fix.satellites, L"%d");
     if (basicFieldsOnly_ != 0)
         return;
-    f.SetInt(L"accuracy", fix.accuracy, L"%d");
-    f.SetInt(L"velocity", fix.velocity, L"%d");
+    f.SetInt(L"accuracy", fix.status, L"%d");
+    f.SetInt(L"velocity", fix.fixMode, L"%d");
     float hdop = fix.hdop;
     if (hdop <= GPSFix::kHdopNoSolution)
         hdop = GPSFix::kHdopNoSolution - hdop;

@@ -9,7 +9,7 @@
 
 #include "framework/core/CountedCriticalSection.h"
 #include "platform/crt/WideFile.h"
-#include "positioning/GPSFix.h"
+#include "navlib/records/GPSFix.h"
 #include "positioning/SentenceFormat.h"
 
 #include <cstddef>

@@ -8,6 +8,17 @@
 
 class GPSFix {
 public:
+    // Fix kinds.
+    static constexpr std::int16_t kSatellitePosition = 0;
+    static constexpr std::int16_t kNoPosition = -1;
+    static constexpr std::int16_t kDeadReckoned = -2;
+    // Marker values of unknown measurements.
+    static constexpr float kUnknownAltitude = -5000.0f;
+    static constexpr float kHdopUnknown = -1.0f;
+    static constexpr float kHdopNoData = -2.0f;
+    static constexpr float kHdopNoSolution = -3.0f;
+    static constexpr int kTextLength = 10; // date and time texts, terminator included
+
     GPSFix();
 
     float longitude; // degrees, west negative
@@ -29,6 +40,6 @@ public:
     float extraValue;        // dead-reckoned distance in metres since the last satellite fix
     std::int16_t status;     // the receiver's accuracy character; 'Y', 'Z' and '0' mean no fix
     std::int16_t fixMode;    // velocity code; 1 means no fix
-    WCHAR dateText[10];      // ddmmyy, zero-terminated
-    WCHAR timeText[10];      // hhmmss, zero-terminated
+    WCHAR dateText[kTextLength];      // ddmmyy, zero-terminated
+    WCHAR timeText[kTextLength];      // hhmmss, zero-terminated
 };

@@ -73,7 +73,7 @@ TEST_F(FeedSourceTest, SilenceGivesStatusEightAndAnEmptyFixEveryWindow) {
         EXPECT_EQ(status, ReceiverStatus::kNothingArrived);
     for (const GPSFix& fix : fixes) {
         EXPECT_EQ(fix.hdop, GPSFix::kHdopNoData);
-        EXPECT_EQ(fix.fixKind, GPSFix::kNoPosition);
+        EXPECT_EQ(fix.positionValid, GPSFix::kNoPosition);
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(ReceiverChannelTest, ACompleteSetBecomesAFix) {
     ASSERT_TRUE(channel.HasCompleteSet());
     GPSFix fix;
     channel.ReadFix(fix);
-    EXPECT_EQ(fix.fixKind, GPSFix::kSatellitePosition);
+    EXPECT_EQ(fix.positionValid, GPSFix::kSatellitePosition);
     EXPECT_NEAR(fix.latitude, -48.1173f, 1e-4f);
     EXPECT_NEAR(fix.longitude, -11.516667f, 1e-4f);
     EXPECT_FLOAT_EQ(fix.altitude, 545.4f);
@@ -70,9 +70,9 @@ TEST_F(ReceiverChannelTest, ACompleteSetBecomesAFix) {
     EXPECT_FLOAT_EQ(fix.hdop, 0.9f);
     EXPECT_EQ(fix.utcTime, UtcSeconds(2026, 12, 27, 12, 35, 19));
     EXPECT_EQ(fix.reserved, -1);
-    EXPECT_EQ(std::wstring(fix.time), L"123519");
-    EXPECT_EQ(fix.accuracy, u'D'); // no accuracy field in this format
-    EXPECT_EQ(fix.velocity, 0);
+    EXPECT_EQ(std::wstring(fix.timeText), L"123519");
+    EXPECT_EQ(fix.status, u'D'); // no accuracy field in this format
+    EXPECT_EQ(fix.fixMode, 0);
 }
 
 TEST_F(ReceiverChannelTest, MissingFieldsGiveTheUnknownMarkers) {
@@ -94,10 +94,10 @@ TEST_F(ReceiverChannelTest, MissingFieldsGiveTheUnknownMarkers) {
     unknownType.LoadFormat(kIni, L"NOSUCHTYPE");
     GPSFix none;
     unknownType.ReadFix(none);
-    EXPECT_EQ(none.fixKind, GPSFix::kNoPosition);
+    EXPECT_EQ(none.positionValid, GPSFix::kNoPosition);
     EXPECT_EQ(none.hdop, GPSFix::kHdopUnknown);
-    EXPECT_EQ(none.accuracy, u'D');
-    EXPECT_EQ(none.velocity, 0);
+    EXPECT_EQ(none.status, u'D');
+    EXPECT_EQ(none.fixMode, 0);
 }
 
 TEST_F(ReceiverChannelTest, AFixWithoutSolutionKeepsItsHdopRecoverable) {
@@ -193,7 +193,7 @@ TEST_F(ReceiverChannelTest, AccuracyIsOneCharacterBeforeAnyStar) {
         channel.Format()->SetText(L"accuracy", std::wstring(c.text, c.text + strlen(c.text)));
         GPSFix fix;
         channel.ReadFix(fix);
-        EXPECT_EQ(fix.accuracy, c.accuracy) << c.text;
+        EXPECT_EQ(fix.status, static_cast<std::int16_t>(c.accuracy)) << c.text;
     }
 }
 
@@ -205,26 +205,26 @@ TEST_F(ReceiverChannelTest, DateAndTimeTextsAreCutToTheirFields) {
     ASSERT_TRUE(channel.HasCompleteSet());
     GPSFix fix;
     channel.ReadFix(fix);
-    EXPECT_EQ(std::wstring(fix.time), L"123519.00");
-    EXPECT_EQ(std::wstring(fix.date), L"27122026X");
-    EXPECT_EQ(fix.velocity, 3);
-    EXPECT_EQ(fix.accuracy, u'A');
+    EXPECT_EQ(std::wstring(fix.timeText), L"123519.00");
+    EXPECT_EQ(std::wstring(fix.dateText), L"27122026X");
+    EXPECT_EQ(fix.fixMode, 3);
+    EXPECT_EQ(fix.status, u'A');
 }
 
 TEST_F(ReceiverChannelTest, BasicFieldsOnlyAndDecimalDegreesWriteNoSentences) {
     GPSFix fix;
-    fix.accuracy = u'Q';
-    fix.velocity = 9;
-    wcscpy(fix.date, L"010199");
+    fix.status = u'Q';
+    fix.fixMode = 9;
+    wcscpy(fix.dateText, L"010199");
     {
         ReceiverChannel basic;
         basic.SetBasicFieldsOnly(true);
         basic.LoadFormat(kIni, L"RICH");
         Feed(basic, NmeaSentenceWriter::Frame("PRICH,123519,4807.038,N,01131.000,E,271226,3,A"));
         basic.ReadFix(fix);
-        EXPECT_EQ(fix.accuracy, u'Q');
-        EXPECT_EQ(fix.velocity, 9);
-        EXPECT_EQ(std::wstring(fix.date), L"010199");
+        EXPECT_EQ(fix.status, u'Q');
+        EXPECT_EQ(fix.fixMode, 9);
+        EXPECT_EQ(std::wstring(fix.dateText), L"010199");
         EXPECT_NEAR(fix.latitude, 48.1173f, 1e-4f);
         std::wstring out;
         basic.WriteFix(fix, out);

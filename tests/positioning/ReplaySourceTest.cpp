@@ -125,7 +125,7 @@ TEST_F(ReplaySourceTest, LogsOfDifferentReceiversAreDetectedAndReplayed) {
         auto pass = std::search(seen.begin() + 1, seen.end(), c.seconds.begin(), c.seconds.end());
         EXPECT_NE(pass, seen.end()) << testing::PrintToString(seen);
         for (const GPSFix& fix : fixes) {
-            EXPECT_EQ(fix.fixKind, GPSFix::kSatellitePosition);
+            EXPECT_EQ(fix.positionValid, GPSFix::kSatellitePosition);
             EXPECT_EQ(fix.speed, c.speed);
             EXPECT_GT(fix.latitude, 40.0f);
             EXPECT_GT(fix.longitude, 11.0f);
@@ -148,7 +148,7 @@ TEST_F(ReplaySourceTest, WithoutDetectionTheConfiguredTypeReadsTheLog) {
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(fixes[i].utcTime % 60, i % 2 == 0 ? 1u : 2u) << i;
     EXPECT_NEAR(fixes[0].latitude, 52.0 + 30.101 / 60.0, 1e-4);
-    EXPECT_EQ(fixes[0].accuracy, u'Y'); // replayed fixes keep the fields beyond the basic ones
+    EXPECT_EQ(fixes[0].status, u'Y'); // replayed fixes keep the fields beyond the basic ones
     EXPECT_TRUE(recorder.Statuses().empty());
 }
 

@@ -72,7 +72,7 @@ public:
         ++count_;
         const std::uint32_t t = fix->utcTime % 86400;
         std::printf("fix %ld  %02u:%02u:%02u UTC", count_, t / 3600, t / 60 % 60, t % 60);
-        if (fix->fixKind == GPSFix::kNoPosition) {
+        if (fix->positionValid == GPSFix::kNoPosition) {
             std::printf("  no position");
         } else {
             std::printf("  %.6f %c  %.6f %c", std::fabs(fix->latitude),
