@@ -499,6 +499,11 @@ bool MapDataset::HasDatabase() {
     return hasDatabase_;
 }
 
+MapDatabase* MapDataset::GetMapDatabase() {
+    CriticalSectionGuard lock(GetMapDataLock());
+    return hasDatabase_ ? database_ : nullptr;
+}
+
 std::uint32_t MapDataset::GetAreaReference(std::uint32_t id) {
     CriticalSectionGuard lock(GetMapDataLock());
     if (!hasDatabase_) {

@@ -99,6 +99,8 @@ public:
     bool OpenLevel(const wchar_t* levelFile, std::uint32_t ridCache, std::uint32_t datCache);
     void CloseLevel();
     bool HasDatabase();
+    // The map database of the level; null while no database is open.
+    MapDatabase* GetMapDatabase();
     std::uint32_t GetAreaReference(std::uint32_t id);
     std::uint32_t GetAreaReferenceOf(std::uint32_t id, const MapObjectEntry& entry);
     bool GetPostalCode(std::uint32_t id, wchar_t out[16]);

@@ -19,6 +19,8 @@
 //   postal "12345" in "Bramwick" box W S E N
 //                                    areas: countries and states are stored under
 //                                    their codes, postal areas in the N tree
+//   ... name 1 "Testland"            (countries, states) a name in language 1
+//   ... part W S E N                 (postal areas) one more rectangle of the code
 //   sign 274 enum 12 [flag 1]        a traffic-sign number and its enumeration
 //   typename 1004 "Local road"       the type-name table (default "Type <code>")
 //   road "Main Street" type 1004 [options] : lon lat, lon lat, ...
@@ -56,6 +58,11 @@ struct FixtureArea {
     int code = 0;     // countries and states
     std::string parent;
     double box[4] = {0, 0, 0, 0}; // west, south, east, north in degrees
+    // Countries and states: names in other languages ("name 1 \"Text\""), stored beside
+    // the native record (language 100) of the country or state table.
+    std::vector<std::pair<int, std::string>> names;
+    // Postal areas: further rectangles of the same code ("part W S E N").
+    std::vector<std::vector<double>> parts;
     int line = 0;
 
     // Kind number of the area record (larger areas have larger kinds: country 10, state 8,

@@ -330,8 +330,14 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
     for (const FixtureArea& a : town_.areas) {
         if (a.kind == FixtureArea::Kind::Country) {
             db.Countries().AddRecord({a.code, 100, a.name});
+            for (const auto& [language, text] : a.names) {
+                db.Countries().AddRecord({a.code, language, text});
+            }
         } else if (a.kind == FixtureArea::Kind::State) {
             db.FederalStates().AddRecord({a.code, 100, a.name});
+            for (const auto& [language, text] : a.names) {
+                db.FederalStates().AddRecord({a.code, language, text});
+            }
         }
     }
     auto countryOf = [this](int area) {
