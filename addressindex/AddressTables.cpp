@@ -11,6 +11,7 @@
 #include "mapdata/database/NameConversion.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
 #include "mapdata/dataset/MapDataset.h"
+#include "platform/crt/WideText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -37,6 +38,18 @@ bool OpenTable(IndexFile& file, const std::wstring& path, bool inContainer) {
 constexpr std::uint32_t kGeoStreetMapKind = 1;
 
 } // namespace
+
+std::wstring GlobalPoiName(const std::uint8_t* record, std::uint32_t recordSize) {
+    if (record == nullptr || recordSize <= kPoiNameOffset) {
+        return std::wstring();
+    }
+    const std::uint32_t room = std::min(recordSize - kPoiNameOffset, AddressKeys::kNameBytes);
+    const char* name = reinterpret_cast<const char*>(record + kPoiNameOffset);
+    std::string narrow(name, std::find(name, name + room, '\0'));
+    std::wstring wide(narrow.size(), L'\0');
+    wide.resize(AnsiToWide(wide.data(), narrow.c_str(), wide.size()));
+    return wide;
+}
 
 AddressTables::AddressTables(const BlockCachePtr& cache)
     : citiesByName_(cache), citiesByCountry_(cache), citiesByState_(cache), globalPois_(cache),

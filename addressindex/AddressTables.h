@@ -69,6 +69,11 @@ constexpr std::uint16_t kLastStateIndex = 54;
 constexpr std::int16_t kNativeLanguageBase = 100;
 } // namespace AddressTableLayout
 
+// The name of a "GlobalPois.fsr" record: the 64-byte field at byte 4, which is
+// zero-padded only when the name is shorter; nothing past the field (or the record) is
+// read.
+std::wstring GlobalPoiName(const std::uint8_t* record, std::uint32_t recordSize);
+
 class AddressTables {
 public:
     explicit AddressTables(const BlockCachePtr& cache);
