@@ -9,17 +9,19 @@
 
 namespace {
 
-FixtureTown Town() {
+FixtureTown Town(const std::string& extra) {
     FixtureTown town;
     std::string error;
-    EXPECT_TRUE(ParseFixtureTown(kFixtureTownDescription, town, error)) << error;
+    EXPECT_TRUE(ParseFixtureTown(std::string(kFixtureTownDescription) + extra, town, error))
+        << error;
     return town;
 }
 
 } // namespace
 
-StreetIndexMap::StreetIndexMap(const Edit& edit, std::uint32_t mapKind)
-    : previousKind_(GetCoordinateSignMode()), map_(Town()), address_(map_) {
+StreetIndexMap::StreetIndexMap(const Edit& edit, std::uint32_t mapKind,
+                               const std::string& extraDescription)
+    : previousKind_(GetCoordinateSignMode()), map_(Town(extraDescription)), address_(map_) {
     FixtureMapWriter::Files files = address_.MapFiles();
     if (edit) {
         edit(files);

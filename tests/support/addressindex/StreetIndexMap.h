@@ -18,7 +18,9 @@ public:
     // mapKind is the process-wide map-kind word published for the map while the object
     // lives (1: "Info.rte" can switch geo streets on); the previous word comes back at the
     // end, so that no test leaves it to the next.
-    explicit StreetIndexMap(const Edit& edit = {}, std::uint32_t mapKind = 0);
+    // extraDescription adds statements of the town description to the fixture town.
+    explicit StreetIndexMap(const Edit& edit = {}, std::uint32_t mapKind = 0,
+                            const std::string& extraDescription = std::string());
     ~StreetIndexMap();
 
     static const wchar_t* Folder() { return L"\\Maps\\Bramwick"; }
