@@ -725,6 +725,13 @@ bool MapDataset::GetObjectName(std::uint32_t nameRef, std::wstring& out) {
     return !names_.IsEmpty() && names_->GetFullName(nameRef, out);
 }
 
+bool MapDataset::GetNameList(std::uint32_t nameRef,
+                             std::vector<std::pair<std::wstring, std::uint16_t>>& out) {
+    CriticalSectionGuard lock(GetMapDataLock());
+    out.clear();
+    return !names_.IsEmpty() && names_->GetNameList(nameRef, out);
+}
+
 bool MapDataset::GetNameTokens(std::uint32_t nameRef, std::list<NameToken>& out, bool alternatives,
                                bool onlyMarked) {
     CriticalSectionGuard lock(GetMapDataLock());

@@ -119,6 +119,9 @@ public:
     void CreateAdasRecord(AdasRecordPtr& out, std::uint32_t id);
     // The object's full name by its name reference (parts joined with "\").
     bool GetObjectName(std::uint32_t nameRef, std::wstring& out);
+    // The object's names {name, language} in all languages, the primary name first.
+    bool GetNameList(std::uint32_t nameRef,
+                     std::vector<std::pair<std::wstring, std::uint16_t>>& out);
     bool GetNameTokens(std::uint32_t nameRef, std::list<NameToken>& out, bool alternatives,
                        bool onlyMarked);
     // The decoded RIDL object of an id (an empty object on failure).

@@ -302,6 +302,13 @@ bool ParseObject(Statement& s, const std::string& keyword, FixtureTown& town, in
             if (!s.Quoted(o.description)) {
                 return false;
             }
+        } else if (option == "alias") {
+            int language = 0;
+            std::string text;
+            if (!s.Integer(language, 0, 255) || !s.Quoted(text)) {
+                return false;
+            }
+            o.aliases.emplace_back(language, text);
         } else if (option == "adas") {
             for (int i = 0; i < 5 && s.Peek() != nullptr && !s.Peek()->quoted && !s.PeekIs(":") &&
                             std::isalpha(static_cast<unsigned char>(s.Peek()->text[0])) == 0;

@@ -31,7 +31,8 @@
 // Object options: levels 0,1 (default 0) | in "Area" (default: the smallest E area whose
 // box holds the first point) | postal "12345" (default: the postal area holding the first
 // point) | houses 1-19 2-20 (first side, second side; odd, even or mixed ranges) |
-// description "text" | adas A B C D [E] (packed values; E as stored minus 100) |
+// description "text" | alias 2 "text" (one more name, in language 2; repeatable) |
+// adas A B C D [E] (packed values; E as stored minus 100) |
 // signs 274,1052 | letter z (type letter) | attr 0x4000 (extra attribute bits) |
 // signpost 140 0 "A9" "Exit 12" "Kingsbridge" (a signpost record: id, flags, texts A, B
 // and C; repeatable) | entry 13.41 52.50 (an entry point; repeatable) | name parts keep
@@ -97,6 +98,9 @@ struct FixtureObject {
     bool hasHouses = false;
     std::uint32_t houses[2][2] = {{0, 0}, {0, 0}}; // first and second side: from, to
     std::string description;
+    // Further names of the object ("alias 2 \"Text\""): parts of its name record after the
+    // name itself, each with its language as the part's value byte.
+    std::vector<std::pair<int, std::string>> aliases;
     std::vector<int> adas; // A, B, C, D and optionally E
     std::vector<std::uint32_t> signs;
     std::vector<FixtureSignpost> signposts;

@@ -260,8 +260,11 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
             for (const auto& [lon, lat] : o.points) {
                 points.push_back({MicroDegrees(lon), MicroDegrees(lat)});
             }
-            const std::uint32_t nameRef =
-                o.name.empty() ? NameFormat::kNoName : names.Add({{o.name, 0}});
+            std::vector<NameFileWriter::Part> parts{{o.name, 0}};
+            for (const auto& [language, text] : o.aliases) {
+                parts.push_back({text, static_cast<std::uint8_t>(language)});
+            }
+            const std::uint32_t nameRef = o.name.empty() ? NameFormat::kNoName : names.Add(parts);
             RidlWriter::Object object =
                 o.TypeLetter() == Ridl::kPointLetter
                     ? RidlWriter::Point(o.type, points.front(), nameRef)
