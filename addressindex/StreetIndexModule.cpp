@@ -1,5 +1,6 @@
 #include "addressindex/StreetIndexModule.h"
 
+#include "addressindex/NameResultList.h"
 #include "addressindex/StreetIndexErrors.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/ErrorInfo.h"
@@ -240,6 +241,39 @@ void StreetIndexModule::SearchCities(CityCursorPtr& out, const wchar_t* name, st
 
 RecordIterator StreetIndexModule::PlaceTableIteratorAt(std::uint32_t n) {
     return tables_->PlaceTableIteratorAt(n);
+}
+
+void StreetIndexModule::MakeStreetNameListFiltered(NameResultPtr& out,
+                                                   const std::vector<std::uint32_t>& ids,
+                                                   const std::wstring& name,
+                                                   const std::wstring& postalCodeFilter,
+                                                   std::uint32_t areaId) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    out = NameResultPtr();
+    if (ids.empty()) {
+        return;
+    }
+    NameResultList* result =
+        new (std::nothrow) NameResultList(this, name, ids, postalCodeFilter, areaId);
+    if (result != nullptr) {
+        out = NameResultPtr(result);
+    }
+}
+
+void StreetIndexModule::MakeStreetNameList(NameResultPtr& out,
+                                           const std::vector<std::uint32_t>& ids,
+                                           const wchar_t* name, std::uint32_t areaId) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    out = NameResultPtr();
+    if (ids.empty()) {
+        return;
+    }
+    NameResultList* result = new (std::nothrow) NameResultList(this, Text(name), ids, areaId);
+    if (result != nullptr) {
+        out = NameResultPtr(result);
+    }
 }
 
 // IStreetIndexExtension

@@ -11,6 +11,7 @@
 
 #include "addressindex/AddressTables.h"
 #include "addressindex/ExStreetIndex.h"
+#include "addressindex/INameResultList.h"
 #include "addressindex/IStreetIndex.h"
 #include "addressindex/IStreetIndexExtension.h"
 #include "addressindex/IStreetSearch.h"
@@ -90,8 +91,18 @@ public:
     const SearchScope& GetPlaceSearchScope() override { return scope_; }
     RecordIterator PlaceTableIteratorAt(std::uint32_t n) override;
 
-    // The state the searches and their sources share.
+    // Street name results over the ids (empty when there are none), optionally only the
+    // segments of a postal code.
+    void MakeStreetNameListFiltered(NameResultPtr& out, const std::vector<std::uint32_t>& ids,
+                                    const std::wstring& name, const std::wstring& postalCodeFilter,
+                                    std::uint32_t areaId);
+    void MakeStreetNameList(NameResultPtr& out, const std::vector<std::uint32_t>& ids,
+                            const wchar_t* name, std::uint32_t areaId);
+
+    // The state the searches and their sources share. The searches set the result mode
+    // before they make a source.
     std::uint32_t GetResultMode() const { return resultMode_; }
+    void SetResultMode(std::uint32_t mode) { resultMode_ = mode; }
     StreetSet& CurrentStreetSet() { return *streets_; }
     const ExStreetIndex& GetExStreetIndex() const { return exStreets_; }
     LStreetReader& GetLStreetReader() { return lStreets_; }
