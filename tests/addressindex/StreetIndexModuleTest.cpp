@@ -70,6 +70,28 @@ TEST(StreetIndexModuleTest, OpensTheFixtureMapAndReportsItsTables) {
     EXPECT_STREQ(module.GetVersion(), L"5.1.9");
 }
 
+TEST(StreetIndexModuleTest, OpensAMapPackedInAContainer) {
+    StreetIndexMap map({}, 1, std::string(), true);
+    StreetIndexModule& module = map.Module();
+    ASSERT_TRUE(module.Open(map.LevelPath().c_str()));
+    EXPECT_TRUE(module.MapInContainer());
+    std::uint32_t flags = 0;
+    module.GetTableFlags(flags);
+    EXPECT_EQ(flags, StreetTableFlags::kCitiesByCountry | StreetTableFlags::kCitiesByState |
+                         StreetTableFlags::kGlobalPois | StreetTableFlags::kPostalCodes |
+                         StreetTableFlags::kGeoStreets);
+    EXPECT_EQ(module.GetExStreetIndex().KeyCount(), 2u);
+    StreetSet set;
+    ASSERT_TRUE(module.GetExStreetIndex().LoadExStreetRecordFromContainer(
+        map.Address().CityKey("Eastfield"), set));
+    ASSERT_EQ(set.streets.size(), 1u);
+    EXPECT_EQ(set.streets[0].name, L"Harbour Road");
+    EXPECT_TRUE(module.GetLStreetReader().IsOpen());
+    CityCursorPtr cursor;
+    module.SearchCities(cursor, L"East", 0, 0);
+    EXPECT_EQ(CityNames(cursor), (std::vector<std::wstring>{L"Eastfield"}));
+}
+
 TEST(StreetIndexModuleTest, GeoStreetsNeedInfoAndTheMapKind) {
     StreetIndexMap geo({}, 1);
     ASSERT_TRUE(geo.Module().Open(geo.LevelPath().c_str()));

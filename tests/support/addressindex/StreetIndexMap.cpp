@@ -20,13 +20,18 @@ FixtureTown Town(const std::string& extra) {
 } // namespace
 
 StreetIndexMap::StreetIndexMap(const Edit& edit, std::uint32_t mapKind,
-                               const std::string& extraDescription)
-    : previousKind_(GetCoordinateSignMode()), map_(Town(extraDescription)), address_(map_) {
+                               const std::string& extraDescription, bool packed)
+    : packed_(packed), previousKind_(GetCoordinateSignMode()), map_(Town(extraDescription)),
+      address_(map_) {
     FixtureMapWriter::Files files = address_.MapFiles();
     if (edit) {
         edit(files);
     }
-    FixtureMapWriter::WriteFolder(root_, Folder(), files);
+    if (packed) {
+        FixtureMapWriter::WritePacked(root_, std::wstring(Folder()) + L".map", files);
+    } else {
+        FixtureMapWriter::WriteFolder(root_, Folder(), files);
+    }
     BlockCachePtr cache;
     CreateBlockCache(cache, 1024);
     CreateDatasets(dataset_, cache);
@@ -43,6 +48,9 @@ StreetIndexMap::~StreetIndexMap() {
 }
 
 std::wstring StreetIndexMap::LevelPath() const {
+    if (packed_) {
+        return std::wstring(Folder()) + L".map";
+    }
     return std::wstring(Folder()) + L"\\" + map_.LevelFileName();
 }
 

@@ -19,11 +19,14 @@ public:
     // lives (1: "Info.rte" can switch geo streets on); the previous word comes back at the
     // end, so that no test leaves it to the next.
     // extraDescription adds statements of the town description to the fixture town.
+    // packed writes the map into one container "\Maps\Bramwick.map" instead of a folder.
     explicit StreetIndexMap(const Edit& edit = {}, std::uint32_t mapKind = 0,
-                            const std::string& extraDescription = std::string());
+                            const std::string& extraDescription = std::string(),
+                            bool packed = false);
     ~StreetIndexMap();
 
     static const wchar_t* Folder() { return L"\\Maps\\Bramwick"; }
+    // The path the dataset and the module open: the level file, or the container.
     std::wstring LevelPath() const;
 
     const FixtureMapWriter& Map() const { return map_; }
@@ -37,6 +40,7 @@ public:
 
 private:
     TempDeviceRoot root_;
+    bool packed_;
     std::uint32_t previousKind_;
     FixtureMapWriter map_;
     FixtureAddressWriter address_;

@@ -450,14 +450,22 @@ void FixtureMapWriter::WritePacked(const DeviceFiles& root, const std::wstring& 
 }
 
 void FixtureMapWriter::WriteHostFolder(const std::string& folder) const {
-    for (const auto& [name, bytes] : MapFiles()) {
+    WriteHostFolder(folder, MapFiles());
+}
+
+void FixtureMapWriter::WriteHostPacked(const std::string& containerPath) const {
+    WriteHostPacked(containerPath, MapFiles());
+}
+
+void FixtureMapWriter::WriteHostFolder(const std::string& folder, const Files& files) {
+    for (const auto& [name, bytes] : files) {
         WriteHostFile(HostChild(folder, name), bytes);
     }
 }
 
-void FixtureMapWriter::WriteHostPacked(const std::string& containerPath) const {
+void FixtureMapWriter::WriteHostPacked(const std::string& containerPath, const Files& files) {
     SfsContainerWriter writer;
-    for (const auto& [name, bytes] : MapFiles()) {
+    for (const auto& [name, bytes] : files) {
         writer.Add(name, bytes);
     }
     WriteHostFile(std::filesystem::path(containerPath), writer.Build().bytes);
