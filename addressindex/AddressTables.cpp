@@ -2,11 +2,14 @@
 
 #include "addressindex/AddressKeys.h"
 #include "addressindex/AreaNameRecord.h"
+#include "addressindex/AreaPlaceCursor.h"
 #include "addressindex/CityNameCursor.h"
 #include "addressindex/StreetIndexErrors.h"
 #include "framework/config/ProfileFunctions.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/storage/LittleEndian.h"
+#include "mapdata/database/AreaIndexFormat.h"
+#include "mapdata/database/AreaRecord.h"
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/NameConversion.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
@@ -14,7 +17,9 @@
 #include "platform/crt/WideText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <new>
 
 namespace {
 
@@ -359,4 +364,106 @@ bool AddressTables::GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::ui
         }
     }
     return !out.empty();
+}
+
+void AddressTables::ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaReference,
+                                     IPlaceSearchModule& module) {
+    out = CityCursorPtr();
+    MapDataset* dataset = module.GetPlaceDataset();
+    MapDatabase* db = dataset != nullptr ? dataset->GetMapDatabase() : nullptr;
+    if (db == nullptr) {
+        return;
+    }
+    const std::int32_t kind = dataset->GetAreaKind(areaReference);
+    if (kind == AreaIndexFormat::kStateKind || kind == AreaIndexFormat::kCountryKind) {
+        const bool state = kind == AreaIndexFormat::kStateKind;
+        // Coded areas carry their code as their name.
+        std::uint32_t code = 0;
+        {
+            CriticalSectionGuard dbLock(db->Lock());
+            AreaRecord record;
+            if (db->Areas().ETree().ReadRecord(areaReference >> 1, record)) {
+                for (std::uint32_t i = 0; i < record.nameLength && i < 5; ++i) {
+                    const char c = record.name[i];
+                    if (c < '0' || c > '9') {
+                        break;
+                    }
+                    code = code * 10 + static_cast<std::uint32_t>(c - '0');
+                }
+            }
+        }
+        const SearchScope& scope = module.GetPlaceSearchScope();
+        const bool keepDigraphs = scope.flags[SearchScope::kFlagCitySearch] != 0;
+        NameSearchCursor hits;
+        {
+            CriticalSectionGuard lock(lock_);
+            NameIndexFile& table = state ? citiesByState_ : citiesByCountry_;
+            if (!table.IsOpen()) {
+                ReportStreetIndexError(state ? StreetIndexError::NoCitiesByState
+                                             : StreetIndexError::NoCitiesByCountry,
+                                       ErrorSeverity::Warning);
+                return;
+            }
+            hits =
+                state ? SearchCityNamesOfFederalState(table, static_cast<std::uint16_t>(code),
+                                                      std::wstring(), scope.matchMode, keepDigraphs)
+                      : SearchCityNamesOfCountry(table, static_cast<std::uint16_t>(code),
+                                                 std::wstring(), scope.matchMode, keepDigraphs);
+        }
+        out = CityCursorPtr(new CityNameCursor(module, hits,
+                                               DataFileReader(db->Areas().ETree().File()),
+                                               DataFileReader(db->Areas().NTree().File()), true));
+        return;
+    }
+    GeoRectF bounds{};
+    dataset->GetAreaBounds(bounds, areaReference);
+    const GeoRect rect{static_cast<std::int32_t>(std::lround(bounds.x0 * 1e6)),
+                       static_cast<std::int32_t>(std::lround(bounds.y0 * 1e6)),
+                       static_cast<std::int32_t>(std::lround(bounds.x1 * 1e6)),
+                       static_cast<std::int32_t>(std::lround(bounds.y1 * 1e6))};
+    out = CityCursorPtr(new AreaPlaceCursor(*this, dataset, rect));
+}
+
+void AddressTables::GetPlace(PlaceRecordPtr& out, std::uint32_t objectId, std::uint16_t language,
+                             MapDataset* dataset) {
+    out = PlaceRecordPtr();
+    if (dataset == nullptr) {
+        return;
+    }
+    const MapObjectEntry entry = dataset->GetObjectEntry(objectId);
+    if (entry == MapObjectEntry() || entry.typeLetter != 't') {
+        return;
+    }
+    std::uint32_t areaReference = PlaceRecord::kNoAreaReference;
+    GeoRectF rect{0.0f, 0.0f, 0.0f, 0.0f};
+    if ((entry.attributes & 1u) != 0) {
+        areaReference = dataset->GetAreaReference(objectId);
+        if (areaReference == 0xFFFFFFFFu || areaReference == 0xFFFFFFFEu) {
+            return;
+        }
+        dataset->GetAreaBounds(rect, areaReference);
+    } else {
+        const IMapObjectPtr object = dataset->GetMapObject(objectId);
+        if (object) {
+            rect = GeoRectF::FromMicroDegrees(*object->GetBoundsRef());
+        }
+    }
+    std::vector<std::pair<std::wstring, std::uint16_t>> names;
+    dataset->GetNameList(entry.nameRef, names);
+    std::wstring firstName = names.empty() ? std::wstring() : names.front().first;
+    std::wstring name = firstName;
+    std::uint16_t nameLanguage = names.empty() ? PlaceRecord::kNoLanguage : names.front().second;
+    for (const auto& [text, lang] : names) {
+        if (lang == language) {
+            name = text;
+            nameLanguage = lang;
+            break;
+        }
+    }
+    wchar_t postal[PlaceRecord::kPostalCodeLength] = {};
+    dataset->GetPostalCode(objectId, postal);
+    out = PlaceRecordPtr(new (std::nothrow) PlaceRecord(
+        name, firstName, objectId, areaReference,
+        std::wstring(postal, std::find(postal, postal + PlaceRecord::kPostalCodeLength, L'\0')),
+        rect, nameLanguage));
 }

@@ -13,6 +13,7 @@
 #include "framework/geo/GeoRectF.h"
 #include "mapdata/address/CityCursor.h"
 #include "mapdata/address/IPlaceSearchModule.h"
+#include "mapdata/address/PlaceRecord.h"
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/database/MapSfsMount.h"
 #include "mapdata/index/NameIndexFile.h"
@@ -110,6 +111,15 @@ public:
                       std::uint16_t federalState, IPlaceSearchModule& module);
 
     bool GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::uint16_t country);
+
+    // The cities of an area: of a federal state (kind 8) or a country (kind 10) from the
+    // city tables, of any other area the places inside its rectangle.
+    void ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaReference,
+                          IPlaceSearchModule& module);
+    // The place of a point object (type letter "t"): its names (the first, and the one of
+    // the language when it has one), area, postal code and rectangle; empty otherwise.
+    void GetPlace(PlaceRecordPtr& out, std::uint32_t objectId, std::uint16_t language,
+                  MapDataset* dataset);
 
     // Record n of "CitiesByName.fsr" (the place table).
     RecordIterator PlaceTableIteratorAt(std::uint32_t n) const {

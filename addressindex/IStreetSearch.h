@@ -5,6 +5,7 @@
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/STModel.h"
 #include "mapdata/address/CityCursor.h"
+#include "mapdata/address/PlaceRecord.h"
 #include "mapdata/address/SearchScope.h"
 
 #include <cstdint>
@@ -22,8 +23,12 @@ public:
     virtual SearchScope GetSearchScope() = 0;
     // The categories of the global points of interest of a country (0: every country).
     virtual bool GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::uint32_t country) = 0;
+    // The cities of a federal state or country, or the places inside another area.
+    virtual void ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaReference) = 0;
     // Cities by name: in every country (country 0), in a country (federal state 0) or
     // in a federal state.
     virtual void SearchCities(CityCursorPtr& out, const wchar_t* name, std::uint32_t country,
                               std::uint32_t federalState) = 0;
+    // The place of a point object, its name in the language when it has one.
+    virtual void GetPlace(PlaceRecordPtr& out, std::uint32_t objectId, std::uint32_t language) = 0;
 };

@@ -239,6 +239,19 @@ void StreetIndexModule::SearchCities(CityCursorPtr& out, const wchar_t* name, st
     tables_->SearchCities(out, Text(name), Low16(country), Low16(federalState), *this);
 }
 
+void StreetIndexModule::ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaReference) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    tables_->ListCitiesOfArea(out, areaReference, *this);
+}
+
+void StreetIndexModule::GetPlace(PlaceRecordPtr& out, std::uint32_t objectId,
+                                 std::uint32_t language) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    tables_->GetPlace(out, objectId, Low16(language), dataset_.get());
+}
+
 RecordIterator StreetIndexModule::PlaceTableIteratorAt(std::uint32_t n) {
     return tables_->PlaceTableIteratorAt(n);
 }

@@ -70,8 +70,10 @@ public:
     void SetSearchScope(const SearchScope& scope) override;
     SearchScope GetSearchScope() override;
     bool GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::uint32_t country) override;
+    void ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaReference) override;
     void SearchCities(CityCursorPtr& out, const wchar_t* name, std::uint32_t country,
                       std::uint32_t federalState) override;
+    void GetPlace(PlaceRecordPtr& out, std::uint32_t objectId, std::uint32_t language) override;
 
     // IStreetIndexExtension
     void RefreshExtension() override;
