@@ -2,6 +2,7 @@
 // The street index's search face: the search scope every search copies, and the place
 // searches. The street searches of a scope are added here as they are built.
 
+#include "addressindex/ISearchResultList.h"
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/STModel.h"
 #include "mapdata/address/CityCursor.h"
@@ -21,6 +22,12 @@ public:
     // old scope or the new one, never half of each.
     virtual void SetSearchScope(const SearchScope& scope) = 0;
     virtual SearchScope GetSearchScope() = 0;
+    // The street result of a street key, or of an object and one of its names; empty for
+    // key or id 0 and 0xFFFFFFFF.
+    virtual void GetStreetByKey(SearchResultPtr& out, std::uint32_t key,
+                                std::uint32_t language) = 0;
+    virtual void GetStreet(SearchResultPtr& out, std::uint32_t objectId, const wchar_t* name,
+                           std::int16_t language) = 0;
     // The categories of the global points of interest of a country (0: every country).
     virtual bool GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::uint32_t country) = 0;
     // The cities of a federal state or country, or the places inside another area.

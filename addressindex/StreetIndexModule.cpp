@@ -1,6 +1,7 @@
 #include "addressindex/StreetIndexModule.h"
 
 #include "addressindex/NameResultList.h"
+#include "addressindex/SearchResultList.h"
 #include "addressindex/StreetIndexErrors.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/ErrorInfo.h"
@@ -223,6 +224,35 @@ SearchScope StreetIndexModule::GetSearchScope() {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
     CriticalSectionGuard lock(GetMapDataLock());
     return scope_;
+}
+
+void StreetIndexModule::GetStreetByKey(SearchResultPtr& out, std::uint32_t key,
+                                       std::uint32_t language) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    out = SearchResultPtr();
+    if (key == 0 || key == kNoReference) {
+        return;
+    }
+    SearchResultList* street = new (std::nothrow) SearchResultList(this, key, Low16(language));
+    if (street != nullptr) {
+        out = SearchResultPtr(street);
+    }
+}
+
+void StreetIndexModule::GetStreet(SearchResultPtr& out, std::uint32_t objectId, const wchar_t* name,
+                                  std::int16_t language) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    out = SearchResultPtr();
+    if (objectId == 0 || objectId == kNoReference) {
+        return;
+    }
+    SearchResultList* street =
+        new (std::nothrow) SearchResultList(this, objectId, Text(name), language);
+    if (street != nullptr) {
+        out = SearchResultPtr(street);
+    }
 }
 
 bool StreetIndexModule::GetGlobalPoiCategories(std::set<std::uint32_t>& out,

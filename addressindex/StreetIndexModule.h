@@ -69,6 +69,9 @@ public:
     // IStreetSearch
     void SetSearchScope(const SearchScope& scope) override;
     SearchScope GetSearchScope() override;
+    void GetStreetByKey(SearchResultPtr& out, std::uint32_t key, std::uint32_t language) override;
+    void GetStreet(SearchResultPtr& out, std::uint32_t objectId, const wchar_t* name,
+                   std::int16_t language) override;
     bool GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::uint32_t country) override;
     void ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaReference) override;
     void SearchCities(CityCursorPtr& out, const wchar_t* name, std::uint32_t country,

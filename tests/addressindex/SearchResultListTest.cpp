@@ -181,4 +181,21 @@ TEST_F(SearchResultListTest, SegmentsAndHouseNumbersOfTheWholeStreet) {
     EXPECT_FALSE(quiet.GetHouseNumbers(empty));
 }
 
+TEST_F(SearchResultListTest, ModuleHandsOutStreetResults) {
+    SearchResultPtr street;
+    for (std::uint32_t none : {0u, 0xFFFFFFFFu}) {
+        map_.Module().GetStreetByKey(street, none, 0);
+        EXPECT_FALSE(street);
+        map_.Module().GetStreet(street, none, L"Anchor Road", -1);
+        EXPECT_FALSE(street);
+    }
+    map_.Module().GetStreet(street, Id("Anchor Road", 2), L"Anchor Road", -1);
+    ASSERT_TRUE(street);
+    EXPECT_EQ(street->GetKey(), Id("Anchor Road", 1));
+    const std::uint32_t pine = Id("Pine Road");
+    map_.Module().GetStreetByKey(street, pine | (1u << 28), 1);
+    ASSERT_TRUE(street);
+    EXPECT_EQ(street->GetName(), L"Route des Pins");
+}
+
 } // namespace
