@@ -66,6 +66,7 @@ AddressTables::~AddressTables() {
 
 bool AddressTables::Open(const std::wstring& mapPath, std::uint32_t& flags) {
     using namespace AddressTableFiles;
+    CriticalSectionGuard lock(lock_);
     mount_ = GetMapSfsMount();
     const std::wstring folder = MapFolder(mapPath);
     const bool inContainer = !mount_.IsEmpty() && mount_->IsMounted(std::wstring());
@@ -118,6 +119,9 @@ bool AddressTables::Open(const std::wstring& mapPath, std::uint32_t& flags) {
 }
 
 void AddressTables::Close() {
+    // GetPostalCodeArea runs under this lock alone: a close must not pull the table away
+    // from under it.
+    CriticalSectionGuard lock(lock_);
     citiesByName_.Close();
     citiesByCountry_.Close();
     citiesByState_.Close();
