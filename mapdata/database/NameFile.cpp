@@ -99,6 +99,24 @@ bool NameFile::GetFullName(std::uint32_t ref, std::wstring& out)
     return ReadName(ref, out, false, true, false);
 }
 
+bool NameFile::GetNameList(std::uint32_t ref,
+                           std::vector<std::pair<std::wstring, std::uint16_t>>& out)
+{
+    out.clear();
+    DataPageRef page;
+    std::uint32_t offset = 0;
+    if (!LoadRecord(ref, page, offset)) {
+        return false;
+    }
+    std::vector<NamePart> parts;
+    bool ended = false;
+    ParseNameRecord(page.PageData(), NameFormat::kPageSize, offset, parts, ended);
+    for (const NamePart& part : parts) {
+        out.emplace_back(Widen(part.text, part.length), part.value);
+    }
+    return !out.empty();
+}
+
 bool NameFile::ReadName(std::uint32_t ref, std::wstring& out, bool alternative, bool full,
                         bool stripAlternatives)
 {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
 class NameFile {
 public:
@@ -32,6 +34,10 @@ public:
     virtual bool GetAlternativeName(std::uint32_t ref, std::wstring& out);
     // Every part, joined by "\".
     virtual bool GetFullName(std::uint32_t ref, std::wstring& out);
+    // Every part as one entry {text, value byte}, in record order: the object's names in
+    // all languages, the first its primary name. False (out emptied) for no record.
+    virtual bool GetNameList(std::uint32_t ref,
+                             std::vector<std::pair<std::wstring, std::uint16_t>>& out);
     // The tokens of every part: the name components, split at "\", "/" and "~". Without
     // alternatives the components marked by "~" alone are left out; with alternatives
     // and onlyMarked only marked components are listed.

@@ -499,6 +499,11 @@ bool MapDataset::HasDatabase() {
     return hasDatabase_;
 }
 
+MapDatabase* MapDataset::GetMapDatabase() {
+    CriticalSectionGuard lock(GetMapDataLock());
+    return hasDatabase_ ? database_ : nullptr;
+}
+
 std::uint32_t MapDataset::GetAreaReference(std::uint32_t id) {
     CriticalSectionGuard lock(GetMapDataLock());
     if (!hasDatabase_) {
@@ -719,6 +724,13 @@ void MapDataset::CreateAdasRecord(AdasRecordPtr& out, std::uint32_t id) {
 bool MapDataset::GetObjectName(std::uint32_t nameRef, std::wstring& out) {
     CriticalSectionGuard lock(GetMapDataLock());
     return !names_.IsEmpty() && names_->GetFullName(nameRef, out);
+}
+
+bool MapDataset::GetNameList(std::uint32_t nameRef,
+                             std::vector<std::pair<std::wstring, std::uint16_t>>& out) {
+    CriticalSectionGuard lock(GetMapDataLock());
+    out.clear();
+    return !names_.IsEmpty() && names_->GetNameList(nameRef, out);
 }
 
 bool MapDataset::GetNameTokens(std::uint32_t nameRef, std::list<NameToken>& out, bool alternatives,

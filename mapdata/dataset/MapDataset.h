@@ -102,6 +102,8 @@ public:
     bool OpenLevel(const wchar_t* levelFile, std::uint32_t ridCache, std::uint32_t datCache);
     void CloseLevel();
     bool HasDatabase();
+    // The map database of the level; null while no database is open.
+    MapDatabase* GetMapDatabase();
     std::uint32_t GetAreaReference(std::uint32_t id);
     std::uint32_t GetAreaReferenceOf(std::uint32_t id, const MapObjectEntry& entry);
     bool GetPostalCode(std::uint32_t id, PostalCodeBuffer& out);
@@ -120,6 +122,9 @@ public:
     void CreateAdasRecord(AdasRecordPtr& out, std::uint32_t id);
     // The object's full name by its name reference (parts joined with "\").
     bool GetObjectName(std::uint32_t nameRef, std::wstring& out);
+    // The object's names {name, language} in all languages, the primary name first.
+    bool GetNameList(std::uint32_t nameRef,
+                     std::vector<std::pair<std::wstring, std::uint16_t>>& out);
     bool GetNameTokens(std::uint32_t nameRef, std::list<NameToken>& out, bool alternatives,
                        bool onlyMarked);
     // The decoded RIDL object of an id (an empty object on failure).

@@ -1,9 +1,11 @@
-// mapmake: writes the map of a town description (see tools/towns/Bramwick.town) as a map
-// database folder (with the routing network of the town beside it, "Route.rd"), or packed
-// into a ".map" container when the output ends in ".map".
+// mapmake: writes the map of a town description (see tools/towns/Bramwick.town) with its
+// address data (city tables, postal codes, street files) as a map database folder (with the
+// routing network of the town beside it, "Route.rd"), or packed into a ".map" container
+// when the output ends in ".map".
 //
 //   mapmake <description> <output folder | output.map>
 
+#include "tools/writers/addressindex/FixtureAddressWriter.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
@@ -35,11 +37,12 @@ int main(int argc, char** argv) {
     const std::string output = argv[2];
     try {
         const FixtureMapWriter map(town);
+        const FixtureMapWriter::Files files = FixtureAddressWriter(map).MapFiles();
         const bool packed = output.size() > 4 && output.compare(output.size() - 4, 4, ".map") == 0;
         if (packed) {
-            map.WriteHostPacked(output);
+            FixtureMapWriter::WriteHostPacked(output, files);
         } else {
-            map.WriteHostFolder(output);
+            FixtureMapWriter::WriteHostFolder(output, files);
             // The routing network beside the map database.
             TownRouteDataWriter(town).WriteHostFolder(output);
         }

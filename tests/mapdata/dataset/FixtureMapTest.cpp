@@ -10,7 +10,17 @@ TEST(FixtureMapDescriptionTest, ParsesTheTown) {
     EXPECT_EQ(town.name, "Bramwick");
     EXPECT_EQ(town.levels.size(), 2u);
     EXPECT_EQ(town.levels[1].ridCache, 20);
-    EXPECT_EQ(town.areas.size(), 8u);
+    EXPECT_EQ(town.areas.size(), 12u);
+    // The second state carries a name in language 1; its postal code has a second part.
+    const FixtureArea* riverside = town.FindArea("Riverside");
+    ASSERT_NE(riverside, nullptr);
+    EXPECT_EQ(riverside->code, 12546);
+    EXPECT_EQ(riverside->names,
+              (std::vector<std::pair<int, std::string>>{{1, "Riverside County"}}));
+    const FixtureArea* ashby = town.FindArea("12360");
+    ASSERT_NE(ashby, nullptr);
+    ASSERT_EQ(ashby->parts.size(), 1u);
+    EXPECT_EQ(ashby->parts[0], (std::vector<double>{13.315, 52.400, 13.330, 52.430}));
     EXPECT_EQ(town.objects.size(), 11u);
     const FixtureObject* main = town.FindObject("Main Street");
     ASSERT_NE(main, nullptr);
@@ -66,6 +76,9 @@ TEST(FixtureMapDescriptionTest, RefusesMalformedDescriptionsWithTheLine) {
         {"bridge \"B\"", "line 1: expected a statement"},
         {"road \"A\" type 5 signpost 1 0 \"a\" : 1 2", "line 1: expected a quoted name before ':'"},
         {"road \"A\" type 5 entry 1 : 1 2", "line 1: expected a number before ':'"},
+        {"city \"C\" name 1 \"X\" box 0 0 1 1", "line 1: expected code, in, box, name or part"},
+        {"country \"L\" code 1 name \"X\" box 0 0 1 1", "line 1: expected an integer"},
+        {"postal \"1\" box 0 0 1 1 part 1 1 0 0", "line 1: expected a box west south east"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

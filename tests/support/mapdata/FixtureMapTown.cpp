@@ -17,6 +17,13 @@ postal "12345" in "Bramwick" box 13.380 52.490 13.420 52.540
 postal "12346" in "Bramwick" box 13.420 52.490 13.460 52.540
 postal "12350" in "Eastfield" box 13.460 52.490 13.520 52.540
 
+# Address data: a second federal state, coded in its country's range (country x 256 + n),
+# with a town whose postal code has two parts, and a second country.
+state "Riverside" code 12546 in "Testland" name 1 "Riverside County" box 13.300 52.400 13.340 52.440
+city "Ashby" in "Riverside" box 13.300 52.400 13.330 52.430
+postal "12360" in "Ashby" box 13.300 52.400 13.315 52.430 part 13.315 52.400 13.330 52.430
+country "Nordmark" code 7 name 1 "Northmark" box 13.700 52.700 13.800 52.800
+
 typename 1002 "Main road"
 typename 1003 "Through road"
 typename 1004 "Local road"

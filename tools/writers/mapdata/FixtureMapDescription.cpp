@@ -187,8 +187,21 @@ bool ParseArea(Statement& s, const std::string& keyword, FixtureTown& town, int 
                 return false;
             }
             hasBox = true;
+        } else if (option == "name" && (area.kind == K::Country || area.kind == K::State)) {
+            int language = 0;
+            std::string text;
+            if (!s.Integer(language, 0, 32767) || !s.Quoted(text)) {
+                return false;
+            }
+            area.names.emplace_back(language, text);
+        } else if (option == "part" && area.kind == K::Postal) {
+            std::vector<double> part(4);
+            if (!ParseBox(s, part.data())) {
+                return false;
+            }
+            area.parts.push_back(part);
         } else {
-            return s.Fail("code, in or box");
+            return s.Fail("code, in, box, name or part");
         }
     }
     if (!hasBox) {
@@ -289,6 +302,13 @@ bool ParseObject(Statement& s, const std::string& keyword, FixtureTown& town, in
             if (!s.Quoted(o.description)) {
                 return false;
             }
+        } else if (option == "alias") {
+            int language = 0;
+            std::string text;
+            if (!s.Integer(language, 0, 255) || !s.Quoted(text)) {
+                return false;
+            }
+            o.aliases.emplace_back(language, text);
         } else if (option == "adas") {
             for (int i = 0; i < 5 && s.Peek() != nullptr && !s.Peek()->quoted && !s.PeekIs(":") &&
                             std::isalpha(static_cast<unsigned char>(s.Peek()->text[0])) == 0;

@@ -21,6 +21,8 @@
 //   postal "12345" in "Bramwick" box W S E N
 //                                    areas: countries and states are stored under
 //                                    their codes, postal areas in the N tree
+//   ... name 1 "Testland"            (countries, states) a name in language 1
+//   ... part W S E N                 (postal areas) one more rectangle of the code
 //   sign 274 enum 12 [flag 1]        a traffic-sign number and its enumeration
 //   typename 1004 "Local road"       the type-name table (default "Type <code>")
 //   road "Main Street" type 1004 [options] : lon lat, lon lat, ...
@@ -31,7 +33,8 @@
 // Object options: levels 0,1 (default 0) | in "Area" (default: the smallest E area whose
 // box holds the first point) | postal "12345" (default: the postal area holding the first
 // point) | houses 1-19 2-20 (first side, second side; odd, even or mixed ranges) |
-// description "text" | adas A B C D [E] (packed values; E as stored minus 100) |
+// description "text" | alias 2 "text" (one more name, in language 2; repeatable) |
+// adas A B C D [E] (packed values; E as stored minus 100) |
 // signs 274,1052 | letter z (type letter) | attr 0x4000 (extra attribute bits) |
 // signpost 140 0 "A9" "Exit 12" "Kingsbridge" (a signpost record: id, flags, texts A, B
 // and C; repeatable) | entry 13.41 52.50 (an entry point; repeatable) | name parts keep
@@ -58,6 +61,11 @@ struct FixtureArea {
     int code = 0;     // countries and states
     std::string parent;
     double box[4] = {0, 0, 0, 0}; // west, south, east, north in degrees
+    // Countries and states: names in other languages ("name 1 \"Text\""), stored beside
+    // the native record (language 100) of the country or state table.
+    std::vector<std::pair<int, std::string>> names;
+    // Postal areas: further rectangles of the same code ("part W S E N").
+    std::vector<std::vector<double>> parts;
     int line = 0;
 
     // Kind number of the area record (larger areas have larger kinds: country 10, state 8,
@@ -92,6 +100,9 @@ struct FixtureObject {
     bool hasHouses = false;
     std::uint32_t houses[2][2] = {{0, 0}, {0, 0}}; // first and second side: from, to
     std::string description;
+    // Further names of the object ("alias 2 \"Text\""): parts of its name record after the
+    // name itself, each with its language as the part's value byte.
+    std::vector<std::pair<int, std::string>> aliases;
     std::vector<int> adas; // A, B, C, D and optionally E
     std::vector<std::uint32_t> signs;
     std::vector<FixtureSignpost> signposts;

@@ -272,8 +272,11 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
             for (const auto& [lon, lat] : o.points) {
                 points.push_back({MicroDegrees(lon), MicroDegrees(lat)});
             }
-            const std::uint32_t nameRef =
-                o.name.empty() ? NameFormat::kNoName : names.Add({{o.name, 0}});
+            std::vector<NameFileWriter::Part> parts{{o.name, 0}};
+            for (const auto& [language, text] : o.aliases) {
+                parts.push_back({text, static_cast<std::uint8_t>(language)});
+            }
+            const std::uint32_t nameRef = o.name.empty() ? NameFormat::kNoName : names.Add(parts);
             RidlWriter::Object object =
                 o.TypeLetter() == Ridl::kPointLetter
                     ? RidlWriter::Point(o.type, points.front(), nameRef)
@@ -357,8 +360,14 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
     for (const FixtureArea& a : town_.areas) {
         if (a.kind == FixtureArea::Kind::Country) {
             db.Countries().AddRecord({a.code, 100, a.name});
+            for (const auto& [language, text] : a.names) {
+                db.Countries().AddRecord({a.code, language, text});
+            }
         } else if (a.kind == FixtureArea::Kind::State) {
             db.FederalStates().AddRecord({a.code, 100, a.name});
+            for (const auto& [language, text] : a.names) {
+                db.FederalStates().AddRecord({a.code, language, text});
+            }
         }
     }
     auto countryOf = [this](int area) {
@@ -468,14 +477,22 @@ void FixtureMapWriter::WritePacked(const DeviceFiles& root, const std::wstring& 
 }
 
 void FixtureMapWriter::WriteHostFolder(const std::string& folder) const {
-    for (const auto& [name, bytes] : MapFiles()) {
+    WriteHostFolder(folder, MapFiles());
+}
+
+void FixtureMapWriter::WriteHostPacked(const std::string& containerPath) const {
+    WriteHostPacked(containerPath, MapFiles());
+}
+
+void FixtureMapWriter::WriteHostFolder(const std::string& folder, const Files& files) {
+    for (const auto& [name, bytes] : files) {
         WriteHostFile(HostChild(folder, name), bytes);
     }
 }
 
-void FixtureMapWriter::WriteHostPacked(const std::string& containerPath) const {
+void FixtureMapWriter::WriteHostPacked(const std::string& containerPath, const Files& files) {
     SfsContainerWriter writer;
-    for (const auto& [name, bytes] : MapFiles()) {
+    for (const auto& [name, bytes] : files) {
         writer.Add(name, bytes);
     }
     WriteHostFile(std::filesystem::path(containerPath), writer.Build().bytes);

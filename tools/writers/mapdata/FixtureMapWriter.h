@@ -58,6 +58,8 @@ public:
                             const Files& files);
     static void WritePacked(const DeviceFiles& root, const std::wstring& containerPath,
                             const Files& files);
+    static void WriteHostFolder(const std::string& folder, const Files& files);
+    static void WriteHostPacked(const std::string& containerPath, const Files& files);
 
 private:
     struct Layout;
