@@ -35,10 +35,18 @@ GeoPointF MiddlePoint(const std::vector<GeoPointF>& points) {
     return points[points.size() / 2];
 }
 
-// Point k of the m equal parts of the polyline. Rounding can place fewer than m points,
-// and a polyline of one point or of no length places none: the last placed point stands
-// in for a missing k, the middle point for a polyline that placed nothing.
-GeoPointF PlaceInRange(const std::vector<GeoPointF>& points, const HouseNumberPosition& at) {
+} // namespace
+
+GeoPointF PlaceHouseNumberInRange(const std::vector<GeoPointF>& points,
+                                  const HouseNumberPosition& at) {
+    if (points.empty()) {
+        return GeoPointF{0.0f, 0.0f};
+    }
+    // Ranges this long come only from damaged records: placing along one would make a
+    // point for each of its numbers. The street's middle stands for the number.
+    if (at.count > HouseNumberInfo::kMaxListedPerRange) {
+        return MiddlePoint(points);
+    }
     StreetShape shape(points);
     std::vector<GeoPointF> placed;
     shape.PlacePoints(at.count, placed, StreetShape::kCentres);
@@ -47,6 +55,8 @@ GeoPointF PlaceInRange(const std::vector<GeoPointF>& points, const HouseNumberPo
     }
     return placed[std::min<std::size_t>(at.index, placed.size() - 1)];
 }
+
+namespace {
 
 class PositionList {
 public:
@@ -153,8 +163,8 @@ void LocateHouseNumber(const AddressResultShape* context, std::vector<AddressPos
             if (points.empty()) {
                 continue; // the record holds the number, but the object cannot be read
             }
-            positions.Add(id,
-                          info.mode == kRangeMode ? PlaceInRange(points, at) : MiddlePoint(points));
+            positions.Add(id, info.mode == kRangeMode ? PlaceHouseNumberInRange(points, at)
+                                                      : MiddlePoint(points));
             if (firstOnly) {
                 break;
             }

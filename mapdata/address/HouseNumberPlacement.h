@@ -5,7 +5,9 @@
 // by dividing its object's polyline into equal parts (StreetShape).
 
 #include "mapdata/address/AddressResultShape.h"
+#include "framework/geo/GeoPointF.h"
 #include "framework/geo/HouseNumber.h"
+#include "framework/geo/HouseNumberInfo.h"
 #include "mapdata/address/AddressPosition.h"
 
 #include <cstdint>
@@ -21,6 +23,15 @@
 void LocateHouseNumber(const AddressResultShape* context, std::vector<AddressPositionPtr>& result,
                        const std::vector<std::uint32_t>& ids, const HouseNumber& number,
                        bool firstOnly, const std::wstring& streetName);
+
+// Where number `at.index` of a range of `at.count` numbers lies along the polyline (degrees):
+// the centre of its part of `at.count` equal parts. Rounding can place fewer points, and a
+// polyline of one point or of no length places none: the last placed point stands in for a
+// missing one, the middle point for a polyline that placed nothing. A range longer than
+// any listing may be (it comes from a damaged record) lies at the middle point too. A
+// polyline without points gives (0, 0).
+GeoPointF PlaceHouseNumberInRange(const std::vector<GeoPointF>& points,
+                                  const HouseNumberPosition& at);
 
 // True when some object's house-number record holds the number (never for number 0).
 bool FindObjectWithHouseNumber(const AddressResultShape* context,

@@ -33,8 +33,8 @@ GeoPointF BoundsCentre(const GeoRect& bounds) {
 }
 
 // Postal codes are at most 16 characters and need not end with a zero.
-std::wstring PostalCodeText(const wchar_t (&code)[16]) {
-    return std::wstring(code, std::find(code, code + 16, L'\0'));
+std::wstring PostalCodeText(const MapDataset::PostalCodeBuffer& code) {
+    return std::wstring(code, std::find(code, code + MapDataset::kPostalCodeLength, L'\0'));
 }
 
 void AreaSearch(MapDataset& dataset, NamedObjectList& list, const SearchRequest& request) {
@@ -73,7 +73,7 @@ void AreaSearch(MapDataset& dataset, NamedObjectList& list, const SearchRequest&
             }
         }
         if (postalFilter) {
-            wchar_t code[16] = {};
+            MapDataset::PostalCodeBuffer code = {};
             if (!dataset.GetPostalCodeOf(id, entry.attributes, code) ||
                 PostalCodeText(code) != postal) {
                 continue;

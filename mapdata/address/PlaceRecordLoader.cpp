@@ -134,7 +134,7 @@ bool LoadPlaceRecord(CityCursor& source, IPlaceSearchModule& module) {
     }
 
     std::wstring displayName;
-    wchar_t postal[16] = {};
+    MapDataset::PostalCodeBuffer postal = {};
     const std::wstring placeName = PlaceName(record);
     const std::uint16_t placeClass = static_cast<std::uint16_t>(PlaceClass(source.placeTable));
     if (dataset != nullptr) {
@@ -155,7 +155,8 @@ bool LoadPlaceRecord(CityCursor& source, IPlaceSearchModule& module) {
 
     source.currentPlace = PlaceRecordPtr(new PlaceRecord(
         placeName, displayName, objectId, kept,
-        std::wstring(postal, std::find(postal, postal + 16, L'\0')), rect, placeClass));
+        std::wstring(postal, std::find(postal, postal + MapDataset::kPostalCodeLength, L'\0')),
+        rect, placeClass));
     return true;
 }
 

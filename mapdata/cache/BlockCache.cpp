@@ -30,8 +30,8 @@ void BlockCache::Clear()
     pool_.purge();
     std::vector<DataFilePtr> files;
     files.reserve(registry_.size());
-    for (const auto& [name, file] : registry_)
-        files.push_back(file);
+    for (const auto& [name, entry] : registry_)
+        files.push_back(entry.file);
     for (DataFilePtr& file : files)
         CloseDataFile(std::move(file));
     registry_.clear();
@@ -52,13 +52,30 @@ void BlockCache::setBudgetKB(std::uint32_t kb)
 DataFilePtr BlockCache::FindDataFile(const std::wstring& name) const
 {
     auto it = registry_.find(name);
-    return it != registry_.end() ? it->second : DataFilePtr();
+    return it != registry_.end() ? it->second.file : DataFilePtr();
 }
 
 void BlockCache::RegisterDataFile(const DataFilePtr& file)
 {
     if (file)
-        registry_[file->GetName()] = file;
+        registry_[file->GetName()] = Registered{file, 0};
+}
+
+void BlockCache::AddOpener(const std::wstring& name)
+{
+    auto it = registry_.find(name);
+    if (it != registry_.end())
+        ++it->second.openers;
+}
+
+std::uint32_t BlockCache::DropOpener(const std::wstring& name)
+{
+    auto it = registry_.find(name);
+    if (it == registry_.end())
+        return 0;
+    if (it->second.openers > 0)
+        --it->second.openers;
+    return it->second.openers;
 }
 
 void BlockCache::UnregisterDataFile(const std::wstring& name)

@@ -34,8 +34,13 @@ public:
     CountedCriticalSection& RegistryLock() { return registryLock_; }
     // The registered file of that name (compared case-insensitively), or empty.
     DataFilePtr FindDataFile(const std::wstring& name) const;
+    // A newly registered file has no opener yet.
     void RegisterDataFile(const DataFilePtr& file);
     void UnregisterDataFile(const std::wstring& name);
+    // Counts one more or one fewer opener of the registered file of that name; DropOpener
+    // answers how many remain.
+    void AddOpener(const std::wstring& name);
+    std::uint32_t DropOpener(const std::wstring& name);
     std::size_t RegisteredFileCount() const { return registry_.size(); }
 
 private:
@@ -43,7 +48,12 @@ private:
         bool operator()(const std::wstring& a, const std::wstring& b) const;
     };
 
-    std::map<std::wstring, DataFilePtr, NameLess> registry_;
+    struct Registered {
+        DataFilePtr file;
+        std::uint32_t openers = 0;
+    };
+
+    std::map<std::wstring, Registered, NameLess> registry_;
     LruCache pool_;
     CountedCriticalSection registryLock_;
 };

@@ -17,6 +17,7 @@ void OpenOrShare(BlockCache& cache, DataFilePtr& out, const wchar_t* name, Make 
     CacheLockGuard guard(cache.RegistryLock());
     DataFilePtr found = cache.FindDataFile(name);
     if (found) {
+        cache.AddOpener(found->GetName());
         out = found;
         return;
     }
@@ -31,6 +32,7 @@ void OpenOrShare(BlockCache& cache, DataFilePtr& out, const wchar_t* name, Make 
     if (!made->IsOpen())
         return; // released here
     cache.RegisterDataFile(made);
+    cache.AddOpener(made->GetName());
     out = made;
 }
 
@@ -57,6 +59,20 @@ bool ReleaseDataFile(BlockCache& cache, const DataFilePtr& file)
         cache.CloseDataFile(registered);
     cache.UnregisterDataFile(registered->GetName());
     return noneHeld;
+}
+
+bool CloseDataFileOpener(BlockCache& cache, const DataFilePtr& file)
+{
+    if (file.IsEmpty())
+        return false;
+    CacheLockGuard guard(cache.RegistryLock());
+    DataFilePtr registered = cache.FindDataFile(file->GetName());
+    // A file released before, whose name another file took since, is not counted here.
+    if (registered.IsEmpty() || registered.get() != file.get())
+        return false;
+    if (cache.DropOpener(registered->GetName()) > 0)
+        return false;
+    return ReleaseDataFile(cache, registered);
 }
 
 void OpenSfsDataFile(BlockCache& cache, DataFilePtr& out, const wchar_t* name,

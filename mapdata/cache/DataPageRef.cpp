@@ -1,14 +1,27 @@
 #include "mapdata/cache/DataPageRef.h"
 
+#include <utility>
+
 DataPageRef::DataPageRef(const DataFilePtr& file) : file_(file)
 {
     TakeGeometry();
 }
 
 DataPageRef::DataPageRef(const DataPageRef& other)
-    : block_(other.block_), file_(other.file_), page_(other.page_), pageData_(other.pageData_)
+    : block_(other.block_), file_(other.file_), page_(other.page_), pageData_(other.pageData_),
+      pagesPerBlock_(other.pagesPerBlock_), pageSize_(other.pageSize_)
 {
-    TakeGeometry();
+}
+
+DataPageRef::DataPageRef(DataPageRef&& other) noexcept
+    : block_(std::move(other.block_)), file_(std::move(other.file_)), page_(other.page_),
+      pageData_(other.pageData_), pagesPerBlock_(other.pagesPerBlock_),
+      pageSize_(other.pageSize_)
+{
+    other.page_ = kNoPage;
+    other.pageData_ = nullptr;
+    other.pagesPerBlock_ = 0;
+    other.pageSize_ = 0;
 }
 
 DataPageRef& DataPageRef::operator=(const DataPageRef& other)
@@ -20,7 +33,22 @@ DataPageRef& DataPageRef::operator=(const DataPageRef& other)
     file_ = other.file_;
     page_ = other.page_;
     pageData_ = other.pageData_;
-    TakeGeometry();
+    pagesPerBlock_ = other.pagesPerBlock_;
+    pageSize_ = other.pageSize_;
+    return *this;
+}
+
+DataPageRef& DataPageRef::operator=(DataPageRef&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // The block goes before the file: its release calls back into the file.
+    block_ = std::move(other.block_);
+    file_ = std::move(other.file_);
+    page_ = std::exchange(other.page_, kNoPage);
+    pageData_ = std::exchange(other.pageData_, nullptr);
+    pagesPerBlock_ = std::exchange(other.pagesPerBlock_, 0);
+    pageSize_ = std::exchange(other.pageSize_, 0);
     return *this;
 }
 

@@ -13,8 +13,11 @@ public:
 
     DataPageRef() = default;
     explicit DataPageRef(const DataFilePtr& file);
+    // Copies and moves keep the geometry the block was cut with.
     DataPageRef(const DataPageRef& other);
+    DataPageRef(DataPageRef&& other) noexcept;
     DataPageRef& operator=(const DataPageRef& other);
+    DataPageRef& operator=(DataPageRef&& other) noexcept;
     ~DataPageRef();
 
     // Stands on page n. Without grow, a page at or beyond the file's block count leaves

@@ -36,6 +36,9 @@ public:
     virtual void SetTransform(const BlockTransformPtr& transform);
     // What one block of this file counts against the cache budget.
     virtual std::uint32_t GetBlockCost() const = 0;
+    // What block `index` counts, for files whose blocks differ in cost; GetBlockCost by
+    // default.
+    virtual std::uint32_t GetBlockCostAt(std::uint32_t) const { return GetBlockCost(); }
 
 protected:
     IDataFile(LruCache* pool, const wchar_t* name, std::uint32_t blockSize,

@@ -1,5 +1,8 @@
 #include "mapdata/cache/LruCache.h"
 
+#include "framework/core/ErrorInfo.h"
+#include "framework/core/ModuleIds.h"
+#include "mapdata/cache/CacheErrors.h"
 #include "mapdata/cache/CacheLockGuard.h"
 #include "mapdata/cache/IDataFile.h"
 #include "platform/crt/WideText.h"
@@ -10,7 +13,8 @@
 namespace {
 
 // A block that does not load is retried after each purge of the unheld blocks, which
-// may give memory back; after that the reader gets no block (a missing page).
+// may give memory back; after that the reader gets no block (a missing page) and the
+// failure is in the thread's error record.
 constexpr int kLoadAttempts = 3;
 
 } // namespace
@@ -154,11 +158,13 @@ void LruCache::GetBlock(CacheBlockPtr& out, IDataFile* file, std::uint32_t index
             loaded = MakeHandle(handle, file, index);
         }
         if (!loaded) {
+            ReportModuleError(ModuleIds::MapDataset, CacheError::kBlockNotLoaded,
+                              CacheError::kSeverityError, file->GetName().c_str(), L"", index);
             out.release();
             return;
         }
-        it = index_.emplace(key, Entry{key, std::move(handle), file->GetBlockCost(), nullptr,
-                                       nullptr})
+        it = index_.emplace(key, Entry{key, std::move(handle), file->GetBlockCostAt(index),
+                                       nullptr, nullptr})
                  .first;
         used_ += it->second.cost;
         if (used_ > budget_)
@@ -194,6 +200,12 @@ void LruCache::DetachFile(IDataFile* file)
 {
     CacheLockGuard guard(lock_);
     files_.erase(file);
+    DropBlocksOf(file);
+}
+
+void LruCache::DropBlocksOf(IDataFile* file)
+{
+    CacheLockGuard guard(lock_);
     auto it = index_.lower_bound(Key{file, 0});
     while (it != index_.end() && it->first.file == file) {
         auto next = std::next(it);

@@ -42,6 +42,8 @@ public:
     // Removes the blocks of one file, held or not, and forgets the file (it is going
     // away).
     void DetachFile(IDataFile* file);
+    // Removes the blocks of one file, held or not; holders keep theirs until they let go.
+    void DropBlocksOf(IDataFile* file);
 
     std::uint32_t BlockCount();
 

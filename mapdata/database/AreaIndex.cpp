@@ -1,11 +1,11 @@
 #include "mapdata/database/AreaIndex.h"
 
-#include "framework/config/ProfileFunctions.h"
 #include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
 #include "mapdata/database/MapDatabase.h"
 #include "mapdata/database/DatasetErrors.h"
+#include "mapdata/database/MapSettingsFile.h"
 #include "mapdata/index/TableStream.h"
 #include "platform/crt/WideText.h"
 
@@ -66,10 +66,9 @@ bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional
     relations_.Clear();
     const std::wstring prefix = folder + L"\\";
     const std::wstring settings = prefix + kSettingsName;
-    const int nPageSize = inContainer ? GetIniIntEx(kSettingsSection, kNPageSizeKey, settings,
-                                                    static_cast<int>(kDefaultNPageSize), true)
-                                      : GetIniInt(kSettingsSection, kNPageSizeKey, settings,
-                                                  static_cast<int>(kDefaultNPageSize));
+    const int nPageSize = MapSettingsFile(settings, inContainer)
+                              .GetInt(kSettingsSection, kNPageSizeKey,
+                                      static_cast<int>(kDefaultNPageSize));
 
     const std::wstring cookiePath = prefix + kCookieIndexName;
     const bool cookieOpen = inContainer ? cookieIndex_.OpenInContainer(cookiePath.c_str())
@@ -88,9 +87,12 @@ bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional
                                  nPageSize <= static_cast<int>(kMaxNPageSize);
     if (!nPageSizeUsable || !nTree_.Open(cache_, prefix + kNTreeName, inContainer,
                                          static_cast<std::uint32_t>(nPageSize))) {
-        if (!optional)
+        // Without the N tree the index serves E queries only; an optional index still
+        // reads its relations.
+        if (!optional) {
             ReportDatasetError(AreaIndexError::kNTree, kSeverityWarning);
-        return true;
+            return true;
+        }
     }
 
     TableStream stream;

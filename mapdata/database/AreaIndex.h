@@ -30,7 +30,8 @@ public:
 
     // Opens the four files of the folder. Without `optional`, a missing cookie index, E
     // tree or "map.aid" fails the open (errors 14, 15, 17); a missing N tree is reported
-    // (16, severity 1) and leaves the index usable for E queries, without relations.
+    // (16, severity 1) and leaves the index usable for E queries, without relations. With
+    // `optional` nothing is reported or fails, and every later file is still opened.
     bool Open(const std::wstring& folder, bool inContainer, bool optional);
     void Close();
 

@@ -41,7 +41,7 @@ bool AreaTree::Open(const BlockCachePtr& cache, const std::wstring& path, bool i
 void AreaTree::Close()
 {
     if (!file_.IsEmpty() && !cache_.IsEmpty())
-        ReleaseDataFile(*cache_, file_);
+        CloseDataFileOpener(*cache_, file_);
     file_.release();
 }
 

@@ -73,7 +73,7 @@ void HouseNumberFiles::Close()
 {
     for (DataFilePtr& file : files_) {
         if (!file.IsEmpty() && !cache_.IsEmpty()) {
-            ReleaseDataFile(*cache_, file);
+            CloseDataFileOpener(*cache_, file);
         }
         file.release();
     }

@@ -1,8 +1,8 @@
 #include "mapdata/database/LevelFileReader.h"
 
-#include "framework/config/ProfileFunctions.h"
 #include "framework/storage/ListContainerFiles.h"
 #include "mapdata/database/MapRelativePath.h"
+#include "mapdata/database/MapSettingsFile.h"
 #include "platform/crt/WideText.h"
 #include "platform/files/Files.h"
 
@@ -111,18 +111,16 @@ bool LevelFileReader::ReadNext()
     }
     const wchar_t* section = Section();
     const std::uint32_t n = nextLevel_;
+    const MapSettingsFile settings(levelFilePath_, inContainer_);
     std::wstring level;
-    GetIniStringEx(level, section, Key(kLevelPrefix, n).c_str(), levelFilePath_, L"",
-                   inContainer_);
+    settings.GetString(level, section, Key(kLevelPrefix, n).c_str(), L"");
     if (level.empty()) {
         return false;
     }
     std::wstring day;
     std::wstring night;
-    GetIniStringEx(day, section, Key(kDayStylePrefix, n).c_str(), levelFilePath_, L"",
-                   inContainer_);
-    GetIniStringEx(night, section, Key(kNightStylePrefix, n).c_str(), levelFilePath_, L"",
-                   inContainer_);
+    settings.GetString(day, section, Key(kDayStylePrefix, n).c_str(), L"");
+    settings.GetString(night, section, Key(kNightStylePrefix, n).c_str(), L"");
     // Map data names files of its own map only.
     if (!IsInsideMapFolder(level) || !IsInsideMapFolder(day) || !IsInsideMapFolder(night)) {
         return false;
@@ -130,16 +128,11 @@ bool LevelFileReader::ReadNext()
     levelFile_ = folder_ + level;
     dayStyle_ = folder_ + day;
     nightStyle_ = folder_ + night;
-    resolution_ = GetIniIntEx(section, Key(kResolutionPrefix, n).c_str(), levelFilePath_, 0,
-                              inContainer_);
-    ridCache_ = static_cast<std::uint32_t>(GetIniIntEx(section, Key(kRidCachePrefix, n).c_str(),
-                                                       levelFilePath_,
-                                                       static_cast<int>(kDefaultRidCache),
-                                                       inContainer_));
-    datCache_ = static_cast<std::uint32_t>(GetIniIntEx(section, Key(kDatCachePrefix, n).c_str(),
-                                                       levelFilePath_,
-                                                       static_cast<int>(kDefaultDatCache),
-                                                       inContainer_));
+    resolution_ = settings.GetInt(section, Key(kResolutionPrefix, n).c_str(), 0);
+    ridCache_ = static_cast<std::uint32_t>(settings.GetInt(
+        section, Key(kRidCachePrefix, n).c_str(), static_cast<int>(kDefaultRidCache)));
+    datCache_ = static_cast<std::uint32_t>(settings.GetInt(
+        section, Key(kDatCachePrefix, n).c_str(), static_cast<int>(kDefaultDatCache)));
     nextLevel_ = n + 1;
     return true;
 }

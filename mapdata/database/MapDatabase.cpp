@@ -1,6 +1,5 @@
 #include "mapdata/database/MapDatabase.h"
 
-#include "framework/config/ProfileFunctions.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AreaIndexFormat.h"
@@ -8,6 +7,7 @@
 #include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/database/HouseNumberRecords.h"
 #include "mapdata/database/MapDatabaseFormat.h"
+#include "mapdata/database/MapSettingsFile.h"
 #include "mapdata/database/SignLookup.h"
 #include "mapdata/database/DatasetErrors.h"
 #include "mapdata/database/MapSfsMount.h"
@@ -48,7 +48,7 @@ std::wstring ReadString(const wchar_t* section, const wchar_t* key, const std::w
                         bool inContainer)
 {
     std::wstring out;
-    GetIniStringEx(out, section, key, file, L"", inContainer);
+    MapSettingsFile(file, inContainer).GetString(out, section, key, L"");
     return out;
 }
 
@@ -172,7 +172,7 @@ bool MapDatabase::Open(const std::wstring& mapPath, std::uint32_t& flags, MapInf
     // MapInfo.txt is read from where the tables are, the container included.
     const std::wstring mapInfo = TablePath(kMapInfo);
     signpostValueIsZero_ =
-        GetIniIntEx(kDbSection, kSignpostSegmentsKey, mapInfo, 0, inContainer_) == 0;
+        MapSettingsFile(mapInfo, inContainer_).GetInt(kDbSection, kSignpostSegmentsKey, 0) == 0;
     SetFlag(flags, MapTableFlags::kSignposts,
             OpenVarIndex(signpostValueIsZero_ ? signpostsZero_ : signposts_, kSignposts));
 

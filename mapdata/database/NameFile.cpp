@@ -67,7 +67,7 @@ bool NameFile::IsOpen() const
 void NameFile::Close()
 {
     if (!file_.IsEmpty() && !cache_.IsEmpty()) {
-        ReleaseDataFile(*cache_, file_);
+        CloseDataFileOpener(*cache_, file_);
     }
     file_.release();
     mount_.release();

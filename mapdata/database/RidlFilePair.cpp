@@ -2,6 +2,7 @@
 
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/storage/Sfs.h"
+#include "mapdata/cache/MapDataLock.h"
 #include "mapdata/database/RidlErrors.h"
 #include "mapdata/database/RidlFormat.h"
 #include "mapdata/database/RidlObjectCursor.h"
@@ -68,7 +69,7 @@ void RidlFilePair::Cache::Free() {
     unit = 0;
 }
 
-RidlFilePair::RidlFilePair() = default;
+RidlFilePair::RidlFilePair() : link_(new (std::nothrow) RidlPairLink) {}
 
 RidlFilePair::~RidlFilePair() {
     Close();
@@ -141,10 +142,19 @@ bool RidlFilePair::Open(const wchar_t* basePath, std::uint32_t pageCache,
     }
     page_.reset();
     open_ = true;
+    NewGeneration();
     return true;
 }
 
+void RidlFilePair::NewGeneration() {
+    if (!link_.IsEmpty()) {
+        link_->generation.fetch_add(1);
+    }
+}
+
 void RidlFilePair::Close() {
+    CriticalSectionGuard data(GetMapDataLock());
+    NewGeneration();
     CriticalSectionGuard pages(pageLock_);
     CriticalSectionGuard blocks(blockLock_);
     CriticalSectionGuard raw(rawLock_);

@@ -10,18 +10,29 @@
 // module 11 in the thread's error record.
 
 #include "framework/core/CountedCriticalSection.h"
+#include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/STModel.h"
 #include "framework/geo/GeoRect.h"
 #include "mapdata/database/RidlObject.h"
 #include "platform/WinTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class RidlObjectCursor;
 using RidlObjectCursorPtr = vexo::RefCntPtr<RidlObjectCursor, vexo::STModel>;
+
+// The counted link that the cursors of a pair share with it: the pair counts a new
+// generation at every open and close (and so before it goes away), so that a cursor made
+// before answers nothing instead of reading another level's files or freed buffers. The
+// pair changes it under the map-data lock.
+struct RidlPairLink {
+    std::atomic<std::uint32_t> generation{0};
+};
+using RidlPairLinkPtr = vexo::RefCntPtr<RidlPairLink, vexo::MTModel>;
 
 class RidlFilePair {
 public:
@@ -33,6 +44,8 @@ public:
     // Opens basePath + ".rid" and ".dat" with caches of pageCache pages and blockCache
     // blocks. A failed open leaves the pair closed, with nothing held.
     bool Open(const wchar_t* basePath, std::uint32_t pageCache, std::uint32_t blockCache);
+    // Closes the files; cursors made before fail cleanly from now on. Takes the map-data
+    // lock, so that no cursor reads while the pair closes.
     void Close();
     bool IsOpen() const { return open_; }
 
@@ -79,6 +92,7 @@ private:
     std::uint32_t NodeCount(const std::uint8_t* page) const;
     bool FindLastEntryPage();
     bool ReadMapBounds();
+    void NewGeneration();
 
     CountedCriticalSection rawLock_;
     CountedCriticalSection pageLock_;
@@ -95,4 +109,5 @@ private:
     std::uint32_t lastEntryPage_ = 0;
     std::uint32_t contentKind_ = 0;
     std::uint32_t signMode_ = 0;
+    RidlPairLinkPtr link_;
 };

@@ -26,7 +26,10 @@ std::int32_t Step(std::int32_t from, std::uint32_t d) {
 } // namespace
 
 RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::vector<std::uint32_t> selection)
-    : pair_(&pair), selection_(std::move(selection)) {
+    : pair_(&pair), link_(pair.link_),
+      linkGeneration_(pair.link_.IsEmpty() ? nullptr : &pair.link_->generation),
+      generation_(pair.link_.IsEmpty() ? 0 : pair.link_->generation.load()),
+      selection_(std::move(selection)) {
     if (!Allocate(true)) {
         RidlError::Report(RidlError::NoMemory, 2);
         return;
@@ -40,7 +43,10 @@ RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::vector<std::uint32_t
     }
 }
 
-RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::uint32_t id) : pair_(&pair) {
+RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::uint32_t id)
+    : pair_(&pair), link_(pair.link_),
+      linkGeneration_(pair.link_.IsEmpty() ? nullptr : &pair.link_->generation),
+      generation_(pair.link_.IsEmpty() ? 0 : pair.link_->generation.load()) {
     if (!Allocate(true)) {
         RidlError::Report(RidlError::NoMemory, 2);
         return;
@@ -72,6 +78,7 @@ RidlObjectCursor::RidlObjectCursor(RidlFilePair& pair, std::uint32_t id) : pair_
 bool RidlObjectCursor::Allocate(bool withPage) {
     if (withPage) {
         page_.reset(new (std::nothrow) std::uint8_t[pair_->pageSize_]);
+        pageBufferSize_ = page_ != nullptr ? pair_->pageSize_ : 0;
     }
     block_.reset(new (std::nothrow) std::uint8_t[Ridl::kBlockSize]);
     points_.reset(new (std::nothrow) GeoPoint[Ridl::kMaxPoints]);
@@ -80,7 +87,8 @@ bool RidlObjectCursor::Allocate(bool withPage) {
 }
 
 bool RidlObjectCursor::LoadPage(std::uint32_t page) {
-    if (!pair_->FetchPage(page, page_.get())) {
+    // Pages of the size the buffer was made for only.
+    if (pair_->pageSize_ != pageBufferSize_ || !pair_->FetchPage(page, page_.get())) {
         pageNumber_ = 0;
         return false;
     }
@@ -91,6 +99,10 @@ bool RidlObjectCursor::LoadPage(std::uint32_t page) {
 const RidlObject* RidlObjectCursor::GetObject(std::uint32_t i) {
     if (!usable_) {
         RidlError::Report(RidlError::NoBuffers, 2);
+        return nullptr;
+    }
+    if (!IsCurrent()) {
+        RidlError::Report(RidlError::IndexBeyond, 1); // the cursor holds no objects any more
         return nullptr;
     }
     if (i >= count_) {

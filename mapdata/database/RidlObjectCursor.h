@@ -1,8 +1,10 @@
 #pragma once
 // The objects of a selection of RIDL entry pages (ascending), decoded one at a time into
-// a record the cursor reuses; or the one object of a single id. A cursor holds a plain
-// pointer to its file pair and must not outlive it; once the pair is closed its reads
-// fail cleanly. One thread at a time uses a cursor.
+// a record the cursor reuses; or the one object of a single id. A cursor shares its pair's
+// link: once the pair has closed, reopened or gone, the cursor holds no objects and its
+// reads fail cleanly. One thread at a time uses a cursor, under the map-data lock (the
+// selections that walk it take it), which the pair's Close takes too: while it is held,
+// a current pair stays open.
 
 #include "mapdata/database/RidlFilePair.h"
 #include "mapdata/database/RidlObject.h"
@@ -17,10 +19,16 @@ public:
     RidlObjectCursor(const RidlObjectCursor&) = delete;
     RidlObjectCursor& operator=(const RidlObjectCursor&) = delete;
 
-    std::uint32_t GetCount() const { return count_; }
+    // The objects of the selection; 0 once the pair has closed since the cursor was made.
+    std::uint32_t GetCount() const { return IsCurrent() ? count_ : 0; }
     // Object i (0 to count - 1), valid until the next GetObject on this cursor; null on
     // failure (errors 26, 27, 22, or a read error).
     const RidlObject* GetObject(std::uint32_t i);
+    // The pair is still open as it was when the cursor was made.
+    bool IsCurrent() const {
+        return linkGeneration_ != nullptr &&
+               linkGeneration_->load(std::memory_order_acquire) == generation_;
+    }
     // False when the cursor's buffers could not be allocated.
     bool IsUsable() const { return usable_; }
 
@@ -34,7 +42,11 @@ private:
     bool Decode(const MapObjectEntry& entry, std::uint32_t id);
     bool LoadPage(std::uint32_t page);
 
-    RidlFilePair* pair_;
+    RidlFilePair* pair_; // used only while IsCurrent
+    RidlPairLinkPtr link_;
+    const std::atomic<std::uint32_t>* linkGeneration_ = nullptr; // in link_, held with it
+    std::uint32_t generation_ = 0;
+    std::uint32_t pageBufferSize_ = 0;
     std::vector<std::uint32_t> selection_;
     std::uint32_t count_ = 0;
     std::unique_ptr<std::uint8_t[]> page_;

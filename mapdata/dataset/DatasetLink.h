@@ -14,6 +14,9 @@ class MapDataset;
 struct DatasetLink {
     MapDataset* dataset = nullptr;
     std::uint32_t generation = 0;
+    // The count record of the dataset's counted pointer (CreateDatasets sets it), through
+    // which an object takes a reference for the length of a lookup.
+    vexo::RefCntRep<MapDataset, vexo::MTModel>* counted = nullptr;
 };
 
 using DatasetLinkPtr = vexo::RefCntPtr<DatasetLink, vexo::MTModel>;

@@ -63,8 +63,8 @@ void FixedText(wchar_t (&out)[SignpostLayout::kFixedTextLength], const std::uint
     }
 }
 
-void CopyPostalCode(const std::wstring& text, wchar_t out[16]) {
-    const std::size_t n = std::min<std::size_t>(text.size(), 15);
+void CopyPostalCode(const std::wstring& text, MapDataset::PostalCodeBuffer& out) {
+    const std::size_t n = std::min<std::size_t>(text.size(), MapDataset::kPostalCodeLength);
     std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), out);
     out[n] = L'\0';
 }
@@ -515,12 +515,13 @@ std::uint32_t MapDataset::GetAreaReferenceOf(std::uint32_t id, const MapObjectEn
     return database_->GetAreaReference(id, entry.attributes);
 }
 
-bool MapDataset::GetPostalCode(std::uint32_t id, wchar_t out[16]) {
+bool MapDataset::GetPostalCode(std::uint32_t id, PostalCodeBuffer& out) {
     CriticalSectionGuard lock(GetMapDataLock());
     return GetPostalCodeOf(id, GetObjectEntry(id).attributes, out);
 }
 
-bool MapDataset::GetPostalCodeOf(std::uint32_t id, std::uint32_t attributeWord, wchar_t out[16]) {
+bool MapDataset::GetPostalCodeOf(std::uint32_t id, std::uint32_t attributeWord,
+                                 PostalCodeBuffer& out) {
     CriticalSectionGuard lock(GetMapDataLock());
     out[0] = L'\0';
     if (!hasDatabase_ || database_ == nullptr) {
@@ -742,5 +743,10 @@ void CreateDatasets(vexo::RefCntPtr<MapDataset, vexo::MTModel>& out, const Block
     out = vexo::RefCntPtr<MapDataset, vexo::MTModel>(dataset);
     if (out.IsEmpty()) {
         delete dataset; // the count record could not be made
+        return;
+    }
+    if (!dataset->Link().IsEmpty()) {
+        CriticalSectionGuard lock(GetMapDataLock());
+        dataset->Link()->counted = out.rep();
     }
 }

@@ -49,6 +49,9 @@ public:
     static constexpr const wchar_t* kVersion = L"5.2.11";
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
     static constexpr std::uint32_t kNoArea = 0xFFFFFFFE;
+    // Postal codes hold up to 16 characters; their buffers have room for the terminator.
+    static constexpr std::size_t kPostalCodeLength = 16;
+    using PostalCodeBuffer = wchar_t[kPostalCodeLength + 1];
     using EntryPoint = std::pair<std::uint32_t, std::uint32_t>;
 
     explicit MapDataset(const BlockCachePtr& cache);
@@ -101,8 +104,8 @@ public:
     bool HasDatabase();
     std::uint32_t GetAreaReference(std::uint32_t id);
     std::uint32_t GetAreaReferenceOf(std::uint32_t id, const MapObjectEntry& entry);
-    bool GetPostalCode(std::uint32_t id, wchar_t out[16]);
-    bool GetPostalCodeOf(std::uint32_t id, std::uint32_t attributeWord, wchar_t out[16]);
+    bool GetPostalCode(std::uint32_t id, PostalCodeBuffer& out);
+    bool GetPostalCodeOf(std::uint32_t id, std::uint32_t attributeWord, PostalCodeBuffer& out);
     std::int32_t GetAreaCount();
     MapObjectEntry GetObjectEntry(std::uint32_t id);
     IMapObjectPtr GetMapObject(std::uint32_t id);

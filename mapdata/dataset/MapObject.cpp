@@ -33,12 +33,26 @@ const MapObjectEntry& MapObject::Entry() const {
     return record_.entry != nullptr ? *record_.entry : kEmptyEntry;
 }
 
-MapDataset* MapObject::Dataset() const {
+MapDatasetPtr MapObject::Dataset() const {
+    // The dataset clears the link under this lock before anything of it goes, so while
+    // the lock is held its count record is there to be read.
     CriticalSectionGuard lock(GetMapDataLock());
-    if (link_.IsEmpty() || link_->dataset == nullptr || link_->generation != generation_) {
-        return nullptr;
+    if (link_.IsEmpty() || link_->dataset == nullptr || link_->generation != generation_ ||
+        link_->counted == nullptr) {
+        return MapDatasetPtr();
     }
-    return link_->dataset;
+    // A reference is taken only while somebody else still holds one: a count of 0 means
+    // the dataset is being destroyed.
+    LONG* count = &link_->counted->count;
+    LONG seen = InterlockedCompareExchange(count, 0, 0);
+    while (seen > 0) {
+        const LONG before = InterlockedCompareExchange(count, seen + 1, seen);
+        if (before == seen) {
+            return MapDatasetPtr::FromRep(link_->counted);
+        }
+        seen = before;
+    }
+    return MapDatasetPtr();
 }
 
 std::uint32_t MapObject::GetId() {
@@ -55,8 +69,8 @@ std::uint32_t MapObject::GetTypeClass() {
 
 const wchar_t* MapObject::GetName() {
     if (name_ == L"@") {
-        MapDataset* dataset = Dataset();
-        if (dataset != nullptr && Entry().nameRef != MapObjectEntry::kNoName) {
+        const MapDatasetPtr dataset = Dataset();
+        if (!dataset.IsEmpty() && Entry().nameRef != MapObjectEntry::kNoName) {
             std::wstring name;
             if (dataset->GetObjectName(Entry().nameRef, name)) {
                 name_ = name;
@@ -97,7 +111,7 @@ void MapObject::GetAreas(std::list<std::uint32_t>& out, std::uint32_t level) {
         out.push_back(area);
         return;
     }
-    if (MapDataset* dataset = Dataset()) {
+    if (const MapDatasetPtr dataset = Dataset()) {
         dataset->ListAreas(out, area, static_cast<std::int32_t>(level));
     } else {
         out.push_back(MapDataset::kNone);
@@ -107,7 +121,7 @@ void MapObject::GetAreas(std::list<std::uint32_t>& out, std::uint32_t level) {
 const wchar_t* MapObject::GetPostalCode() {
     if (postalCode_[0] == L'@') {
         postalCode_[0] = L'\0';
-        if (MapDataset* dataset = Dataset()) {
+        if (const MapDatasetPtr dataset = Dataset()) {
             dataset->GetPostalCodeOf(id_, Entry().attributes, postalCode_);
         }
     }
@@ -123,8 +137,8 @@ bool MapObject::GetAlternativeNames(std::list<std::wstring>& out) {
 }
 
 bool MapObject::GetMarkedNameTokens(std::list<std::wstring>& out) {
-    MapDataset* dataset = Dataset();
-    if (dataset == nullptr) {
+    const MapDatasetPtr dataset = Dataset();
+    if (dataset.IsEmpty()) {
         return false;
     }
     const MapObjectEntry entry = dataset->GetObjectEntry(id_);
@@ -142,8 +156,8 @@ void MapObject::GetAttributes(ObjectAttributes& out) {
 }
 
 bool MapObject::GetSignposts(std::list<SignpostEntry>& out) {
-    MapDataset* dataset = Dataset();
-    if (dataset == nullptr) {
+    const MapDatasetPtr dataset = Dataset();
+    if (dataset.IsEmpty()) {
         out.clear();
         return false;
     }
@@ -151,8 +165,8 @@ bool MapObject::GetSignposts(std::list<SignpostEntry>& out) {
 }
 
 bool MapObject::GetEntryPoints(std::list<EntryPoint>& out) {
-    MapDataset* dataset = Dataset();
-    return dataset != nullptr && dataset->GetEntryPoints(id_, out);
+    const MapDatasetPtr dataset = Dataset();
+    return !dataset.IsEmpty() && dataset->GetEntryPoints(id_, out);
 }
 
 bool MapObject::GetPoints(std::vector<GeoPointF>& out) {
@@ -190,8 +204,8 @@ bool MapObject::IsJunctionOfGroup(std::uint32_t otherId, unsigned b, int require
     if (otherId == 0 || otherId == MapDataset::kNone || record_.pointCount < 1) {
         return false;
     }
-    MapDataset* dataset = Dataset();
-    if (dataset == nullptr) {
+    const MapDatasetPtr dataset = Dataset();
+    if (dataset.IsEmpty()) {
         return false;
     }
     const RidlObject other = dataset->ReadObject(otherId);
@@ -240,8 +254,8 @@ bool MapObject::IsJunctionOfGroup3(const std::uint32_t& otherId) {
 }
 
 bool MapObject::GetHouseNumberInfo(HouseNumberInfo& out) {
-    MapDataset* dataset = Dataset();
-    if (dataset == nullptr) {
+    const MapDatasetPtr dataset = Dataset();
+    if (dataset.IsEmpty()) {
         return false;
     }
     std::uint32_t flags = 0;
@@ -251,26 +265,26 @@ bool MapObject::GetHouseNumberInfo(HouseNumberInfo& out) {
 
 void MapObject::GetAdasRecord(AdasRecordPtr& out) {
     out.release();
-    if (MapDataset* dataset = Dataset()) {
+    if (const MapDatasetPtr dataset = Dataset()) {
         dataset->CreateAdasRecord(out, id_);
     }
 }
 
 std::uint16_t MapObject::GetCountryCode() {
-    MapDataset* dataset = Dataset();
-    return dataset != nullptr ? dataset->GetCountryCode(id_) : 0;
+    const MapDatasetPtr dataset = Dataset();
+    return !dataset.IsEmpty() ? dataset->GetCountryCode(id_) : 0;
 }
 
 std::uint16_t MapObject::GetAreaNumber() {
-    MapDataset* dataset = Dataset();
-    return dataset != nullptr ? dataset->GetAreaNumber(id_) : 0;
+    const MapDatasetPtr dataset = Dataset();
+    return !dataset.IsEmpty() ? dataset->GetAreaNumber(id_) : 0;
 }
 
 bool MapObject::GetAreaNames(std::uint32_t level, std::list<std::wstring>& out) {
     std::list<std::uint32_t> areas;
     GetAreas(areas, level);
-    MapDataset* dataset = Dataset();
-    if (dataset == nullptr) {
+    const MapDatasetPtr dataset = Dataset();
+    if (dataset.IsEmpty()) {
         return false;
     }
     for (std::uint32_t area : areas) {
@@ -287,15 +301,15 @@ bool MapObject::GetAreaNames(std::uint32_t level, std::list<std::wstring>& out) 
 
 void MapObject::GetDescription(DescriptionTextPtr& out) {
     out.release();
-    if (MapDataset* dataset = Dataset()) {
+    if (const MapDatasetPtr dataset = Dataset()) {
         dataset->GetDescription(out, id_);
     }
 }
 
 std::uint32_t MapObject::GetAreaReference() {
     if (areaReference_ == 0) {
-        MapDataset* dataset = Dataset();
-        if (dataset == nullptr) {
+        const MapDatasetPtr dataset = Dataset();
+        if (dataset.IsEmpty()) {
             return MapDataset::kNone;
         }
         areaReference_ = dataset->GetAreaReference(id_);

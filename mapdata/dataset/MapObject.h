@@ -72,13 +72,15 @@ public:
     const MapObjectEntry& Entry() const;
 
 private:
-    // The dataset when it is still the one (open or closed) that made this object.
-    MapDataset* Dataset() const;
+    // A counted reference to the dataset while it is still open as it was when it made
+    // this object; empty once it has closed, reopened or is going away. The reference
+    // keeps a dataset that another thread lets go of alive until the lookup is done.
+    vexo::RefCntPtr<MapDataset, vexo::MTModel> Dataset() const;
     bool IsJunctionOfGroup(std::uint32_t otherId, unsigned firstBit, int required);
 
     RidlObject record_;
     std::wstring name_;
-    wchar_t postalCode_[16];
+    wchar_t postalCode_[17]; // 16 characters and the terminator, as MapDataset fills it
     std::uint32_t areaReference_ = 0; // 0: not read yet
     std::uint32_t id_;
     DatasetLinkPtr link_;

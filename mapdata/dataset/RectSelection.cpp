@@ -12,7 +12,8 @@ RectSelection::RectSelection(const RidlObjectCursorPtr& cursor, const GeoRect& r
 }
 
 bool RectSelection::IsValid() const {
-    return !cursor_.IsEmpty() && cursor_->GetCount() != 0 && index_ < cursor_->GetCount();
+    // Index below the count, which is 0 for an empty cursor or one whose level closed.
+    return !cursor_.IsEmpty() && index_ < cursor_->GetCount();
 }
 
 void RectSelection::Position() {

@@ -10,7 +10,8 @@ TypeRangeSelection::TypeRangeSelection(const RidlObjectCursorPtr& cursor, const 
 }
 
 bool TypeRangeSelection::IsValid() const {
-    return !cursor_.IsEmpty() && cursor_->GetCount() != 0 && index_ < cursor_->GetCount();
+    // Index below the count, which is 0 for an empty cursor or one whose level closed.
+    return !cursor_.IsEmpty() && index_ < cursor_->GetCount();
 }
 
 void TypeRangeSelection::Position() {

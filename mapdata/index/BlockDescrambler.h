@@ -1,8 +1,8 @@
 #pragma once
 // The block transform of scrambled index files: every page of a loaded block is
 // descrambled with the seed of its page number. A container file holds one page per
-// block; a mapped plain file is one block of all its pages, descrambled page by page on
-// a private copy, so both read the same.
+// block, and so does a mapped plain file once this transform is set (each page a private
+// copy of the view), so both read the same.
 
 #include "mapdata/cache/BlockTransform.h"
 

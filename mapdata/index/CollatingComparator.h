@@ -10,6 +10,8 @@ public:
     explicit constexpr CollatingComparator(const WeightTable* table) : table_(table) {}
 
     int Compare(const KeyField& key, const KeyField& record) const override;
+    // The same answer without the virtual call, for searches that know the comparator.
+    int CompareFields(const KeyField& key, const KeyField& record) const;
 
 private:
     const WeightTable* table_;

@@ -3,6 +3,7 @@
 // page key) field by field.
 
 #include "mapdata/index/ComparatorSets.h"
+#include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/KeyComparator.h"
 
 #include <cstdint>
@@ -16,6 +17,10 @@ public:
         const KeyComparator* comparator;
         std::uint32_t offset;
         std::uint32_t width;
+        // The field type when the comparator is the plain one of an integer type, which
+        // the list then compares itself (the same answers, without the virtual call);
+        // kFieldInvalid otherwise.
+        std::uint32_t integerType = kFieldInvalid;
     };
 
     ComparatorList() = default;
@@ -32,6 +37,16 @@ public:
     // key's and the record's lengths.
     int Compare(const std::uint8_t* key, std::uint32_t keyLength, const std::uint8_t* record,
                 std::uint32_t recordLength) const;
+
+    // True when comparing a key of this length comes down to one integer field that the
+    // key holds whole (the later fields lie beyond the key): its type and offset. A record
+    // that holds that field whole then compares as that integer alone.
+    bool IntegerOnlyKey(std::uint32_t keyLength, std::uint32_t& type,
+                        std::uint32_t& offset) const;
+
+    // The entry that alone decides the comparison of a key of this length (the later
+    // fields lie beyond the key, and the key reaches into this one), or null.
+    const Entry* SingleFieldKey(std::uint32_t keyLength) const;
 
     const std::vector<Entry>& Entries() const { return entries_; }
     bool LastFieldOnly() const { return lastFieldOnly_; }

@@ -5,11 +5,15 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
 #include "mapdata/index/BlockDescrambler.h"
+#include "mapdata/index/CollatingComparator.h"
 #include "mapdata/index/ComparatorSets.h"
+#include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/KeyComparator.h"
 #include "mapdata/index/ScrambleBuffer.h"
 #include "mapdata/index/TableStream.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -64,10 +68,11 @@ IndexFile::~IndexFile()
 
 void IndexFile::Close()
 {
-    // The data file goes back to its cache, so that the cache's registry does not keep it
-    // (and the container it lies in) open once the index file is closed.
+    // This opener's hold on the data file goes back to the cache: the last opener of the
+    // file lets the registry drop it, so that nothing keeps it (and the container it lies
+    // in) open, while other tables open on the same file keep reading it.
     if (!dataFile_.IsEmpty() && !cache_.IsEmpty())
-        ReleaseDataFile(*cache_, dataFile_);
+        CloseDataFileOpener(*cache_, dataFile_);
     keyFields_.release();
     folding_.release();
     collating_.release();
@@ -174,6 +179,7 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
         BlockTransformPtr transform(descrambler);
         if (transform.IsEmpty()) {
             delete descrambler;
+            CloseDataFileOpener(*cache_, file);
             return Fail(IndexError::kNoMemory, 2);
         }
         file->SetTransform(transform);
@@ -202,12 +208,15 @@ std::uint32_t IndexFile::RecordsInPage(std::uint32_t page) const
 }
 
 RecordIterator IndexFile::IteratorOn(std::uint32_t n, const ComparatorListPtr& list,
-                                     const DataPageRef* page) const
+                                     DataPageRef&& page) const
 {
-    if (page != nullptr)
-        return RecordIterator(*page, 1, recordSize_, recordsPerPage_, n, recordCount_ - 1, list);
-    return RecordIterator(DataPageRef(dataFile_), 1, recordSize_, recordsPerPage_, n,
-                          recordCount_ - 1, list);
+    return RecordIterator(std::move(page), 1, recordSize_, recordsPerPage_, n, recordCount_ - 1,
+                          list);
+}
+
+RecordIterator IndexFile::IteratorOn(std::uint32_t n, const ComparatorListPtr& list) const
+{
+    return IteratorOn(n, list, DataPageRef(dataFile_));
 }
 
 RecordIterator IndexFile::IteratorAt(std::uint32_t n) const
@@ -217,16 +226,111 @@ RecordIterator IndexFile::IteratorAt(std::uint32_t n) const
     return IteratorOn(n, ComparatorListPtr());
 }
 
-std::uint32_t IndexFile::LowerBoundInPage(const ComparatorList& list, const std::uint8_t* key,
-                                          std::uint32_t length, const std::uint8_t* page,
+namespace {
+
+// The key's comparison with a record through the comparator list.
+struct ListComparison {
+    const ComparatorList& list;
+    const std::uint8_t* key;
+    std::uint32_t length;
+    int operator()(const std::uint8_t* record, std::uint32_t size) const
+    {
+        return list.Compare(key, length, record, size);
+    }
+};
+
+// The same for a key that comes down to one integer field that every record holds whole:
+// the answers of the integer comparator, without its call.
+template <typename T> struct IntegerComparison {
+    T key;
+    std::uint32_t offset;
+    int operator()(const std::uint8_t* record, std::uint32_t) const
+    {
+        T value;
+        std::memcpy(&value, record + offset, sizeof(T));
+        return key < value ? -1 : (key > value ? 1 : 0);
+    }
+};
+
+// The same for a key whose first field alone decides, compared by the collating comparator
+// of that field without the virtual call.
+struct CollatingFieldComparison {
+    const CollatingComparator& comparator;
+    KeyField key;
+    std::uint32_t offset;
+    std::uint32_t width;
+    int operator()(const std::uint8_t* record, std::uint32_t size) const
+    {
+        if (offset >= size)
+            return 0;
+        const KeyField field{record + offset, std::min(width, size - offset)};
+        return comparator.CompareFields(key, field);
+    }
+};
+
+template <typename T>
+IntegerComparison<T> IntegerKey(const std::uint8_t* key, std::uint32_t offset)
+{
+    T value;
+    std::memcpy(&value, key + offset, sizeof(T));
+    return IntegerComparison<T>{value, offset};
+}
+
+} // namespace
+
+template <typename Search>
+auto IndexFile::WithComparison(const ComparatorList& list, const std::uint8_t* key,
+                               std::uint32_t length, const Search& search) const
+{
+    std::uint32_t type = 0;
+    std::uint32_t offset = 0;
+    if (list.IntegerOnlyKey(length, type, offset)) {
+        std::uint64_t end = std::uint64_t(offset) + FieldTypeWidth(type);
+        if (end <= recordSize_ && end <= pageKeys_.EntrySize()) {
+            switch (type) {
+            case kFieldInt8:
+                return search(IntegerKey<std::int8_t>(key, offset));
+            case kFieldUInt8:
+                return search(IntegerKey<std::uint8_t>(key, offset));
+            case kFieldInt16:
+                return search(IntegerKey<std::int16_t>(key, offset));
+            case kFieldUInt16:
+                return search(IntegerKey<std::uint16_t>(key, offset));
+            case kFieldInt32:
+                return search(IntegerKey<std::int32_t>(key, offset));
+            case kFieldUInt32:
+                return search(IntegerKey<std::uint32_t>(key, offset));
+            case kFieldInt64:
+                return search(IntegerKey<std::int64_t>(key, offset));
+            case kFieldUInt64:
+                return search(IntegerKey<std::uint64_t>(key, offset));
+            default:
+                break;
+            }
+        }
+    }
+    if (const ComparatorList::Entry* e = list.SingleFieldKey(length)) {
+        if (const auto* collating = dynamic_cast<const CollatingComparator*>(e->comparator)) {
+            const KeyField field{key + e->offset, std::min(e->width, length - e->offset)};
+            return search(CollatingFieldComparison{*collating, field, e->offset, e->width});
+        }
+    }
+    return search(ListComparison{list, key, length});
+}
+
+template <typename Compare>
+std::uint32_t IndexFile::LowerBoundInPage(const Compare& compare, const std::uint8_t* page,
                                           std::uint32_t count) const
 {
     std::uint32_t a = 0;
     std::uint32_t b = count - 1;
     while (a < b) {
         std::uint32_t mid = a + (b - a) / 2;
-        if (SortsAfter(list.Compare(key, length, page + std::size_t(mid) * recordSize_,
-                                    recordSize_)))
+        // Both records the next step may compare are fetched while this one is compared:
+        // the search waits on memory more than on comparisons.
+        __builtin_prefetch(page + std::size_t(a + (mid - a) / 2) * recordSize_);
+        __builtin_prefetch(page + std::size_t(mid + 1 + (b - mid - 1) / 2) * recordSize_);
+        if (SortsAfter(compare(page + std::size_t(mid) * recordSize_, recordSize_)))
             a = mid + 1;
         else
             b = mid;
@@ -234,14 +338,13 @@ std::uint32_t IndexFile::LowerBoundInPage(const ComparatorList& list, const std:
     return a;
 }
 
-KeyIterator IndexFile::Find(const std::uint8_t* key, std::uint32_t length, bool collated) const
+template <typename Compare>
+KeyIterator IndexFile::FindBy(const ComparatorListPtr& list, const Compare& compare,
+                              const std::uint8_t* key, std::uint32_t length) const
 {
-    if (!IsOpen() || recordCount_ == 0 || key == nullptr)
-        return KeyIterator();
-    const ComparatorListPtr& list = collated ? collating_ : folding_;
     std::uint32_t lo = 0;
     std::uint32_t hi = 0;
-    if (!pageKeys_.FindPageRange(*list, key, length, lo, hi))
+    if (!pageKeys_.FindPageRangeBy(compare, lo, hi))
         return KeyIterator();
     DataPageRef page(dataFile_);
     for (std::uint32_t p = lo + 1; p <= hi + 1; ++p) {
@@ -249,24 +352,31 @@ KeyIterator IndexFile::Find(const std::uint8_t* key, std::uint32_t length, bool 
         std::uint32_t count = RecordsInPage(p);
         if (page.PageData() == nullptr || count == 0)
             continue;
-        std::uint32_t a = LowerBoundInPage(*list, key, length, page.PageData(), count);
-        if (list->Compare(key, length, page.PageData() + std::size_t(a) * recordSize_,
-                          recordSize_) == 0)
-            return KeyIterator(IteratorOn(a + recordsPerPage_ * (p - 1), list, &page),
+        std::uint32_t a = LowerBoundInPage(compare, page.PageData(), count);
+        if (compare(page.PageData() + std::size_t(a) * recordSize_, recordSize_) == 0)
+            return KeyIterator(IteratorOn(a + recordsPerPage_ * (p - 1), list, std::move(page)),
                                MakeSearchKey(key, length));
     }
     return KeyIterator();
 }
 
-RecordIterator IndexFile::FindInterval(const std::uint8_t* key, std::uint32_t length,
-                                       bool collated) const
+KeyIterator IndexFile::Find(const std::uint8_t* key, std::uint32_t length, bool collated) const
 {
     if (!IsOpen() || recordCount_ == 0 || key == nullptr)
-        return RecordIterator();
+        return KeyIterator();
     const ComparatorListPtr& list = collated ? collating_ : folding_;
+    return WithComparison(*list, key, length, [&](const auto& compare) {
+        return FindBy(list, compare, key, length);
+    });
+}
+
+template <typename Compare>
+RecordIterator IndexFile::FindIntervalBy(const ComparatorListPtr& list,
+                                         const Compare& compare) const
+{
     std::uint32_t lo = 0;
     std::uint32_t hi = 0;
-    if (!pageKeys_.FindPageRange(*list, key, length, lo, hi))
+    if (!pageKeys_.FindPageRangeBy(compare, lo, hi))
         return RecordIterator();
     std::uint32_t p = hi + 1;
     DataPageRef page(dataFile_);
@@ -274,10 +384,9 @@ RecordIterator IndexFile::FindInterval(const std::uint8_t* key, std::uint32_t le
     std::uint32_t count = RecordsInPage(p);
     if (page.PageData() == nullptr || count == 0)
         return RecordIterator();
-    std::uint32_t a = LowerBoundInPage(*list, key, length, page.PageData(), count);
+    std::uint32_t a = LowerBoundInPage(compare, page.PageData(), count);
     std::uint32_t number = a + recordsPerPage_ * (p - 1);
-    int c = list->Compare(key, length, page.PageData() + std::size_t(a) * recordSize_,
-                          recordSize_);
+    int c = compare(page.PageData() + std::size_t(a) * recordSize_, recordSize_);
     if (c == 0 || SortsAfter(c)) {
         if (number >= recordCount_ - 1)
             return RecordIterator(); // the last record only closes the last interval
@@ -286,7 +395,17 @@ RecordIterator IndexFile::FindInterval(const std::uint8_t* key, std::uint32_t le
             return RecordIterator();
         --number;
     }
-    return IteratorOn(number, list, &page);
+    return IteratorOn(number, list, std::move(page));
+}
+
+RecordIterator IndexFile::FindInterval(const std::uint8_t* key, std::uint32_t length,
+                                       bool collated) const
+{
+    if (!IsOpen() || recordCount_ == 0 || key == nullptr)
+        return RecordIterator();
+    const ComparatorListPtr& list = collated ? collating_ : folding_;
+    return WithComparison(*list, key, length,
+                          [&](const auto& compare) { return FindIntervalBy(list, compare); });
 }
 
 KeyIterator IndexFile::ScanRange(const ComparatorListPtr& list, const std::uint8_t* key,
@@ -317,7 +436,8 @@ KeyIterator IndexFile::ScanRange(const ComparatorListPtr& list, const std::uint8
                 continue;
             std::uint32_t number = i + recordsPerPage_ * (p - 1);
             if (number >= first && number <= last)
-                return KeyIterator(IteratorOn(number, list, &page), MakeSearchKey(key, length));
+                return KeyIterator(IteratorOn(number, list, std::move(page)),
+                                   MakeSearchKey(key, length));
             break; // a match outside the range moves on to the next page
         }
     }

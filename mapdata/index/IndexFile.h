@@ -76,13 +76,26 @@ private:
     bool OpenFile(const wchar_t* path, bool inContainer);
     bool ReadHeader(class TableStream& stream);
     std::uint32_t RecordsInPage(std::uint32_t page) const;
-    // Lower bound of the key among the records of a loaded data page.
-    std::uint32_t LowerBoundInPage(const ComparatorList& list, const std::uint8_t* key,
-                                   std::uint32_t length, const std::uint8_t* page,
+    // Runs `search` with the comparison of the key against a record: the list's, or for
+    // a key that comes down to one integer field, that integer's comparison inline.
+    template <typename Search>
+    auto WithComparison(const ComparatorList& list, const std::uint8_t* key,
+                        std::uint32_t length, const Search& search) const;
+    // Lower bound of the key among the records of a loaded data page; `compare` (record,
+    // record size) answers the key's comparison with a record.
+    template <typename Compare>
+    std::uint32_t LowerBoundInPage(const Compare& compare, const std::uint8_t* page,
                                    std::uint32_t count) const;
-    // An iterator on record n carrying the list; `page` may already hold its page.
+    template <typename Compare>
+    KeyIterator FindBy(const ComparatorListPtr& list, const Compare& compare,
+                       const std::uint8_t* key, std::uint32_t length) const;
+    template <typename Compare>
+    RecordIterator FindIntervalBy(const ComparatorListPtr& list, const Compare& compare) const;
+    // An iterator on record n carrying the list; `page`, a reference to the file, may
+    // already hold its page.
     RecordIterator IteratorOn(std::uint32_t n, const ComparatorListPtr& list,
-                              const DataPageRef* page = nullptr) const;
+                              DataPageRef&& page) const;
+    RecordIterator IteratorOn(std::uint32_t n, const ComparatorListPtr& list) const;
     KeyIterator ScanRange(const ComparatorListPtr& list, const std::uint8_t* key,
                           std::uint32_t length, std::uint32_t first, std::uint32_t last) const;
 

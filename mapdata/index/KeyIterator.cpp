@@ -1,21 +1,59 @@
 #include "mapdata/index/KeyIterator.h"
 
 #include <new>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+// A count record and its key in one allocation; the record comes first, so a pointer to
+// it is a pointer to the block.
+struct SearchKeyBlock {
+    SearchKeyBlock() : rep{1, &key} {}
+    SearchKeyFactory::Rep rep;
+    SearchKey key;
+};
+static_assert(std::is_standard_layout_v<SearchKeyBlock>);
+
+} // namespace
+
+SearchKeyFactory::Rep* SearchKeyFactory::AllocRep(SearchKey* object)
+{
+    return new (std::nothrow) Rep{1, object};
+}
+
+void SearchKeyFactory::DeallocRep(Rep* rep)
+{
+    auto* block = reinterpret_cast<SearchKeyBlock*>(rep);
+    if (rep->object == &block->key) {
+        delete block;
+        return;
+    }
+    delete rep->object;
+    delete rep;
+}
 
 SearchKeyPtr MakeSearchKey(const std::uint8_t* bytes, std::uint32_t length)
 {
-    auto* key = new (std::nothrow) SearchKey;
-    if (key == nullptr)
+    auto* block = new (std::nothrow) SearchKeyBlock;
+    if (block == nullptr)
         return SearchKeyPtr();
-    key->bytes.assign(bytes, bytes + length);
-    SearchKeyPtr result(key);
-    if (result.IsEmpty())
-        delete key;
-    return result;
+    try {
+        block->key.bytes.assign(bytes, bytes + length);
+    } catch (const std::bad_alloc&) {
+        delete block;
+        return SearchKeyPtr();
+    }
+    return SearchKeyPtr::FromRep(&block->rep);
 }
 
 KeyIterator::KeyIterator(const RecordIterator& at, const SearchKeyPtr& key)
     : RecordIterator(at), key_(key)
+{
+}
+
+KeyIterator::KeyIterator(RecordIterator&& at, SearchKeyPtr&& key)
+    : RecordIterator(std::move(at)), key_(std::move(key))
 {
 }
 

@@ -14,7 +14,16 @@ struct SearchKey {
     std::vector<std::uint8_t> bytes;
 };
 
-using SearchKeyPtr = vexo::RefCntPtr<SearchKey, vexo::STModel>;
+// Count records of search keys made together with their key in one allocation: every
+// found key is copied, so the copy should cost little.
+struct SearchKeyFactory {
+    using Rep = vexo::RefCntRep<SearchKey, vexo::STModel>;
+    // A record {count 1, the key} for a key that MakeSearchKey did not make.
+    static Rep* AllocRep(SearchKey* object);
+    static void DeallocRep(Rep* rep);
+};
+
+using SearchKeyPtr = vexo::RefCntPtr<SearchKey, vexo::STModel, SearchKeyFactory>;
 
 // A counted copy of key bytes; empty when out of memory.
 SearchKeyPtr MakeSearchKey(const std::uint8_t* bytes, std::uint32_t length);
@@ -24,6 +33,7 @@ public:
     // The end iterator.
     KeyIterator() = default;
     KeyIterator(const RecordIterator& at, const SearchKeyPtr& key);
+    KeyIterator(RecordIterator&& at, SearchKeyPtr&& key);
 
     // Advances one record; ends (and drops the key) at a record unequal to the key.
     void Next();

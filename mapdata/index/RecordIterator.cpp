@@ -1,5 +1,7 @@
 #include "mapdata/index/RecordIterator.h"
 
+#include <utility>
+
 RecordIterator::RecordIterator(const DataFilePtr& file, std::uint32_t firstPage,
                                std::uint32_t recordSize, std::uint32_t recordsPerPage,
                                std::uint32_t current, std::uint32_t end,
@@ -15,6 +17,21 @@ RecordIterator::RecordIterator(const DataPageRef& page, std::uint32_t firstPage,
                                const ComparatorListPtr& keyHolder)
     : DataPageRef(page), recordSize_(recordSize), current_(current), end_(end),
       recordsPerPage_(recordsPerPage), keyHolder_(keyHolder)
+{
+    Seat(firstPage);
+}
+
+RecordIterator::RecordIterator(DataPageRef&& page, std::uint32_t firstPage,
+                               std::uint32_t recordSize, std::uint32_t recordsPerPage,
+                               std::uint32_t current, std::uint32_t end,
+                               const ComparatorListPtr& keyHolder)
+    : DataPageRef(std::move(page)), recordSize_(recordSize), current_(current), end_(end),
+      recordsPerPage_(recordsPerPage), keyHolder_(keyHolder)
+{
+    Seat(firstPage);
+}
+
+void RecordIterator::Seat(std::uint32_t firstPage)
 {
     if (recordsPerPage_ == 0 || recordSize_ == 0 || current_ > end_) {
         Reset();

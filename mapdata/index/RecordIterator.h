@@ -24,6 +24,9 @@ public:
     RecordIterator(const DataPageRef& page, std::uint32_t firstPage, std::uint32_t recordSize,
                    std::uint32_t recordsPerPage, std::uint32_t current, std::uint32_t end,
                    const ComparatorListPtr& keyHolder);
+    RecordIterator(DataPageRef&& page, std::uint32_t firstPage, std::uint32_t recordSize,
+                   std::uint32_t recordsPerPage, std::uint32_t current, std::uint32_t end,
+                   const ComparatorListPtr& keyHolder);
 
     // Moves to the next record; after the end record the iterator is at its end.
     void Next();
@@ -39,6 +42,9 @@ public:
     const ComparatorListPtr& KeyHolder() const { return keyHolder_; }
 
 private:
+    // Stands on the current record once the page reference is in place.
+    void Seat(std::uint32_t firstPage);
+
     std::uint8_t* record_ = nullptr;
     std::uint32_t recordSize_ = 0;
     std::uint32_t current_ = 0;

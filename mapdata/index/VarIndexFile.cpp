@@ -56,10 +56,11 @@ VarIndexFile::~VarIndexFile()
 
 void VarIndexFile::Close()
 {
-    // The data file goes back to its cache, so that the cache's registry does not keep it
-    // (and the container it lies in) open once the index file is closed.
+    // This opener's hold on the data file goes back to the cache: the last opener of the
+    // file lets the registry drop it, so that nothing keeps it (and the container it lies
+    // in) open, while other tables open on the same file keep reading it.
     if (!dataFile_.IsEmpty() && !cache_.IsEmpty()) {
-        ReleaseDataFile(*cache_, dataFile_);
+        CloseDataFileOpener(*cache_, dataFile_);
     }
     keyFields_.release();
     folding_.release();

@@ -187,3 +187,45 @@ TEST_F(HouseNumberPlacementTest, CollectsTheNumbersOfAllObjectsInTextOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A damaged record whose range runs from 1 to 3,221,225,493 holds every number; the number
+// is placed at once, at the street's middle, instead of along three billion parts.
+TEST(HouseNumberPlacementDamagedTest, AnEndlessRangeOfADamagedRecordLiesAtTheMiddlePoint) {
+    AddressMap map{kAddressStreets,
+                   {{"Every Row", 14, 14, 1, 1}, {"Every Row", 14, 14, 3221225493u, 3221225493u}}};
+    const std::uint32_t row = map.Id("Every Row");
+    const std::vector<GeoPointF> points = map.Points(row);
+    ASSERT_EQ(points.size(), 2u);
+    const std::vector<Located> at = Locate(map, {row}, 5, false, 0, L"Every Row");
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(at[0].id, row);
+    EXPECT_EQ(at[0].at.x, points[1].x); // the middle point of two is the later one
+    EXPECT_EQ(at[0].at.y, points[1].y);
+}
+
+TEST(HouseNumberPlacementDamagedTest, RangesUpToTheListingCapArePlacedAlongTheStreet) {
+    // A street of 100 m running north.
+    const std::vector<GeoPointF> points{{13.4490f, 52.5200f}, {13.4490f, 52.5209f}};
+    const double length = Metres(points[0], points[1]);
+    const std::uint32_t cap = static_cast<std::uint32_t>(HouseNumberInfo::kMaxListedPerRange);
+    const struct {
+        HouseNumberPosition at;
+        double metres; // from the first point
+    } cases[] = {
+        {{0, 4}, length / 8},                // the centre of the first of four parts
+        {{3, 4}, length * 7 / 8},            // of the last
+        {{0, cap}, length / (2.0 * cap)},    // the longest range placed along
+        {{0, cap + 1}, length},              // longer: the middle point, the later of two
+        {{7, 0xFFFFFFFFu}, length},          // the longest count there is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.count);
+        const GeoPointF p = PlaceHouseNumberInRange(points, c.at);
+        EXPECT_NEAR(Metres(points[0], p), c.metres, 0.5); // float degrees: about 0.1 m
+    }
+    EXPECT_EQ(PlaceHouseNumberInRange({}, {0, 3}).x, 0.0f);
+}
+
+} // namespace

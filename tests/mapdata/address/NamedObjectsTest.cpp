@@ -276,3 +276,34 @@ TEST_F(NamedObjectsTest, IndexRecordsTooShortForTheirFieldsGiveNoNames) {
 }
 
 } // namespace
+
+namespace {
+
+// A postal code of the full 16 characters: the named-object filter, the dataset and the map
+// object all keep its last character.
+TEST(NamedObjectsPostalCode, SixteenCharacterCodesAreKeptWhole) {
+    const std::string code = "ABCDEFGHIJKLMNOP";
+    AddressMap map(std::string(kAddressStreets) + "poi \"Long Code Kiosk\" type 530 postal \"" +
+                   code + "\" : 13.4810 52.5120\n");
+    const std::wstring wide(code.begin(), code.end());
+    const std::uint32_t id = map.Writer().IdOf("Long Code Kiosk");
+
+    MapDataset::PostalCodeBuffer text = {};
+    ASSERT_TRUE(map.Dataset().GetPostalCode(id, text));
+    EXPECT_EQ(std::wstring(text), wide);
+    MapObjectPtr object;
+    map.Dataset().CreateMapObject(object, id);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(std::wstring(object->GetPostalCode()), wide);
+
+    SearchRequest request(MicroRect(13.30, 52.40, 13.60, 52.60), SearchScope(), 0);
+    request.postalCode = L"abcdefghijklmnop";
+    NamedObjectList list;
+    CollectNamedObjects(map.Dataset(), list, request);
+    EXPECT_EQ(Names(list), (std::map<std::wstring, int>{{L"Long Code Kiosk", 1}}));
+    request.postalCode = L"abcdefghijklmno"; // one character short matches nothing
+    CollectNamedObjects(map.Dataset(), list, request);
+    EXPECT_TRUE(list.names.empty());
+}
+
+} // namespace

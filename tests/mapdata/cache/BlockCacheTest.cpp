@@ -1,8 +1,12 @@
 #include "mapdata/cache/BlockCache.h"
 
+#include "framework/core/ErrorInfo.h"
+#include "framework/core/ModuleIds.h"
+#include "mapdata/cache/CacheErrors.h"
 #include "mapdata/cache/CacheLockGuard.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "tests/mapdata/cache/FakeDataFile.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +155,27 @@ TEST(BlockCache, FailedLoadIsRetriedAfterAPurgeThenGivesNoBlock)
     EXPECT_FALSE(f.Get(3).IsEmpty());
 }
 
+TEST(BlockCache, BlockThatNeverLoadsIsReportedInTheErrorRecord)
+{
+    Fixture f(4);
+    ReportModuleError(ModuleIds::IndexFiles, 1, 1, L"earlier", L"", 0);
+    f.file->failingLoads = 1; // a load that works on its retry reports nothing
+    ASSERT_FALSE(f.Get(2).IsEmpty());
+    ASSERT_NE(GetThreadErrorInfo(), nullptr);
+    EXPECT_EQ(GetThreadErrorInfo()->GetModuleId(), ModuleIds::IndexFiles);
+
+    f.file->failingLoads = 1000;
+    EXPECT_TRUE(f.Get(7).IsEmpty());
+    IErrorInfo* error = GetThreadErrorInfo();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetModuleId(), ModuleIds::MapDataset);
+    EXPECT_EQ(error->GetErrorCode(), CacheError::kBlockNotLoaded);
+    EXPECT_EQ(error->GetSeverity(), CacheError::kSeverityError);
+    EXPECT_STREQ(error->GetText(), L"\\Maps\\Fake.dat");
+    EXPECT_EQ(error->GetNumber(), 7u);
+    f.file->failingLoads = 0;
+}
+
 TEST(BlockCache, ClearClosesEveryRegisteredFileEvenWithHeldBlocks)
 {
     BlockCachePtr cache;
@@ -208,6 +233,39 @@ TEST(BlockCache, ReleaseDataFileClosesOnlyWhenNoBlockIsHeld)
     held.release();
     EXPECT_TRUE(ReleaseDataFile(*cache, ptr));
     EXPECT_FALSE(file->IsOpen());
+}
+
+TEST(BlockCache, EveryOpenerClosesItsOwnHoldAndTheLastReleasesTheFile)
+{
+    TempDeviceRoot root;
+    root.WriteHostFile(L"\\Maps\\Shared.dat", std::vector<std::uint8_t>(3000, 7));
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 64);
+    DataFilePtr a;
+    DataFilePtr b;
+    OpenMappedDataFile(*cache, a, L"\\Maps\\Shared.dat", 2, 0, 1, 1024);
+    OpenMappedDataFile(*cache, b, L"\\MAPS\\shared.dat", 2, 0, 1, 1024);
+    ASSERT_FALSE(a.IsEmpty());
+    ASSERT_EQ(a, b);
+
+    EXPECT_FALSE(CloseDataFileOpener(*cache, a)); // one opener remains
+    EXPECT_TRUE(b->IsOpen());
+    EXPECT_EQ(cache->RegisteredFileCount(), 1u);
+    DataFilePtr again; // a new opener counts again
+    OpenMappedDataFile(*cache, again, L"\\Maps\\Shared.dat", 2, 0, 1, 1024);
+    EXPECT_EQ(again, a);
+    EXPECT_FALSE(CloseDataFileOpener(*cache, again));
+    EXPECT_TRUE(CloseDataFileOpener(*cache, b)); // the last opener releases it
+    EXPECT_FALSE(b->IsOpen());
+    EXPECT_EQ(cache->RegisteredFileCount(), 0u);
+
+    // A file released before does not count against a newer file of its name.
+    DataFilePtr newer;
+    OpenMappedDataFile(*cache, newer, L"\\Maps\\Shared.dat", 2, 0, 1, 1024);
+    ASSERT_FALSE(newer.IsEmpty());
+    EXPECT_FALSE(CloseDataFileOpener(*cache, a));
+    EXPECT_TRUE(newer->IsOpen());
+    EXPECT_TRUE(CloseDataFileOpener(*cache, newer));
 }
 
 TEST(BlockCache, FileGoingAwayTakesItsPooledBlocksWithIt)

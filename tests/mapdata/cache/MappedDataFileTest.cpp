@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,7 @@ constexpr std::uint32_t kPage = 256;
 
 // Page p of the file holds the byte p + 1 in every position; `tail` bytes follow the
 // whole pages.
-std::vector<std::uint8_t> PagedBytes(std::uint32_t pages, std::uint32_t tail = 0)
-{
+std::vector<std::uint8_t> PagedBytes(std::uint32_t pages, std::uint32_t tail = 0) {
     std::vector<std::uint8_t> bytes;
     for (std::uint32_t p = 0; p < pages; ++p)
         bytes.insert(bytes.end(), kPage, static_cast<std::uint8_t>(p + 1));
@@ -33,8 +33,7 @@ struct Fixture {
     TempDeviceRoot root;
     BlockCachePtr cache;
     Fixture() { CreateBlockCache(cache, 64); }
-    DataFilePtr Open(const std::wstring& path, const std::vector<std::uint8_t>& bytes)
-    {
+    DataFilePtr Open(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
         root.WriteHostFile(path, bytes);
         DataFilePtr file;
         OpenMappedDataFile(*cache, file, path.c_str(), 2, 0, 1, kPage);
@@ -42,37 +41,138 @@ struct Fixture {
     }
 };
 
-
-TEST(MappedDataFile, OneWholeFileBlockServesEveryPage)
-{
+TEST(MappedDataFile, WholePagesAreOneBlockAndTheLastPartialPageAnother) {
     Fixture f;
     DataFilePtr file = f.Open(L"\\Maps\\Pages.dat", PagedBytes(3, 100));
     ASSERT_FALSE(file.IsEmpty());
-    EXPECT_EQ(file->GetSize(), 3 * kPage + 100);
+    EXPECT_EQ(file->GetSize(), 3 * kPage); // the view block covers the whole pages
     EXPECT_EQ(file->GetBlockCost(), MappedDataFile::kBlockCost);
-    EXPECT_EQ(file->GetBlockCount(), 4u); // the partial last page counts
+    EXPECT_EQ(file->GetBlockCostAt(0), MappedDataFile::kBlockCost);
+    EXPECT_EQ(file->GetBlockCostAt(1), kPage); // the copied last page
+    EXPECT_EQ(file->GetBlockCount(), 4u);      // the partial last page counts
 
     CacheBlockPtr a;
     CacheBlockPtr b;
+    CacheBlockPtr beyond;
     file->GetBlock(a, 0);
-    file->GetBlock(b, 5);
+    file->GetBlock(b, 1);
+    file->GetBlock(beyond, 2);
     ASSERT_FALSE(a.IsEmpty());
-    EXPECT_EQ(a->Data(), b->Data());
+    ASSERT_FALSE(b.IsEmpty());
+    EXPECT_NE(a->Data(), b->Data());
+    EXPECT_TRUE(beyond.IsEmpty());
 
     DataPageRef page(file);
     for (std::uint32_t p = 0; p < 3; ++p) {
         page.SeekPage(p, false);
         ASSERT_NE(page.PageData(), nullptr);
+        EXPECT_EQ(page.PageData(), a->Data() + p * kPage) << "whole pages are slices of the view";
         EXPECT_EQ(page.PageData()[0], p + 1);
         EXPECT_EQ(page.PageData()[kPage - 1], p + 1);
     }
+    page.SeekPage(3, false);
+    EXPECT_EQ(page.PageData(), b->Data());
     page.SeekPage(4, false);
     EXPECT_EQ(page.PageData(), nullptr);
     EXPECT_FALSE(page.HasBlock());
 }
 
-TEST(MappedDataFile, LastPartialPageReadsWithZerosPastTheEnd)
-{
+TEST(MappedDataFile, WholePagesAreReadFromTheFileItselfNotFromACopy) {
+    Fixture f;
+    const std::wstring path = L"\\Maps\\Live.dat";
+    DataFilePtr file = f.Open(path, PagedBytes(3, 100));
+    ASSERT_FALSE(file.IsEmpty());
+    DataPageRef page(file);
+    page.SeekPage(1, false);
+    ASSERT_NE(page.PageData(), nullptr);
+    ASSERT_EQ(page.PageData()[5], 2);
+    // A copy would keep the old byte; the shared view shows what the file holds now.
+    {
+        std::FILE* host = std::fopen(f.root.HostPath(path).c_str(), "r+b");
+        ASSERT_NE(host, nullptr);
+        std::fseek(host, kPage + 5, SEEK_SET);
+        std::fputc(0x77, host);
+        std::fclose(host);
+    }
+    EXPECT_EQ(page.PageData()[5], 0x77);
+}
+
+TEST(MappedDataFile, OnlyTheCopiedLastPageCountsItsSizeAgainstTheBudget) {
+    struct Case {
+        std::uint32_t wholePages;
+        std::uint32_t tail;
+        std::uint32_t usedAfterFirstPage;
+        std::uint32_t usedAfterLastPage;
+        std::uint32_t blocks;
+    };
+    const std::uint32_t view = MappedDataFile::kBlockCost;
+    const Case cases[] = {
+        {3, 100, view, view + kPage, 2}, // view and copied last page
+        {2, 0, view, view, 1},           // page-aligned: the view alone
+        {0, 10, kPage, kPage, 1},        // shorter than a page: only the copy
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        Fixture f;
+        DataFilePtr file = f.Open(L"\\Maps\\Cost" + std::to_wstring(n++) + L".dat",
+                                  PagedBytes(c.wholePages, c.tail));
+        ASSERT_FALSE(file.IsEmpty());
+        DataPageRef first(file);
+        first.SeekPage(0, false);
+        ASSERT_NE(first.PageData(), nullptr);
+        EXPECT_EQ(f.cache->Pool().getUsed(), c.usedAfterFirstPage);
+        DataPageRef last(file);
+        last.SeekPage(file->GetBlockCount() - 1, false);
+        ASSERT_NE(last.PageData(), nullptr);
+        EXPECT_EQ(f.cache->Pool().getUsed(), c.usedAfterLastPage);
+        EXPECT_EQ(f.cache->Pool().BlockCount(), c.blocks);
+    }
+}
+
+// Adds 0x40 to every byte of a block on load: a transform that needs a private copy.
+class AddingTransform final : public BlockTransform {
+public:
+    void OnLoad(std::uint8_t* data, IDataFile* file, std::uint32_t) override {
+        for (std::uint32_t i = 0; i < file->GetSize(); ++i)
+            data[i] = static_cast<std::uint8_t>(data[i] + 0x40);
+        ++loads;
+    }
+    bool ChangesBlocks() const override { return true; }
+    int loads = 0;
+};
+
+TEST(MappedDataFile, ATransformThatChangesBlocksWorksPageByPageOnCopies) {
+    Fixture f;
+    const std::vector<std::uint8_t> bytes = PagedBytes(5, 30);
+    DataFilePtr file = f.Open(L"\\Maps\\Changed.dat", bytes);
+    ASSERT_FALSE(file.IsEmpty());
+    {
+        DataPageRef before(file);
+        before.SeekPage(0, false); // a block of the plain geometry, dropped by the switch
+    }
+    auto* adding = new AddingTransform;
+    file->SetTransform(BlockTransformPtr(adding));
+    EXPECT_EQ(file->GetSize(), kPage);
+    EXPECT_EQ(file->GetBlockCostAt(0), kPage);
+    EXPECT_EQ(f.cache->Pool().BlockCount(), 0u);
+
+    DataPageRef page(file);
+    for (std::uint32_t p : {4u, 1u, 5u}) {
+        page.SeekPage(p, false);
+        ASSERT_NE(page.PageData(), nullptr) << p;
+        for (std::uint32_t i = 0; i < kPage; ++i) {
+            std::size_t at = std::size_t(p) * kPage + i;
+            std::uint8_t plain = at < bytes.size() ? bytes[at] : 0;
+            ASSERT_EQ(page.PageData()[i], static_cast<std::uint8_t>(plain + 0x40)) << p << " " << i;
+        }
+    }
+    EXPECT_EQ(adding->loads, 3);
+    EXPECT_EQ(f.cache->Pool().BlockCount(), 3u);
+    EXPECT_EQ(f.cache->Pool().getUsed(), 3 * kPage);
+}
+
+TEST(MappedDataFile, LastPartialPageReadsWithZerosPastTheEnd) {
     struct Case {
         std::uint32_t wholePages;
         std::uint32_t tail;
@@ -112,8 +212,7 @@ TEST(MappedDataFile, LastPartialPageReadsWithZerosPastTheEnd)
     }
 }
 
-TEST(MappedDataFile, BlockCountNeverExceedsTheFile)
-{
+TEST(MappedDataFile, BlockCountNeverExceedsTheFile) {
     Fixture f;
     DataFilePtr file = f.Open(L"\\Maps\\Short.dat", PagedBytes(2));
     file->SetBlockCount(10); // as a header of a truncated file might ask
@@ -129,8 +228,7 @@ TEST(MappedDataFile, BlockCountNeverExceedsTheFile)
     EXPECT_EQ(page.PageData(), nullptr);
 }
 
-TEST(MappedDataFile, SameNameInAnyCaseSharesOneObject)
-{
+TEST(MappedDataFile, SameNameInAnyCaseSharesOneObject) {
     Fixture f;
     DataFilePtr first = f.Open(L"\\Maps\\Shared.dat", PagedBytes(2));
     DataFilePtr second;
@@ -143,8 +241,7 @@ TEST(MappedDataFile, SameNameInAnyCaseSharesOneObject)
     EXPECT_EQ(f.cache->RegisteredFileCount(), 1u);
 }
 
-TEST(MappedDataFile, MappingFailureIsShownAfterTheCacheLocksAreLeft)
-{
+TEST(MappedDataFile, MappingFailureIsShownAfterTheCacheLocksAreLeft) {
     std::vector<std::wstring> texts;
     std::vector<unsigned> locksHeld;
     platform::SetMessageBoxHandler([&](LPCWSTR text, LPCWSTR caption, UINT type) {
@@ -165,8 +262,7 @@ TEST(MappedDataFile, MappingFailureIsShownAfterTheCacheLocksAreLeft)
               std::wstring::npos);
 }
 
-TEST(MappedDataFile, RecordIteratorAndReaderStayInsideTheirPages)
-{
+TEST(MappedDataFile, RecordIteratorAndReaderStayInsideTheirPages) {
     Fixture f;
     std::vector<std::uint8_t> bytes = PagedBytes(3);
     // Page 1 holds three 80-byte records numbered in their first byte.
@@ -193,8 +289,7 @@ TEST(MappedDataFile, RecordIteratorAndReaderStayInsideTheirPages)
     EXPECT_FALSE(reader.SeekRecord(5 * kPage));
 }
 
-TEST(MappedDataFile, ReleaseClosesTheFileAndItsView)
-{
+TEST(MappedDataFile, ReleaseClosesTheFileAndItsView) {
     Fixture f;
     DataFilePtr file = f.Open(L"\\Maps\\Gone.dat", PagedBytes(2));
     {

@@ -269,6 +269,28 @@ TEST_F(AreaIndexTest, WithoutNTreeTheEQueriesStillAnswer)
     EXPECT_EQ(chain, std::vector<std::uint32_t>{E(world_.reutin)});
 }
 
+TEST_F(AreaIndexTest, OptionalIndexWithoutNTreeStillReadsItsRelations)
+{
+    world_.w.Omit(kNTreeName);
+    ASSERT_TRUE(Open(true));
+    EXPECT_FALSE(index_.NTree().IsOpen());
+    // "map.aid" was read: the E area's sub-areas include those linked from N areas.
+    const std::uint32_t district = world_.w.EOffset(world_.district);
+    const std::uint32_t region = world_.w.NOffset(world_.region);
+    EXPECT_EQ(index_.Relations().NOfE(district), std::vector<std::uint32_t>{region});
+    EXPECT_EQ(index_.Relations().EToN().size(), 4u);
+    EXPECT_EQ(index_.Relations().NToE().size(), 3u);
+}
+
+TEST_F(AreaIndexTest, OpeningReadsItsSettingsWithoutCreatingThem)
+{
+    // No "Info.rte" in the folder: the default page size, and the folder stays as it was.
+    ASSERT_FALSE(root_.HostFileExists(kFolder + L"\\" + kSettingsName));
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(index_.NTree().File()->GetPageSize(), kDefaultNPageSize);
+    EXPECT_FALSE(root_.HostFileExists(kFolder + L"\\" + kSettingsName));
+}
+
 TEST_F(AreaIndexTest, SecondaryRelationsLinkOneWayOnly)
 {
     ASSERT_TRUE(Open());

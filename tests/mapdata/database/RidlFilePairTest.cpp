@@ -137,6 +137,55 @@ RidlWriter TwoPageWriter() {
     return w;
 }
 
+// A cursor made before its pair closed holds nothing afterwards, also once the pair has
+// reopened on a level of larger pages than the cursor's page buffer holds.
+TEST_F(RidlFilePairTest, CursorsOfAClosedOrReopenedPairHoldNoObjects) {
+    RidlWriter small = TwoPageWriter();
+    small.SetPageSize(4096);
+    Write(small);
+    ASSERT_TRUE(Open());
+    const GeoRect all{0, 0, 3000000, 3000000};
+    RidlObjectCursorPtr before = pair_.CreateObjectCursor(all);
+    ASSERT_FALSE(before.IsEmpty());
+    ASSERT_EQ(before->GetCount(), 130u);
+    ASSERT_NE(before->GetObject(0), nullptr);
+    EXPECT_TRUE(before->IsCurrent());
+
+    pair_.Close();
+    EXPECT_FALSE(before->IsCurrent());
+    EXPECT_EQ(before->GetCount(), 0u);
+    EXPECT_EQ(before->GetObject(1), nullptr);
+
+    RidlWriter large = TwoPageWriter();
+    large.SetPageSize(65536);
+    Write(large);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(before->GetCount(), 0u);
+    // The west page (an entry page not yet loaded into the cursor) lies in the new level
+    // too: reading it into the 4 KB buffer is what the stale cursor must not do.
+    EXPECT_EQ(before->GetObject(128), nullptr);
+    EXPECT_EQ(before->GetObject(0), nullptr);
+    RidlObjectCursorPtr after = pair_.CreateObjectCursor(all);
+    ASSERT_FALSE(after.IsEmpty());
+    EXPECT_EQ(Ids(*after).size(), 130u);
+}
+
+// A cursor may outlive its pair: it then holds nothing.
+TEST(RidlFilePairLifetimeTest, CursorOutlivingItsPairHoldsNoObjects) {
+    TempDeviceRoot root;
+    TwoPageWriter().WriteTo(root, kBase);
+    RidlObjectCursorPtr cursor;
+    {
+        RidlFilePair pair;
+        ASSERT_TRUE(pair.Open(kBase.c_str(), 4, 2));
+        cursor = pair.CreateObjectCursor(GeoRect{0, 0, 3000000, 3000000});
+        ASSERT_FALSE(cursor.IsEmpty());
+        ASSERT_EQ(cursor->GetCount(), 130u);
+    }
+    EXPECT_EQ(cursor->GetCount(), 0u);
+    EXPECT_EQ(cursor->GetObject(5), nullptr);
+}
+
 TEST_F(RidlFilePairTest, CursorSelectsPagesWhoseNodesMeetTheRectangle) {
     Write(TwoPageWriter());
     ASSERT_TRUE(Open());

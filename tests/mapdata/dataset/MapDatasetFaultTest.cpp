@@ -14,7 +14,10 @@
 #include "platform/kernel/Kernel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 namespace {
@@ -222,6 +225,90 @@ TEST_P(MapDatasetFaultTest, ObjectsOfAClosedOrGoneDatasetAnswerEmpty) {
     EXPECT_FLOAT_EQ(p.x, 13.41f);
 }
 
+// Query iterators and cursors made before their dataset closed end cleanly: after a close,
+// a reopen and once the dataset is gone, they are invalid and step nowhere.
+TEST_P(MapDatasetFaultTest, IteratorsAndCursorsOfAClosedOrGoneDatasetEndCleanly) {
+    const FixtureMapWriter map(ParsedFixtureTown());
+    const std::wstring path = Write(map.MapFiles());
+    const GeoRectF all{13.3f, 52.4f, 13.6f, 52.6f};
+    MapDatasetPtr dataset = NewDataset();
+    ASSERT_TRUE(dataset->Open(path.c_str(), 0));
+    IMapObjectIteratorPtr iterators[2];
+    IMapObjectCursorPtr cursors[2];
+    dataset->QueryObjects(iterators[0], all, 0, 0);
+    dataset->QueryObjects(iterators[1], all, 1000, 2000); // the type-range kind
+    dataset->QueryObjectCursor(cursors[0], all, 0, 0);
+    dataset->QueryObjectCursor(cursors[1], all, 1000, 2000);
+    for (auto& it : iterators) {
+        ASSERT_FALSE(it.IsEmpty());
+        ASSERT_TRUE(it->IsValid());
+    }
+    for (auto& cursor : cursors) {
+        ASSERT_FALSE(cursor.IsEmpty());
+        ASSERT_TRUE(cursor->IsValid());
+        ASSERT_NE(cursor->GetId(), IMapObjectCursor::kNoId);
+    }
+    auto ended = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (auto& it : iterators) {
+            EXPECT_FALSE(it->IsValid());
+            EXPECT_FALSE(it->Next());
+            MapObjectPtr current;
+            it->Current(current);
+            EXPECT_TRUE(current.IsEmpty() || current->GetName()[0] == L'\0');
+        }
+        for (auto& cursor : cursors) {
+            EXPECT_FALSE(cursor->IsValid());
+            EXPECT_FALSE(cursor->Next());
+            EXPECT_EQ(cursor->GetId(), IMapObjectCursor::kNoId);
+            EXPECT_EQ(cursor->GetPointCount(), 0);
+        }
+    };
+    dataset->Close();
+    ended("closed");
+    ASSERT_TRUE(dataset->Open(path.c_str(), 0));
+    ended("reopened");
+    dataset.release();
+    ended("gone");
+}
+
+// Lookups of objects on one thread while another lets go of the last reference to their
+// dataset: a lookup holds the dataset until it is done, and afterwards the objects answer
+// empty. Run under the sanitizers, a dataset pulled away during a lookup shows up.
+TEST_P(MapDatasetFaultTest, ObjectLookupsRaceTheLastReleaseOfTheirDatasetSafely) {
+    const FixtureMapWriter map(ParsedFixtureTown());
+    const std::wstring path = Write(map.MapFiles());
+    for (int round = 0; round < 20; ++round) {
+        MapDatasetPtr dataset = NewDataset();
+        ASSERT_TRUE(dataset->Open(path.c_str(), 0));
+        MapObjectPtr objects[3];
+        dataset->CreateMapObject(objects[0], map.IdOf("Main Street"));
+        dataset->CreateMapObject(objects[1], map.IdOf("Mill Lane"));
+        dataset->CreateMapObject(objects[2], map.IdOf("Town Hall"));
+        std::atomic<bool> started{false};
+        std::thread reader([&] {
+            started = true;
+            for (int i = 0; i < 200; ++i) {
+                for (const MapObjectPtr& o : objects) {
+                    std::list<std::uint32_t> areas;
+                    o->GetAreas(areas, 0);
+                    o->GetCountryCode();
+                    std::list<SignpostEntry> signposts;
+                    o->GetSignposts(signposts);
+                }
+            }
+        });
+        while (!started) {
+            std::this_thread::yield();
+        }
+        dataset.release();
+        reader.join();
+        std::list<std::uint32_t> areas;
+        objects[0]->GetAreas(areas, 0);
+        EXPECT_TRUE(areas.empty() || areas.front() == 0xFFFFFFFFu);
+    }
+}
+
 TEST_P(MapDatasetFaultTest, AreaBoundsWaitForTheMapDataLock) {
     const FixtureMapWriter map(ParsedFixtureTown());
     const std::wstring path = Write(map.MapFiles());
@@ -270,6 +357,41 @@ TEST_P(MapDatasetFaultTest, MissingOptionalTablesReportTheirErrors) {
     EXPECT_TRUE(description.IsEmpty());
     EXPECT_EQ(LastError(), 21u);
     EXPECT_EQ(GetThreadErrorInfo()->GetSeverity(), 1u);
+}
+
+// Every file under a host folder with its size.
+std::map<std::string, std::uintmax_t> FolderListing(const std::string& folder) {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        files[entry.path().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+    }
+    return files;
+}
+
+// The map folder may lie on a read-only card: opening, reading and closing the map
+// creates and changes nothing in it.
+TEST_P(MapDatasetFaultTest, OpeningAndReadingAMapWritesNothingIntoItsFolder) {
+    const FixtureMapWriter map(ParsedFixtureTown());
+    const std::wstring path = Write(map.MapFiles());
+    const std::string folder = root_.HostPath(L"\\Town");
+    const std::map<std::string, std::uintmax_t> before = FolderListing(folder);
+    {
+        MapDatasetPtr dataset = NewDataset();
+        ASSERT_TRUE(dataset->Open(path.c_str(), 0));
+        IMapObjectIteratorPtr it;
+        dataset->QueryObjects(it, GeoRectF{13.3f, 52.4f, 13.6f, 52.6f}, 0, 0);
+        ASSERT_FALSE(it.IsEmpty());
+        MapObjectPtr object;
+        dataset->CreateMapObject(object, map.IdOf("Main Street"));
+        ASSERT_TRUE(object);
+        EXPECT_STRNE(object->GetName(), L"");
+        std::list<std::uint32_t> areas;
+        object->GetAreas(areas, 0xFFFFFFFF);
+        HouseNumberInfo houses;
+        object->GetHouseNumberInfo(houses);
+        dataset->Close();
+    }
+    EXPECT_EQ(FolderListing(folder), before);
 }
 
 // Table flags describe the level that is open: a level without the database, or no level,

@@ -122,6 +122,32 @@ TEST(Comparators, StringComparatorsOnKeysAndRecords)
             << c.key << " / " << c.record << " column " << c.column;
 }
 
+TEST(Comparators, CollatingLongKeysAnswerAsTheByteWalk) {
+    // Runs of equal bytes are passed over eight at a time; the answers stay those of the
+    // walk byte by byte: where the bytes first differ, where the key or the record ends.
+    struct Case {
+        std::string key;
+        std::string record;
+        int expected;
+    };
+    const Case cases[] = {
+        {"STREET0000123", "STREET0000124", -1},
+        {"STREET0000125", "STREET0000124", 1},
+        {"LONGSTREETNAMES", "longstreetnames", 0}, // bytes differ, weights do not
+        {"SIXTEENCHARSXXXXA", "SIXTEENCHARSXXXXB", -1},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ", 0}, // the key ends after 16
+        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOP", 1}, // the record ends first
+        {"ABCDEFG", "ABCDEFGH", 0},                   // zero inside the first word
+        {"ABCDEFGH", "ABCDEFG", 1},
+        {std::string(32, 'Z'), std::string(32, 'Z'), 0}, // the whole width, no terminator
+        {std::string(31, 'Z') + "A", std::string(32, 'Z'), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareStrings(ComparatorSet::Collating, 6, c.key, c.record, kFieldString32),
+                  c.expected)
+            << c.key << " / " << c.record;
+}
+
 TEST(Comparators, StringFieldThatFillsItsWidthIsReadOnlyWithinIt)
 {
     // Type 8 fields of 8 bytes with no terminating zero, followed by other bytes.

@@ -247,6 +247,41 @@ TEST_P(IndexFileSearch, ClosingHandsTheDataFileBackToTheCache)
     }
 }
 
+TEST_P(IndexFileSearch, ClosingOneTableLeavesTheOthersOnTheSameFileReading)
+{
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 64);
+    IndexFile first(cache);
+    ASSERT_TRUE(Place(first, NamesWriter(Scrambled())));
+    IndexFile second(cache);
+    IndexFile third(cache);
+    ASSERT_TRUE(GetParam().inContainer ? second.OpenInContainer(kPath) : second.Open(kPath));
+    ASSERT_TRUE(GetParam().inContainer ? third.OpenInContainer(kPath) : third.Open(kPath));
+    ASSERT_EQ(first.DataFile(), second.DataFile()); // the cache shares the one data file
+    std::vector<std::uint8_t> key = NameKey("DELTA");
+
+    first.Close();
+    for (IndexFile* open : {&second, &third}) {
+        EXPECT_TRUE(open->IsOpen());
+        KeyIterator it = open->Find(key.data(), 16, true);
+        ASSERT_TRUE(it.IsValid());
+        EXPECT_EQ(it.Index(), 5u);
+    }
+    first.Close(); // a second close of the same table drops nothing more
+    third.Close();
+    EXPECT_EQ(Walk(second.Find(key.data(), 16, true)), (std::vector<std::uint32_t>{5}));
+
+    const std::wstring name = second.DataFile()->GetName();
+    second.Close();
+    {
+        CacheLockGuard hold(cache->RegistryLock());
+        EXPECT_TRUE(cache->FindDataFile(name).IsEmpty()); // the last opener let it go
+    }
+    if (GetParam().inContainer) {
+        EXPECT_TRUE(SfsUnmount(L"\\Maps"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FolderAndContainer, IndexFileSearch,
                          ::testing::Values(Placement{false, false}, Placement{true, false},
                                            Placement{false, true}, Placement{true, true}),
@@ -389,6 +424,101 @@ TEST(IndexFile, ReopeningReplacesTheOpenFile)
     const std::uint16_t types[] = {kFieldUInt32, kFieldUInt32};
     EXPECT_TRUE(file.HasKeyTypes(types, 2));
     EXPECT_EQ(file.RecordCount(), 9u);
+}
+
+} // namespace
+
+namespace {
+
+// Sorted keys of an integer type, negative ones first for signed types, over several
+// pages: Find answers the first record of each present key and the end for absent ones,
+// FindInterval the interval that holds a key between two starts.
+TEST(IndexFile, IntegerKeysOfEveryWidthAndSignAreFoundByValue) {
+    struct Case {
+        std::uint16_t type;
+        std::vector<long long> keys; // sorted by value; duplicates allowed
+        std::vector<long long> absent;
+    };
+    const Case cases[] = {
+        {kFieldInt8, {-128, -100, -3, -3, 0, 5, 90, 127}, {-101, 1, 126}},
+        {kFieldUInt8, {0, 1, 7, 7, 128, 200, 255}, {2, 129, 254}},
+        {kFieldInt16, {-32768, -300, -1, 0, 0, 300, 32767}, {-299, 1, 32766}},
+        {kFieldUInt16, {0, 255, 256, 40000, 40000, 65535}, {1, 257, 65534}},
+        {kFieldInt32, {-2000000000, -70000, -1, 0, 70000, 70000, 2000000000}, {-69999, 1, 69999}},
+        {kFieldUInt32, {0, 1, 65536, 3000000000ll, 3000000000ll, 4294967295ll}, {2, 65537}},
+        {kFieldInt64, {-5000000000ll, -1, 0, 0, 5000000000ll, 9000000000000ll}, {-4999999999ll, 1}},
+        {kFieldUInt64, {0, 1, 5000000000ll, 5000000000ll, 9000000000000ll}, {2, 5000000001ll}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TempDeviceRoot root;
+        IndexFileWriter w({c.type, kFieldUInt32}, 1);
+        w.SetPageSize(64);
+        w.SetRecordSize(24); // two records to a page: the keys span several pages
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            w.AddRecord({c.keys[i], static_cast<unsigned>(i)});
+        w.WriteTo(root, kPath);
+        IndexFile file;
+        ASSERT_TRUE(file.Open(kPath));
+        const std::uint32_t width = FieldTypeWidth(c.type);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            std::vector<std::uint8_t> key = w.Key({c.keys[i]});
+            ASSERT_EQ(key.size(), width);
+            KeyIterator it = file.Find(key.data(), width, i % 2 == 0);
+            ASSERT_TRUE(it.IsValid()) << c.keys[i];
+            std::size_t first = i;
+            while (first > 0 && c.keys[first - 1] == c.keys[i])
+                --first;
+            EXPECT_EQ(it.Index(), first) << c.keys[i];
+        }
+        for (long long absent : c.absent) {
+            std::vector<std::uint8_t> key = w.Key({absent});
+            EXPECT_FALSE(file.Find(key.data(), width, true).IsValid()) << absent;
+            // The interval of an absent key starts at the last key below it.
+            RecordIterator at = file.FindInterval(key.data(), width, false);
+            std::size_t below = 0;
+            while (below + 1 < c.keys.size() && c.keys[below + 1] < absent)
+                ++below;
+            ASSERT_TRUE(at.IsValid()) << absent;
+            EXPECT_EQ(at.Index(), below) << absent;
+        }
+    }
+}
+
+// A key that covers both key fields compares both; a key of the first field alone
+// compares only it.
+TEST(IndexFile, KeysOfTwoIntegerFieldsCompareTheFieldsTheyCover) {
+    TempDeviceRoot root;
+    IndexFileWriter w({kFieldUInt32, kFieldInt16}, 2);
+    w.SetPageSize(40);
+    w.SetRecordSize(12);
+    const std::vector<std::pair<unsigned, int>> records = {{1, -5}, {1, 3}, {2, -7}, {2, 0},
+                                                           {2, 9},  {4, 1}, {4, 2}};
+    for (const auto& [a, b] : records)
+        w.AddRecord({a, b});
+    w.WriteTo(root, kPath);
+    IndexFile file;
+    ASSERT_TRUE(file.Open(kPath));
+    struct Probe {
+        std::vector<IndexValue> key;
+        std::uint32_t length;
+        int found; // record number, -1 for none
+    };
+    const Probe probes[] = {
+        {{2u}, 4, 2},    {{4u}, 4, 5},     {{3u}, 4, -1},    {{2u, 0}, 6, 3},
+        {{2u, 9}, 6, 4}, {{2u, 1}, 6, -1}, {{1u, -5}, 6, 0}, {{4u, 2}, 6, 6},
+    };
+    for (const Probe& p : probes) {
+        std::vector<std::uint8_t> key = w.Key(p.key);
+        ASSERT_EQ(key.size(), p.length);
+        KeyIterator it = file.Find(key.data(), p.length, true);
+        if (p.found < 0) {
+            EXPECT_FALSE(it.IsValid()) << p.length;
+        } else {
+            ASSERT_TRUE(it.IsValid()) << p.found;
+            EXPECT_EQ(it.Index(), static_cast<std::uint32_t>(p.found));
+        }
+    }
 }
 
 } // namespace

@@ -118,6 +118,26 @@ TEST(VarIndexFile, OpensInAContainerAndHandsItsDataFileBackWhenClosed)
     EXPECT_TRUE(SfsUnmount(L"\\Map"));
 }
 
+TEST(VarIndexFile, ClosingOneTableLeavesTheOthersOnTheSameFileReading)
+{
+    TempDeviceRoot root;
+    VarIndexFileWriter w = SignpostWriter();
+    w.WriteTo(root, kPath);
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 64);
+    VarIndexFile first(cache);
+    VarIndexFile second(cache);
+    ASSERT_TRUE(first.Open(kPath));
+    ASSERT_TRUE(second.Open(kPath));
+    ASSERT_EQ(first.DataFile(), second.DataFile()); // the cache shares the one data file
+    first.Close();
+    EXPECT_TRUE(second.IsOpen());
+    EXPECT_EQ(FindAll(second, w, 7), (std::vector<std::string>{"c1", "c2"}));
+    second.Close();
+    CacheLockGuard hold(cache->RegistryLock());
+    EXPECT_EQ(cache->RegisteredFileCount(), 0u); // the last opener let it go
+}
+
 TEST(VarIndexFile, RecordRunningPastItsPageEndsThatPage)
 {
     TempDeviceRoot root;
