@@ -6,6 +6,7 @@
 #include "extcomp/egml/comps/egml/code/egml_pocket/DibSurface.h"
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
+#include "mapdata/mapset/IStyleSet.h"
 #include "maprender/LineStyle.h"
 #include "maprender/StyleEntries.h"
 #include "maprender/StyleTable.h"
@@ -18,7 +19,7 @@ using SymbolTable = StyleTable<SymbolEntry>;
 using FontTable = StyleTable<FontEntry>;
 using AreaColourTable = StyleTable<std::uint32_t>;
 
-class DrawStyleSet {
+class DrawStyleSet : public MapDrawer::IStyleSet {
 public:
     static constexpr std::uint32_t DefaultBackground = 0xFFFFFF;
     // Road labels are placed along roads of these codes, between these scales.
@@ -29,13 +30,13 @@ public:
 
     // Empty tables; takes a reference to the shared style surface (made when none exists).
     DrawStyleSet();
-    virtual ~DrawStyleSet();
+    ~DrawStyleSet() override;
     DrawStyleSet(const DrawStyleSet&) = delete;
     DrawStyleSet& operator=(const DrawStyleSet&) = delete;
 
     // Reads and compiles the style file; false (the file's error) when it cannot be read,
     // and the set keeps the tables it had.
-    bool Load(const wchar_t* path);
+    bool Load(const wchar_t* path) override;
 
     void BeginDraw() { ResetLineCache(); }
     void SetArrows(std::uint8_t flag) { arrows_ = flag; }
