@@ -35,9 +35,16 @@ SymbolEntry CompileSymbol(const SymbolStyle& r) {
     return e;
 }
 
+// A stored size that is not a number, or too large for a height, is no height at all.
+LONG FontHeight(float size) {
+    if (!(size > -2147483520.0f))
+        return 0;
+    return static_cast<LONG>(size);
+}
+
 FontEntry CompileFont(const FontStyle& r) {
     FontEntry e;
-    e.font.lfHeight = r.Size > 0.0f ? 0 : static_cast<LONG>(r.Size);
+    e.font.lfHeight = r.Size > 0.0f ? 0 : FontHeight(r.Size);
     e.font.lfWeight = (r.Flags & FontStyle::Bold) != 0 ? FW_BOLD : FW_NORMAL;
     e.font.lfItalic = (r.Flags & FontStyle::Italic) != 0 ? 1 : 0;
     // Longer names are cut so that the face name always ends in a zero.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -104,6 +105,23 @@ TEST_F(DrawStyleSetTest, CompilesTheTablesAndAnswersTheirLookups) {
     EXPECT_EQ(font->Colour2, 0x0D0E0Fu);
     EXPECT_EQ(set->FindFontEntry(1020)->font.lfHeight, 0) << "positive sizes give height 0";
     EXPECT_EQ(set->FindFontEntry(1020)->font.lfWeight, 400);
+}
+
+TEST_F(DrawStyleSetTest, SizesThatAreNoHeightGiveHeightZero) {
+    struct Case {
+        float size;
+        LONG height;
+    };
+    for (const Case& c :
+         {Case{-11.5f, -11}, Case{-1e30f, 0}, Case{std::nanf(""), 0}, Case{-INFINITY, 0}}) {
+        SCOPED_TRACE(c.size);
+        mpl_writer::File f = StyleFile();
+        f.fonts[1].size = c.size;
+        style_test::WriteStyleFile(root, L"\\sizes.mpl", mpl_writer::WriteFile(f));
+        DrawStyleSetPtr set = CreateDrawStyleSet();
+        ASSERT_TRUE(set->Load(L"\\sizes.mpl"));
+        EXPECT_EQ(set->FindFontEntry(1020)->font.lfHeight, c.height);
+    }
 }
 
 TEST_F(DrawStyleSetTest, ScaleLimitsPerCode) {
