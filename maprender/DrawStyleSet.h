@@ -37,6 +37,7 @@ public:
     // Reads and compiles the style file; false (the file's error) when it cannot be read,
     // and the set keeps the tables it had.
     bool Load(const wchar_t* path) override;
+    float ScaleLimitOf(std::uint32_t code) const override { return LimitsOf(code).MaxScale; }
 
     void BeginDraw() { ResetLineCache(); }
     void SetArrows(std::uint8_t flag) { arrows_ = flag; }

@@ -6,6 +6,8 @@
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
 
+#include <cstdint>
+
 namespace MapDrawer {
 
 class IStyleSet {
@@ -13,6 +15,9 @@ public:
     virtual ~IStyleSet() = default;
     // False when the style file cannot be read; the set then keeps what it held.
     virtual bool Load(const wchar_t* path) = 0;
+    // Objects of the type code are displayed only at scales below this limit (0 for codes
+    // the style does not display).
+    virtual float ScaleLimitOf(std::uint32_t typeCode) const = 0;
 };
 
 using StyleSetPtr = vexo::RefCntPtr<IStyleSet, vexo::MTModel>;

@@ -7,10 +7,12 @@
 #include "mapdata/database/LevelFileReader.h"
 #include "mapdata/dataset/MapContainerHolds.h"
 #include "mapdata/mapset/MapSetErrors.h"
+#include "onboardserver/geometry/PointMath.h"
 #include "platform/files/Files.h"
 
 #include <cwctype>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -147,6 +149,75 @@ void MapSet::CloseInsideGate() {
 
 void MapSet::FireClosed() {
     Fire(closed_);
+}
+
+MapObjectPtr MapSet::FindNearestObject(const GeoRectF& rect, float scale,
+                                       std::uint32_t highestType) {
+    GateSideGuard side = GateSideGuard::Reader(gate_);
+    MapLevelPtr first = levels_->First();
+    if (!levels_->CheckOpen() || first.IsEmpty() || first->dataset.IsEmpty())
+        return {};
+    // Only what the style of the scale displays is found; without a style nothing is.
+    const MapDrawer::StyleSetPtr styles = levels_->GetStyleSet(scale);
+    if (styles.IsEmpty())
+        return {};
+    IMapObjectCursorPtr cursor;
+    first->dataset->QueryObjectCursor(cursor, rect, 0, 0);
+    if (cursor.IsEmpty())
+        return {};
+    const GeoPointF centre{(rect.x0 + rect.x1) / 2, (rect.y0 + rect.y1) / 2};
+    constexpr double kPointPreference = 10.0;
+    double best = 0.0;
+    std::uint32_t bestId = IMapObjectCursor::kNoId;
+    bool taken = false, pointMet = false;
+    std::vector<GeoPointF> points;
+    for (bool valid = cursor->IsValid(); valid; valid = cursor->Next()) {
+        const std::uint32_t type = cursor->GetTypeCode();
+        if (!(styles->ScaleLimitOf(type) > scale) || type > highestType)
+            continue;
+        const std::int16_t count = cursor->GetPointCount();
+        if (count < 1)
+            continue; // an object without points has no distance
+        points.resize(static_cast<std::size_t>(count));
+        for (std::int16_t i = 0; i < count; ++i)
+            cursor->GetPoint(points[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(i));
+        double d;
+        if (count == 1) {
+            if (!pointMet)
+                best += kPointPreference;
+            pointMet = true;
+            const GeoPointF delta = PointDifference(points[0], centre);
+            d = static_cast<double>(delta.x * delta.x + delta.y * delta.y);
+        } else {
+            // The nearest segment; among equal ones the later wins. When rounding leaves no
+            // segment nearer than the first point, the first segment measures the object.
+            std::size_t k = 0;
+            double nearest = static_cast<double>(SquaredDistance(centre, points[0]));
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                const GeoPointF p = ProjectPointOnSegment(centre, points[i - 1], points[i]);
+                const double di = static_cast<double>(SquaredDistance(p, centre));
+                if (di <= nearest) {
+                    nearest = di;
+                    k = i;
+                }
+            }
+            if (k == 0)
+                k = 1;
+            const GeoPointF p = ProjectPointOnSegment(centre, points[k - 1], points[k]);
+            d = static_cast<double>(SquaredDistance(p, centre));
+            if (pointMet)
+                d += kPointPreference;
+        }
+        if (!taken || d < best) {
+            taken = true;
+            best = d;
+            bestId = cursor->GetId();
+        }
+    }
+    MapObjectPtr result;
+    if (taken)
+        first->dataset->CreateMapObject(result, bestId);
+    return result;
 }
 
 MapDatasetPtr MapSet::GetRetrievalEngine(float scale, float* resolution) {

@@ -37,6 +37,10 @@ public:
     bool OpenMap(const wchar_t* path, std::uint32_t profile);
     bool IsMapLoaded();
     void CloseMap();
+    // The object of the first level nearest to the rectangle's centre among those the
+    // style of the scale displays, of type codes up to the highest; a point object wins
+    // over lines and areas less than 10 square degrees nearer. Empty when none qualifies.
+    MapObjectPtr FindNearestObject(const GeoRectF& rect, float scale, std::uint32_t highestType);
     // The dataset of the level chosen for the scale, its resolution stored when asked.
     MapDatasetPtr GetRetrievalEngine(float scale, float* resolution);
     // The day or night style name of the level chosen for the scale; null without a level.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <cwctype>
 #include <string>
 #include <thread>
@@ -174,6 +175,58 @@ TEST_F(MapSetStylesTest, WithoutAFactoryNoLevelOpens) {
     EXPECT_FALSE(bare->OpenMap(path_.c_str(), 0));
     EXPECT_EQ(style_test::LastErrorCode(), 12u);
     EXPECT_FALSE(bare->IsMapLoaded());
+}
+
+FixtureObject Object(FixtureObject::Kind kind, const char* name, std::uint16_t type,
+                     std::vector<std::pair<double, double>> points) {
+    FixtureObject o;
+    o.kind = kind;
+    o.name = name;
+    o.type = type;
+    o.points = std::move(points);
+    return o;
+}
+
+TEST_F(MapSetStylesTest, NearestObjectPrefersPointsAndKeepsToTheStyleAndTypeLimit) {
+    // Around (20, 40): a point at squared distance 9, a road at 0.5 (which counts 10.5
+    // once a point is among the candidates) and a side road at 0.09.
+    using Kind = FixtureObject::Kind;
+    town_.objects.push_back(Object(Kind::Poi, "Far Hall", 7001, {{23.0, 40.0}}));
+    town_.objects.push_back(
+        Object(Kind::Road, "Long Road", 1004, {{10.0, 40.7071}, {30.0, 40.7071}}));
+    WriteMap(town_, kStyles);
+    ASSERT_TRUE(mapSet_->OpenMap(path_.c_str(), 0));
+    const GeoRectF rect{16.0f, 36.0f, 24.0f, 44.0f};
+    struct Case {
+        float scale;
+        std::uint32_t highest;
+        const char* name; // null: no result
+    };
+    auto check = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.scale << " up to " << c.highest);
+            MapObjectPtr found = mapSet_->FindNearestObject(rect, c.scale, c.highest);
+            if (c.name == nullptr) {
+                EXPECT_TRUE(found.IsEmpty());
+                continue;
+            }
+            ASSERT_FALSE(found.IsEmpty());
+            const wchar_t* name = found->GetName();
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(std::wstring(name), std::wstring(c.name, c.name + std::strlen(c.name)));
+        }
+    };
+    check({{0.0f, 0xFFFF, "Far Hall"},
+           {0.0f, 7000, "Long Road"},
+           {0.0f, 1000, nullptr},
+           {30.0f, 0xFFFF, "Long Road"} /* the overview style hides points beyond 20 */,
+           {60.0f, 0xFFFF, nullptr}});
+
+    mapSet_->CloseMap();
+    town_.objects.push_back(Object(Kind::Road, "Side Road", 1005, {{19.0, 40.3}, {21.0, 40.3}}));
+    WriteMap(town_, kStyles);
+    ASSERT_TRUE(mapSet_->OpenMap(path_.c_str(), 0));
+    check({{0.0f, 0xFFFF, "Far Hall"}, {0.0f, 7000, "Side Road"}});
 }
 
 // A night switch on one thread and draws asking for the style set on another: each set is

@@ -27,6 +27,12 @@ File FixtureStyle(const std::string& name) {
     railway.common.maxScale = 100.0f;
     railway.width1 = 2;
     f.lines.push_back(railway);
+    for (std::uint16_t code : {7001, 7010, 7020}) {
+        Symbol poi;
+        poi.common.code = code;
+        poi.common.maxScale = 20.0f;
+        f.symbols.push_back(poi);
+    }
     Font label;
     label.common.code = 1004;
     label.name = L"Liberation Sans Liberation Sans";

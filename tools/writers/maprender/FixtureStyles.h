@@ -14,8 +14,9 @@ namespace mpl_writer {
 
 // The background that FixtureStyle gives the file name.
 std::uint32_t FixtureBackground(const std::string& name);
-// A version 7 style: roads 1001 to 1010 with two lines, the railway 2001, a font for
-// 1004 and areas 3001 to 3010, with the background of the name.
+// A version 7 style: roads 1001 to 1010 with two lines, the railway 2001, symbols
+// without pictures for the points 7001, 7010 and 7020, a font for 1004 and areas 3001 to
+// 3010, with the background of the name.
 File FixtureStyle(const std::string& name);
 // Writes FixtureStyle(name) as folder\name for every name.
 void WriteFixtureStyles(const DeviceFiles& files, const std::wstring& folder,
