@@ -6,6 +6,7 @@
 #include "mapdata/cache/MapDataLock.h"
 #include "mapdata/database/LevelFileReader.h"
 #include "mapdata/dataset/MapContainerHolds.h"
+#include "mapdata/mapset/IsoLevelNames.h"
 #include "mapdata/mapset/MapSetErrors.h"
 #include "onboardserver/geometry/PointMath.h"
 #include "platform/files/Files.h"
@@ -59,6 +60,7 @@ MapSet::MapSet(const BlockCachePtr& cache, MapDrawer::IStyleSetFactory* styles)
 }
 
 void MapSet::Construct() {
+    isoLevels_ = std::make_unique<IsoLevelList>(levels_->cache);
     vexo::Event<std::uint32_t>::create(opened_);
     vexo::Event<std::uint32_t>::create(closed_);
     if (levels_->cache.IsEmpty())
@@ -73,6 +75,7 @@ MapSet::~MapSet() {
         CriticalSectionGuard lock(GetMapDataLock());
         MapContainerHolds::Release(heldContainer_);
     }
+    isoLevels_.reset();
     levels_.reset();
     mount_.release();
     vexo::Event<std::uint32_t>::destroy(closed_);
@@ -121,6 +124,11 @@ bool MapSet::OpenMap(const wchar_t* path, std::uint32_t profile) {
             MapSetError::Report(MapSetError::NoLevels, ErrorSeverity::Error);
             return false;
         }
+        // An iso level that does not load is left out; the open goes on without it.
+        IsoLevelNames iso(reader);
+        while (iso.Next())
+            if (!isoLevels_->Add(iso.Path(), iso.Resolution()))
+                MapSetError::Report(MapSetError::IsoLevel, ErrorSeverity::Warning);
         opened = true;
         Fire(opened_);
         MapSetError::Report(MapSetError::None, ErrorSeverity::Note);
@@ -144,6 +152,7 @@ void MapSet::CloseMap() {
 }
 
 void MapSet::CloseInsideGate() {
+    isoLevels_->Clear();
     levels_->Reset();
 }
 

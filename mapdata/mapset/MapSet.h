@@ -11,6 +11,7 @@
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/cache/DatasetGate.h"
 #include "mapdata/database/MapSfsMount.h"
+#include "mapdata/mapset/IsoLevelList.h"
 #include "mapdata/mapset/MapLevelList.h"
 
 #include <cstdint>
@@ -52,6 +53,8 @@ public:
     vexo::Event<std::uint32_t>* OpenedEvent() const { return opened_; }
     vexo::Event<std::uint32_t>* ClosedEvent() const { return closed_; }
     MapLevelList& Levels() { return *levels_; }
+    // The iso levels of the open map (for the drawing code).
+    const IsoLevelList& IsoLevels() const { return *isoLevels_; }
 
 private:
     void Construct();
@@ -61,6 +64,7 @@ private:
     vexo::Event<std::uint32_t>* opened_ = nullptr;
     vexo::Event<std::uint32_t>* closed_ = nullptr;
     std::unique_ptr<MapLevelList> levels_;
+    std::unique_ptr<IsoLevelList> isoLevels_;
     SfsMountPtr mount_;
     std::wstring heldContainer_;
     DatasetGate gate_;

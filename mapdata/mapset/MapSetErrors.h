@@ -12,6 +12,7 @@ constexpr std::uint32_t None = 0;      // construction with a block cache; a suc
 constexpr std::uint32_t NoCache = 2;   // construction without a block cache
 constexpr std::uint32_t NoLevel = 3;   // an operation needs a level and there is none
 constexpr std::uint32_t NoLevels = 6;  // the level file yields no level
+constexpr std::uint32_t IsoLevel = 11; // an iso level does not load (the open goes on)
 constexpr std::uint32_t NoStyles = 12; // no style set factory: no level can load its style
 
 inline void Report(std::uint32_t code, ErrorSeverity severity) {

@@ -9,6 +9,7 @@
 #include "tests/support/maprender/StyleTestFiles.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/mapdata/IsoLevelFileWriter.h"
 #include "tools/writers/maprender/FixtureStyles.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,30 @@ TEST_F(MapSetStylesTest, NearestObjectPrefersPointsAndKeepsToTheStyleAndTypeLimi
     WriteMap(town_, kStyles);
     ASSERT_TRUE(mapSet_->OpenMap(path_.c_str(), 0));
     check({{0.0f, 0xFFFF, "Far Hall"}, {0.0f, 7000, "Side Road"}});
+}
+
+TEST_F(MapSetStylesTest, IsoLevelsLoadWithTheMapAndAMissingOneIsLeftOut) {
+    const std::wstring levelFile = path_;
+    std::string text = root_.ReadHostFile(levelFile);
+    const std::string section = "[PDA_Profile]\r\n";
+    const std::size_t at = text.find(section);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.insert(at + section.size(), "Iso_Level_0=Town.iso\r\nIso_Resolution_0=20\r\n"
+                                     "Iso_Level_1=Missing.iso\r\nIso_Resolution_1=80\r\n");
+    root_.WriteHostFile(levelFile, text);
+    iso_writer::File iso;
+    iso.cells.push_back(iso_writer::Polygon{1, {{0, 0}, {1, 0}, {1, 1}}, {}});
+    iso.palette = {0x00FF00, 0x0000FF};
+    root_.WriteHostFile(L"\\Maps\\Bramwick\\Town.iso", iso_writer::WriteFile(iso));
+
+    style_test::ClearError();
+    ASSERT_TRUE(mapSet_->OpenMap(path_.c_str(), 0));
+    EXPECT_EQ(style_test::LastErrorCode(), 0u) << "the success report comes last";
+    ASSERT_EQ(mapSet_->IsoLevels().Levels().size(), 1u);
+    EXPECT_EQ(mapSet_->IsoLevels().Levels().front().resolution, 20.0f);
+    EXPECT_EQ(mapSet_->IsoLevels().ForScale(30.0f), &mapSet_->IsoLevels().Levels().front());
+    mapSet_->CloseMap();
+    EXPECT_TRUE(mapSet_->IsoLevels().Levels().empty());
 }
 
 // A night switch on one thread and draws asking for the style set on another: each set is
