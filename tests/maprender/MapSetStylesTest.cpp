@@ -280,4 +280,36 @@ TEST_F(MapSetStylesTest, NightSwitchesRaceNoDraw) {
     EXPECT_EQ(BackgroundAt(0.0f), day);
 }
 
+// Opens and closes on two threads while a third queries: writers are kept apart, so
+// every open succeeds and a query sees the base level (resolution 1 once a map was open)
+// or the whole map (the last level's 5), never a half-built list.
+TEST_F(MapSetStylesTest, OpensAndClosesOnSeveralThreadsStayWhole) {
+    std::atomic<bool> done{false};
+    std::atomic<int> bad{0};
+    std::thread reader([&] {
+        while (!done) {
+            float resolution = 0.0f;
+            MapDatasetPtr dataset = mapSet_->GetRetrievalEngine(100.0f, &resolution);
+            if (!dataset.IsEmpty() && resolution != 0.0f && resolution != 1.0f &&
+                resolution != 5.0f)
+                ++bad;
+        }
+    });
+    std::thread closer([&] {
+        for (int i = 0; i < 50; ++i)
+            mapSet_->CloseMap();
+    });
+    for (int i = 0; i < 50; ++i) {
+        mapSet_->CloseMap();
+        EXPECT_TRUE(mapSet_->OpenMap(path_.c_str(), 0));
+    }
+    closer.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(bad, 0);
+    ASSERT_TRUE(mapSet_->OpenMap(path_.c_str(), 0));
+    EXPECT_EQ(mapSet_->Levels().Count(), 2u);
+    EXPECT_TRUE(mapSet_->IsMapLoaded());
+}
+
 } // namespace
