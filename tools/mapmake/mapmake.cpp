@@ -1,7 +1,9 @@
 // mapmake: writes the map of a town description (see tools/towns/Bramwick.town) with its
 // address data (city tables, postal codes, street files) as a map database folder (with the
 // routing network of the town beside it, "Route.rd"), or packed into a ".map" container
-// when the output ends in ".map".
+// when the output ends in ".map"; with a style file for every day and night style its
+// levels name (in the folder, or beside the container, where the map set's style loading
+// finds plain files first).
 //
 //   mapmake <description> <output folder | output.map>
 
@@ -9,12 +11,36 @@
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
+#include "tools/writers/maprender/FixtureStyles.h"
 
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+
+namespace {
+
+void WriteStyles(const FixtureTown& town, const std::string& folder) {
+    std::set<std::string> names;
+    for (const FixtureLevel& level : town.levels) {
+        names.insert(level.dayStyle);
+        names.insert(level.nightStyle);
+    }
+    for (const std::string& name : names) {
+        const std::vector<std::uint8_t> bytes =
+            mpl_writer::WriteFile(mpl_writer::FixtureStyle(name));
+        std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw std::runtime_error("cannot write the style " + folder + "/" + name);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -41,10 +67,13 @@ int main(int argc, char** argv) {
         const bool packed = output.size() > 4 && output.compare(output.size() - 4, 4, ".map") == 0;
         if (packed) {
             FixtureMapWriter::WriteHostPacked(output, files);
+            const std::size_t slash = output.find_last_of('/');
+            WriteStyles(town, slash == std::string::npos ? "." : output.substr(0, slash));
         } else {
             FixtureMapWriter::WriteHostFolder(output, files);
             // The routing network beside the map database.
             TownRouteDataWriter(town).WriteHostFolder(output);
+            WriteStyles(town, output);
         }
         std::printf("%s: %zu objects on %zu levels, %zu areas\n", output.c_str(),
                     town.objects.size(), town.levels.size(), town.areas.size());
