@@ -4,7 +4,7 @@
 #include "framework/core/ModuleIds.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
-#include "mapdata/index/BlockDescrambler.h"
+#include "mapdata/index/detail/BlockDescrambler.h"
 #include "mapdata/index/CollatingComparator.h"
 #include "mapdata/index/ComparatorSets.h"
 #include "mapdata/index/FieldTypes.h"

@@ -5,7 +5,7 @@
 
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/cache/IDataFile.h"
-#include "mapdata/index/PageKeyTable.h"
+#include "mapdata/index/detail/PageKeyTable.h"
 #include "mapdata/index/TableStream.h"
 
 #include <cstdint>
