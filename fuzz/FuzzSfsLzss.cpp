@@ -1,5 +1,5 @@
 // The SFS LZSS decoder on arbitrary streams: it must stay inside its output slot.
-#include "framework/storage/SfsLzssDecode.h"
+#include "framework/storage/detail/SfsLzssDecode.h"
 
 #include <cstdlib>
 #include <vector>

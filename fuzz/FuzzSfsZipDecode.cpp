@@ -1,6 +1,6 @@
 // The deflate-family block decoder on arbitrary payloads, checked against zlib: a
 // stream zlib decodes within one block must give the same bytes here.
-#include "framework/storage/SfsZipDecode.h"
+#include "framework/storage/detail/SfsZipDecode.h"
 #include "tools/writers/framework/SfsBlockEncoder.h"
 
 #include <cstdlib>

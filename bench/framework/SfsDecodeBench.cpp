@@ -4,8 +4,8 @@
 // its time per block over each baseline's (time_vs_zlib, time_vs_libdeflate: below 1 is
 // faster than the baseline).
 
-#include "framework/storage/SfsLzssDecode.h"
-#include "framework/storage/SfsZipDecode.h"
+#include "framework/storage/detail/SfsLzssDecode.h"
+#include "framework/storage/detail/SfsZipDecode.h"
 #include "tools/writers/framework/SfsBlockEncoder.h"
 #include "tests/support/framework/SfsSampleData.h"
 

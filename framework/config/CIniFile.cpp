@@ -1,9 +1,9 @@
 #include "framework/config/CIniFile.h"
 
-#include "framework/config/AtomicRewrite.h"
+#include "framework/config/detail/AtomicRewrite.h"
 #include "framework/config/IniLineReader.h"
-#include "framework/config/IniStream.h"
-#include "framework/config/IniSyntax.h"
+#include "framework/config/detail/IniStream.h"
+#include "framework/config/detail/IniSyntax.h"
 #include "framework/config/ProfileErrors.h"
 #include "platform/crt/WideFile.h"
 

@@ -5,7 +5,7 @@
 //
 // The object takes no lock: its owner, the profile manager, serialises every call.
 
-#include "framework/config/IniSection.h"
+#include "framework/config/detail/IniSection.h"
 #include "framework/core/EventPublisher.h"
 struct WFILE; // a text stream of platform/crt/WideFile.h
 

@@ -1,4 +1,4 @@
-#include "framework/config/ContainerProfileFile.h"
+#include "framework/config/detail/ContainerProfileFile.h"
 
 #include "framework/config/ByteLineReader.h"
 #include "framework/config/EngineIniScan.h"

@@ -1,6 +1,6 @@
 #include "framework/config/ProfileFunctions.h"
 
-#include "framework/config/ContainerProfileFile.h"
+#include "framework/config/detail/ContainerProfileFile.h"
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "platform/crt/WideText.h"

@@ -1,6 +1,6 @@
 #include "framework/config/EngineIniScan.h"
 
-#include "framework/config/IniSyntax.h"
+#include "framework/config/detail/IniSyntax.h"
 
 namespace EngineIniScan {
 

@@ -1,6 +1,6 @@
-#include "framework/config/IniSection.h"
+#include "framework/config/detail/IniSection.h"
 
-#include "framework/config/IniSyntax.h"
+#include "framework/config/detail/IniSyntax.h"
 
 IniEntry* IniSection::FindEntry(const std::wstring& key)
 {

@@ -1,4 +1,4 @@
-#include "framework/config/IniStream.h"
+#include "framework/config/detail/IniStream.h"
 
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"

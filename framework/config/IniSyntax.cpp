@@ -1,4 +1,4 @@
-#include "framework/config/IniSyntax.h"
+#include "framework/config/detail/IniSyntax.h"
 
 #include "platform/crt/WideText.h"
 

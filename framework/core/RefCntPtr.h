@@ -3,7 +3,7 @@
 // object and frees the record, on the releasing thread. The thread model is always
 // named: vexo::MTModel for objects shared by several threads, vexo::STModel otherwise.
 
-#include "framework/core/RefCntRep.h"
+#include "framework/core/detail/RefCntRep.h"
 #include "framework/core/TFactory.h"
 
 #include <utility>

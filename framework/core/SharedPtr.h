@@ -4,7 +4,7 @@
 // count changes (vexo::STModel plainly, vexo::MTModel interlocked); the pool itself
 // is only touched by the first creation and by the release that reaches 0.
 
-#include "framework/core/CountPool.h"
+#include "framework/core/detail/CountPool.h"
 #include "framework/core/STModel.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // Factory of the count records of one object type and thread model.
 
-#include "framework/core/RefCntRep.h"
+#include "framework/core/detail/RefCntRep.h"
 
 #include <new>
 

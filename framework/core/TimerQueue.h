@@ -11,7 +11,7 @@
 
 #include "framework/core/DelayedCallTimer.h"
 #include "framework/core/TimerCallback.h"
-#include "framework/core/TimerEntry.h"
+#include "framework/core/detail/TimerEntry.h"
 
 #include "platform/kernel/Kernel.h"
 

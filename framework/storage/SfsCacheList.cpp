@@ -1,4 +1,4 @@
-#include "framework/storage/SfsCacheList.h"
+#include "framework/storage/detail/SfsCacheList.h"
 
 #include <algorithm>
 #include <new>

@@ -4,8 +4,8 @@
 
 #include "framework/storage/SfsErrors.h"
 #include "framework/storage/SfsFormat.h"
-#include "framework/storage/SfsLayer.h"
-#include "framework/storage/SfsLock.h"
+#include "framework/storage/detail/SfsLayer.h"
+#include "framework/storage/detail/SfsLock.h"
 #include "framework/storage/SfsText.h"
 #include "platform/files/Files.h"
 
@@ -134,6 +134,65 @@ Span SpanAt(const SfsEntry& e, std::uint32_t position) {
             static_cast<std::uint32_t>(absolute % BlockSize)};
 }
 
+// The steps a read and a write share: the handle checks, the pass-through to a plain
+// file, the access check of a file inside a container and the walk over its blocks from
+// the file position, clipped to the entry's end. `plainCall(file, &done)` is ReadFile or
+// WriteFile; `blockStep(layer, container, span, chunk)` moves one chunk of one block and
+// answers false when the block cannot be loaded or stored. `done` counts what has moved
+// so far, also when a step fails; a failure reports `failCode`.
+template <typename PlainCall, typename BlockStep>
+bool Transfer(HANDLE handle, std::uint32_t count, std::uint32_t* done, std::uint32_t access,
+              std::int32_t failCode, PlainCall plainCall, BlockStep blockStep) {
+    if (IsNoHandle(handle)) {
+        SfsReportError(SFS_ERR_BadHandle);
+        return false;
+    }
+    SfsLayer& layer = SfsLayer::Get();
+    SfsLock lock(layer.lock);
+    if (SfsPlainFile* p = AsPlain(layer, handle)) {
+        DWORD moved = 0;
+        const BOOL ok = plainCall(p->file, &moved);
+        if (done != nullptr) {
+            *done = moved;
+        }
+        if (!ok) {
+            SfsReportError(failCode);
+            return false;
+        }
+        return true;
+    }
+    SfsOpenFile* f = AsOpen(layer, handle);
+    if (f == nullptr) {
+        SfsReportError(SFS_ERR_BadHandle);
+        return false;
+    }
+    if (done != nullptr) {
+        *done = 0;
+    }
+    if ((f->access & access) == 0) {
+        SfsReportError(SFS_ERR_BadAccess);
+        return false;
+    }
+    SfsContainer* c = f->container;
+    const SfsEntry& e = c->directory[f->index];
+    std::uint32_t left = std::min(count, e.size - f->position);
+    Span span = SpanAt(e, f->position);
+    while (left > 0) {
+        const std::uint32_t chunk = std::min(BlockSize - span.offset, left);
+        if (!blockStep(layer, c, span, chunk)) {
+            SfsReportError(failCode);
+            return false;
+        }
+        f->position += chunk;
+        left -= chunk;
+        if (done != nullptr) {
+            *done += chunk;
+        }
+        span = {span.block + 1, 0};
+    }
+    return true;
+}
+
 } // namespace
 
 HANDLE SfsOpen(const wchar_t* path, std::uint32_t access, std::uint32_t share, void* security,
@@ -174,126 +233,49 @@ HANDLE SfsOpenEntry(const wchar_t* containerPath, std::uint32_t index, std::uint
 
 bool SfsRead(HANDLE handle, void* buffer, std::uint32_t count, std::uint32_t* bytesRead,
              void* overlapped) {
-    if (IsNoHandle(handle)) {
-        SfsReportError(SFS_ERR_BadHandle);
-        return false;
-    }
-    SfsLayer& layer = SfsLayer::Get();
-    SfsLock lock(layer.lock);
-    if (SfsPlainFile* p = AsPlain(layer, handle)) {
-        DWORD read = 0;
-        const BOOL ok =
-            ReadFile(p->file, buffer, count, &read, static_cast<LPOVERLAPPED>(overlapped));
-        if (bytesRead != nullptr) {
-            *bytesRead = read;
-        }
-        if (!ok) {
-            SfsReportError(SFS_ERR_Read);
-            return false;
-        }
-        return true;
-    }
-    SfsOpenFile* f = AsOpen(layer, handle);
-    if (f == nullptr) {
-        SfsReportError(SFS_ERR_BadHandle);
-        return false;
-    }
-    if (bytesRead != nullptr) {
-        *bytesRead = 0;
-    }
-    if ((f->access & GENERIC_READ) == 0) {
-        SfsReportError(SFS_ERR_BadAccess);
-        return false;
-    }
-    SfsContainer* c = f->container;
-    const SfsEntry& e = c->directory[f->index];
-    std::uint32_t left = std::min(count, e.size - f->position);
     auto* out = static_cast<std::uint8_t*>(buffer);
-    Span span = SpanAt(e, f->position);
-    while (left > 0) {
-        const std::uint32_t chunk = std::min(BlockSize - span.offset, left);
-        SfsCacheSlot* slot = layer.LoadBlock(c, span.block);
-        if (slot == nullptr) {
-            SfsReportError(SFS_ERR_Read);
-            return false;
-        }
-        std::memcpy(out, slot->buffer.get() + span.offset, chunk);
-        f->position += chunk;
-        out += chunk;
-        left -= chunk;
-        if (bytesRead != nullptr) {
-            *bytesRead += chunk;
-        }
-        span = {span.block + 1, 0};
-    }
-    return true;
+    return Transfer(
+        handle, count, bytesRead, GENERIC_READ, SFS_ERR_Read,
+        [&](HANDLE file, DWORD* done) {
+            return ReadFile(file, buffer, count, done, static_cast<LPOVERLAPPED>(overlapped));
+        },
+        [&](SfsLayer& layer, SfsContainer* c, Span span, std::uint32_t chunk) {
+            SfsCacheSlot* slot = layer.LoadBlock(c, span.block);
+            if (slot == nullptr) {
+                return false;
+            }
+            std::memcpy(out, slot->buffer.get() + span.offset, chunk);
+            out += chunk;
+            return true;
+        });
 }
 
 bool SfsWrite(HANDLE handle, const void* buffer, std::uint32_t count, std::uint32_t* bytesWritten,
               void* overlapped) {
-    if (IsNoHandle(handle)) {
-        SfsReportError(SFS_ERR_BadHandle);
-        return false;
-    }
-    SfsLayer& layer = SfsLayer::Get();
-    SfsLock lock(layer.lock);
-    if (SfsPlainFile* p = AsPlain(layer, handle)) {
-        DWORD written = 0;
-        const BOOL ok =
-            WriteFile(p->file, buffer, count, &written, static_cast<LPOVERLAPPED>(overlapped));
-        if (bytesWritten != nullptr) {
-            *bytesWritten = written;
-        }
-        if (!ok) {
-            SfsReportError(SFS_ERR_Write);
-            return false;
-        }
-        return true;
-    }
-    SfsOpenFile* f = AsOpen(layer, handle);
-    if (f == nullptr) {
-        SfsReportError(SFS_ERR_BadHandle);
-        return false;
-    }
-    if (bytesWritten != nullptr) {
-        *bytesWritten = 0;
-    }
-    if ((f->access & GENERIC_WRITE) == 0) {
-        SfsReportError(SFS_ERR_BadAccess);
-        return false;
-    }
-    SfsContainer* c = f->container;
-    const SfsEntry& e = c->directory[f->index];
-    std::uint32_t left = std::min(count, e.size - f->position);
     const auto* in = static_cast<const std::uint8_t*>(buffer);
-    Span span = SpanAt(e, f->position);
-    while (left > 0) {
-        const std::uint32_t chunk = std::min(BlockSize - span.offset, left);
-        // A chunk that covers the whole block needs no load first.
-        SfsCacheSlot* slot = chunk == BlockSize ? layer.blockCache.Take(c, span.block)
-                                                : layer.LoadBlock(c, span.block);
-        if (slot == nullptr) {
-            SfsReportError(SFS_ERR_Write);
-            return false;
-        }
-        std::memcpy(slot->buffer.get() + span.offset, in, chunk);
-        if (!layer.WriteBlock(c, span.block, slot->buffer.get())) {
-            // The slot no longer matches the stored block.
-            slot->Free();
-            SfsReportError(SFS_ERR_Write);
-            return false;
-        }
-        slot->owner = c;
-        slot->key = span.block;
-        f->position += chunk;
-        in += chunk;
-        left -= chunk;
-        if (bytesWritten != nullptr) {
-            *bytesWritten += chunk;
-        }
-        span = {span.block + 1, 0};
-    }
-    return true;
+    return Transfer(
+        handle, count, bytesWritten, GENERIC_WRITE, SFS_ERR_Write,
+        [&](HANDLE file, DWORD* done) {
+            return WriteFile(file, buffer, count, done, static_cast<LPOVERLAPPED>(overlapped));
+        },
+        [&](SfsLayer& layer, SfsContainer* c, Span span, std::uint32_t chunk) {
+            // A chunk that covers the whole block needs no load first.
+            SfsCacheSlot* slot = chunk == BlockSize ? layer.blockCache.Take(c, span.block)
+                                                    : layer.LoadBlock(c, span.block);
+            if (slot == nullptr) {
+                return false;
+            }
+            std::memcpy(slot->buffer.get() + span.offset, in, chunk);
+            if (!layer.WriteBlock(c, span.block, slot->buffer.get())) {
+                // The slot no longer matches the stored block.
+                slot->Free();
+                return false;
+            }
+            slot->owner = c;
+            slot->key = span.block;
+            in += chunk;
+            return true;
+        });
 }
 
 std::uint32_t SfsSeek(HANDLE handle, std::int32_t distance, std::int32_t* distanceHigh,

@@ -1,4 +1,4 @@
-#include "framework/storage/SfsHeader.h"
+#include "framework/storage/detail/SfsHeader.h"
 
 #include "framework/storage/SfsErrors.h"
 #include "framework/storage/SfsFormat.h"

@@ -1,4 +1,4 @@
-#include "framework/storage/SfsInflater.h"
+#include "framework/storage/detail/SfsInflater.h"
 
 #include <algorithm>
 #include <array>

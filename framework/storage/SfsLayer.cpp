@@ -1,13 +1,13 @@
-#include "framework/storage/SfsLayer.h"
+#include "framework/storage/detail/SfsLayer.h"
 
 #include "framework/core/TraceHook.h"
 #include "framework/storage/SfsErrors.h"
 #include "framework/storage/SfsFormat.h"
-#include "framework/storage/SfsLock.h"
-#include "framework/storage/SfsLzssDecode.h"
+#include "framework/storage/detail/SfsLock.h"
+#include "framework/storage/detail/SfsLzssDecode.h"
 #include "framework/storage/SfsNameHash.h"
 #include "framework/storage/SfsText.h"
-#include "framework/storage/SfsZipDecode.h"
+#include "framework/storage/detail/SfsZipDecode.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "framework/storage/SfsLock.h"
+#include "framework/storage/detail/SfsLock.h"
 
 #include "framework/storage/SfsText.h"
 

@@ -1,4 +1,4 @@
-#include "framework/storage/SfsLzssDecode.h"
+#include "framework/storage/detail/SfsLzssDecode.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "framework/storage/SfsZipDecode.h"
+#include "framework/storage/detail/SfsZipDecode.h"
 
-#include "framework/storage/SfsInflater.h"
+#include "framework/storage/detail/SfsInflater.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "mapdata/cache/BlockCache.h"
 
-#include "mapdata/cache/CacheLockGuard.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "platform/crt/WideText.h"
 
 #include <new>

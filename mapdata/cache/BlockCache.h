@@ -9,7 +9,7 @@
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
 #include "mapdata/cache/IDataFile.h"
-#include "mapdata/cache/LruCache.h"
+#include "mapdata/cache/detail/LruCache.h"
 
 #include <cstdint>
 #include <map>

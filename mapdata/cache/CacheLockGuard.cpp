@@ -1,4 +1,4 @@
-#include "mapdata/cache/CacheLockGuard.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 
 #include "platform/user/MessageBox.h"
 

@@ -1,6 +1,6 @@
 #include "mapdata/cache/DataFileOpeners.h"
 
-#include "mapdata/cache/CacheLockGuard.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "mapdata/cache/MappedDataFile.h"
 #include "mapdata/cache/SfsDataFile.h"
 

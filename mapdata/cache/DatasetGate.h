@@ -4,7 +4,7 @@
 // queries have left and queries wait while an open or close runs. The gate is always
 // entered before the map-data lock is taken and left after it is released.
 
-#include "mapdata/cache/GateSide.h"
+#include "mapdata/cache/detail/GateSide.h"
 
 struct DatasetGate {
     DatasetGate() = default;

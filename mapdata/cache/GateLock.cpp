@@ -1,4 +1,4 @@
-#include "mapdata/cache/GateLock.h"
+#include "mapdata/cache/detail/GateLock.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "mapdata/cache/GateSide.h"
+#include "mapdata/cache/detail/GateSide.h"
 
-#include "mapdata/cache/GateLock.h"
+#include "mapdata/cache/detail/GateLock.h"
 
 #include <algorithm>
 #include <cstdio>

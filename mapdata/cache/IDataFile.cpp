@@ -1,6 +1,6 @@
 #include "mapdata/cache/IDataFile.h"
 
-#include "mapdata/cache/LruCache.h"
+#include "mapdata/cache/detail/LruCache.h"
 
 IDataFile::IDataFile(LruCache* pool, const wchar_t* name, std::uint32_t blockSize,
                      std::uint32_t pageSize)

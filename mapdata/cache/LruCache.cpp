@@ -1,9 +1,9 @@
-#include "mapdata/cache/LruCache.h"
+#include "mapdata/cache/detail/LruCache.h"
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
 #include "mapdata/cache/MapDatasetErrors.h"
-#include "mapdata/cache/CacheLockGuard.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "mapdata/cache/IDataFile.h"
 #include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"

@@ -1,7 +1,7 @@
 #include "mapdata/cache/MappedDataFile.h"
 
-#include "mapdata/cache/CacheLockGuard.h"
-#include "mapdata/cache/LruCache.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
+#include "mapdata/cache/detail/LruCache.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 

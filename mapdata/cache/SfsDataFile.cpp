@@ -2,7 +2,7 @@
 
 #include "framework/storage/FileModes.h"
 #include "framework/storage/Sfs.h"
-#include "mapdata/cache/WriteBackMarker.h"
+#include "mapdata/cache/detail/WriteBackMarker.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 

@@ -1,4 +1,4 @@
-#include "mapdata/cache/WriteBackMarker.h"
+#include "mapdata/cache/detail/WriteBackMarker.h"
 
 void WriteBackMarker::OnRelease(std::uint8_t* data, IDataFile*, std::uint32_t)
 {

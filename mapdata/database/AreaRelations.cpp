@@ -1,4 +1,4 @@
-#include "mapdata/database/AreaRelations.h"
+#include "mapdata/database/detail/AreaRelations.h"
 
 #include "framework/storage/LittleEndian.h"
 #include "mapdata/database/AreaIndexFormat.h"

@@ -7,7 +7,7 @@
 #include "framework/core/STModel.h"
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/cache/IDataFile.h"
-#include "mapdata/database/NameToken.h"
+#include "mapdata/database/detail/NameToken.h"
 #include "mapdata/database/MapSfsMount.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 // after it) carry no entry and are skipped. The files are read as plain files, or from
 // the mounted map container when the map is packed in one.
 
-#include "mapdata/database/SignEnumEntry.h"
+#include "mapdata/database/detail/SignEnumEntry.h"
 
 #include <cstdint>
 #include <map>

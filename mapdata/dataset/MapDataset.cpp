@@ -69,6 +69,21 @@ void CopyPostalCode(const std::wstring& text, MapDataset::PostalCodeBuffer& out)
     out[n] = L'\0';
 }
 
+// The map's objects in a rectangle, of the types minType to maxType when that range is not
+// empty, as an iterator or a cursor (Range over the type range, Rect over every type).
+// Under the map-data lock, with the tables open.
+template <typename Ptr, typename Range, typename Rect, typename... Extra>
+Ptr SelectObjects(RidlFilePair& ridl, const GeoRectF& rect, std::int32_t minType,
+                  std::int32_t maxType, const Extra&... extra) {
+    const GeoRect r = DegreesToMicroDegreesRect(rect);
+    const RidlObjectCursorPtr cursor = ridl.CreateObjectCursor(r);
+    if (minType < maxType) {
+        return Ptr(new (std::nothrow)
+                       Range(TypeRangeSelection(cursor, {r, minType, maxType}), extra...));
+    }
+    return Ptr(new (std::nothrow) Rect(RectSelection(cursor, r), extra...));
+}
+
 } // namespace
 
 MapDataset::MapDataset(const BlockCachePtr& cache) : cache_(cache) {
@@ -429,15 +444,8 @@ void MapDataset::QueryObjects(IMapObjectIteratorPtr& out, const GeoRectF& rect,
         if (!ridl_.IsOpen()) {
             return;
         }
-        const GeoRect r = DegreesToMicroDegreesRect(rect);
-        const RidlObjectCursorPtr cursor = ridl_.CreateObjectCursor(r);
-        if (minType < maxType) {
-            out = IMapObjectIteratorPtr(new (std::nothrow) TypeRangeIterator(
-                TypeRangeSelection(cursor, {r, minType, maxType}), link_));
-        } else {
-            out = IMapObjectIteratorPtr(new (std::nothrow)
-                                            RectIterator(RectSelection(cursor, r), link_));
-        }
+        out = SelectObjects<IMapObjectIteratorPtr, TypeRangeIterator, RectIterator>(
+            ridl_, rect, minType, maxType, link_);
     }
     // Overlays are merged outside the map-data lock: they enter gates of their own.
     if (!out.IsEmpty() && hook_ != nullptr && hook_->HasOverlayMaps()) {
@@ -456,14 +464,8 @@ void MapDataset::QueryObjectCursor(IMapObjectCursorPtr& out, const GeoRectF& rec
         if (!ridl_.IsOpen()) {
             return;
         }
-        const GeoRect r = DegreesToMicroDegreesRect(rect);
-        const RidlObjectCursorPtr cursor = ridl_.CreateObjectCursor(r);
-        if (minType < maxType) {
-            out = IMapObjectCursorPtr(new (std::nothrow) TypeRangeCursor(
-                TypeRangeSelection(cursor, {r, minType, maxType})));
-        } else {
-            out = IMapObjectCursorPtr(new (std::nothrow) RectCursor(RectSelection(cursor, r)));
-        }
+        out = SelectObjects<IMapObjectCursorPtr, TypeRangeCursor, RectCursor>(ridl_, rect, minType,
+                                                                              maxType);
     }
     if (!out.IsEmpty() && hook_ != nullptr && hook_->HasOverlayMaps()) {
         IMapObjectCursorPtr merged;

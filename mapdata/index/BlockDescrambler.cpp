@@ -1,4 +1,4 @@
-#include "mapdata/index/BlockDescrambler.h"
+#include "mapdata/index/detail/BlockDescrambler.h"
 
 #include "mapdata/cache/IDataFile.h"
 #include "mapdata/index/ScrambleBuffer.h"

@@ -1,5 +1,7 @@
 #include "mapdata/index/CollatingComparator.h"
 
+#include "mapdata/index/detail/WeightedCompare.h"
+
 #include <cstring>
 
 namespace {
@@ -37,16 +39,6 @@ int CollatingComparator::CompareFields(const KeyField& key, const KeyField& reco
             i += 8;
         }
     }
-    for (; i < key.width; ++i) {
-        std::uint8_t k = key.data[i];
-        if (k == 0)
-            return 0;
-        // A record field ends at its width as at a zero byte.
-        std::uint8_t r = (record.data != nullptr && i < record.width) ? record.data[i] : 0;
-        if (weight[k] < weight[r])
-            return -1;
-        if (weight[k] > weight[r])
-            return 1;
-    }
-    return 0;
+    std::uint32_t at = 0;
+    return WeightedCompare(weight, key, record, i, at);
 }

@@ -4,13 +4,15 @@
 #include "framework/core/ModuleIds.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
-#include "mapdata/index/BlockDescrambler.h"
+#include "mapdata/index/detail/BlockDescrambler.h"
 #include "mapdata/index/CollatingComparator.h"
 #include "mapdata/index/ComparatorSets.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/KeyComparator.h"
 #include "mapdata/index/ScrambleBuffer.h"
 #include "mapdata/index/TableStream.h"
+#include "mapdata/index/detail/IndexTableFiles.h"
+#include "mapdata/index/detail/MakeCounted.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,27 +21,11 @@
 
 namespace {
 
-// Page size, access, share and creation of the data file behind an index file:
-// open existing, read, sharing reads.
-constexpr std::uint32_t kCreationOpenExisting = 2;
-constexpr std::uint32_t kAccessRead = 0;
-constexpr std::uint32_t kShareRead = 1;
-
 // The folding comparator's stop answer means the key sorts before the record; searches
 // that order by the answer take it as such (so does the page key table's search).
 bool SortsAfter(int c)
 {
     return c > 0 && c != kCompareStopScan;
-}
-
-template <typename T>
-vexo::RefCntPtr<T, vexo::STModel> MakeCounted(T&& value)
-{
-    T* object = new (std::nothrow) T(std::move(value));
-    vexo::RefCntPtr<T, vexo::STModel> result(object);
-    if (object != nullptr && result.IsEmpty())
-        delete object;
-    return result;
 }
 
 } // namespace
@@ -120,26 +106,10 @@ bool IndexFile::ReadHeader(TableStream& stream)
     if (recordCount_ == 0)
         return true;
 
-    // The page key table must lie inside the file.
-    std::uint64_t tableOffset = (std::uint64_t(pageCount_) + 1) * pageSize_;
-    std::uint64_t tableSize = std::uint64_t(pageCount_) * h.pageKeySize;
-    if (tableOffset + tableSize > stream.Size() ||
-        stream.Seek(static_cast<std::uint32_t>(tableOffset)) != tableOffset)
-        return IndexError::Report(IndexError::kPageKeyTable, ErrorSeverity::Error);
-    std::vector<std::uint8_t> table;
-    try {
-        table.resize(static_cast<std::size_t>(tableSize));
-    } catch (const std::bad_alloc&) {
-        return IndexError::Report(IndexError::kNoMemory, ErrorSeverity::Error);
-    }
-    if (stream.Read(table.data(), static_cast<std::uint32_t>(tableSize)) != tableSize)
-        return IndexError::Report(IndexError::kPageKeyTable, ErrorSeverity::Error);
-    if (scrambled_)
-        ScrambleBuffer(table.data(), table.size(), IndexScramble::kPageKeyTableSeed);
-    pageKeys_ = PageKeyTable(std::move(table), h.pageKeySize, pageCount_);
-
-    if (pageSize_ / 1024 > cache_->Pool().getBudget() / 1024)
-        cache_->setBudgetKB(pageSize_ / 1024);
+    if (!IndexTableFiles::ReadPageKeys(stream, pageSize_, pageCount_, h.pageKeySize, scrambled_,
+                                       pageKeys_))
+        return false;
+    IndexTableFiles::FitBudget(*cache_, pageSize_);
     return true;
 }
 
@@ -158,16 +128,8 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
             return false;
     }
     DataFilePtr file;
-    if (inContainer)
-        OpenSfsDataFile(*cache_, file, path, kCreationOpenExisting, kAccessRead, kShareRead,
-                        pageSize_);
-    else
-        OpenMappedDataFile(*cache_, file, path, kCreationOpenExisting, kAccessRead, kShareRead,
-                           pageSize_);
-    if (file.IsEmpty())
-        return IndexError::Report(IndexError::kNoDataFile, ErrorSeverity::Warning);
-    // A truncated file keeps only the pages it really holds.
-    file->SetBlockCount(pageCount_ + 1);
+    if (!IndexTableFiles::OpenDataFile(*cache_, file, path, inContainer, pageSize_, pageCount_))
+        return false;
     if (scrambled_) {
         auto* descrambler = new (std::nothrow) BlockDescrambler(pageSize_);
         BlockTransformPtr transform(descrambler);

@@ -15,7 +15,7 @@
 #include "mapdata/index/IndexFormat.h"
 #include "mapdata/index/KeyFieldList.h"
 #include "mapdata/index/KeyIterator.h"
-#include "mapdata/index/PageKeyTable.h"
+#include "mapdata/index/detail/PageKeyTable.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "mapdata/index/PageKeyTable.h"
+#include "mapdata/index/detail/PageKeyTable.h"
 
 #include "mapdata/index/KeyComparator.h"
 

@@ -7,29 +7,12 @@
 #include "mapdata/index/IndexFormat.h"
 #include "mapdata/index/TableStream.h"
 #include "mapdata/index/VarIndexFormat.h"
+#include "mapdata/index/detail/IndexTableFiles.h"
+#include "mapdata/index/detail/MakeCounted.h"
 
 #include <new>
 #include <utility>
 #include <vector>
-
-namespace {
-
-// The data file behind the index: open existing, read, sharing reads.
-constexpr std::uint32_t kCreationOpenExisting = 2;
-constexpr std::uint32_t kAccessRead = 0;
-constexpr std::uint32_t kShareRead = 1;
-
-template <typename T> vexo::RefCntPtr<T, vexo::STModel> MakeCounted(T&& value)
-{
-    T* object = new (std::nothrow) T(std::move(value));
-    vexo::RefCntPtr<T, vexo::STModel> result(object);
-    if (object != nullptr && result.IsEmpty()) {
-        delete object;
-    }
-    return result;
-}
-
-} // namespace
 
 VarIndexFile::VarIndexFile()
 {
@@ -105,27 +88,11 @@ bool VarIndexFile::ReadHeader(TableStream& stream)
         return true;
     }
 
-    // The page key table must lie inside the file.
-    const std::uint64_t tableOffset = (std::uint64_t(pageCount_) + 1) * pageSize_;
-    const std::uint64_t tableSize = std::uint64_t(pageCount_) * h.pageKeySize;
-    if (tableOffset + tableSize > stream.Size() ||
-        stream.Seek(static_cast<std::uint32_t>(tableOffset)) != tableOffset) {
-        return IndexError::Report(IndexError::kPageKeyTable, ErrorSeverity::Error);
+    if (!IndexTableFiles::ReadPageKeys(stream, pageSize_, pageCount_, h.pageKeySize, false,
+                                       pageKeys_)) {
+        return false;
     }
-    std::vector<std::uint8_t> table;
-    try {
-        table.resize(static_cast<std::size_t>(tableSize));
-    } catch (const std::bad_alloc&) {
-        return IndexError::Report(IndexError::kNoMemory, ErrorSeverity::Error);
-    }
-    if (stream.Read(table.data(), static_cast<std::uint32_t>(tableSize)) != tableSize) {
-        return IndexError::Report(IndexError::kPageKeyTable, ErrorSeverity::Error);
-    }
-    pageKeys_ = PageKeyTable(std::move(table), h.pageKeySize, pageCount_);
-
-    if (pageSize_ / 1024 > cache_->Pool().getBudget() / 1024) {
-        cache_->setBudgetKB(pageSize_ / 1024);
-    }
+    IndexTableFiles::FitBudget(*cache_, pageSize_);
     return true;
 }
 
@@ -148,18 +115,9 @@ bool VarIndexFile::OpenFile(const wchar_t* path, bool inContainer)
         }
     }
     DataFilePtr file;
-    if (inContainer) {
-        OpenSfsDataFile(*cache_, file, path, kCreationOpenExisting, kAccessRead, kShareRead,
-                        pageSize_);
-    } else {
-        OpenMappedDataFile(*cache_, file, path, kCreationOpenExisting, kAccessRead, kShareRead,
-                           pageSize_);
+    if (!IndexTableFiles::OpenDataFile(*cache_, file, path, inContainer, pageSize_, pageCount_)) {
+        return false;
     }
-    if (file.IsEmpty()) {
-        return IndexError::Report(IndexError::kNoDataFile, ErrorSeverity::Warning);
-    }
-    // A truncated file keeps only the pages it really holds.
-    file->SetBlockCount(pageCount_ + 1);
     dataFile_ = file;
     return true;
 }

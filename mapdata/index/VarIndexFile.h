@@ -13,7 +13,7 @@
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/index/ComparatorList.h"
 #include "mapdata/index/KeyFieldList.h"
-#include "mapdata/index/PageKeyTable.h"
+#include "mapdata/index/detail/PageKeyTable.h"
 #include "mapdata/index/VarKeyIterator.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "mapdata/index/WeightTables.h"
+#include "mapdata/index/detail/WeightTables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/files/DeviceOpeners.h"
+#include "platform/files/detail/DeviceOpeners.h"
 
-#include "platform/files/DevicePath.h"
+#include "platform/files/detail/DevicePath.h"
 
 #include <mutex>
 #include <vector>

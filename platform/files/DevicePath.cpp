@@ -1,4 +1,4 @@
-#include "platform/files/DevicePath.h"
+#include "platform/files/detail/DevicePath.h"
 
 #include "platform/crt/CaseFolding.h"
 #include "platform/crt/Utf8.h"

@@ -1,10 +1,10 @@
 // CreateFileW and the calls on an open file handle.
 
-#include "platform/files/DeviceOpeners.h"
+#include "platform/files/detail/DeviceOpeners.h"
 #include "platform/files/Files.h"
-#include "platform/files/HostErrors.h"
-#include "platform/files/HostFile.h"
-#include "platform/kernel/HandleTable.h"
+#include "platform/files/detail/HostErrors.h"
+#include "platform/files/detail/HostFile.h"
+#include "platform/kernel/detail/HandleTable.h"
 #include "platform/serial/Serial.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // keep their mapping alive until they are unmapped.
 
 #include "platform/files/Files.h"
-#include "platform/files/HostErrors.h"
-#include "platform/files/HostFile.h"
-#include "platform/kernel/HandleTable.h"
+#include "platform/files/detail/HostErrors.h"
+#include "platform/files/detail/HostFile.h"
+#include "platform/kernel/detail/HandleTable.h"
 
 #include <sys/mman.h>
 

@@ -1,12 +1,12 @@
 // Deleting, renaming and copying files, folders, attributes.
 
 #include "platform/crt/Utf8.h"
-#include "platform/files/DevicePath.h"
+#include "platform/files/detail/DevicePath.h"
 #include "platform/files/Files.h"
-#include "platform/files/HostErrors.h"
-#include "platform/files/HostFile.h"
-#include "platform/files/ShareRegistry.h"
-#include "platform/kernel/HandleTable.h"
+#include "platform/files/detail/HostErrors.h"
+#include "platform/files/detail/HostFile.h"
+#include "platform/files/detail/ShareRegistry.h"
+#include "platform/kernel/detail/HandleTable.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

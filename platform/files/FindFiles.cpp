@@ -3,10 +3,10 @@
 
 #include "platform/crt/CaseFolding.h"
 #include "platform/crt/Utf8.h"
-#include "platform/files/DevicePath.h"
+#include "platform/files/detail/DevicePath.h"
 #include "platform/files/Files.h"
-#include "platform/files/HostErrors.h"
-#include "platform/kernel/HandleTable.h"
+#include "platform/files/detail/HostErrors.h"
+#include "platform/kernel/detail/HandleTable.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "platform/files/HostErrors.h"
+#include "platform/files/detail/HostErrors.h"
 
 #include "platform/kernel/Kernel.h"
 

@@ -1,8 +1,8 @@
-#include "platform/files/HostFile.h"
+#include "platform/files/detail/HostFile.h"
 
-#include "platform/files/DevicePath.h"
+#include "platform/files/detail/DevicePath.h"
 #include "platform/files/Files.h"
-#include "platform/files/HostErrors.h"
+#include "platform/files/detail/HostErrors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

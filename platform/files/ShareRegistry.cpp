@@ -1,4 +1,4 @@
-#include "platform/files/ShareRegistry.h"
+#include "platform/files/detail/ShareRegistry.h"
 
 #include "platform/files/Files.h"
 

@@ -3,9 +3,9 @@
 
 #include "platform/gdi/Gdi.h"
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiState.h"
-#include "platform/gdi/RasterOps.h"
+#include "platform/gdi/detail/DeviceContext.h"
+#include "platform/gdi/detail/GdiState.h"
+#include "platform/gdi/detail/RasterOps.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "platform/gdi/Gdi.h"
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiState.h"
+#include "platform/gdi/detail/DeviceContext.h"
+#include "platform/gdi/detail/GdiState.h"
 #include "platform/gdi/ScreenDC.h"
 
 using platform::gdi::DeviceContext;

@@ -1,4 +1,4 @@
-#include "platform/gdi/GdiBitmap.h"
+#include "platform/gdi/detail/GdiBitmap.h"
 
 #include <cstring>
 

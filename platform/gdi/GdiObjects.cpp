@@ -2,10 +2,10 @@
 
 #include "platform/gdi/Gdi.h"
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiBitmap.h"
-#include "platform/gdi/GdiBrush.h"
-#include "platform/gdi/GdiState.h"
+#include "platform/gdi/detail/DeviceContext.h"
+#include "platform/gdi/detail/GdiBitmap.h"
+#include "platform/gdi/detail/GdiBrush.h"
+#include "platform/gdi/detail/GdiState.h"
 
 #include <cstring>
 

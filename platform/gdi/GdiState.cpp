@@ -1,7 +1,7 @@
-#include "platform/gdi/GdiState.h"
+#include "platform/gdi/detail/GdiState.h"
 
-#include "platform/gdi/GdiBitmap.h"
-#include "platform/gdi/GdiBrush.h"
+#include "platform/gdi/detail/GdiBitmap.h"
+#include "platform/gdi/detail/GdiBrush.h"
 
 namespace platform::gdi {
 

@@ -1,4 +1,4 @@
-#include "platform/gdi/RasterOps.h"
+#include "platform/gdi/detail/RasterOps.h"
 
 #include <algorithm>
 #include <cstring>

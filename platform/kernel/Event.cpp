@@ -1,10 +1,10 @@
 // Events: manual-reset events stay signalled until reset; auto-reset events are
 // consumed by the one wait that takes them.
 
-#include "platform/kernel/HandleTable.h"
+#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/NamedObjects.h"
-#include "platform/kernel/WaitDispatcher.h"
+#include "platform/kernel/detail/NamedObjects.h"
+#include "platform/kernel/detail/WaitDispatcher.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/kernel/HandleTable.h"
+#include "platform/kernel/detail/HandleTable.h"
 
 #include "platform/kernel/Kernel.h"
 

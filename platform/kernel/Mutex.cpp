@@ -1,9 +1,9 @@
 // Mutexes: owned by one thread at a time, re-entrant for the owner.
 
-#include "platform/kernel/HandleTable.h"
+#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/NamedObjects.h"
-#include "platform/kernel/WaitDispatcher.h"
+#include "platform/kernel/detail/NamedObjects.h"
+#include "platform/kernel/detail/WaitDispatcher.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/kernel/NamedObjects.h"
+#include "platform/kernel/detail/NamedObjects.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/kernel/WaitDispatcher.h"
+#include "platform/kernel/detail/WaitDispatcher.h"
 
-#include "platform/kernel/HandleTable.h"
+#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/Kernel.h"
 
 #include <chrono>

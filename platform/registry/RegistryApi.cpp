@@ -3,7 +3,7 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/registry/RegistryFile.h"
-#include "platform/registry/RegistryStore.h"
+#include "platform/registry/detail/RegistryStore.h"
 
 #include <cstring>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "platform/crt/Utf8.h"
 #include "platform/registry/Registry.h"
-#include "platform/registry/RegistryFileFormat.h"
+#include "platform/registry/detail/RegistryFileFormat.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing the registry's text file (format in RegistryFileFormat.h).
 
-#include "platform/registry/RegistryKey.h"
+#include "platform/registry/detail/RegistryKey.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/registry/RegistryKey.h"
+#include "platform/registry/detail/RegistryKey.h"
 
 #include "platform/crt/CaseFolding.h"
 

@@ -1,7 +1,7 @@
-#include "platform/registry/RegistryStore.h"
+#include "platform/registry/detail/RegistryStore.h"
 
 #include "platform/files/Files.h"
-#include "platform/registry/RegistryFileFormat.h"
+#include "platform/registry/detail/RegistryFileFormat.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // SetCommState and the other port calls on an open serial handle.
 
 #include "platform/serial/Serial.h"
-#include "platform/serial/SerialDevice.h"
+#include "platform/serial/detail/SerialDevice.h"
 
-#include "platform/files/HostErrors.h"
+#include "platform/files/detail/HostErrors.h"
 
 BOOL SetCommState(HANDLE file, LPDCB dcb) {
     if (dcb == nullptr)

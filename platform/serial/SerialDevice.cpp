@@ -1,8 +1,8 @@
-#include "platform/serial/SerialDevice.h"
+#include "platform/serial/detail/SerialDevice.h"
 
 #include "platform/files/Files.h"
-#include "platform/files/HostErrors.h"
-#include "platform/kernel/HandleTable.h"
+#include "platform/files/detail/HostErrors.h"
+#include "platform/kernel/detail/HandleTable.h"
 
 #include <cerrno>
 #include <chrono>

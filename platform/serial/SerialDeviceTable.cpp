@@ -1,11 +1,11 @@
 // The table of allowed serial devices and the opener that CreateFileW calls for them.
 
 #include "platform/serial/Serial.h"
-#include "platform/serial/SerialDevice.h"
+#include "platform/serial/detail/SerialDevice.h"
 
 #include "platform/crt/WideText.h"
 #include "platform/files/Files.h"
-#include "platform/files/HostErrors.h"
+#include "platform/files/detail/HostErrors.h"
 
 #include <cstdlib>
 #include <map>

@@ -4,7 +4,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/DisplayBackend.h"
-#include "platform/user/UserState.h"
+#include "platform/user/detail/UserState.h"
 
 #include <chrono>
 

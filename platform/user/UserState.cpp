@@ -1,4 +1,4 @@
-#include "platform/user/UserState.h"
+#include "platform/user/detail/UserState.h"
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/DisplayBackend.h"

@@ -3,7 +3,7 @@
 #include "platform/user/User.h"
 
 #include "platform/kernel/Kernel.h"
-#include "platform/user/UserState.h"
+#include "platform/user/detail/UserState.h"
 
 #include <algorithm>
 

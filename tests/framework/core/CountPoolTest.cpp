@@ -1,4 +1,4 @@
-#include "framework/core/CountPool.h"
+#include "framework/core/detail/CountPool.h"
 
 #include "framework/core/MTModel.h"
 #include "framework/core/SharedPtr.h"

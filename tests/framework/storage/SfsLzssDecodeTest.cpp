@@ -1,4 +1,4 @@
-#include "framework/storage/SfsLzssDecode.h"
+#include "framework/storage/detail/SfsLzssDecode.h"
 
 #include "tools/writers/framework/SfsBlockEncoder.h"
 #include "tests/support/framework/SfsSampleData.h"

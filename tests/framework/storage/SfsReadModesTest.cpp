@@ -3,8 +3,8 @@
 
 #include "tests/framework/storage/SfsFixture.h"
 
-#include "framework/storage/SfsLayer.h"
-#include "framework/storage/SfsLock.h"
+#include "framework/storage/detail/SfsLayer.h"
+#include "framework/storage/detail/SfsLock.h"
 
 #include <sys/statvfs.h>
 

@@ -1,4 +1,4 @@
-#include "framework/storage/SfsZipDecode.h"
+#include "framework/storage/detail/SfsZipDecode.h"
 
 #include "tools/writers/framework/SfsBitWriter.h"
 #include "tools/writers/framework/SfsBlockEncoder.h"

@@ -3,7 +3,7 @@
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
 #include "mapdata/cache/MapDatasetErrors.h"
-#include "mapdata/cache/CacheLockGuard.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "tests/mapdata/cache/FakeDataFile.h"
 #include "tests/support/platform/TempDeviceRoot.h"

@@ -1,6 +1,6 @@
 #include "mapdata/cache/DatasetGate.h"
 
-#include "mapdata/cache/GateLock.h"
+#include "mapdata/cache/detail/GateLock.h"
 #include "mapdata/cache/GateSideGuard.h"
 
 #include "tests/support/platform/FreshProcess.h"

@@ -1,7 +1,7 @@
 #include "mapdata/cache/MappedDataFile.h"
 
 #include "mapdata/cache/BlockCache.h"
-#include "mapdata/cache/CacheLockGuard.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataFileReader.h"
 #include "mapdata/cache/DataPageRef.h"

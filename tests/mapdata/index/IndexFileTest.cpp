@@ -4,7 +4,7 @@
 #include "framework/core/ModuleIds.h"
 #include "mapdata/index/FieldTypes.h"
 #include "framework/storage/Sfs.h"
-#include "mapdata/cache/CacheLockGuard.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "platform/files/Files.h"
 #include "tools/writers/mapdata/IndexFileWriter.h"
 #include "tools/writers/framework/SfsContainerWriter.h"

@@ -4,7 +4,7 @@
 #include "framework/core/ModuleIds.h"
 #include "framework/storage/LittleEndian.h"
 #include "framework/storage/Sfs.h"
-#include "mapdata/cache/CacheLockGuard.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/VarIndexFormat.h"
 #include "platform/files/Files.h"

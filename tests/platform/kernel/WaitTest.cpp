@@ -1,5 +1,5 @@
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/WaitDispatcher.h"
+#include "platform/kernel/detail/WaitDispatcher.h"
 
 #include <gtest/gtest.h>
 

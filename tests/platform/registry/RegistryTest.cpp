@@ -1,6 +1,6 @@
 #include "platform/registry/Registry.h"
 
-#include "platform/registry/RegistryFileFormat.h"
+#include "platform/registry/detail/RegistryFileFormat.h"
 #include "tests/support/platform/RegistryFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 

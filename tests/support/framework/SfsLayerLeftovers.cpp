@@ -1,8 +1,8 @@
 #include "tests/support/framework/SfsLayerLeftovers.h"
 
 #include "framework/storage/Sfs.h"
-#include "framework/storage/SfsLayer.h"
-#include "framework/storage/SfsLock.h"
+#include "framework/storage/detail/SfsLayer.h"
+#include "framework/storage/detail/SfsLock.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "tests/support/platform/RegistryFileWriter.h"
 
 #include "platform/crt/Utf8.h"
-#include "platform/registry/RegistryFileFormat.h"
+#include "platform/registry/detail/RegistryFileFormat.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <cstdio>

@@ -1,6 +1,5 @@
 #include "tools/writers/mapdata/IndexFileWriter.h"
 
-#include "framework/storage/LittleEndian.h"
 #include "mapdata/index/ComparatorList.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/IndexFormat.h"
@@ -8,23 +7,13 @@
 #include "mapdata/index/ScrambleBuffer.h"
 #include "tools/writers/framework/SfsContainerWriter.h"
 #include "tools/writers/DeviceFiles.h"
+#include "tools/writers/mapdata/IndexBytes.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-void Put16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
-{
-    WriteLe16(bytes.data() + offset, static_cast<std::uint16_t>(value));
-}
-
-void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
-{
-    WriteLe32(bytes.data() + offset, value);
-}
-
-} // namespace
+using IndexBytes::Put16;
+using IndexBytes::Put32;
 
 std::vector<std::uint8_t> IndexValue::Encode(std::uint32_t type) const
 {
@@ -43,6 +32,17 @@ std::vector<std::uint8_t> IndexValue::Encode(std::uint32_t type) const
             bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
     }
     return bytes;
+}
+
+std::vector<std::uint8_t> IndexValue::EncodeKey(const std::vector<IndexValue>& values,
+                                                const std::vector<std::uint16_t>& types)
+{
+    std::vector<std::uint8_t> key;
+    for (std::size_t i = 0; i < values.size() && i < types.size(); ++i) {
+        std::vector<std::uint8_t> field = values[i].Encode(types[i]);
+        key.insert(key.end(), field.begin(), field.end());
+    }
+    return key;
 }
 
 IndexFileWriter::IndexFileWriter(std::vector<std::uint16_t> fieldTypes, std::uint32_t keyCount)
@@ -117,12 +117,7 @@ void IndexFileWriter::SortByKey()
 
 std::vector<std::uint8_t> IndexFileWriter::Key(const std::vector<IndexValue>& values) const
 {
-    std::vector<std::uint8_t> key;
-    for (std::size_t i = 0; i < values.size() && i < fieldTypes_.size(); ++i) {
-        std::vector<std::uint8_t> field = values[i].Encode(fieldTypes_[i]);
-        key.insert(key.end(), field.begin(), field.end());
-    }
-    return key;
+    return IndexValue::EncodeKey(values, fieldTypes_);
 }
 
 std::vector<std::uint8_t> IndexFileWriter::HeaderBytes() const

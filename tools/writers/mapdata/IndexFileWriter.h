@@ -35,6 +35,10 @@ public:
 
     // The value laid out as a field of the type.
     std::vector<std::uint8_t> Encode(std::uint32_t type) const;
+    // The leading fields of a key: value i laid out as a field of types[i], as far as
+    // both lists go.
+    static std::vector<std::uint8_t> EncodeKey(const std::vector<IndexValue>& values,
+                                               const std::vector<std::uint16_t>& types);
 
 private:
     std::int64_t integer_ = 0;

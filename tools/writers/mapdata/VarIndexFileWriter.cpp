@@ -1,26 +1,15 @@
 #include "tools/writers/mapdata/VarIndexFileWriter.h"
 
-#include "framework/storage/LittleEndian.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/VarIndexFormat.h"
 #include "tools/writers/DeviceFiles.h"
+#include "tools/writers/mapdata/IndexBytes.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-void Put16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
-{
-    WriteLe16(bytes.data() + offset, static_cast<std::uint16_t>(value));
-}
-
-void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
-{
-    WriteLe32(bytes.data() + offset, value);
-}
-
-} // namespace
+using IndexBytes::Put16;
+using IndexBytes::Put32;
 
 VarIndexFileWriter::VarIndexFileWriter(std::vector<std::uint16_t> fieldTypes)
     : fieldTypes_(std::move(fieldTypes))
@@ -43,12 +32,7 @@ std::uint32_t VarIndexFileWriter::PageKeySize() const
 
 std::vector<std::uint8_t> VarIndexFileWriter::Key(const std::vector<IndexValue>& values) const
 {
-    std::vector<std::uint8_t> key;
-    for (std::size_t i = 0; i < values.size() && i < fieldTypes_.size(); ++i) {
-        std::vector<std::uint8_t> field = values[i].Encode(fieldTypes_[i]);
-        key.insert(key.end(), field.begin(), field.end());
-    }
-    return key;
+    return IndexValue::EncodeKey(values, fieldTypes_);
 }
 
 void VarIndexFileWriter::AddRecord(const std::vector<IndexValue>& keyValues,

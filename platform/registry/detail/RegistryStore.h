@@ -6,7 +6,7 @@
 #include "platform/WinTypes.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryFile.h"
-#include "platform/registry/RegistryKey.h"
+#include "platform/registry/detail/RegistryKey.h"
 
 #include <memory>
 #include <mutex>

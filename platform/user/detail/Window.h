@@ -2,7 +2,7 @@
 // One window's record, kept under the window layer's lock.
 
 #include "platform/user/User.h"
-#include "platform/user/WindowClass.h"
+#include "platform/user/detail/WindowClass.h"
 
 #include <memory>
 #include <string>

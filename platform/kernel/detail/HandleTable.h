@@ -6,7 +6,7 @@
 
 #include "platform/WinTypes.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/KernelObject.h"
+#include "platform/kernel/detail/KernelObject.h"
 
 #include <memory>
 #include <mutex>

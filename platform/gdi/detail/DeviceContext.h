@@ -3,9 +3,9 @@
 // screen), the selected brush and the colours of the blits' colour conversions.
 
 #include "platform/WinTypes.h"
-#include "platform/gdi/GdiBitmap.h"
-#include "platform/gdi/GdiBrush.h"
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/detail/GdiBitmap.h"
+#include "platform/gdi/detail/GdiBrush.h"
+#include "platform/gdi/detail/GdiObject.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The openers of device files ("COM1:") registered by other parts of the layer.
 
-#include "platform/files/FileObject.h"
+#include "platform/files/detail/FileObject.h"
 
 namespace platform {
 

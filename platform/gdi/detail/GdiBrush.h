@@ -2,7 +2,7 @@
 // A brush: a solid colour, or hollow (draws nothing).
 
 #include "platform/WinTypes.h"
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/detail/GdiObject.h"
 
 namespace platform::gdi {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A handle on a file of the host under the device root.
 
-#include "platform/files/FileObject.h"
-#include "platform/files/ShareRegistry.h"
+#include "platform/files/detail/FileObject.h"
+#include "platform/files/detail/ShareRegistry.h"
 
 #include <atomic>
 #include <memory>

@@ -2,8 +2,8 @@
 // The process-wide state of the container layer and the steps its calls share. Every
 // member is used under `lock` only (see SfsLock).
 
-#include "framework/storage/SfsCacheList.h"
-#include "framework/storage/SfsRecords.h"
+#include "framework/storage/detail/SfsCacheList.h"
+#include "framework/storage/detail/SfsRecords.h"
 #include "platform/kernel/Kernel.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // A most-recently-used-first list of cache slots of one size: the block cache (32768-
 // byte slots, never fewer than one) and the page cache of the layer.
 
-#include "framework/storage/SfsRecords.h"
+#include "framework/storage/detail/SfsRecords.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // A second descriptor (an eventfd) wakes a waiting read or write when the handle is
 // closed, because closing the descriptor itself would not.
 
-#include "platform/files/FileObject.h"
+#include "platform/files/detail/FileObject.h"
 #include "platform/serial/Serial.h"
 
 #include <atomic>

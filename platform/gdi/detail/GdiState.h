@@ -4,7 +4,7 @@
 // by shared pointers, so drawing threads do not serialise on it.
 
 #include "platform/WinTypes.h"
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/detail/GdiObject.h"
 #include "platform/kernel/Kernel.h"
 
 #include <memory>

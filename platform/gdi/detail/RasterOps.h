@@ -4,7 +4,7 @@
 // the device does between colour and monochrome bitmaps.
 
 #include "platform/WinTypes.h"
-#include "platform/gdi/GdiBitmap.h"
+#include "platform/gdi/detail/GdiBitmap.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 // mutex goes to exactly one of them.
 
 #include "platform/WinTypes.h"
-#include "platform/kernel/Waitable.h"
+#include "platform/kernel/detail/Waitable.h"
 
 #include <condition_variable>
 #include <list>

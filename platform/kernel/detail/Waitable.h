@@ -3,7 +3,7 @@
 // and changed only while the wait dispatcher's lock is held.
 
 #include "platform/WinTypes.h"
-#include "platform/kernel/KernelObject.h"
+#include "platform/kernel/detail/KernelObject.h"
 
 namespace platform {
 

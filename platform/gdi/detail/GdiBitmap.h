@@ -6,7 +6,7 @@
 
 #include "platform/WinTypes.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/detail/GdiObject.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // that already carries it (GetLastError then answers ERROR_ALREADY_EXISTS). Names are
 // known within this process; the name goes when its last handle is closed.
 
-#include "platform/kernel/KernelObject.h"
+#include "platform/kernel/detail/KernelObject.h"
 
 #include <map>
 #include <memory>
