@@ -2,7 +2,7 @@
 // The name of an area record as the map data access hands names out: converted from the
 // map's narrow text and title-cased.
 
-#include "mapdata/database/detail/AreaRecord.h"
+#include "mapdata/database/AreaRecord.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "mapdata/database/detail/AreaRecord.h"
+#include "mapdata/database/AreaRecord.h"
 
 #include "framework/storage/LittleEndian.h"
 

@@ -5,7 +5,7 @@
 
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/cache/IDataFile.h"
-#include "mapdata/database/detail/AreaRecord.h"
+#include "mapdata/database/AreaRecord.h"
 
 #include <cstdint>
 #include <string>
