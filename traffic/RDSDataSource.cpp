@@ -110,7 +110,7 @@ bool RDSDataSource::openPort(int port, DWORD baudRate) {
         return true;
     }
     // The name only selects an entry of the platform's table of allowed devices.
-    portName_ = L"COM" + std::to_wstring(port < 0 ? 0 : port) + L":";
+    portName_ = L"COM" + std::to_wstring(port) + L":";
     baudRate_ = baudRate;
     if (port < 0 || !OpenSerialPort()) {
         TrafficError::Report(TrafficError::kNoPort, ErrorSeverity::Error, portName_.c_str(),
