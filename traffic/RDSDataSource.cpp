@@ -65,6 +65,7 @@ void RDSDataSource::Close() {
         CloseHandle(replayFile_);
         replayFile_ = INVALID_HANDLE_VALUE;
     }
+    CloseSerialPort();
     const bool hadInput = input_ != Input::None;
     input_ = Input::None;
     if (hadInput) {
@@ -79,10 +80,7 @@ bool RDSDataSource::Start(Input input) {
     }
     input_ = input;
     stop_ = false;
-    partial_.clear();
-    overlong_ = false;
-    goodLines_ = 0;
-    badLines_ = 0;
+    ResetLines();
     thread_ = CreateThread(nullptr, 0, &RDSDataSource::WorkerThread, this, 0, nullptr);
     if (thread_ == nullptr) {
         input_ = Input::None;
@@ -99,14 +97,61 @@ bool RDSDataSource::openGNSDevice(DWORD device) {
     return Start(Input::Device);
 }
 
-bool RDSDataSource::openPort(int port) {
+void RDSDataSource::ResetLines() {
+    partial_.clear();
+    overlong_ = false;
+    goodLines_ = 0;
+    badLines_ = 0;
+}
+
+bool RDSDataSource::openPort(int port, DWORD baudRate) {
     Close();
     if (port == -1) {
         return true;
     }
-    TrafficError::Report(TrafficError::kNoPort, ErrorSeverity::Error, L"COM", port < 0 ? 0 : port);
-    FireStatus(kFailed);
-    return false;
+    // The name only selects an entry of the platform's table of allowed devices.
+    portName_ = L"COM" + std::to_wstring(port) + L":";
+    baudRate_ = baudRate;
+    if (port < 0 || !OpenSerialPort()) {
+        TrafficError::Report(TrafficError::kNoPort, ErrorSeverity::Error, portName_.c_str(),
+                             port < 0 ? 0 : static_cast<std::uint32_t>(port));
+        FireStatus(kFailed);
+        return false;
+    }
+    if (!Start(Input::Port)) {
+        CloseSerialPort();
+        return false;
+    }
+    return true;
+}
+
+bool RDSDataSource::OpenSerialPort() {
+    port_ = CreateFileW(portName_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (port_ == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    dcb.BaudRate = baudRate_;
+    dcb.fBinary = 1;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    // A read returns what has arrived, or waits one poll for the first byte, so the worker
+    // sees a stop request between reads.
+    COMMTIMEOUTS timeouts{MAXDWORD, MAXDWORD, kPollMs, 0, 0};
+    if (!SetCommState(port_, &dcb) || !SetCommTimeouts(port_, &timeouts)) {
+        CloseSerialPort();
+        return false;
+    }
+    return true;
+}
+
+void RDSDataSource::CloseSerialPort() {
+    if (port_ != INVALID_HANDLE_VALUE) {
+        CloseHandle(port_);
+        port_ = INVALID_HANDLE_VALUE;
+    }
 }
 
 bool RDSDataSource::openReplayFile(const std::wstring& path) {
@@ -116,7 +161,7 @@ bool RDSDataSource::openReplayFile(const std::wstring& path) {
     if (replayFile_ == INVALID_HANDLE_VALUE) {
         FireStatus(kFailed);
         return TrafficError::Report(TrafficError::kNoReplayFile, ErrorSeverity::Error,
-                                  path.c_str());
+                                    path.c_str());
     }
     if (!Start(Input::Replay)) {
         CloseHandle(replayFile_);
@@ -130,6 +175,8 @@ DWORD RDSDataSource::WorkerThread(LPVOID self) {
     auto* source = static_cast<RDSDataSource*>(self);
     if (source->input_ == Input::Device) {
         source->RunDevice();
+    } else if (source->input_ == Input::Port) {
+        source->RunPort();
     } else {
         source->RunReplay();
     }
@@ -156,6 +203,53 @@ void RDSDataSource::RunReplay() {
     const std::uint32_t total = goodLines_ + badLines_;
     health_.emit(total == 0 ? 0 : static_cast<DWORD>(100ull * goodLines_ / total));
     FireStatus(kReplayEnded);
+}
+
+void RDSDataSource::RunPort() {
+    FireStatus(kWaiting);
+    DWORD lastHealth = 0xFFFFFFFFu;
+    char buffer[1024];
+    while (!stop_) {
+        if (port_ == INVALID_HANDLE_VALUE) {
+            WaitForSingleObject(wake_, kReopenMs);
+            if (stop_) {
+                break;
+            }
+            if (OpenSerialPort()) {
+                ResetLines();
+                FireStatus(kWaiting);
+            }
+            continue;
+        }
+        DWORD read = 0;
+        if (!ReadFile(port_, buffer, sizeof buffer, &read, nullptr)) {
+            // The receiver is gone: a line cut off by it is no group.
+            CloseSerialPort();
+            ResetLines();
+            if (lastHealth != 0) {
+                lastHealth = 0;
+                health_.emit(0);
+            }
+            FireStatus(kFailed);
+            continue;
+        }
+        if (read == 0) {
+            continue;
+        }
+        TakeBytes(buffer, read);
+        // The health first: a listener of the status finds it current.
+        const std::uint32_t total = goodLines_ + badLines_;
+        if (total > 0) {
+            const DWORD health = static_cast<DWORD>(100ull * goodLines_ / total);
+            if (health != lastHealth) {
+                lastHealth = health;
+                health_.emit(health);
+            }
+        }
+        if (goodLines_ > 0) {
+            FireStatus(kReceiving);
+        }
+    }
 }
 
 void RDSDataSource::RunDevice() {
@@ -251,7 +345,7 @@ DWORD RDSDataSource::sendCommand(DWORD command, DWORD parameter, DWORD value) {
                 commandPending_ = false; // not taken: withdrawn
             }
             TrafficError::Report(TrafficError::kCommandTimedOut, ErrorSeverity::Error, L"",
-                               command);
+                                 command);
             return 0;
         }
     }

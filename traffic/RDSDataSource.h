@@ -1,22 +1,27 @@
 #pragma once
-// Reads RDS data into the message store from one input at a time: the receiver device or a
-// replay file (one group line per line, as the receivers deliver them). A worker thread of
-// the source reads the input, hands every group to the store and runs the tuner commands
-// of the receiver; opening an input closes the previous one first.
+// Reads RDS data into the message store from one input at a time: the receiver device, a
+// receiver on a serial port or a replay file (one group line per line, as the receivers
+// deliver them). A worker thread of the source reads the input, hands every group to the
+// store and runs the tuner commands of the receiver; opening an input closes the previous
+// one first.
 //
 // Status event values: 0 TMC groups are being received, 1 the input is open and waits for
 // data, 2 no input, 3 the input failed, 5 the replay reached its end. The health event
 // passes the receiver's reception health, and for a replay the share of its lines that
-// were groups, in per cent. Both fire on the worker thread.
+// were groups, in per cent; for a serial port the share of the lines since the port was
+// (re)opened that were groups, fired when it changes and before the status it goes with.
+// Both fire on the worker thread.
 //
-// The serial-port input is not available in this build: openPort with a port fails with a
-// clear error and leaves no input open.
+// A serial port that fails while it is read (the receiver unplugged) turns the health to 0
+// and then the status to 3; the worker opens the port again about once a second and goes
+// back to status 1 when the port is there again.
 
 #include "traffic/IRdsReceiver.h"
 #include "traffic/RdsGroup.h"
 
 #include "framework/core/EventPublisher.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/serial/Serial.h"
 
 #include <atomic>
 #include <functional>
@@ -40,6 +45,10 @@ public:
     static constexpr DWORD kLogBadLines = 0x4;
     // How long sendCommand waits for the worker.
     static constexpr DWORD kCommandTimeoutMs = 1000;
+    // The line speed of a receiver on a serial port unless openPort is given another.
+    static constexpr DWORD kDefaultBaudRate = CBR_38400;
+    // How long the worker waits between two attempts to open a failed port again.
+    static constexpr DWORD kReopenMs = 1000;
 
     using ReceiverFactory = std::function<std::unique_ptr<IRdsReceiver>()>;
 
@@ -59,8 +68,10 @@ public:
     // Reads through receiver device 1 (the device's only one). The receiver is opened on
     // the worker thread; when it fails the status becomes 3.
     bool openGNSDevice(DWORD device);
-    // -1 closes the input; any port fails here (no serial input), leaving no input.
-    bool openPort(int port);
+    // Reads the serial port "COM<port>:" (8 data bits, no parity, one stop bit). -1 closes
+    // the input. A port that is no allowed device, does not open or refuses its settings
+    // fails with status 3 and leaves no input.
+    bool openPort(int port, DWORD baudRate = kDefaultBaudRate);
     // Replays the file; false (and no input) when it cannot be opened.
     bool openReplayFile(const std::wstring& path);
     void Close();
@@ -86,11 +97,16 @@ public:
     DWORD GetStatus() const;
 
 private:
-    enum class Input { None, Device, Replay };
+    enum class Input { None, Device, Port, Replay };
 
     static DWORD WorkerThread(LPVOID self);
     void RunDevice();
     void RunReplay();
+    void RunPort();
+    // Opens and sets up portName_ into port_; false (nothing open) on failure.
+    bool OpenSerialPort();
+    void CloseSerialPort();
+    void ResetLines();
     bool Start(Input input);
     void FireStatus(DWORD status);
     void TakeBytes(const char* bytes, std::size_t count);
@@ -108,6 +124,9 @@ private:
     HANDLE wake_ = nullptr;        // auto-reset: stop or a command
     HANDLE commandDone_ = nullptr; // auto-reset
     HANDLE replayFile_ = INVALID_HANDLE_VALUE;
+    HANDLE port_ = INVALID_HANDLE_VALUE; // the worker's while it runs
+    std::wstring portName_;
+    DWORD baudRate_ = kDefaultBaudRate;
     std::atomic<bool> stop_{false};
 
     mutable std::mutex lock_; // the members below

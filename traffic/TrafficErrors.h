@@ -19,7 +19,7 @@ enum Code : std::uint32_t {
     kBadLanguage = 4,     // a language name that is not a bare word
     kNoReplayFile = 5,    // the replay file cannot be opened
     kNoReceiver = 6,      // the receiver device is missing or does not open
-    kNoPort = 7,          // no serial input here
+    kNoPort = 7,          // the serial port is no allowed device or does not open
     kCommandTimedOut = 8, // the receiver worker did not run a tuner command in time
     kNoResources = 9,     // a thread or an event could not be made
 };

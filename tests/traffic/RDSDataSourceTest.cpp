@@ -5,6 +5,7 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "platform/modules/GpsTmcLibrary.h"
+#include "tests/support/platform/PseudoTerminal.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/traffic/SourceEventRecorder.h"
 #include "tests/support/traffic/StoreEventRecorder.h"
@@ -13,6 +14,12 @@
 #include "tools/writers/traffic/RdsGroupWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +40,40 @@ AlertCMessage Message(std::uint16_t event, std::uint16_t location) {
 std::uint32_t LastError() {
     IErrorInfo* info = GetThreadErrorInfo();
     return info != nullptr ? info->GetErrorCode() : 0;
+}
+
+// The line speed the terminal side of a pseudo-terminal is set to, 0 when it cannot be read.
+speed_t LineSpeed(const PseudoTerminal& line) {
+    const int fd = ::open(line.TerminalPath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    termios mode{};
+    const bool read = fd >= 0 && ::tcgetattr(fd, &mode) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return read ? ::cfgetispeed(&mode) : 0;
+}
+
+// Waits (bounded) until the port has read every byte sent to it: nothing left in the input
+// queue of the terminal side.
+bool WaitUntilRead(const PseudoTerminal& line) {
+    const int fd = ::open(line.TerminalPath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    int queued = -1;
+    while ((::ioctl(fd, FIONREAD, &queued) != 0 || queued != 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(2ms);
+    }
+    ::close(fd);
+    return queued == 0;
+}
+
+// True when the statuses hold `later` somewhere after the first `first`.
+bool StatusAfter(const Statuses& statuses, DWORD first, DWORD later) {
+    const auto at = std::find(statuses.begin(), statuses.end(), first);
+    return at != statuses.end() && std::find(at + 1, statuses.end(), later) != statuses.end();
 }
 
 class RDSDataSourceTest : public ::testing::Test {
@@ -85,7 +126,7 @@ TEST_F(RDSDataSourceTest, InputsThatCannotOpenLeaveNoInput) {
     EXPECT_EQ(LastError(), static_cast<std::uint32_t>(TrafficError::kNoReplayFile));
     EXPECT_EQ(source.GetStatus(), RDSDataSource::kFailed);
 
-    EXPECT_FALSE(source.openPort(1)); // no serial input in this build
+    EXPECT_FALSE(source.openPort(1)); // COM1: is no allowed device
     EXPECT_EQ(LastError(), static_cast<std::uint32_t>(TrafficError::kNoPort));
     EXPECT_TRUE(source.openPort(-1));
     EXPECT_EQ(source.GetStatus(), RDSDataSource::kNoInput);
@@ -173,6 +214,118 @@ TEST_F(RDSDataSourceTest, QueuedGroupsAndTheLog) {
     ASSERT_TRUE(events.WaitForStatus(RDSDataSource::kReplayEnded, kTimeout));
     source.closeLog();
     EXPECT_EQ(root_.ReadHostFile(L"\\Nav\\rds.log"), FormatRdsGroupLine(group) + "bad: 0123\n");
+}
+
+TEST_F(RDSDataSourceTest, SerialPortFeedsTheStore) {
+    PseudoTerminal line;
+    line.Attach(L"COM4:");
+    RDSDataSource source(store_);
+    SourceEventRecorder events(source);
+    ASSERT_TRUE(source.openPort(4));
+    EXPECT_EQ(LineSpeed(line), static_cast<speed_t>(B38400));
+
+    // The receiver's lines end in CR LF; a write may end inside a line.
+    std::string crlf;
+    for (std::size_t start = 0; start < broadcast_.size();) {
+        const std::size_t end = broadcast_.find('\n', start);
+        crlf += broadcast_.substr(start, end - start) + "\r\n";
+        start = end + 1;
+    }
+    ASSERT_TRUE(line.Send(crlf.substr(0, 27)));
+    ASSERT_TRUE(line.Send(crlf.substr(27)));
+    ASSERT_TRUE(messages_.WaitFor(2, kTimeout));
+    EXPECT_EQ(messages_.Take(), (Strings{"added 1", "added 2"}));
+    EXPECT_EQ(messages_.TakeTexts()[1], L"B7 Eastgate - Kingsbridge Centre\nslow traffic for 2 km");
+    ASSERT_TRUE(events.WaitForStatus(RDSDataSource::kReceiving, kTimeout));
+    ASSERT_TRUE(events.WaitForHealth(100, kTimeout));
+
+    // Nine of ten lines since the port opened were groups.
+    const RdsGroupWriter service(TrafficFixture::kPi);
+    ASSERT_TRUE(line.Send("garbage\r\n" + FormatRdsGroupLine(service.Single(Message(401, 5002)))));
+    ASSERT_TRUE(messages_.WaitFor(1, kTimeout));
+    EXPECT_EQ(messages_.Take(), (Strings{"added 3"}));
+    ASSERT_TRUE(events.WaitForHealth(90, kTimeout));
+    EXPECT_EQ(events.Healths().back(), 90u);
+    EXPECT_EQ(source.sendCommand(1, 0, 1017), 0u); // no tuner behind a plain port
+
+    source.Close();
+    EXPECT_EQ(events.Statuses(), (Statuses{RDSDataSource::kWaiting, RDSDataSource::kReceiving,
+                                           RDSDataSource::kNoInput}));
+    // The port is free again for the next input.
+    ASSERT_TRUE(source.openPort(4, CBR_9600));
+    EXPECT_EQ(LineSpeed(line), static_cast<speed_t>(B9600));
+}
+
+TEST_F(RDSDataSourceTest, AnUnpluggedReceiverIsNoticedAndReadAgainWhenItComesBack) {
+    auto line = std::make_unique<PseudoTerminal>();
+    line->Attach(L"COM4:");
+    RDSDataSource source(store_);
+    SourceEventRecorder events(source);
+    ASSERT_TRUE(source.openPort(4));
+    const RdsGroupWriter service(TrafficFixture::kPi);
+    // Unplugged in the middle of a line: the cut line is dropped, not joined to the next.
+    // It comes in one write with a whole group, so it has been read once that group's
+    // message is there.
+    ASSERT_TRUE(line->Send(FormatRdsGroupLine(service.Single(Message(101, 5003))) + "D301840F"));
+    ASSERT_TRUE(messages_.WaitFor(1, kTimeout));
+    ASSERT_TRUE(events.WaitForStatus(RDSDataSource::kReceiving, kTimeout));
+    ASSERT_TRUE(WaitUntilRead(*line));
+    line.reset();
+    ASSERT_TRUE(events.WaitForStatus(RDSDataSource::kFailed, kTimeout));
+    EXPECT_EQ(events.Healths().back(), 0u);
+    EXPECT_EQ(source.GetStatus(), RDSDataSource::kFailed);
+
+    line = std::make_unique<PseudoTerminal>(); // plugged in again
+    line->Attach(L"COM4:");
+    ASSERT_TRUE(events.WaitFor(
+        [](const Statuses& statuses, const Statuses&) {
+            return StatusAfter(statuses, RDSDataSource::kFailed, RDSDataSource::kWaiting);
+        },
+        kTimeout));
+    ASSERT_TRUE(line->Send(FormatRdsGroupLine(service.Single(Message(401, 5002)))));
+    ASSERT_TRUE(messages_.WaitFor(2, kTimeout));
+    EXPECT_EQ(messages_.Take(), (Strings{"added 1", "added 2"}));
+    ASSERT_TRUE(events.WaitFor(
+        [](const Statuses& statuses, const Statuses&) {
+            return StatusAfter(statuses, RDSDataSource::kFailed, RDSDataSource::kReceiving);
+        },
+        kTimeout));
+    EXPECT_EQ(events.Healths().back(), 100u);
+    source.Close();
+}
+
+TEST_F(RDSDataSourceTest, PortsThatCannotBeReadAreRefused) {
+    PseudoTerminal line;
+    line.Attach(L"COM4:");
+    RDSDataSource holder(store_); // keeps COM4: open for the sharing case
+    struct Case {
+        const char* what;
+        int port;
+        DWORD baud;
+        bool holdPort;
+    };
+    const Case cases[] = {
+        {"no allowed device", 7, RDSDataSource::kDefaultBaudRate, false},
+        {"a negative port", -2, RDSDataSource::kDefaultBaudRate, false},
+        {"a line speed the port does not take", 4, 12345, false},
+        {"a port another input reads", 4, RDSDataSource::kDefaultBaudRate, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.holdPort) {
+            ASSERT_TRUE(holder.openPort(4));
+        }
+        RDSDataSource source(store_);
+        SourceEventRecorder events(source);
+        EXPECT_FALSE(source.openPort(c.port, c.baud));
+        EXPECT_EQ(LastError(), static_cast<std::uint32_t>(TrafficError::kNoPort));
+        EXPECT_EQ(source.GetStatus(), RDSDataSource::kFailed);
+        EXPECT_EQ(events.Statuses(), (Statuses{RDSDataSource::kFailed}));
+        holder.Close();
+    }
+    // None of the refusals kept the port: it opens now.
+    RDSDataSource source(store_);
+    EXPECT_TRUE(source.openPort(4));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Records the status and health values an RDS data source fires, from its worker thread,
-// and lets a test wait for a status with a time-out.
+// and lets a test wait for a status, a health value or any condition with a time-out.
 
 #include "traffic/RDSDataSource.h"
 
@@ -33,6 +33,19 @@ public:
     bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout) {
         std::unique_lock<std::mutex> guard(lock_);
         return changed_.wait_for(guard, timeout, [&] { return statuses_.size() >= count; });
+    }
+    bool WaitForHealth(DWORD health, std::chrono::milliseconds timeout) {
+        return WaitFor(
+            [&](const std::vector<DWORD>&, const std::vector<DWORD>& healths) {
+                return std::find(healths.begin(), healths.end(), health) != healths.end();
+            },
+            timeout);
+    }
+    // Waits until the condition holds for (statuses, healths) fired so far.
+    template <class Condition>
+    bool WaitFor(Condition condition, std::chrono::milliseconds timeout) {
+        std::unique_lock<std::mutex> guard(lock_);
+        return changed_.wait_for(guard, timeout, [&] { return condition(statuses_, healths_); });
     }
     std::vector<DWORD> Statuses() {
         std::lock_guard<std::mutex> guard(lock_);
