@@ -2,21 +2,23 @@
 // <folder>/<target>/, made by the format writers: the files of the fixture map (its
 // tables, trees, RIDL pairs, name, house-number and sign files, and the map packed in a
 // container), damaged variants the writers make (every container defect, files cut
-// short), and small files of the other writers. Each seed is laid out as its target reads
-// its input (see the comment at the top of each fuzz/Fuzz*.cpp). Test tooling: it links
-// the test writers and is built with the fuzz targets only.
+// short), and small files of the other writers. The seeds of the other subsystems' targets
+// come from fuzz/seeds/<Subsystem>Seeds.cpp. Each seed is laid out as its target reads its
+// input (see the comment at the top of each fuzz/Fuzz*.cpp). Test tooling: it links the
+// test writers and is built with the fuzz targets only.
 
 #include "fuzz/FuzzInputs.h"
-#include "tools/writers/mapdata/AdasRecordWriter.h"
-#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "fuzz/seeds/SeedCorpus.h"
+#include "tests/support/framework/SfsSampleData.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
-#include "tools/writers/mapdata/FixtureMapWriter.h"
-#include "tools/writers/mapdata/HouseNumberFileWriter.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tests/support/platform/RegistryFileWriter.h"
+#include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/framework/SfsBlockEncoder.h"
 #include "tools/writers/framework/SfsContainerWriter.h"
-#include "tests/support/framework/SfsSampleData.h"
+#include "tools/writers/mapdata/AdasRecordWriter.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/mapdata/HouseNumberFileWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,53 +28,11 @@
 #include <string>
 #include <vector>
 
+namespace fuzzseeds {
+
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using Defect = SfsContainerWriter::Defect;
-
-class Corpus {
-public:
-    explicit Corpus(std::filesystem::path folder) : folder_(std::move(folder)) {}
-
-    void Add(const std::string& target, const std::string& name, const Bytes& bytes) {
-        const std::filesystem::path dir = folder_ / target;
-        std::filesystem::create_directories(dir);
-        std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            throw std::runtime_error("cannot write " + (dir / name).string());
-        }
-        ++count_[target];
-    }
-    void Add(const std::string& target, const std::string& name, const std::string& text) {
-        Add(target, name, Bytes(text.begin(), text.end()));
-    }
-    const std::map<std::string, int>& Counts() const { return count_; }
-
-private:
-    std::filesystem::path folder_;
-    std::map<std::string, int> count_;
-};
-
-void PutLe16(Bytes& out, std::size_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-Bytes Join(std::initializer_list<const Bytes*> parts) {
-    Bytes out;
-    for (const Bytes* part : parts) {
-        out.insert(out.end(), part->begin(), part->end());
-    }
-    return out;
-}
-
-// The first half of the bytes: the writers' "cut short" damage of any file.
-Bytes Cut(const Bytes& bytes) {
-    return Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2);
-}
 
 std::string Narrow(const std::wstring& text) {
     std::string out;
@@ -91,6 +51,8 @@ std::wstring BaseName(const std::wstring& path) {
     const auto slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
+
+} // namespace
 
 // The seeds of the fixture map's own files.
 void AddFixtureMapSeeds(Corpus& corpus) {
@@ -303,7 +265,7 @@ void AddWriterSeeds(Corpus& corpus) {
     corpus.Add("FuzzRegistryFile", "registry", registry.Text());
 }
 
-} // namespace
+} // namespace fuzzseeds
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -311,9 +273,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        Corpus corpus(argv[1]);
-        AddFixtureMapSeeds(corpus);
-        AddWriterSeeds(corpus);
+        fuzzseeds::Corpus corpus(argv[1]);
+        fuzzseeds::AddFixtureMapSeeds(corpus);
+        fuzzseeds::AddWriterSeeds(corpus);
+        fuzzseeds::AddHouseNumberPlacementSeeds(corpus);
+        fuzzseeds::AddBitmapSeeds(corpus);
+        fuzzseeds::AddPositioningSeeds(corpus);
+        fuzzseeds::AddTrafficSeeds(corpus);
+        fuzzseeds::AddRoutingSeeds(corpus);
+        fuzzseeds::AddStreetFileSeeds(corpus);
         for (const auto& [target, count] : corpus.Counts()) {
             std::printf("seeds: %s %d\n", target.c_str(), count);
         }

@@ -1,0 +1,96 @@
+// Seeds of the receiver-log readers: NMEA logs of the two built-in sentence sets (GGA with
+// GSA, GSV and VTG; RMC with GGA) framed by the sentence writer, a log with a bad checksum,
+// logs cut short; and for the configured sentence format a first line of delimiters and a
+// template ("start|checksum|end|field|template", caret escapes in the end delimiter).
+
+#include "fuzz/seeds/SeedCorpus.h"
+#include "tests/support/positioning/NmeaSentenceWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace fuzzseeds {
+
+namespace {
+
+// The sentences of one second of a receiver sending GGA, GSA, GSV and VTG.
+std::vector<std::string> GgaSet(int second) {
+    const std::string s = std::to_string(10 + second);
+    return {"GPGGA,1235" + s + ",4807.0" + s + ",N,01131.0" + s + ",E,1,08,0.9,545.4,M,46.9,M,,",
+            "GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1",
+            "GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45",
+            "GPGSV,2,2,08,15,10,100,30,18,55,200,42,22,33,050,44,24,60,270,48",
+            "GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"};
+}
+
+// The sentences of one second of a receiver sending RMC and GGA.
+std::vector<std::string> RmcSet(int second) {
+    const std::string s = std::to_string(10 + second);
+    return {"GPRMC,1235" + s + ",A,5230.1" + s + ",N,01324.2" + s + ",E,022.4,084.4,230394,003.1,W",
+            "GPGGA,1235" + s + ",5230.1" + s + ",N,01324.2" + s + ",E,1,06,1.2,34.0,M,40.1,M,,"};
+}
+
+std::string Log(std::vector<std::string> (*set)(int), int seconds) {
+    std::string log;
+    for (int second = 0; second < seconds; ++second) {
+        log += NmeaSentenceWriter::Log(set(second));
+    }
+    return log;
+}
+
+} // namespace
+
+void AddPositioningSeeds(Corpus& corpus) {
+    // Detection reads 32-byte chunks until a candidate wins, then the rest through the
+    // winner: several seconds so that complete sets follow the detection.
+    const std::string gga = Log(GgaSet, 6);
+    const std::string rmc = Log(RmcSet, 8);
+    const std::string bad = NmeaSentenceWriter::FrameWithBadChecksum(GgaSet(0)[0]) +
+                            NmeaSentenceWriter::Log(GgaSet(1)) +
+                            NmeaSentenceWriter::FrameWithBadChecksum(GgaSet(2)[4]) +
+                            NmeaSentenceWriter::Log(GgaSet(3));
+    // A receiver switched on mid-sentence: a broken start, then whole sentences.
+    const std::string joined = gga.substr(17) + rmc;
+    for (const char* target : {"FuzzNmeaDetection", "FuzzSentenceFormat"}) {
+        corpus.Add(target, "gga", gga);
+        corpus.Add(target, "gga.cut", Cut(gga));
+        corpus.Add(target, "rmc", rmc);
+        corpus.Add(target, "rmc.cut", Cut(rmc));
+        corpus.Add(target, "badchecksum", bad);
+        corpus.Add(target, "joined", joined);
+    }
+
+    // The configured format's first line, then sentences in its framing.
+    struct Configured {
+        const char* name;
+        std::string line;
+        std::string sentences;
+    };
+    const std::string ggaTemplate =
+        "GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,altitude,,,,,";
+    std::string semicolons;
+    for (int second = 0; second < 4; ++second) {
+        std::string body = GgaSet(second)[0];
+        for (char& c : body) {
+            c = c == ',' ? ';' : c;
+        }
+        semicolons += "#" + body + "\r\n";
+    }
+    const Configured configured[] = {
+        {"nmea", "$|*|^0D^0A|,|" + ggaTemplate, Log(GgaSet, 4)},
+        {"nmea.vtg", "$|*|^0D^0A|,|GPVTG,course,,,,,,speed,", Log(GgaSet, 3)},
+        {"nmea.rmc", "$|*|^0D^0A|,|GPRMC,utctime,,latitude,ns,longitude,ew,speed,course",
+         Log(RmcSet, 4)},
+        // Another framing without checksums: "#", ";" fields, CR LF.
+        {"semicolons", "#||^0D^0A|;|GPGGA;utctime;latitude;ns;longitude;ew;quality", semicolons},
+        // Caret escapes for every delimiter.
+        {"carets", "^24|^2A|^0D^0A|^2C|" + ggaTemplate, Log(GgaSet, 2)},
+    };
+    for (const Configured& c : configured) {
+        const std::string seed = c.line + "\n" + c.sentences;
+        corpus.Add("FuzzSentenceFormat", std::string("line.") + c.name, seed);
+        corpus.Add("FuzzSentenceFormat", std::string("line.") + c.name + ".cut", Cut(seed));
+    }
+}
+
+} // namespace fuzzseeds
