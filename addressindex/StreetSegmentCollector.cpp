@@ -103,12 +103,12 @@ std::set<std::uint32_t> StreetSegmentCollector::RelatedAreas(std::uint32_t areaR
 }
 
 bool StreetSegmentCollector::PostalCode(std::uint32_t id, std::wstring& out) const {
-    wchar_t code[16] = {};
+    MapDataset::PostalCodeBuffer code = {};
     out.clear();
     if (!dataset_->GetPostalCode(id, code)) {
         return false;
     }
-    out.assign(code, std::find(code, code + 16, L'\0'));
+    out.assign(code, std::find(code, code + MapDataset::kPostalCodeLength, L'\0'));
     return true;
 }
 
