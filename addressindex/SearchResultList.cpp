@@ -155,7 +155,7 @@ void SearchResultList::LoadNames() {
     }
     primaryName_ = names.front().first;
     const std::size_t index = key_ >> StreetKey::kNameShift;
-    if (index < names.size()) {
+    if (index < names.size() && !nameGiven_) {
         name_ = names[index].first;
         language_ = names[index].second;
     }
