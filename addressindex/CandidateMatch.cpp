@@ -3,8 +3,6 @@
 #include "mapdata/index/NameFolding.h"
 #include "mapdata/index/WeightTables.h"
 
-#include <vector>
-
 namespace {
 
 std::uint8_t LowByte(wchar_t c) {
@@ -15,23 +13,32 @@ std::uint8_t Fold(wchar_t c) {
     return FoldByte(LowByte(c));
 }
 
-// The folded characters of s from start on, with the transcription rules applied: an E
-// that follows A, O or U and an S that follows an S are left out.
-std::vector<std::uint8_t> VariantForm(const std::wstring& s, std::size_t start) {
-    std::vector<std::uint8_t> out;
-    out.reserve(s.size() - start);
-    std::uint8_t previous = 0;
-    for (std::size_t i = start; i < s.size(); ++i) {
-        std::uint8_t f = Fold(s[i]);
-        bool dropped = (f == 'E' && (previous == 'A' || previous == 'O' || previous == 'U')) ||
-                       (f == 'S' && previous == 'S');
-        if (!dropped)
-            out.push_back(f);
-        // A dropped letter ends the pair, so "SSS" keeps two of its three letters.
-        previous = dropped ? 0 : f;
+// Walks the folded characters of s from start on with the transcription rules applied:
+// an E that follows A, O or U and an S that follows an S are left out. A left-out letter
+// ends the pair, so "SSS" keeps two of its three letters.
+class VariantWalk {
+public:
+    VariantWalk(const std::wstring& s, std::size_t start) : s_(s), at_(start) {}
+    // The next character of the form, or 0 at the end.
+    std::uint8_t Next() {
+        while (at_ < s_.size()) {
+            const std::uint8_t f = Fold(s_[at_++]);
+            const bool dropped =
+                (f == 'E' && (previous_ == 'A' || previous_ == 'O' || previous_ == 'U')) ||
+                (f == 'S' && previous_ == 'S');
+            previous_ = dropped ? 0 : f;
+            if (!dropped) {
+                return f;
+            }
+        }
+        return 0;
     }
-    return out;
-}
+
+private:
+    const std::wstring& s_;
+    std::size_t at_;
+    std::uint8_t previous_ = 0;
+};
 
 bool PlainPrefix(const std::wstring& name, const std::wstring& text) {
     if (text.size() > name.size())
@@ -66,15 +73,15 @@ bool PassesFilters(const SearchRequest& request, const NameEntry& entry) {
 }
 
 bool VariantFitsAt(const std::wstring& name, std::size_t start, const std::wstring& text) {
-    if (start > name.size())
+    if (start > name.size()) {
         return false;
-    std::vector<std::uint8_t> n = VariantForm(name, start);
-    std::vector<std::uint8_t> t = VariantForm(text, 0);
-    if (t.size() > n.size())
-        return false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (n[i] != t[i])
+    }
+    VariantWalk n(name, start);
+    VariantWalk t(text, 0);
+    for (std::uint8_t c = t.Next(); c != 0; c = t.Next()) {
+        if (n.Next() != c) {
             return false;
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "addressindex/RectStreetSource.h"
 
 #include "addressindex/SearchResultList.h"
+#include "addressindex/StreetNameSource.h"
 #include "tests/support/addressindex/StreetIndexMap.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ road "Long Street" type 1010 attr 0x4000 : 13.4300 52.5310, 13.4340 52.5310
 road "North Lane/~Long Street" type 1010 attr 0x4000 : 13.3810 52.5310, 13.3810 52.5350
 road "Longer Street" type 1010 attr 0x4000 : 13.3850 52.5310, 13.3850 52.5330
 road "Lindenweg" type 1010 attr 0x4000 : 13.3700 52.5320, 13.3750 52.5320
+road "Mill Lane/~Long Street" type 1010 attr 0x4000 : 13.4200 52.5350, 13.4200 52.5380
 )") + "road \"M\xc3\xbcller Street\" type 1010 attr 0x4000 : 13.3700 52.5300, 13.3750 52.5300\n";
 struct Found {
     std::wstring name;
@@ -156,6 +158,35 @@ TEST_F(RectStreetSourceTest, SourceStaysUsableWhenTheNextSearchReplacesTheCandid
     }
     const std::vector<Found> other = Drain(second);
     ASSERT_EQ(other.size(), 2u) << "the second area holds Müller Street and Lindenweg";
+}
+
+TEST_F(RectStreetSourceTest, StreetNamesGroupEquallyNamedCandidatesIntoOneResult) {
+    SearchRequest request = Request(L"long");
+    request.kind = SearchRequest::kStreetNames;
+    request.postalCode = L"12345";
+    StreetNameSource source(&map_.Module(), request, 77);
+    ASSERT_TRUE(source.HasCurrent());
+    NameResultPtr result;
+    source.GetCurrent(result);
+    ASSERT_NE(result.get(), nullptr);
+    EXPECT_EQ(result->GetName(), L"Long Street");
+    EXPECT_EQ(result->GetPostalCodeFilter(), L"12345");
+    EXPECT_EQ(result->GetAreaId(), 77u);
+    std::vector<std::uint32_t> starts = result->GetStartIds();
+    std::sort(starts.begin(), starts.end());
+    std::vector<std::uint32_t> expected{Id("North Lane/~Long Street", 0),
+                                        Id("Mill Lane/~Long Street", 0)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(starts, expected) << "only the parts after a tilde are street names";
+    EXPECT_FALSE(source.Next());
+    EXPECT_FALSE(source.HasCurrent());
+    NameResultPtr none;
+    source.GetCurrent(none);
+    EXPECT_EQ(none.get(), nullptr);
+
+    request.name = L"xyz";
+    StreetNameSource nothing(&map_.Module(), request, StreetNameSource::kNoCity);
+    EXPECT_FALSE(nothing.HasCurrent());
 }
 
 } // namespace
