@@ -1,0 +1,41 @@
+#pragma once
+// The street searches of the street index module: each turns its question (a rectangle,
+// a point and radius, a route corridor, a city) into a search request, sets the module's
+// result mode and makes the source that hands out the results. The rectangle source
+// serves the nearest-first scope, the city source every other; an empty pointer means no
+// result. Each runs under the map-data lock, so that two searches on one module never
+// overlap.
+
+#include "addressindex/IResultSource.h"
+#include "addressindex/IRoute.h"
+#include "framework/geo/GeoPointF.h"
+#include "framework/geo/GeoRectF.h"
+
+#include <cstdint>
+
+class StreetIndexModule;
+struct SearchRequest;
+
+class StreetSearchWorkers {
+public:
+    static constexpr std::uint32_t kNoCity = 0xFFFFFFFFu;
+
+    explicit StreetSearchWorkers(StreetIndexModule& module) : module_(module) {}
+
+    void SearchInRect(ResultSourcePtr& out, const GeoRectF& rect, const wchar_t* name);
+    // Radius in metres, at least 1.
+    void SearchNearPoint(ResultSourcePtr& out, const GeoPointF& point, std::int32_t radius,
+                         const wchar_t* name);
+    // The corridor holds every route point, widened by width metres (at least 1).
+    void SearchAlongRoute(ResultSourcePtr& out, IRoute* route, std::int32_t width,
+                          const wchar_t* name);
+    // The streets of the city: its streets of "ExStreet.stre" when the file holds it, else
+    // the named objects of its rectangle inside its areas.
+    void SearchStreetsInCity(ResultSourcePtr& out, std::uint32_t cityId, const wchar_t* name);
+
+private:
+    void MakeStreetSource(ResultSourcePtr& out, const SearchRequest& request, std::uint32_t cityId,
+                          bool holdsCity);
+
+    StreetIndexModule& module_;
+};

@@ -1,0 +1,118 @@
+#include "addressindex/StreetSearchWorkers.h"
+
+#include "addressindex/SearchResultList.h"
+#include "tests/support/addressindex/ShapeListRoute.h"
+#include "tests/support/addressindex/StreetIndexMap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Long Street lies north of a route that goes west with a bend up to it in its middle;
+// Short Street lies in Old Town.
+const char* const kStreets = R"(
+road "Long Street" type 1010 attr 0x4000 : 13.3890 52.5310, 13.3930 52.5310
+road "Lindenweg" type 1010 attr 0x4000 : 13.3600 52.5000, 13.3650 52.5000
+road "Short Street" type 1010 attr 0x4000 : 13.3960 52.5090, 13.4000 52.5090
+)";
+
+std::vector<std::wstring> Names(const ResultSourcePtr& source) {
+    std::vector<std::wstring> names;
+    if (source.get() == nullptr) {
+        return names;
+    }
+    for (int guard = 0; source->HasCurrent() && guard < 100; ++guard) {
+        SearchResultPtr street;
+        source->GetCurrent(street);
+        names.push_back(street->GetName());
+        source->Next();
+    }
+    return names;
+}
+
+bool Has(const std::vector<std::wstring>& names, const wchar_t* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class StreetSearchWorkersTest : public ::testing::Test {
+protected:
+    StreetSearchWorkersTest() : map_({}, 0, kStreets), workers_(map_.Module()) {}
+
+    void NearestFirst(bool on) {
+        SearchScope scope = map_.Module().GetSearchScope();
+        scope.flags[SearchScope::kFlagNearestFirst] = on ? 1 : 0;
+        map_.Module().SetSearchScope(scope);
+    }
+
+    StreetIndexMap map_;
+    StreetSearchWorkers workers_;
+};
+
+TEST_F(StreetSearchWorkersTest, NearAPointInBothSources) {
+    for (bool nearest : {false, true}) {
+        NearestFirst(nearest);
+        ResultSourcePtr source;
+        workers_.SearchNearPoint(source, GeoPointF{13.3910f, 52.5305f}, 300, L"lo");
+        const std::vector<std::wstring> names = Names(source);
+        EXPECT_TRUE(Has(names, L"Long Street")) << nearest;
+        EXPECT_FALSE(Has(names, L"Lindenweg")) << "far away and not matching";
+
+        workers_.SearchNearPoint(source, GeoPointF{13.3625f, 52.5f}, 300, L"");
+        EXPECT_TRUE(Has(Names(source), L"Lindenweg"));
+        EXPECT_FALSE(Has(Names(source), L"Long Street"));
+    }
+}
+
+TEST_F(StreetSearchWorkersTest, RadiusOrWidthBelowOneGivesNothingAndKeepsTheResultMode) {
+    map_.Module().SetResultMode(StreetIndexModule::kResultModePostalCode);
+    ResultSourcePtr source;
+    workers_.SearchNearPoint(source, GeoPointF{13.3910f, 52.5305f}, 0, L"");
+    EXPECT_EQ(source.get(), nullptr);
+    ShapeListRoute route({{{13.40f, 52.53f}, {13.38f, 52.53f}}});
+    workers_.SearchAlongRoute(source, &route, 0, L"");
+    EXPECT_EQ(source.get(), nullptr);
+    workers_.SearchAlongRoute(source, nullptr, 100, L"");
+    EXPECT_EQ(source.get(), nullptr);
+    EXPECT_EQ(map_.Module().GetResultMode(), StreetIndexModule::kResultModePostalCode);
+    ShapeListRoute empty({});
+    workers_.SearchAlongRoute(source, &empty, 100, L"");
+    EXPECT_EQ(source.get(), nullptr) << "a route without points";
+}
+
+TEST_F(StreetSearchWorkersTest, AlongAWindingRouteGoingWest) {
+    // From the east along latitude 52.520, up to Long Street, back down and on west.
+    ShapeListRoute route({{{13.4400f, 52.5200f}, {13.4100f, 52.5200f}},
+                          {{13.4100f, 52.5200f}, {13.3910f, 52.5300f}, {13.3800f, 52.5200f}},
+                          {{13.3800f, 52.5200f}, {13.3400f, 52.5200f}}});
+    for (bool nearest : {false, true}) {
+        NearestFirst(nearest);
+        ResultSourcePtr source;
+        workers_.SearchAlongRoute(source, &route, 200, L"");
+        const std::vector<std::wstring> names = Names(source);
+        EXPECT_TRUE(Has(names, L"Long Street")) << "beside the bend in the middle: " << nearest;
+        EXPECT_FALSE(Has(names, L"Lindenweg")) << "2 km off the route";
+    }
+}
+
+TEST_F(StreetSearchWorkersTest, InARectangleAndInACity) {
+    ResultSourcePtr source;
+    workers_.SearchInRect(source, GeoRectF{13.35f, 52.49f, 13.40f, 52.54f}, L"l");
+    std::vector<std::wstring> names = Names(source);
+    EXPECT_TRUE(Has(names, L"Long Street"));
+    EXPECT_TRUE(Has(names, L"Lindenweg"));
+    EXPECT_FALSE(Has(names, L"Short Street"));
+
+    const std::uint32_t oldTown = map_.Map().AreaRefOf("Old Town");
+    workers_.SearchStreetsInCity(source, oldTown, L"sho");
+    names = Names(source);
+    EXPECT_TRUE(Has(names, L"Short Street"));
+    EXPECT_EQ(map_.Module().GetResultMode(), StreetIndexModule::kResultModeCity);
+
+    workers_.SearchStreetsInCity(source, 0x00ABCDEFu, L"");
+    EXPECT_EQ(source.get(), nullptr) << "a city without a rectangle";
+}
+
+} // namespace
