@@ -128,3 +128,38 @@ void StreetSearchWorkers::SearchStreetsInCity(ResultSourcePtr& out, std::uint32_
                               : StreetIndexModule::kResultModeCity);
     MakeStreetSource(out, request, cityId, holdsCity);
 }
+
+void StreetSearchWorkers::SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country,
+                                             const wchar_t* postalCode, std::uint32_t cityId,
+                                             const wchar_t* name) {
+    CriticalSectionGuard lock(GetMapDataLock());
+    out = ResultSourcePtr();
+    GeoRectF rect{};
+    module_.GetPostalCodeArea(rect, country, postalCode, cityId);
+    if (rect.IsEmpty()) {
+        return;
+    }
+    if (rect.x1 <= rect.x0 || rect.y1 <= rect.y0) {
+        constexpr float kGrowth = 0.001f; // degrees
+        rect = GeoRectF{rect.x0 - kGrowth, rect.y0 - kGrowth, rect.x1 + kGrowth, rect.y1 + kGrowth};
+    }
+    SearchRequest request(DegreesToMicroDegreesRect(rect), module_.GetSearchScope(),
+                          SearchRequest::kStreets);
+    request.name = Text(name);
+    request.postalCode = Text(postalCode);
+    MapDataset* dataset = module_.GetPlaceDataset();
+    if (cityId != kNoCity && dataset != nullptr) {
+        dataset->GetAreaChain(cityId, request.areaIds);
+        request.areaIds.push_back(cityId);
+        std::sort(request.areaIds.begin(), request.areaIds.end());
+    }
+    module_.GetLStreetReader().ResetKey();
+    std::uint32_t mode = StreetIndexModule::kResultModePostalCodeInCity;
+    if (request.scope.flags[SearchScope::kFlagResultModeZero] != 0) {
+        mode = StreetIndexModule::kResultModeArea;
+    } else if (cityId == kNoCity || cityId == kAnyCity) {
+        mode = StreetIndexModule::kResultModePostalCode;
+    }
+    module_.SetResultMode(mode);
+    MakeStreetSource(out, request, cityId, false);
+}

@@ -19,6 +19,7 @@ struct SearchRequest;
 class StreetSearchWorkers {
 public:
     static constexpr std::uint32_t kNoCity = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kAnyCity = 0xFFFFFFFEu;
 
     explicit StreetSearchWorkers(StreetIndexModule& module) : module_(module) {}
 
@@ -32,6 +33,11 @@ public:
     // The streets of the city: its streets of "ExStreet.stre" when the file holds it, else
     // the named objects of its rectangle inside its areas.
     void SearchStreetsInCity(ResultSourcePtr& out, std::uint32_t cityId, const wchar_t* name);
+
+    // The streets of a postal code's area (a single point grown by 0.001 degrees each
+    // way), in the city's areas when a city is given.
+    void SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country, const wchar_t* postalCode,
+                            std::uint32_t cityId, const wchar_t* name);
 
 private:
     void MakeStreetSource(ResultSourcePtr& out, const SearchRequest& request, std::uint32_t cityId,

@@ -12,11 +12,14 @@
 namespace {
 
 // Long Street lies north of a route that goes west with a bend up to it in its middle;
-// Short Street lies in Old Town.
+// Short Street lies in Old Town; Postweg and Am Anger in the area of postal code 12360,
+// Postweg in its part in Ashby.
 const char* const kStreets = R"(
 road "Long Street" type 1010 attr 0x4000 : 13.3890 52.5310, 13.3930 52.5310
 road "Lindenweg" type 1010 attr 0x4000 : 13.3600 52.5000, 13.3650 52.5000
 road "Short Street" type 1010 attr 0x4000 : 13.3960 52.5090, 13.4000 52.5090
+road "Postweg" type 1010 attr 0x4000 in "Ashby" : 13.3050 52.4100, 13.3100 52.4100
+road "Am Anger" type 1010 attr 0x4000 postal "12360" : 13.3200 52.4200, 13.3250 52.4200
 )";
 
 std::vector<std::wstring> Names(const ResultSourcePtr& source) {
@@ -113,6 +116,34 @@ TEST_F(StreetSearchWorkersTest, InARectangleAndInACity) {
 
     workers_.SearchStreetsInCity(source, 0x00ABCDEFu, L"");
     EXPECT_EQ(source.get(), nullptr) << "a city without a rectangle";
+}
+
+TEST_F(StreetSearchWorkersTest, ByPostalCodeWithAndWithoutItsCity) {
+    ASSERT_TRUE(map_.Module().Open(map_.LevelPath().c_str()));
+    const std::uint32_t ashby = map_.Address().CityKey("Ashby");
+    struct Case {
+        std::uint32_t city;
+        bool anger;
+        std::uint32_t mode;
+    };
+    const Case cases[] = {
+        {StreetSearchWorkers::kNoCity, true, StreetIndexModule::kResultModePostalCode},
+        {StreetSearchWorkers::kAnyCity, true, StreetIndexModule::kResultModePostalCode},
+        {ashby, false, StreetIndexModule::kResultModePostalCodeInCity},
+    };
+    for (const Case& c : cases) {
+        ResultSourcePtr source;
+        workers_.SearchByPostalCode(source, 49, L"12360", c.city, L"");
+        const std::vector<std::wstring> names = Names(source);
+        EXPECT_TRUE(Has(names, L"Postweg")) << c.city;
+        EXPECT_EQ(Has(names, L"Am Anger"), c.anger) << c.city;
+        EXPECT_FALSE(Has(names, L"Short Street")) << c.city;
+        EXPECT_EQ(map_.Module().GetResultMode(), c.mode) << c.city;
+    }
+    ResultSourcePtr source;
+    workers_.SearchByPostalCode(source, 49, L"99999", StreetSearchWorkers::kNoCity, L"");
+    EXPECT_EQ(source.get(), nullptr) << "no such postal code";
+    map_.Module().Close();
 }
 
 } // namespace
