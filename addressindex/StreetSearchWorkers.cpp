@@ -87,28 +87,29 @@ void StreetSearchWorkers::SearchAlongRoute(ResultSourcePtr& out, IRoute* route, 
     MakeStreetSource(out, request, kNoCity, false);
 }
 
-void StreetSearchWorkers::SearchStreetsInCity(ResultSourcePtr& out, std::uint32_t cityId,
-                                              const wchar_t* name) {
-    CriticalSectionGuard lock(GetMapDataLock());
-    out = ResultSourcePtr();
+bool StreetSearchWorkers::PrepareCity(std::unique_ptr<SearchRequest>& request, std::uint32_t cityId,
+                                      std::uint32_t kind, const wchar_t* name, bool& holdsCity) {
     MapDataset* dataset = module_.GetPlaceDataset();
     if (dataset == nullptr) {
-        return;
+        return false;
     }
     GeoRectF bounds{};
     dataset->GetAreaBounds(bounds, cityId);
     if (bounds.IsEmpty()) {
-        return;
+        return false;
     }
-    SearchRequest request(DegreesToMicroDegreesRect(bounds), module_.GetSearchScope(),
-                          SearchRequest::kStreets);
-    request.name = Text(name);
-    const bool holdsCity = module_.GetExStreetIndex().HasExStreetKey(cityId);
-    if (!(request.rectangle == module_.ShareStreetSet()->rectangle)) {
+    request.reset(new (std::nothrow) SearchRequest(DegreesToMicroDegreesRect(bounds),
+                                                   module_.GetSearchScope(), kind));
+    if (request == nullptr) {
+        return false;
+    }
+    request->name = Text(name);
+    holdsCity = module_.GetExStreetIndex().HasExStreetKey(cityId);
+    if (!(request->rectangle == module_.ShareStreetSet()->rectangle)) {
         if (holdsCity) {
             StreetSet& set = module_.StreetSetToChange();
             set.Clear();
-            set.rectangle = request.rectangle;
+            set.rectangle = request->rectangle;
             if (module_.MapInContainer()) {
                 module_.GetExStreetIndex().LoadExStreetRecordFromContainer(cityId, set);
             } else {
@@ -116,17 +117,45 @@ void StreetSearchWorkers::SearchStreetsInCity(ResultSourcePtr& out, std::uint32_
             }
             SortCandidates(set.streets);
         } else {
-            dataset->GetAreaChain(cityId, request.areaIds);
-            request.areaIds.push_back(cityId);
-            std::sort(request.areaIds.begin(), request.areaIds.end());
+            dataset->GetAreaChain(cityId, request->areaIds);
+            request->areaIds.push_back(cityId);
+            std::sort(request->areaIds.begin(), request->areaIds.end());
         }
     }
     module_.GetLStreetReader().LoadKey(cityId);
-    const SearchScope scope = module_.GetSearchScope();
-    module_.SetResultMode(scope.flags[SearchScope::kFlagResultModeZero] != 0
+    return true;
+}
+
+void StreetSearchWorkers::SetCityResultMode() {
+    module_.SetResultMode(module_.GetSearchScope().flags[SearchScope::kFlagResultModeZero] != 0
                               ? StreetIndexModule::kResultModeArea
                               : StreetIndexModule::kResultModeCity);
-    MakeStreetSource(out, request, cityId, holdsCity);
+}
+
+void StreetSearchWorkers::SearchStreetsInCity(ResultSourcePtr& out, std::uint32_t cityId,
+                                              const wchar_t* name) {
+    CriticalSectionGuard lock(GetMapDataLock());
+    out = ResultSourcePtr();
+    std::unique_ptr<SearchRequest> request;
+    bool holdsCity = false;
+    if (!PrepareCity(request, cityId, SearchRequest::kStreets, name, holdsCity)) {
+        return;
+    }
+    SetCityResultMode();
+    MakeStreetSource(out, *request, cityId, holdsCity);
+}
+
+void StreetSearchWorkers::FindStreetNamesInCity(StreetNameSourcePtr& out, std::uint32_t cityId,
+                                                const wchar_t* name) {
+    CriticalSectionGuard lock(GetMapDataLock());
+    out = StreetNameSourcePtr();
+    std::unique_ptr<SearchRequest> request;
+    bool holdsCity = false;
+    if (!PrepareCity(request, cityId, SearchRequest::kStreetNames, name, holdsCity)) {
+        return;
+    }
+    SetCityResultMode();
+    out = StreetNameSourcePtr(new (std::nothrow) StreetNameSource(&module_, *request, cityId));
 }
 
 void StreetSearchWorkers::SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country,

@@ -8,13 +8,16 @@
 
 #include "addressindex/IResultSource.h"
 #include "addressindex/IRoute.h"
+#include "addressindex/StreetNameSource.h"
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRectF.h"
 
 #include <cstdint>
+#include <memory>
 
 class StreetIndexModule;
-struct SearchRequest;
+
+using StreetNameSourcePtr = vexo::RefCntPtr<StreetNameSource, vexo::STModel>;
 
 class StreetSearchWorkers {
 public:
@@ -39,7 +42,17 @@ public:
     void SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country, const wchar_t* postalCode,
                             std::uint32_t cityId, const wchar_t* name);
 
+    // The street names of the city, as street name results bound to it.
+    void FindStreetNamesInCity(StreetNameSourcePtr& out, std::uint32_t cityId, const wchar_t* name);
+
 private:
+    // The city's rectangle, its streets of "ExStreet.stre" in the module's street set or
+    // its areas in the request, and its key in the LStreet reader; false for a city
+    // without a rectangle.
+    bool PrepareCity(std::unique_ptr<SearchRequest>& request, std::uint32_t cityId,
+                     std::uint32_t kind, const wchar_t* name, bool& holdsCity);
+    void SetCityResultMode();
+
     void MakeStreetSource(ResultSourcePtr& out, const SearchRequest& request, std::uint32_t cityId,
                           bool holdsCity);
 

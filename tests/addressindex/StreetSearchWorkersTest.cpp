@@ -18,6 +18,7 @@ const char* const kStreets = R"(
 road "Long Street" type 1010 attr 0x4000 : 13.3890 52.5310, 13.3930 52.5310
 road "Lindenweg" type 1010 attr 0x4000 : 13.3600 52.5000, 13.3650 52.5000
 road "Short Street" type 1010 attr 0x4000 : 13.3960 52.5090, 13.4000 52.5090
+road "Mill Row/~Short Street" type 1010 attr 0x4000 : 13.3970 52.5090, 13.3970 52.5110
 road "Postweg" type 1010 attr 0x4000 in "Ashby" : 13.3050 52.4100, 13.3100 52.4100
 road "Am Anger" type 1010 attr 0x4000 postal "12360" : 13.3200 52.4200, 13.3250 52.4200
 )";
@@ -48,6 +49,17 @@ protected:
         SearchScope scope = map_.Module().GetSearchScope();
         scope.flags[SearchScope::kFlagNearestFirst] = on ? 1 : 0;
         map_.Module().SetSearchScope(scope);
+    }
+
+    std::uint32_t MillRow() const {
+        const auto& objects = map_.Map().Town().objects;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i].name == "Mill Row/~Short Street") {
+                return map_.Map().IdOf(i, 0);
+            }
+        }
+        ADD_FAILURE() << "no Mill Row";
+        return 0;
     }
 
     StreetIndexMap map_;
@@ -144,6 +156,24 @@ TEST_F(StreetSearchWorkersTest, ByPostalCodeWithAndWithoutItsCity) {
     workers_.SearchByPostalCode(source, 49, L"99999", StreetSearchWorkers::kNoCity, L"");
     EXPECT_EQ(source.get(), nullptr) << "no such postal code";
     map_.Module().Close();
+}
+
+TEST_F(StreetSearchWorkersTest, StreetNamesOfACity) {
+    const std::uint32_t oldTown = map_.Map().AreaRefOf("Old Town");
+    StreetNameSourcePtr source;
+    workers_.FindStreetNamesInCity(source, oldTown, L"short");
+    ASSERT_NE(source.get(), nullptr);
+    ASSERT_TRUE(source->HasCurrent());
+    NameResultPtr result;
+    source->GetCurrent(result);
+    EXPECT_EQ(result->GetName(), L"Short Street");
+    EXPECT_EQ(result->GetAreaId(), oldTown);
+    EXPECT_EQ(result->GetStartIds(), (std::vector<std::uint32_t>{MillRow()}))
+        << "Mill Row's part after the tilde";
+    EXPECT_FALSE(source->Next());
+
+    workers_.FindStreetNamesInCity(source, 0x00ABCDEFu, L"short");
+    EXPECT_EQ(source.get(), nullptr);
 }
 
 } // namespace
