@@ -97,7 +97,7 @@ const std::vector<std::uint32_t>& NameResultList::GetSegmentIds() {
         }
         MapDataset::PostalCodeBuffer code = {};
         if (dataset_->GetPostalCode(id, code) &&
-            EqualIgnoringCase(std::wstring(code, std::find(std::begin(code), std::end(code), L'\0')),
+            EqualIgnoringCase(std::wstring(code, std::find(code, code + MapDataset::kPostalCodeLength, L'\0')),
                               postalCodeFilter_)) {
             segmentIds_.push_back(id);
         }

@@ -14,6 +14,24 @@ std::vector<GeoPointF> GatherRoutePoints(const std::vector<std::vector<GeoPointF
     return points;
 }
 
+std::vector<GeoPointF> GatherRoutePoints(IRoute& route) {
+    std::vector<GeoPointF> points;
+    RouteSegmentIteratorPtr it;
+    route.GetSegmentIterator(it);
+    if (it.get() == nullptr) {
+        return points;
+    }
+    std::vector<GeoPointF> shape;
+    for (bool first = true; it->IsValid(); it->Next()) {
+        shape.clear();
+        it->GetShapePoints(shape);
+        const std::size_t from = first || shape.empty() ? 0 : 1;
+        points.insert(points.end(), shape.begin() + static_cast<std::ptrdiff_t>(from), shape.end());
+        first = false;
+    }
+    return points;
+}
+
 bool CorridorRectangle(const std::vector<GeoPointF>& points, std::int32_t width, GeoRectF& out) {
     out = GeoRectF{0.0f, 0.0f, 0.0f, 0.0f};
     if (points.empty()) {

@@ -4,6 +4,7 @@
 // winds, or runs west or south, keeps all its points inside (the rectangle is normalised
 // and spans the whole route, not just its ends).
 
+#include "addressindex/IRoute.h"
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRectF.h"
 
@@ -13,6 +14,8 @@
 // All points of the first segment's shape, then those of every further segment without
 // its first point (the junction shared with the segment before).
 std::vector<GeoPointF> GatherRoutePoints(const std::vector<std::vector<GeoPointF>>& shapes);
+// The same over the segments of a route, walked once in route order.
+std::vector<GeoPointF> GatherRoutePoints(IRoute& route);
 
 // The bounding rectangle of the points, its south-west corner moved by (-width, -width)
 // metres and its north-east corner by (+width, +width). False (out all zero) for no points.

@@ -23,7 +23,7 @@ constexpr std::uint32_t kNoAreaRef2 = 0xFFFFFFFEu;
 std::wstring PostalOf(MapDataset& dataset, std::uint32_t id, bool& ok) {
     MapDataset::PostalCodeBuffer code = {};
     ok = dataset.GetPostalCode(id, code);
-    return std::wstring(code, std::find(std::begin(code), std::end(code), L'\0'));
+    return std::wstring(code, std::find(code, code + MapDataset::kPostalCodeLength, L'\0'));
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void SearchResultList::LoadNames() {
     }
     primaryName_ = names.front().first;
     const std::size_t index = key_ >> StreetKey::kNameShift;
-    if (index < names.size()) {
+    if (index < names.size() && !nameGiven_) {
         name_ = names[index].first;
         language_ = names[index].second;
     }

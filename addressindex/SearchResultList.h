@@ -54,6 +54,14 @@ public:
                                  const HouseNumber& number) override;
     bool GetAreaNames(std::int32_t kind, std::vector<std::wstring>& out) override;
 
+    // The name a search found the street by, kept over the name the key chooses.
+    void SetName(const std::wstring& name) {
+        name_ = name;
+        nameGiven_ = true;
+    }
+    // The street's segments as a search collected them.
+    void SetSegmentIds(std::vector<std::uint32_t> ids) { segmentIds_ = std::move(ids); }
+
     bool IsPlainKey() const { return (key_ & kPlainKey) == kPlainKey; }
     std::uint32_t ObjectId() const { return key_ & StreetKey::kIdMask; }
     // The key of an object with a name index; a plain key when the index does not fit.
@@ -74,6 +82,7 @@ private:
     std::wstring typeName_;
     wchar_t postalCode_[17] = {L'@'}; // "@": not loaded yet
     std::uint32_t areaReference_ = 0; // 0: not loaded yet
+    bool nameGiven_ = false;
     std::uint16_t language_;
     StreetIndexModule* module_;
     MapDataset* dataset_;

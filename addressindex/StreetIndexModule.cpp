@@ -32,7 +32,7 @@ constexpr std::uint32_t kNoAreaReference = 0xFFFFFFFEu;
 } // namespace
 
 StreetIndexModule::StreetIndexModule(const MapDatasetPtr& dataset)
-    : dataset_(dataset), streets_(std::make_unique<StreetSet>()) {
+    : dataset_(dataset), streets_(std::make_shared<StreetSet>()) {
     BlockCachePtr cache;
     if (dataset_) {
         dataset_->GetBlockCache(cache);
@@ -189,7 +189,7 @@ void StreetIndexModule::CloseLocked() {
     if (!IsOpenUnlocked()) {
         return;
     }
-    streets_->Clear();
+    StreetSetToChange().Clear();
     tables_->Close();
     lStreets_.Close();
 }
@@ -197,7 +197,14 @@ void StreetIndexModule::CloseLocked() {
 void StreetIndexModule::ResetStreetSet() {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
     CriticalSectionGuard lock(GetMapDataLock());
-    streets_->Clear();
+    StreetSetToChange().Clear();
+}
+
+StreetSet& StreetIndexModule::StreetSetToChange() {
+    if (streets_.use_count() > 1) {
+        streets_ = std::make_shared<StreetSet>(*streets_);
+    }
+    return *streets_;
 }
 
 bool StreetIndexModule::IsOpenLocked() {

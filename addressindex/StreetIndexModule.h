@@ -108,7 +108,13 @@ public:
     // before they make a source.
     std::uint32_t GetResultMode() const { return resultMode_; }
     void SetResultMode(std::uint32_t mode) { resultMode_ = mode; }
-    StreetSet& CurrentStreetSet() { return *streets_; }
+    StreetSet& CurrentStreetSet() { return StreetSetToChange(); }
+    // The current street set, counted: a result source keeps the set it reads, so that
+    // the next search, which changes the module's set, leaves the source's untouched.
+    std::shared_ptr<const StreetSet> ShareStreetSet() const { return streets_; }
+    // The current street set, ready to be changed: while a source holds it, the module
+    // goes on with a copy of its own first.
+    StreetSet& StreetSetToChange();
     const ExStreetIndex& GetExStreetIndex() const { return exStreets_; }
     LStreetReader& GetLStreetReader() { return lStreets_; }
     bool MapInContainer() const { return inContainer_; }
@@ -122,7 +128,7 @@ private:
     DatasetGate gate_;
     SfsMountPtr mount_;
     std::unique_ptr<AddressTables> tables_;
-    std::unique_ptr<StreetSet> streets_;
+    std::shared_ptr<StreetSet> streets_;
     std::uint32_t tableFlags_ = 0;
     ExStreetIndex exStreets_;
     LStreetReader lStreets_;

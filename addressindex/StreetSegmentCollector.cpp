@@ -108,7 +108,7 @@ bool StreetSegmentCollector::PostalCode(std::uint32_t id, std::wstring& out) con
     if (!dataset_->GetPostalCode(id, code)) {
         return false;
     }
-    out.assign(code, std::find(std::begin(code), std::end(code), L'\0'));
+    out.assign(code, std::find(code, code + MapDataset::kPostalCodeLength, L'\0'));
     return true;
 }
 

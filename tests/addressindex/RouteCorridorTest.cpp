@@ -1,6 +1,7 @@
 #include "addressindex/RouteCorridor.h"
 
 #include "framework/geo/GeoMath.h"
+#include "tests/support/addressindex/ShapeListRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,23 @@ TEST(RouteCorridorTest, CorridorHoldsEveryPointOfAWindingRouteGoingWest) {
     GeoRectF none{1, 1, 1, 1};
     EXPECT_FALSE(CorridorRectangle({}, 100, none));
     EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST(RouteCorridorTest, RouteObjectIsReadOnceInRouteOrder) {
+    ShapeListRoute route(WindingRouteWest());
+    const std::vector<GeoPointF> points = GatherRoutePoints(route);
+    EXPECT_EQ(route.IteratorsMade(), 1);
+    const std::vector<GeoPointF> expected = GatherRoutePoints(WindingRouteWest());
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].x, expected[i].x) << i;
+        EXPECT_EQ(points[i].y, expected[i].y) << i;
+    }
+
+    ShapeListRoute empty({});
+    EXPECT_TRUE(GatherRoutePoints(empty).empty());
+    ShapeListRoute withEmptySegments({{}, {}});
+    EXPECT_TRUE(GatherRoutePoints(withEmptySegments).empty());
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The name tests of the street searches: whether a gathered candidate fits the typed
+// text of a search request. Each test first applies the request's filters (the kind of
+// search against the part's markers, the small-places switch against alternative names,
+// the type range or set of the scope); then
+//   prefix:  the text is empty, or the name begins with it, both compared blind to case
+//            and accents;
+//   variant: the text is not empty and the name begins with it only when spelling
+//            variants count (an E after A, O or U and an S after an S are skipped on
+//            both sides, so "Mueller" finds "Müller" and "Strasse" finds "Straße");
+//   inner:   the text is not empty and occurs, with spelling variants, further inside
+//            the name; with excludeStarts a name that also fits at its start is refused.
+
+#include "mapdata/address/NameEntry.h"
+#include "mapdata/address/SearchRequest.h"
+#include "mapdata/address/SearchScope.h"
+
+#include <cstdint>
+#include <string>
+
+// The scope's type filter: a non-empty type set decides; else a range whose start is set;
+// else every type passes.
+bool TypePasses(const SearchScope& scope, std::int16_t typeCode);
+
+// The request's filters without the name.
+bool PassesFilters(const SearchRequest& request, const NameEntry& entry);
+
+bool MatchesPrefix(const SearchRequest& request, const NameEntry& entry);
+bool MatchesVariant(const SearchRequest& request, const NameEntry& entry);
+bool MatchesInner(const SearchRequest& request, bool excludeStarts, const NameEntry& entry);
+
+// The spelling-variant comparison: whether text fits name from character position
+// start on.
+bool VariantFitsAt(const std::wstring& name, std::size_t start, const std::wstring& text);
+
+// Whether the typed text is one word that holds AE, OE or UE, so that the searches also
+// look for its folded form; folded is then that form (the letter pairs as umlauts).
+bool FoldedAlternative(const std::wstring& text, std::wstring& folded);

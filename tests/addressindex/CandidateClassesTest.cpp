@@ -1,0 +1,139 @@
+#include "addressindex/CandidateClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+NameEntry Entry(const wchar_t* name, std::uint32_t id, float distance = NameEntry::kNoDistance) {
+    NameEntry e;
+    e.name = name;
+    e.objectId = id;
+    e.typeCode = 1;
+    e.distance = distance;
+    return e;
+}
+
+std::vector<std::uint32_t> Ids(const std::deque<const NameEntry*>& list) {
+    std::vector<std::uint32_t> ids;
+    for (const NameEntry* e : list)
+        ids.push_back(e->objectId);
+    return ids;
+}
+
+SearchRequest Request(const wchar_t* text, std::uint32_t mode) {
+    SearchRequest r(GeoRect{0, 0, 0, 0}, SearchScope{}, SearchRequest::kStreets);
+    r.name = text;
+    r.scope.matchMode = mode;
+    return r;
+}
+
+// Candidates as a street set holds them: sorted, and with spelling variants.
+std::vector<NameEntry> Streets() {
+    return {Entry(L"Bachweg", 1),
+            Entry(L"Lindenweg", 2),
+            Entry(L"M\xFCllerstra\xDF"
+                  L"e",
+                  3),
+            Entry(L"Muellerweg", 4),
+            Entry(L"Alte M\xFChle", 5),
+            Entry(L"Am M\xFCllerhof", 6)};
+}
+
+TEST(CandidateClassesTest, ClassesByNameMatchMode) {
+    using Ids32 = std::vector<std::uint32_t>;
+    struct Case {
+        const char* what;
+        const wchar_t* text;
+        std::uint32_t mode;
+        Ids32 a;
+        Ids32 b;
+        Ids32 c;
+    };
+    const std::vector<Case> cases = {
+        {"empty text: everything in A", L"", 2, {1, 2, 3, 4, 5, 6}, {}, {}},
+        {"prefix mode: only A", L"mull", 0, {3}, {}, {}},
+        {"prefix mode does not fold", L"muell", 0, {4}, {}, {}},
+        {"variant mode: spelling variants in B", L"mull", 1, {3}, {4}, {}},
+        {"inner mode, no folding: starts are not in C", L"weg", 2, {}, {}, {1, 2, 4}},
+        {"inner mode: prefix, variant and inner", L"m\xFCll", 2, {3}, {4}, {6}},
+        // "Muell" is one word with a letter pair: its folded form "MÜLL" joins A, B stays
+        // empty, and C also takes the names that begin with the text.
+        {"folded text", L"muell", 2, {4, 3}, {}, {3, 4, 6}},
+        {"folded text, variant mode", L"muell", 1, {4, 3}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<NameEntry> entries = Streets();
+        SearchRequest r = Request(c.text, c.mode);
+        CandidateClasses classes;
+        classes.Classify(r, entries);
+        EXPECT_EQ(Ids(classes.A()), c.a) << c.what;
+        EXPECT_EQ(Ids(classes.B()), c.b) << c.what;
+        EXPECT_EQ(Ids(classes.C()), c.c) << c.what;
+        EXPECT_EQ(r.name, c.text) << c.what << ": the typed text is put back";
+    }
+}
+
+TEST(CandidateClassesTest, VariantsOfTextsWithoutLetterPairsGoToB) {
+    std::vector<NameEntry> entries = {Entry(L"Stra\xDF"
+                                            L"burger Platz",
+                                            1),
+                                      Entry(L"Strassenbahnhof", 2), Entry(L"Strand", 3)};
+    SearchRequest r = Request(L"strass", 1);
+    CandidateClasses classes;
+    classes.Classify(r, entries);
+    EXPECT_EQ(Ids(classes.A()), (std::vector<std::uint32_t>{2}));
+    EXPECT_EQ(Ids(classes.B()), (std::vector<std::uint32_t>{1}));
+    EXPECT_TRUE(classes.C().empty());
+}
+
+TEST(CandidateClassesTest, PopTakesAThenBThenCAndPeeksAtTheSameName) {
+    std::vector<NameEntry> entries = {Entry(L"Ringweg", 10), Entry(L"Ringweg", 11),
+                                      Entry(L"R\xEDngstrasse", 12), Entry(L"Am Ring", 13)};
+    entries[1].partIndex = 2;
+    SearchRequest r = Request(L"ring", 2);
+    CandidateClasses classes;
+    classes.Classify(r, entries);
+    std::wstring name;
+    std::uint32_t id = 0;
+    std::uint8_t nameIndex = 99;
+
+    std::vector<std::uint32_t> popped;
+    ASSERT_TRUE(classes.Pop(name, id, &nameIndex));
+    EXPECT_EQ(name, L"Ringweg");
+    EXPECT_EQ(nameIndex, 0);
+    EXPECT_TRUE(classes.NextHasSameName(L"Ringweg"));
+    EXPECT_TRUE(classes.NextHasSameName(L"RINGWEG")) << "compared collated";
+    popped.push_back(id);
+    ASSERT_TRUE(classes.Pop(name, id, &nameIndex));
+    EXPECT_EQ(nameIndex, 2);
+    EXPECT_FALSE(classes.NextHasSameName(L"Ringweg"));
+    popped.push_back(id);
+    while (classes.Pop(name, id))
+        popped.push_back(id);
+    EXPECT_EQ(popped, (std::vector<std::uint32_t>{10, 11, 12, 13}));
+    EXPECT_TRUE(classes.Empty());
+    EXPECT_FALSE(classes.Pop(name, id));
+    EXPECT_FALSE(classes.NextHasSameName(L"Ringweg"));
+}
+
+TEST(CandidateClassesTest, NearestFirstPutsAFarPrefixMatchAfterANearVariant) {
+    std::vector<NameEntry> entries = {Entry(L"Strasse des Friedens", 1, 900.0f),
+                                      Entry(L"Stra\xDF"
+                                            L"e am Hang",
+                                            2, 100.0f),
+                                      Entry(L"Obere Strasse", 3, 100.0f),
+                                      Entry(L"Strassenende", 4)};
+    SearchRequest r = Request(L"strasse", 2);
+    CandidateClasses classes;
+    classes.ClassifyNearestFirst(r, entries);
+    // Variant 2 and inner 3 at 100 m keep their class order; then the prefix match at
+    // 900 m; the one without distance keeps its place after them.
+    EXPECT_EQ(Ids(classes.A()), (std::vector<std::uint32_t>{2, 3, 1, 4}));
+    EXPECT_TRUE(classes.B().empty());
+    EXPECT_TRUE(classes.C().empty());
+}
+
+} // namespace
