@@ -6,6 +6,7 @@
 #include "routing/RoutingGraph.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace {
@@ -388,4 +389,103 @@ SearchOutcome SearchEnds::SeedBackward(Crossing& startCrossing, const RoutePoint
         return closed ? SearchOutcome::TargetClosed : SearchOutcome::TargetNoDirection;
     }
     return SearchOutcome::Seeded;
+}
+
+float SearchEnds::StartPartCost(Crossing& x, std::uint32_t j,
+                                const RoutePointCandidate& start) const {
+    if (start.objectId == kNoObject) {
+        return 0.0f;
+    }
+    LinkIteratorPtr link = graph_.OpenAllLinks(x, static_cast<std::uint8_t>(j), 0);
+    if (!link || !link->IsValid()) {
+        return 0.0f;
+    }
+    CrossingPtr far = graph_.OpenCrossing(link->GetTargetRef());
+    const GeoPointF ref = start.referencePoint;
+    const double d1 = FlatDistance(x.GetCoordinates(), ref.x, ref.y);
+    const double d2 = far ? FlatDistance(far->GetCoordinates(), ref.x, ref.y) : d1;
+    const float piece = d1 < d2 ? start.distanceAlong : startLink_.length - start.distanceAlong;
+    const float s = cost_.BaseSpeed(link->GetCostClass(), true);
+    if (s == 0.0f) {
+        return 0.0f;
+    }
+    return cost_.PartCost(piece, s);
+}
+
+bool SearchEnds::DirectionsDiffer(Crossing& x, std::uint32_t linkId) const {
+    auto code = [&](std::uint32_t mode, bool& found) -> std::uint32_t {
+        found = false;
+        for (LinkIteratorPtr it = graph_.OpenAllLinks(x, 0, mode); it && it->IsValid();
+             it->Next()) {
+            if (linkId == kNoObject || it->GetLinkId() == linkId) {
+                found = true;
+                return it->GetDirection();
+            }
+        }
+        return 0;
+    };
+    bool found1 = false, found2 = false;
+    const std::uint32_t code1 = code(1, found1);
+    const std::uint32_t code2 = code(2, found2);
+    if (linkId == kNoObject) {
+        return code1 != code2;
+    }
+    if (found1 && found2) {
+        return code1 != code2;
+    }
+    return found1 && code1 != 0;
+}
+
+SearchEnds::AreaKey SearchEnds::KeyOf(const CrossingRef& ref) {
+    return AreaKey{static_cast<std::uint8_t>(ref.page), static_cast<std::uint8_t>(ref.page >> 8),
+                   static_cast<std::uint8_t>(ref.offset),
+                   static_cast<std::uint8_t>(ref.offset >> 8)};
+}
+
+bool SearchEnds::ProfileUsesEndAreas(std::int32_t profile) {
+    switch (profile) {
+    case 1:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::set<SearchEnds::AreaKey> SearchEnds::CollectEndArea(Crossing& end) const {
+    std::set<AreaKey> area, visited;
+    std::map<AreaKey, CrossingRef> work; // ordered like the area, with the position to open
+    work.emplace(KeyOf(end.GetRef()), end.GetRef());
+    int steps = 0;
+    while (!work.empty() && steps < 100) {
+        const auto first = work.begin();
+        const AreaKey key = first->first;
+        const CrossingRef ref = first->second;
+        CrossingPtr x = graph_.OpenCrossing(ref);
+        if (x) {
+            for (LinkIteratorPtr it = graph_.OpenAllLinks(*x, 0, 2); it && it->IsValid();
+                 it->Next()) {
+                const CrossingRef farRef = it->GetTargetRef();
+                if (it->GetDirection() == 0 || visited.count(KeyOf(farRef)) != 0) {
+                    continue;
+                }
+                if (!DirectionsDiffer(*x, it->GetLinkId())) {
+                    area.insert(key);
+                    break;
+                }
+                work.emplace(KeyOf(farRef), farRef);
+                area.insert(key);
+                ++steps;
+            }
+        }
+        visited.insert(key);
+        work.erase(key);
+    }
+    return area;
 }

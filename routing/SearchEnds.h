@@ -16,7 +16,9 @@
 #include "routing/SearchOutcome.h"
 #include "routing/SearchQueue.h"
 
+#include <array>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 class Crossing;
@@ -59,6 +61,22 @@ public:
     // backward search from the target.
     SearchOutcome SeedBackward(Crossing& startCrossing, const RoutePointCandidate& start,
                                Crossing& targetCrossing, const RoutePointCandidate& target);
+    // Cost from a start mark at crossing x (the start link is its link j) to the start's
+    // placed point, over the piece of the start link on x's side; 0 without a start link.
+    float StartPartCost(Crossing& x, std::uint32_t j, const RoutePointCandidate& start) const;
+    // The direction code of the crossing's link with this id (its first link for -1) differs
+    // between the mode 1 and the mode 2 view, or the link is open in mode 1 and missing in
+    // mode 2.
+    bool DirectionsDiffer(Crossing& x, std::uint32_t linkId) const;
+    // Crossing positions (page, offset as stored, ordered byte by byte) around an end whose
+    // links differ by mode: walked over mode 2 links up to the first crossings with an
+    // ordinary road, at most 100 steps.
+    using AreaKey = std::array<std::uint8_t, 4>;
+    std::set<AreaKey> CollectEndArea(Crossing& end) const;
+    static AreaKey KeyOf(const CrossingRef& ref);
+    // Whether the vehicle profile restricts the ends to such areas.
+    static bool ProfileUsesEndAreas(std::int32_t profile);
+
     // The outcome for an end link refused by its direction code, by its road class.
     static SearchOutcome EndLinkRefusal(std::uint32_t costClass, bool isStart);
 

@@ -269,3 +269,63 @@ TEST(SearchEndsTest, ResetGivesTheOnlySectionTwiceItsCrossings) {
     EXPECT_EQ(s.stores.tables[1].PageCount(), 0u);
     EXPECT_EQ(s.stores.tables[2].PageCount(), 0u);
 }
+
+TEST(SearchEndsTest, StartPartCostTakesThePieceOnTheMarksSide) {
+    Search s(EndRoad{});
+    CrossingPtr c = s.fixture.Open(kC);
+    CrossingPtr f = s.fixture.Open(kF);
+    CrossingPtr h = s.fixture.Open(kH);
+    RoutePointCandidate atH;
+    const RoutePointCandidate start = OnEndLink(30);
+    ASSERT_EQ(s.ends->SeedBackward(*c, start, *h, atH), SearchOutcome::Seeded);
+    ASSERT_EQ(s.stores.startMarks.size(), 2u);
+    const auto& farMark = s.stores.startMarks[0];
+    const auto& nearMark = s.stores.startMarks[1];
+    EXPECT_FLOAT_EQ(s.ends->StartPartCost(*f, farMark.link, start), 70.0f / 65.0f);
+    EXPECT_FLOAT_EQ(s.ends->StartPartCost(*c, nearMark.link, start), 30.0f / 65.0f);
+    EXPECT_EQ(s.ends->StartPartCost(*c, nearMark.link, atH), 0.0f);
+}
+
+TEST(SearchEndsTest, EndAreasReachTheFirstCrossingWithAnOrdinaryRoad) {
+    // P0 - P1 - P2 - P3 along x; at P0 and P1 the roads towards P3 are one-way for mode 2.
+    RouteNetwork network;
+    for (int i = 0; i < 4; ++i) {
+        network.AddCrossing(13.40f + 0.0015f * static_cast<float>(i), 52.52f);
+    }
+    for (int i = 0; i < 3; ++i) {
+        network.AddRoad(RouteRoad{i, i + 1, static_cast<std::uint32_t>(2 + 2 * i), 100, 2, 5});
+    }
+    RouteExtraBlockPlan p0, p1;
+    p0.d = {RouteNetwork::ModeRule(0, 1, 2)};
+    p1.d = {RouteNetwork::ModeRule(1, 1, 2)};
+    network.SetExtraBlock(0, p0);
+    network.SetExtraBlock(1, p1);
+    RouteGraphFixture fixture(network);
+    ASSERT_TRUE(fixture.loaded);
+    RoutingParameters parameters;
+    LinkCost cost(parameters, false);
+    SearchStores stores;
+    stores.Reset(fixture.graph);
+    SearchEnds ends(fixture.graph, cost, 0.0f, stores, 1, false);
+
+    CrossingPtr x[4] = {fixture.Open(0), fixture.Open(1), fixture.Open(2), fixture.Open(3)};
+    EXPECT_TRUE(ends.DirectionsDiffer(*x[0], 2));
+    EXPECT_TRUE(ends.DirectionsDiffer(*x[0], 0xFFFFFFFF));
+    EXPECT_TRUE(ends.DirectionsDiffer(*x[1], 4));
+    EXPECT_FALSE(ends.DirectionsDiffer(*x[1], 3)); // the road back to P0 has no rule at P1
+    EXPECT_FALSE(ends.DirectionsDiffer(*x[2], 6));
+    EXPECT_FALSE(ends.DirectionsDiffer(*x[3], 0xFFFFFFFF));
+
+    const std::set<SearchEnds::AreaKey> area = ends.CollectEndArea(*x[0]);
+    std::set<SearchEnds::AreaKey> expected;
+    for (int i = 0; i < 3; ++i) {
+        expected.insert(SearchEnds::KeyOf(x[i]->GetRef()));
+    }
+    EXPECT_EQ(area, expected);
+    // From an ordinary crossing the area is the crossing alone.
+    EXPECT_EQ(ends.CollectEndArea(*x[3]).size(), 1u);
+
+    EXPECT_TRUE(SearchEnds::ProfileUsesEndAreas(1));
+    EXPECT_FALSE(SearchEnds::ProfileUsesEndAreas(2));
+    EXPECT_FALSE(SearchEnds::ProfileUsesEndAreas(12));
+}
