@@ -11,14 +11,15 @@
 #include "fuzz/seeds/SeedCorpus.h"
 #include "tests/support/framework/SfsSampleData.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
-#include "tests/support/platform/RegistryFileWriter.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/mapdata/HouseNumberFileWriter.h"
+#include "tools/writers/routing/ZoneTableWriter.h"
 #include "tools/writers/framework/IniTextWriter.h"
+#include "tests/support/platform/RegistryFileWriter.h"
 #include "tools/writers/framework/SfsBlockEncoder.h"
 #include "tools/writers/framework/SfsContainerWriter.h"
 #include "tools/writers/mapdata/AdasRecordWriter.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
-#include "tools/writers/mapdata/FixtureMapWriter.h"
-#include "tools/writers/mapdata/HouseNumberFileWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -251,6 +252,28 @@ void AddWriterSeeds(Corpus& corpus) {
                AdasRecordWriter(5).Sign(1, 274, true).SignArrayLength(0xFFFF).Bytes());
     corpus.Add("FuzzAdasRecord", "cut",
                AdasRecordWriter(6).Packed(1, 2, 3, 4).Text(1, 2, 3, "Exit").CutTo(9).Bytes());
+
+    // Zone files: two zones with a corridor, and the writer's damage (no switch header,
+    // zone counts that differ, rows cut short).
+    for (int damage = 0; damage < 4; ++damage) {
+        ZoneTableWriter zones;
+        zones.AddZone(GeoRectF{10, 50, 11, 51}, {0, 1, 9});
+        zones.AddZone(GeoRectF{12, 50, 13, 51}, GeoRectF{11.5f, 49.5f, 13.5f, 51.5f}, {2, 15});
+        zones.AddSwitch(0, 1, "0,1");
+        zones.SetPairValue(0, 1, 7);
+        zones.switchHeader = damage == 1 ? "S" : "S:";
+        zones.rowsZoneCount = damage == 2 ? 3 : -1;
+        const std::string zdf = zones.ZoneDefinitionText();
+        Bytes ars = zones.ZoneRowsBytes();
+        if (damage == 3) {
+            ars = Cut(ars);
+        }
+        Bytes seed;
+        PutLe16(seed, zdf.size());
+        seed.insert(seed.end(), zdf.begin(), zdf.end());
+        seed.insert(seed.end(), ars.begin(), ars.end());
+        corpus.Add("FuzzZoneTables", "zones" + std::to_string(damage), seed);
+    }
 
     // Settings texts of both families and the registry file.
     IniTextWriter ini;

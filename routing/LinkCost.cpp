@@ -1,0 +1,90 @@
+#include "routing/LinkCost.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kDistancePart = 0.033333335f; // a pure distance cost counts 30 km/h
+
+bool ProfileSeesModes(std::int32_t profile) {
+    return profile == 2 || profile == 3 || profile == 4 || profile == 9 || profile == 12;
+}
+
+} // namespace
+
+float LinkCost::BaseSpeed(std::uint32_t costClass, bool preference) const {
+    const float speed = parameters_.BaseSpeed(costClass);
+    return preference ? speed * parameters_.SpeedFactor(costClass) : speed;
+}
+
+float LinkCost::LinkSpeed(std::uint32_t costClass, const std::uint8_t* liveEntry,
+                          bool preference) const {
+    const float speed = BaseSpeed(costClass, preference);
+    if (!preference || !liveSpeeds_ || !liveEntry) {
+        return speed;
+    }
+    const std::uint32_t v = *liveEntry & 0x7F;
+    if (*liveEntry & 0x80) {
+        return std::min(speed, 2.0f * static_cast<float>(v));
+    }
+    return speed * 2.0f * static_cast<float>(v) * 0.01f;
+}
+
+bool LinkCost::IsLinkClosed(std::uint32_t costClass, const std::uint8_t* liveEntry) const {
+    if (BaseSpeed(costClass, true) == 0.0f) {
+        return false;
+    }
+    return liveSpeeds_ && liveEntry && (*liveEntry & 0x7F) == 0;
+}
+
+float LinkCost::Cost(const Link& link) const {
+    const std::uint32_t k = link.costClass;
+    float speed = BaseSpeed(k, true);
+    const bool seesModes = ProfileSeesModes(parameters_.vehicleProfile);
+    if (!seesModes && link.modeRestricted) {
+        speed = 1.0f;
+    }
+    const bool slowClass = (k & 31) == 24 && (k & 2048) == 0 &&
+                           parameters_.vehicleProfile != RoutingParameters::kNoFloorProfile &&
+                           parameters_.routingFactors[18] == 1.0f;
+    if (slowClass) {
+        speed = 0.5f;
+    } else if (speed == 0.0f) {
+        return kUnusable;
+    }
+    if (liveSpeeds_ && link.liveEntry) {
+        const std::uint32_t v = *link.liveEntry & 0x7F;
+        if (v == 0) {
+            return kUnusable;
+        }
+        speed = (*link.liveEntry & 0x80) ? 2.0f * static_cast<float>(v)
+                                         : speed * 2.0f * static_cast<float>(v) * 0.01f;
+    }
+    // The surcharge belongs to the later link in route order: backwards on mixed routes that
+    // is the link the path came in by.
+    std::uint32_t key = k;
+    if (parameters_.routeType == 2 && link.backward && link.entryCostClass != kNoEntryLink) {
+        key = link.entryCostClass;
+    }
+    return TimeDistanceCost(key, link.length, speed);
+}
+
+float LinkCost::TimeDistanceCost(std::uint32_t key, float length, float speed) const {
+    const float w = parameters_.GetDistanceWeight();
+    const float cost = ((1.0f - w) / speed + w * kDistancePart) * length;
+    if (key < 16) {
+        return static_cast<float>(static_cast<double>(cost) + static_cast<double>(1.0f - w) * 0.2);
+    }
+    return cost;
+}
+
+float LinkCost::PartCost(float length, float speed) const {
+    const float w = parameters_.GetDistanceWeight();
+    return ((1.0f - w) / speed + w * kDistancePart) * length;
+}
+
+float LinkCost::CostEstimate(float distance) const {
+    const float w = parameters_.GetDistanceWeight();
+    const float s2 = BaseSpeed(2, true);
+    return ((1.0f - w) / s2 + w * kDistancePart) * distance * 1.25f;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// How the route search turns a link into a cost: the link's speed from the cost model, the
+// graph's live speed entries, the special speeds of some links, and a cost in metres per
+// km/h that mixes travel time and distance by the route type's distance weight.
+//
+// Live speed entry byte: bits 0-6 value v, bit 7 kind. v = 0 closes the link; kind 1 sets
+// the speed to 2 x v km/h, kind 0 scales it to 2 x v percent.
+
+#include "routing/RoutingParameters.h"
+
+#include <cstdint>
+
+class LinkCost {
+public:
+    // The cost of a link that must not be used.
+    static constexpr float kUnusable = 3.4028235e38f;
+    static constexpr std::uint32_t kNoEntryLink = 0xFFFFFFFF;
+
+    // What the expansion step knows of the link it evaluates.
+    struct Link {
+        std::uint32_t costClass = 0;
+        float length = 0.0f; // metres
+        // The graph's live speed entry for the link in the search direction; null: none.
+        const std::uint8_t* liveEntry = nullptr;
+        // The crossing has an extra block and the link's direction code differs between its
+        // two mode views.
+        bool modeRestricted = false;
+        // Cost class of the link the path entered the crossing by; kNoEntryLink: none.
+        std::uint32_t entryCostClass = kNoEntryLink;
+        bool backward = false;
+    };
+
+    // Live speed entries are used only with liveSpeeds.
+    LinkCost(const RoutingParameters& parameters, bool liveSpeeds)
+        : parameters_(parameters), liveSpeeds_(liveSpeeds) {}
+
+    // The cost table speed of the class, times its speed factor with the preference flag.
+    float BaseSpeed(std::uint32_t costClass, bool preference) const;
+    // BaseSpeed; with the preference flag bounded (kind 1) or scaled (kind 0) by a live entry.
+    float LinkSpeed(std::uint32_t costClass, const std::uint8_t* liveEntry, bool preference) const;
+    bool IsLinkClosed(std::uint32_t costClass, const std::uint8_t* liveEntry) const;
+    // The cost of the whole link, or kUnusable.
+    float Cost(const Link& link) const;
+    // Time and distance cost of a length at a speed, with the per-link surcharge of plain
+    // road classes (key below 16) on all but pure shortest routes.
+    float TimeDistanceCost(std::uint32_t key, float length, float speed) const;
+    // The cost of a piece of a link, without the surcharge.
+    float PartCost(float length, float speed) const;
+    // The expected cost of a route over a straight-line distance, the 100 % mark of the
+    // progress.
+    float CostEstimate(float distance) const;
+
+private:
+    const RoutingParameters& parameters_;
+    bool liveSpeeds_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// A crossing waiting in a search queue: where it is, its number in its section's crossing
+// table, its cost from the phase's origin (the queue key) and its place in the heap.
+
+#include "routing/CrossingRef.h"
+
+#include <cstdint>
+
+struct QueueEntry {
+    CrossingRef crossing;
+    std::uint32_t crossingNumber = 0;
+    float cost = 0.0f;
+    std::uint32_t heapIndex = 0; // 1-based slot in the heap; 0 while not queued
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Outcomes of the route search's steps; 6 means the step succeeded.
+
+#include <cstdint>
+
+enum class SearchOutcome : std::int32_t {
+    Seeded = 6,
+    TableFull = 10,          // a crossing table or a queue refused a crossing
+    StartClosed = 17,        // the only usable end of the start link is closed
+    TargetClosed = 18,       // the same for the target link
+    DeadEndStart = 23,       // with the start flag, the start link leads into a dead end
+    StartUnusable = 24,      // start link with direction code 0 or above 3
+    StartFreeUnusable = 25,  // the same on a class 24 link
+    StartFerryUnusable = 26, // the same on a class 26 or 28 link
+    TargetUnusable = 27,
+    TargetFreeUnusable = 28,
+    TargetFerryUnusable = 29,
+    StartNoDirection = 31, // no end of the start link usable in the required direction
+    TargetNoDirection = 32,
+    StartLinkMissing = 33, // the start link is not at its crossing
+    TargetLinkMissing = 34,
+};

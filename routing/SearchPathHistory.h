@@ -1,0 +1,39 @@
+#pragma once
+// The route search's path history over one section: from an anchor crossing it steps back
+// along the entry links its crossing marks recorded, so that the link iterators can test
+// manoeuvres over several roads against the path built so far.
+
+#include "routing/Crossing.h"
+#include "routing/CrossingMark.h"
+#include "routing/CrossingRef.h"
+#include "routing/LinkIterator.h"
+#include "routing/PathHistory.h"
+
+class CrossingTable;
+class RoutingGraph;
+
+class SearchPathHistory : public PathHistory {
+public:
+    SearchPathHistory(RoutingGraph& graph, CrossingTable& table) : graph_(graph), table_(table) {}
+
+    // Stands on the crossing and copies its mark; the anchor Rewind returns to.
+    void SetAnchor(const CrossingRef& ref);
+
+    void StepBack() override;
+    bool IsValid() const override;
+    void Rewind() override;
+    std::uint32_t Current() const override { return mark_.EntryLink(); }
+    PendingManoeuvres& Pending() override { return pending_; }
+
+private:
+    bool MoveTo(const CrossingRef& ref);
+    void CopyMark();
+
+    RoutingGraph& graph_;
+    CrossingTable& table_;
+    CrossingMark mark_;
+    CrossingPtr current_;
+    CrossingRef anchor_;
+    LinkIteratorPtr links_;
+    PendingManoeuvres pending_;
+};

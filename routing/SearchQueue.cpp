@@ -1,0 +1,94 @@
+#include "routing/SearchQueue.h"
+
+SearchQueue::SearchQueue(std::uint32_t capacity)
+    : capacity_(capacity), slots_(capacity + 1, 0), entries_(capacity) {
+    freeIds_.reserve(capacity);
+    for (std::uint32_t id = capacity; id >= 1; --id) {
+        freeIds_.push_back(id);
+    }
+}
+
+void SearchQueue::Place(std::uint32_t slot, std::uint32_t id) {
+    slots_[slot] = id;
+    entries_[id - 1].heapIndex = slot;
+}
+
+void SearchQueue::MoveUp(std::uint32_t slot, std::uint32_t id) {
+    const float cost = entries_[id - 1].cost;
+    while (slot > 1 && cost < CostAt(slot / 2)) {
+        Place(slot, slots_[slot / 2]);
+        slot /= 2;
+    }
+    Place(slot, id);
+}
+
+std::uint32_t SearchQueue::Push(const QueueEntry& entry) {
+    if (count_ >= capacity_ || freeIds_.empty()) {
+        return 0;
+    }
+    const std::uint32_t id = freeIds_.back();
+    freeIds_.pop_back();
+    entries_[id - 1] = entry;
+    ++count_;
+    MoveUp(count_, id);
+    return id;
+}
+
+void SearchQueue::DecreaseKey(std::uint32_t heapIndex) {
+    if (heapIndex < 1 || heapIndex > count_) {
+        return;
+    }
+    MoveUp(heapIndex, slots_[heapIndex]);
+}
+
+QueueEntry SearchQueue::PopMin() {
+    if (count_ == 0) {
+        return QueueEntry{};
+    }
+    const std::uint32_t top = slots_[1];
+    const std::uint32_t n = count_;
+    const std::uint32_t last = slots_[n];
+    if (n <= 2) {
+        if (n == 2) {
+            Place(1, last);
+        }
+    } else {
+        const float lastCost = entries_[last - 1].cost;
+        std::uint32_t hole = 1;
+        std::uint32_t child = 2;
+        bool placed = false;
+        while (child < n) {
+            // The left child is taken on a tie.
+            if (child + 1 < n && CostAt(child + 1) < CostAt(child)) {
+                ++child;
+            }
+            if (lastCost <= CostAt(child)) {
+                Place(hole, last);
+                placed = true;
+                break;
+            }
+            Place(hole, slots_[child]);
+            hole = child;
+            child = 2 * hole;
+        }
+        if (!placed) {
+            Place(hole, last);
+        }
+    }
+    slots_[n] = 0;
+    count_ = n - 1;
+    QueueEntry out = entries_[top - 1];
+    out.heapIndex = 0;
+    entries_[top - 1].heapIndex = 0;
+    freeIds_.push_back(top);
+    return out;
+}
+
+void SearchQueue::Clear() {
+    for (std::uint32_t slot = 1; slot <= count_; ++slot) {
+        entries_[slots_[slot] - 1].heapIndex = 0;
+        freeIds_.push_back(slots_[slot]);
+        slots_[slot] = 0;
+    }
+    count_ = 0;
+}
