@@ -464,7 +464,7 @@ void AddressTables::GetPlace(PlaceRecordPtr& out, std::uint32_t objectId, std::u
             break;
         }
     }
-    wchar_t postal[PlaceRecord::kPostalCodeLength] = {};
+    MapDataset::PostalCodeBuffer postal = {};
     dataset->GetPostalCode(objectId, postal);
     out = PlaceRecordPtr(new (std::nothrow) PlaceRecord(
         name, firstName, objectId, areaReference,

@@ -95,7 +95,7 @@ const std::vector<std::uint32_t>& NameResultList::GetSegmentIds() {
             segmentIds_.push_back(id);
             continue;
         }
-        wchar_t code[16] = {};
+        MapDataset::PostalCodeBuffer code = {};
         if (dataset_->GetPostalCode(id, code) &&
             EqualIgnoringCase(std::wstring(code, std::find(code, code + 16, L'\0')),
                               postalCodeFilter_)) {

@@ -21,7 +21,7 @@ constexpr std::uint32_t kNoAreaRef = 0xFFFFFFFFu;
 constexpr std::uint32_t kNoAreaRef2 = 0xFFFFFFFEu;
 
 std::wstring PostalOf(MapDataset& dataset, std::uint32_t id, bool& ok) {
-    wchar_t code[16] = {};
+    MapDataset::PostalCodeBuffer code = {};
     ok = dataset.GetPostalCode(id, code);
     return std::wstring(code, std::find(code, code + 16, L'\0'));
 }

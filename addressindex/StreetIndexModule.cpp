@@ -127,7 +127,7 @@ void StreetIndexModule::GetPlaceByAreaReference(PlaceRecordPtr& out, std::uint32
         }
         return wide;
     }();
-    wchar_t postal[PlaceRecord::kPostalCodeLength] = {};
+    MapDataset::PostalCodeBuffer postal = {};
     dataset_->GetPostalCode(record.objectId, postal);
     std::wstring postalText(postal, PlaceRecord::kPostalCodeLength);
     postalText.resize(postalText.find(L'\0') == std::wstring::npos ? postalText.size()

@@ -103,7 +103,7 @@ std::set<std::uint32_t> StreetSegmentCollector::RelatedAreas(std::uint32_t areaR
 }
 
 bool StreetSegmentCollector::PostalCode(std::uint32_t id, std::wstring& out) const {
-    wchar_t code[16] = {};
+    MapDataset::PostalCodeBuffer code = {};
     out.clear();
     if (!dataset_->GetPostalCode(id, code)) {
         return false;
