@@ -3,9 +3,12 @@
 #include "positioning/MetricFrame.h"
 #include "positioning/SegmentArea.h"
 #include "tests/positioning/MatcherTestSupport.h"
+#include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/positioning/TextRoadObjects.h"
 #include "tests/support/routing/RouteGraphFixture.h"
 #include "tests/support/routing/TextNetwork.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -278,4 +281,55 @@ TEST(PathContinuationTest, KeptPathsJoinTheAreaSegments) {
         total += path.size();
     }
     EXPECT_EQ(c.area.Segments().size(), total);
+}
+
+TEST(PathContinuationTest, PathsOnTheFixtureTownFollowBothWaysOnAtTheMillLaneJunction) {
+    FixtureTown town;
+    std::string error;
+    ASSERT_TRUE(ParseFixtureTown(kFixtureTownDescription, town, error)) << error;
+    const TownRouteNetwork net = BuildTownRouteNetwork(town);
+    RouteGraphFixture graph(net.network);
+    ASSERT_TRUE(graph.loaded);
+    TextRoadObjects roads;
+    std::int32_t mainWest = -1, mainEast = -1, mill = -1;
+    for (const TownRouteNetwork::Piece& piece : net.pieces) {
+        RoadObject object;
+        object.id = static_cast<std::int32_t>(piece.linkId);
+        object.points = piece.points;
+        object.attributes = town.objects[piece.object].attributes;
+        for (size_t i = 1; i < piece.points.size(); ++i) {
+            object.length += static_cast<float>(
+                FlatDistance(piece.points[i - 1], piece.points[i].x, piece.points[i].y));
+        }
+        roads.Add(object);
+        const std::string& name = town.objects[piece.object].name;
+        if (name == "Main Street") {
+            (piece.points.front().x == 13.40f ? mainWest : mainEast) = object.id;
+        } else if (name == "Mill Lane") {
+            mill = object.id;
+        }
+    }
+    ASSERT_NE(mainWest, -1);
+    ASSERT_NE(mainEast, -1);
+    ASSERT_NE(mill, -1);
+
+    const GeoPointF junction{13.41f, 52.50f};
+    const MetricFrame frame = FrameAround(junction, 400);
+    SegmentArea area(frame);
+    PathContinuation paths(&graph.graph, &roads, frame);
+    // Driving east on Main Street, about 34 m before Mill Lane.
+    const SegmentRef previous(mainWest, GeoPointF{13.40f, 52.50f}, junction, 0);
+    paths.Rebuild(previous, GeoPointF{13.4095f, 52.50f}, area);
+    std::set<std::vector<std::int32_t>> sequences;
+    for (const PathContinuation::Path& path : paths.Paths()) {
+        std::vector<std::int32_t> ids;
+        for (const SegmentRef& s : path) {
+            if (ids.empty() || ids.back() != s.id) {
+                ids.push_back(s.id);
+            }
+        }
+        sequences.insert(ids);
+    }
+    const std::set<std::vector<std::int32_t>> expected = {{mainWest, mainEast}, {mainWest, mill}};
+    EXPECT_EQ(sequences, expected);
 }

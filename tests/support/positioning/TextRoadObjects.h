@@ -11,6 +11,7 @@
 
 class TextRoadObjects : public RoadObjectSource {
 public:
+    TextRoadObjects() = default;
     explicit TextRoadObjects(const TextNetwork& network);
 
     void QueryRoads(const GeoRectF& square, std::vector<RoadObject>& out) override;
