@@ -1,0 +1,54 @@
+#include "tests/support/positioning/TextRoadObjects.h"
+
+#include "framework/geo/GeoMath.h"
+
+#include <algorithm>
+
+TextRoadObjects::TextRoadObjects(const TextNetwork& network) {
+    for (const TextNetwork::Road& road : network.roads) {
+        RoadObject object;
+        object.id = static_cast<std::int32_t>(road.linkId);
+        object.points = {At(network, road.from), At(network, road.to)};
+        object.length = static_cast<float>(
+            FlatDistance(object.points[0], object.points[1].x, object.points[1].y));
+        // The link at `from` carries the road's direction as seen from there: 1 only towards
+        // `to` (the digitised direction), 3 only against it.
+        const auto& links =
+            network.network.Crossings()[static_cast<size_t>(network.crossings.at(road.from))].links;
+        const std::uint32_t direction = links[static_cast<size_t>(road.fromLink)].flags & 3u;
+        const std::uint32_t code = direction == 1 ? 1u : (direction == 3 ? 3u : 0u);
+        object.attributes = code << 9;
+        roads_[object.id] = object;
+    }
+}
+
+GeoPointF TextRoadObjects::At(const TextNetwork& network, char crossing) const {
+    const RouteCrossingPlan& c =
+        network.network.Crossings()[static_cast<size_t>(network.crossings.at(crossing))];
+    return GeoPointF{c.lon, c.lat};
+}
+
+const RoadObject& TextRoadObjects::Between(const TextNetwork& network, char a, char b) const {
+    return roads_.at(static_cast<std::int32_t>(network.RoadBetween(a, b).linkId));
+}
+
+void TextRoadObjects::QueryRoads(const GeoRectF& square, std::vector<RoadObject>& out) {
+    for (const auto& [id, road] : roads_) {
+        const bool inside = std::any_of(road.points.begin(), road.points.end(), [&](auto& p) {
+            return p.x >= square.x0 && p.x <= square.x1 && p.y >= square.y0 && p.y <= square.y1;
+        });
+        if (inside) {
+            out.push_back(road);
+        }
+    }
+}
+
+bool TextRoadObjects::GetRoad(std::int32_t id, RoadObject& out) {
+    ++lookups;
+    const auto it = roads_.find(id);
+    if (it == roads_.end()) {
+        return false;
+    }
+    out = it->second;
+    return true;
+}
