@@ -566,6 +566,22 @@ RectSelection MapDataset::SelectRect(const GeoRect& rect) {
     return RectSelection(ridl_.CreateObjectCursor(rect), rect);
 }
 
+std::uint32_t MapDataset::FindFirstObject(const GeoRect& rect, std::uint16_t highestType) {
+    GateSideGuard reader = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    if (!ridl_.IsOpen()) {
+        return kNone;
+    }
+    for (RectSelection s(ridl_.CreateObjectCursor(rect), rect); s.IsValid(); s.Advance()) {
+        const RidlObject* object = s.CurrentRecord();
+        if (object != nullptr && object->entry != nullptr &&
+            object->entry->typeCode <= highestType) {
+            return object->id;
+        }
+    }
+    return kNone;
+}
+
 bool MapDataset::GetObjectAttributes(std::uint32_t id, ObjectAttributes& out) {
     CriticalSectionGuard lock(GetMapDataLock());
     if (id == 0 || id == kNone || !hasDatabase_) {

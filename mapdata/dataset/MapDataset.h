@@ -112,6 +112,10 @@ public:
     MapObjectEntry GetObjectEntry(std::uint32_t id);
     IMapObjectPtr GetMapObject(std::uint32_t id);
     RectSelection SelectRect(const GeoRect& rect);
+    // The id of the first object whose bounds meet the rectangle and whose type code is at
+    // most the highest; kNone when there is none or the dataset is closed. Gated and locked
+    // (the engine that lays overlays over the dataset asks it from other threads).
+    std::uint32_t FindFirstObject(const GeoRect& rect, std::uint16_t highestType);
     bool GetObjectAttributes(std::uint32_t id, ObjectAttributes& out);
     bool GetSignposts(std::uint32_t id, std::list<SignpostEntry>& out);
     void GetDescription(DescriptionTextPtr& out, std::uint32_t id);
