@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -224,6 +225,30 @@ TEST_F(OvermapEngineTest, AnOverlayObjectsAreaIsTheBaseMapsAreaUnderItsFirstPoin
     EXPECT_EQ(attributes, 0u);
 }
 
+TEST_F(OvermapEngineTest, TheTypesOfAnAreaIncludeThoseOfOverlayObjectsInIt) {
+    MapDatasetPtr dataset = engine_->GetRetrievalEngine(0.0f, nullptr);
+    const std::uint32_t area = dataset->GetAreaReference(base_->IdOf("Main Street"));
+    std::set<std::uint32_t> before;
+    dataset->CollectTypesOfArea(before, area);
+    EXPECT_EQ(before.count(7010), 0u);
+    AddBoth();
+    std::set<int> overlayTypes;
+    ASSERT_TRUE(engine_->CollectOverlayTypesOfArea(overlayTypes, area));
+    // Both cameras lie on base map objects of the area; the bakery and the florist too
+    // when theirs is the same, never a type of no overlay object.
+    EXPECT_EQ(overlayTypes.count(7010), 1u);
+    for (int t : overlayTypes)
+        EXPECT_TRUE(t == 7010 || t == 7020 || t == 7001) << t;
+    std::set<std::uint32_t> after;
+    dataset->CollectTypesOfArea(after, area);
+    EXPECT_EQ(after.count(7010), 1u);
+    EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
+    // An area without bounds has no overlay types.
+    std::set<int> none;
+    EXPECT_FALSE(engine_->CollectOverlayTypesOfArea(none, 0x00FFFFF0u));
+    EXPECT_TRUE(none.empty());
+}
+
 TEST_F(OvermapEngineTest, NameSearchesMatchPrefixesVariantsAndInnerNames) {
     AddBoth();
     struct Case {
@@ -329,6 +354,24 @@ TEST_F(OvermapEngineTest, OverlaysStayOpenAcrossClosingTheBaseMap) {
     EXPECT_EQ(camera->GetCountryCode(), 0u);
     ASSERT_TRUE(engine_->OpenMap(basePath_.c_str(), 0));
     EXPECT_EQ(QueryIds(kTown).size(), CursorIds(kTown).size());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OvermapEngineTest, ADatasetThatOutlivesTheEngineNoLongerAsksIt) {
+    AddBoth();
+    MapDatasetPtr dataset = engine_->GetRetrievalEngine(0.0f, nullptr);
+    const std::uint32_t camera = OverlayIds::Tag(cameras_->IdOf("Mainz Camera"), 0);
+    MapObjectPtr before;
+    dataset->CreateMapObject(before, camera);
+    ASSERT_FALSE(before.IsEmpty());
+    engine_.release();
+    EXPECT_EQ(dataset->GetOverlayHook(), nullptr);
+    MapObjectPtr after;
+    dataset->CreateMapObject(after, camera);
+    EXPECT_TRUE(after.IsEmpty());
 }
 
 } // namespace
