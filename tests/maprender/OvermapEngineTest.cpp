@@ -375,3 +375,40 @@ TEST_F(OvermapEngineTest, ADatasetThatOutlivesTheEngineNoLongerAsksIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OvermapEngineTest, NameSearchesAroundAPointAndInAnArea) {
+    AddBoth();
+    SearchScope scope;
+    const GeoPointF camera{13.4006f, 52.5002f};
+    NameResultIteratorPtr around;
+    engine_->SearchNamesAroundPoint(around, scope, &camera, 300, L"M");
+    ASSERT_FALSE(around.IsEmpty());
+    std::vector<std::wstring> names;
+    for (bool valid = around->IsValid(); valid; valid = around->Next()) {
+        MapObjectPtr o;
+        around->Current(o);
+        names.emplace_back(o->GetName());
+    }
+    // Only objects within the radius: the mill camera lies about 600 m away, the bakery
+    // farther.
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Mainz Camera"});
+
+    // The area of Main Street holds the cameras near it; an area without bounds nothing.
+    MapDatasetPtr dataset = engine_->GetRetrievalEngine(0.0f, nullptr);
+    const std::uint32_t area = dataset->GetAreaReference(base_->IdOf("Main Street"));
+    NameResultIteratorPtr inArea;
+    engine_->SearchNamesInArea(inArea, scope, area, L"Mainz");
+    ASSERT_FALSE(inArea.IsEmpty());
+    ASSERT_TRUE(inArea->IsValid());
+    MapObjectPtr o;
+    inArea->Current(o);
+    EXPECT_STREQ(o->GetName(), L"Mainz Camera");
+    NameResultIteratorPtr nowhere;
+    engine_->SearchNamesInArea(nowhere, scope, 0x00FFFFF0u, L"");
+    ASSERT_FALSE(nowhere.IsEmpty());
+    EXPECT_FALSE(nowhere->IsValid());
+}
+
+} // namespace
