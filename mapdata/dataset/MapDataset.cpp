@@ -7,14 +7,14 @@
 #include "framework/storage/LittleEndian.h"
 #include "mapdata/cache/GateSideGuard.h"
 #include "mapdata/cache/MapDataLock.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/LevelFileReader.h"
 #include "mapdata/database/MapDatabaseFormat.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/database/RidlFormat.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
-#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/dataset/MapContainerHolds.h"
 #include "mapdata/dataset/MapObjectRecord.h"
-#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/dataset/SelectionCursor.h"
 #include "mapdata/dataset/SelectionIterator.h"
 #include "mapdata/dataset/SortObjectIds.h"
@@ -343,9 +343,10 @@ void MapDataset::CollectTypesOfArea(std::set<std::uint32_t>& out, std::uint32_t 
         }
     }
     // The overlays are asked outside the map-data lock: they enter gates of their own.
-    if (hook_ != nullptr && hook_->HasOverlayMaps()) {
+    IOverlayHook* const hook = hook_.load();
+    if (hook != nullptr && hook->HasOverlayMaps()) {
         std::set<int> overlayTypes;
-        hook_->CollectOverlayTypesOfArea(overlayTypes, areaRef);
+        hook->CollectOverlayTypesOfArea(overlayTypes, areaRef);
         for (int type : overlayTypes) {
             out.insert(static_cast<std::uint32_t>(type));
         }
@@ -448,9 +449,10 @@ void MapDataset::QueryObjects(IMapObjectIteratorPtr& out, const GeoRectF& rect,
             ridl_, rect, minType, maxType, link_);
     }
     // Overlays are merged outside the map-data lock: they enter gates of their own.
-    if (!out.IsEmpty() && hook_ != nullptr && hook_->HasOverlayMaps()) {
+    IOverlayHook* const hook = hook_.load();
+    if (!out.IsEmpty() && hook != nullptr && hook->HasOverlayMaps()) {
         IMapObjectIteratorPtr merged;
-        hook_->MergeObjectIterator(merged, out, &rect, minType, maxType);
+        hook->MergeObjectIterator(merged, out, &rect, minType, maxType);
         out = merged;
     }
 }
@@ -467,9 +469,10 @@ void MapDataset::QueryObjectCursor(IMapObjectCursorPtr& out, const GeoRectF& rec
         out = SelectObjects<IMapObjectCursorPtr, TypeRangeCursor, RectCursor>(ridl_, rect, minType,
                                                                               maxType);
     }
-    if (!out.IsEmpty() && hook_ != nullptr && hook_->HasOverlayMaps()) {
+    IOverlayHook* const hook = hook_.load();
+    if (!out.IsEmpty() && hook != nullptr && hook->HasOverlayMaps()) {
         IMapObjectCursorPtr merged;
-        hook_->MergeObjectCursor(merged, out, &rect, minType, maxType);
+        hook->MergeObjectCursor(merged, out, &rect, minType, maxType);
         out = merged;
     }
 }
@@ -477,8 +480,11 @@ void MapDataset::QueryObjectCursor(IMapObjectCursorPtr& out, const GeoRectF& rec
 void MapDataset::CreateMapObject(MapObjectPtr& out, std::uint32_t id) {
     GateSideGuard reader = GateSideGuard::Reader(gate_);
     out.release();
-    if (hook_ != nullptr && hook_->IsOverlayObjectId(id)) {
-        hook_->CreateOverlayMapObject(out, id);
+    // An overlay id goes to the hook before the map-data lock is taken: the overlay's
+    // dataset enters its own gate, which is never entered while that lock is held.
+    IOverlayHook* const hook = hook_.load();
+    if (hook != nullptr && hook->IsOverlayObjectId(id)) {
+        hook->CreateOverlayMapObject(out, id);
         return;
     }
     CriticalSectionGuard lock(GetMapDataLock());
@@ -566,6 +572,22 @@ IMapObjectPtr MapDataset::GetMapObject(std::uint32_t id) {
 RectSelection MapDataset::SelectRect(const GeoRect& rect) {
     CriticalSectionGuard lock(GetMapDataLock());
     return RectSelection(ridl_.CreateObjectCursor(rect), rect);
+}
+
+std::uint32_t MapDataset::FindFirstObject(const GeoRect& rect, std::uint16_t highestType) {
+    GateSideGuard reader = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    if (!ridl_.IsOpen()) {
+        return kNone;
+    }
+    for (RectSelection s(ridl_.CreateObjectCursor(rect), rect); s.IsValid(); s.Advance()) {
+        const RidlObject* object = s.CurrentRecord();
+        if (object != nullptr && object->entry != nullptr &&
+            object->entry->typeCode <= highestType) {
+            return object->id;
+        }
+    }
+    return kNone;
 }
 
 bool MapDataset::GetObjectAttributes(std::uint32_t id, ObjectAttributes& out) {

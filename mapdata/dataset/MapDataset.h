@@ -21,6 +21,8 @@
 #include "mapdata/cache/DatasetGate.h"
 #include "mapdata/database/MapDatabase.h"
 #include "mapdata/database/MapInfo.h"
+#include "mapdata/database/MapObjectEntry.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/database/NameFile.h"
 #include "mapdata/database/RidlFilePair.h"
 #include "mapdata/dataset/DatasetLink.h"
@@ -29,11 +31,10 @@
 #include "mapdata/dataset/IOverlayHook.h"
 #include "mapdata/dataset/IRetrievalEngine.h"
 #include "mapdata/dataset/IVersionedModule.h"
-#include "mapdata/database/MapObjectEntry.h"
-#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/dataset/RectSelection.h"
 #include "mapdata/dataset/SignpostEntry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <set>
@@ -112,6 +113,10 @@ public:
     MapObjectEntry GetObjectEntry(std::uint32_t id);
     IMapObjectPtr GetMapObject(std::uint32_t id);
     RectSelection SelectRect(const GeoRect& rect);
+    // The id of the first object whose bounds meet the rectangle and whose type code is at
+    // most the highest; kNone when there is none or the dataset is closed. Gated and locked
+    // (the engine that lays overlays over the dataset asks it from other threads).
+    std::uint32_t FindFirstObject(const GeoRect& rect, std::uint16_t highestType);
     bool GetObjectAttributes(std::uint32_t id, ObjectAttributes& out);
     bool GetSignposts(std::uint32_t id, std::list<SignpostEntry>& out);
     void GetDescription(DescriptionTextPtr& out, std::uint32_t id);
@@ -130,8 +135,10 @@ public:
     // The decoded RIDL object of an id (an empty object on failure).
     RidlObject ReadObject(std::uint32_t id);
 
-    void SetOverlayHook(IOverlayHook* hook) { hook_ = hook; }
-    IOverlayHook* GetOverlayHook() const { return hook_; }
+    // The hook is set and read on any thread (the engine installs it at its open while
+    // other threads may query), so it is kept atomically.
+    void SetOverlayHook(IOverlayHook* hook) { hook_.store(hook); }
+    IOverlayHook* GetOverlayHook() const { return hook_.load(); }
     // Marks the dataset as one of an overlay map: it never publishes its sign mode.
     void SetOverlay(bool overlay) { overlay_ = overlay; }
     bool IsOverlay() const { return overlay_; }
@@ -160,7 +167,7 @@ private:
     MapDatabase* database_ = nullptr;
     std::uint32_t tableFlags_ = 0;
     MapInfo mapInfo_;
-    IOverlayHook* hook_ = nullptr;
+    std::atomic<IOverlayHook*> hook_{nullptr};
     std::wstring basePath_;
     GeoRect bounds_{0, 0, 0, 0};
     bool hasDatabase_ = false;

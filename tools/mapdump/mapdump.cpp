@@ -1,8 +1,11 @@
 // mapdump: opens a map (a ".map" container, a map database folder or a file of one) and
 // lists the objects of a rectangle and level with their id, type, name and points. It is
-// how a person looks into a map file.
+// how a person looks into a map file. With overlay maps (".ovm", each option one file) the
+// map opens through the overmap engine and level 0 lists the overlays' objects after the
+// base map's, their ids tagged with the overlay's index.
 //
 //   mapdump <map> [-level N] [-profile P] [-rect WEST SOUTH EAST NORTH] [-types MIN MAX]
+//           [-overlay FILE.ovm]...
 //
 // The rectangle is in degrees (default: the whole level); the types are a range of type
 // codes [MIN, MAX) (default: every type).
@@ -14,9 +17,12 @@
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/cache/MapDataLock.h"
 #include "mapdata/database/LevelFileReader.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/dataset/MapContainerHolds.h"
 #include "mapdata/dataset/MapDataset.h"
-#include "mapdata/database/MapSfsMount.h"
+#include "mapdata/overmap/OverlayIds.h"
+#include "mapdata/overmap/OvermapEngine.h"
+#include "maprender/DrawStyleSetFactory.h"
 #include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
 
@@ -32,7 +38,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: mapdump <map.map | map folder | level file> [-level N] "
-                         "[-profile P] [-rect WEST SOUTH EAST NORTH] [-types MIN MAX]\n");
+                         "[-profile P] [-rect WEST SOUTH EAST NORTH] [-types MIN MAX] "
+                         "[-overlay FILE.ovm]...\n");
     return 2;
 }
 
@@ -99,6 +106,7 @@ int main(int argc, char** argv) {
     GeoRectF rect{0, 0, 0, 0};
     std::int32_t minType = 0;
     std::int32_t maxType = 0;
+    std::vector<std::string> overlays;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "-level" && i + 1 < argc) {
@@ -114,9 +122,15 @@ int main(int argc, char** argv) {
             minType = std::atoi(argv[i + 1]);
             maxType = std::atoi(argv[i + 2]);
             i += 2;
+        } else if (option == "-overlay" && i + 1 < argc) {
+            overlays.emplace_back(argv[++i]);
         } else {
             return Usage();
         }
+    }
+    if (!overlays.empty() && level != 0) {
+        std::fprintf(stderr, "mapdump: overlay maps lie over level 0 only\n");
+        return 2;
     }
 
     platform::SetDeviceRoot("/");
@@ -134,15 +148,43 @@ int main(int argc, char** argv) {
     BlockCachePtr cache;
     CreateBlockCache(cache, 4096);
     MapDatasetPtr dataset;
-    CreateDatasets(dataset, cache);
-    if (dataset.IsEmpty()) {
-        return Fail("out of memory");
-    }
-    // Read before the open: only level 0 carries the database that keeps it.
+    OvermapEnginePtr engine;
     MapInfo info;
-    dataset->GetMapInfo(info, path.c_str());
-    if (!OpenLevel(*dataset, path, profile, level)) {
-        return Fail("cannot open the map");
+    if (overlays.empty()) {
+        CreateDatasets(dataset, cache);
+        if (dataset.IsEmpty()) {
+            return Fail("out of memory");
+        }
+        // Read before the open: only level 0 carries the database that keeps it.
+        dataset->GetMapInfo(info, path.c_str());
+        if (!OpenLevel(*dataset, path, profile, level)) {
+            return Fail("cannot open the map");
+        }
+    } else {
+        // The map set opens the base map with its styles; the engine lays the overlays over
+        // its first level.
+        CreateOvermapEngine(engine, cache, &DrawStyleSetFactory::Instance());
+        if (engine.IsEmpty()) {
+            return Fail("out of memory");
+        }
+        if (!engine->OpenMap(path.c_str(), profile)) {
+            return Fail("cannot open the map");
+        }
+        dataset = engine->GetRetrievalEngine(0.0f, nullptr);
+        if (dataset.IsEmpty()) {
+            return Fail("cannot open the map");
+        }
+        dataset->GetMapInfo(info, path.c_str());
+        for (const std::string& overlay : overlays) {
+            std::error_code overlayError;
+            if (!fs::is_regular_file(overlay, overlayError)) {
+                std::fprintf(stderr, "mapdump: %s: no such file\n", overlay.c_str());
+                return 1;
+            }
+            if (!engine->AddOverlayMap(ToDevicePath(overlay).c_str())) {
+                return Fail(("cannot add the overlay map " + overlay).c_str());
+            }
+        }
     }
     GeoRectF bounds;
     dataset->GetBounds(bounds);
@@ -177,6 +219,11 @@ int main(int argc, char** argv) {
         dataset->GetTypeName(typeName, object->GetTypeCode());
         std::printf("%u type %u %s", object->GetId(), object->GetTypeCode(),
                     ClassName(object->GetTypeClass()));
+        if (OverlayIds::IsOverlayId(object->GetId())) {
+            std::printf(" overlay %u id %u", OverlayIds::IndexOf(object->GetId()),
+                        OverlayIds::Untag(object->GetId()));
+            typeName.clear(); // the base map's type names do not name an overlay's types
+        }
         if (!typeName.empty()) {
             std::printf(" (%s)", Utf8(typeName).c_str());
         }

@@ -1,17 +1,17 @@
 // mapmake: writes the map of a town description (see tools/towns/Bramwick.town) with its
 // address data (city tables, postal codes, street files) as a map database folder (with the
 // routing network of the town beside it, "Route.rd"), or packed into a ".map" container
-// when the output ends in ".map"; with a style file for every day and night style its
-// levels name (in the folder, or beside the container, where the map set's style loading
-// finds plain files first).
+// when the output ends in ".map" (an overlay map when it ends in ".ovm"); with a style file for
+// every day and night style its levels name (in the folder, or beside the container, where the map
+// set's style loading finds plain files first).
 //
-//   mapmake <description> <output folder | output.map>
+//   mapmake <description> <output folder | output.map | output.ovm>
 
 #include "tools/writers/addressindex/FixtureAddressWriter.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
-#include "tools/writers/routing/TownRouteNetwork.h"
 #include "tools/writers/maprender/FixtureStyles.h"
+#include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <cstdio>
 #include <exception>
@@ -44,7 +44,8 @@ void WriteStyles(const FixtureTown& town, const std::string& folder) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: mapmake <description> <output folder | output.map>\n");
+        std::fprintf(stderr,
+                     "usage: mapmake <description> <output folder | output.map | output.ovm>\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     try {
         const FixtureMapWriter map(town);
         const FixtureMapWriter::Files files = FixtureAddressWriter(map).MapFiles();
-        const bool packed = output.size() > 4 && output.compare(output.size() - 4, 4, ".map") == 0;
+        const std::string tail = output.size() > 4 ? output.substr(output.size() - 4) : "";
+        const bool packed = tail == ".map" || tail == ".ovm";
         if (packed) {
             FixtureMapWriter::WriteHostPacked(output, files);
             const std::size_t slash = output.find_last_of('/');

@@ -1,0 +1,40 @@
+#include "mapdata/overmap/NameResultIterator.h"
+
+#include "mapdata/overmap/OverlayIds.h"
+#include "mapdata/overmap/OvermapEngine.h"
+
+NameResultIterator::NameResultIterator(OvermapEngine* engine) : engine_(engine) {}
+
+void NameResultIterator::Fill(const LabelQueue& prefix, const LabelQueue& fuzzy,
+                              const LabelQueue& inner) {
+    for (const CachedLabel* l : prefix)
+        prefix_.push_back(*l);
+    for (const CachedLabel* l : fuzzy)
+        fuzzy_.push_back(*l);
+    for (const CachedLabel* l : inner)
+        inner_.push_back(*l);
+}
+
+bool NameResultIterator::Start() {
+    return Next();
+}
+
+bool NameResultIterator::Next() {
+    current_.release();
+    distance_ = -1.0f;
+    // A label whose overlay was removed meanwhile gives no object and is passed over.
+    while (current_.IsEmpty()) {
+        std::deque<CachedLabel>* source = !prefix_.empty()  ? &prefix_
+                                          : !fuzzy_.empty() ? &fuzzy_
+                                          : !inner_.empty() ? &inner_
+                                                            : nullptr;
+        if (source == nullptr)
+            return false;
+        const CachedLabel label = source->front();
+        source->pop_front();
+        engine_->CreateOverlayMapObject(current_,
+                                        OverlayIds::Tag(label.entry.objectId, label.overlay));
+        distance_ = label.entry.distance;
+    }
+    return true;
+}
