@@ -1,7 +1,7 @@
 #include "addressindex/CandidateMatch.h"
 
 #include "mapdata/index/NameFolding.h"
-#include "mapdata/index/detail/WeightTables.h"
+#include "mapdata/index/WeightTables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // a key that ends early equals every record that begins with it.
 
 #include "mapdata/index/KeyComparator.h"
-#include "mapdata/index/detail/WeightTables.h"
+#include "mapdata/index/WeightTables.h"
 
 class CollatingComparator final : public KeyComparator {
 public:

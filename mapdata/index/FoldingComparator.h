@@ -4,7 +4,7 @@
 // kCompareStopScan instead of -1.
 
 #include "mapdata/index/KeyComparator.h"
-#include "mapdata/index/detail/WeightTables.h"
+#include "mapdata/index/WeightTables.h"
 
 class FoldingComparator final : public KeyComparator {
 public:

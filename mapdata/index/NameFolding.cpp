@@ -1,6 +1,6 @@
 #include "mapdata/index/NameFolding.h"
 
-#include "mapdata/index/detail/WeightTables.h"
+#include "mapdata/index/WeightTables.h"
 
 namespace {
 

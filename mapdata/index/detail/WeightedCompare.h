@@ -4,7 +4,7 @@
 // every record that begins with it); a record field ends at its width as at a zero byte.
 
 #include "mapdata/index/KeyComparator.h"
-#include "mapdata/index/detail/WeightTables.h"
+#include "mapdata/index/WeightTables.h"
 
 #include <cstdint>
 

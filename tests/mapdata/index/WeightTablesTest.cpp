@@ -1,4 +1,4 @@
-#include "mapdata/index/detail/WeightTables.h"
+#include "mapdata/index/WeightTables.h"
 
 #include <gtest/gtest.h>
 
