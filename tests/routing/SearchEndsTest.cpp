@@ -329,3 +329,25 @@ TEST(SearchEndsTest, EndAreasReachTheFirstCrossingWithAnOrdinaryRoad) {
     EXPECT_FALSE(SearchEnds::ProfileUsesEndAreas(2));
     EXPECT_FALSE(SearchEnds::ProfileUsesEndAreas(12));
 }
+
+TEST(SearchEndsTest, AFullQueueOrTableEndsTheSeedingWithTheTableOutcome) {
+    {
+        Search s(EndRoad{});
+        for (std::uint32_t i = 0; !s.stores.queues[0].IsFull(); ++i) {
+            QueueEntry filler;
+            filler.crossingNumber = 1000 + i;
+            ASSERT_NE(s.stores.queues[0].Push(filler), 0u);
+        }
+        CrossingPtr c = s.fixture.Open(kC);
+        EXPECT_EQ(s.ends->SeedForward(*c, OnEndLink(30), OnEndLink(90)), SearchOutcome::TableFull);
+        EXPECT_EQ(s.stores.queues[0].Count(), s.stores.queues[0].Capacity());
+    }
+    {
+        // A table without pages for the section's crossings.
+        Search s(EndRoad{});
+        s.stores.tables[0].Init(0, 0);
+        CrossingPtr c = s.fixture.Open(kC);
+        EXPECT_EQ(s.ends->SeedForward(*c, OnEndLink(30), OnEndLink(90)), SearchOutcome::TableFull);
+        EXPECT_TRUE(s.stores.queues[0].IsEmpty());
+    }
+}
