@@ -42,8 +42,8 @@ std::wstring FileNameOf(const std::wstring& path) {
     return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
 
-bool Fail(RoutingError code) {
-    ReportRoutingError(code);
+bool Fail(RoutingError::Code code) {
+    RoutingError::Report(code);
     return false;
 }
 

@@ -2,9 +2,16 @@
 // Error codes the routing data loader reports as module 13 in the thread's module error
 // record, with empty texts and the number -1.
 
+#include "framework/core/ErrorSeverity.h"
+#include "framework/core/ModuleIds.h"
+
 #include <cstdint>
 
-enum class RoutingError : std::uint32_t {
+namespace RoutingError {
+
+constexpr std::uint32_t kModuleId = ModuleIds::RoutingData;
+
+enum Code : std::uint32_t {
     MapInfoMissing = 7,    // no "MapInfo.txt", no version in it, or no ".rd" in the container
     SectionOpen = 8,       // a section's page file cannot be opened; or no such section
     CrossingNotFound = 11, // no crossing near a point, or none in the crossing-to-street entry
@@ -17,10 +24,7 @@ enum class RoutingError : std::uint32_t {
     ContainerMount = 34,   // the map container cannot be mounted or listed
 };
 
-enum class RoutingErrorSeverity : std::uint32_t {
-    Warning = 1,
-    Error = 2,
-};
+// Makes the failure the calling thread's error record.
+void Report(Code code, ErrorSeverity severity = ErrorSeverity::Error);
 
-// Reports the code with severity Error.
-void ReportRoutingError(RoutingError code);
+} // namespace RoutingError

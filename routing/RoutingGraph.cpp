@@ -143,7 +143,7 @@ bool RoutingGraph::ResolveCrossing(GraphPosition& position) {
         RecordPos second = RecordPos::None();
         if (file == nullptr || !ReadCrossingToStreet(position.linkWord, first, second) ||
             (first.IsNone() && second.IsNone())) {
-            ReportRoutingError(RoutingError::CrossingNotFound);
+            RoutingError::Report(RoutingError::CrossingNotFound);
             return false;
         }
         found = first.IsNone() ? second : first;
@@ -158,13 +158,13 @@ bool RoutingGraph::ResolveCrossing(GraphPosition& position) {
         }
     } else {
         if (file == nullptr) {
-            ReportRoutingError(RoutingError::SectionOpen);
+            RoutingError::Report(RoutingError::SectionOpen);
             return false;
         }
         const float limit = position.searchRadius;
         std::int64_t radius = std::min<std::int64_t>(static_cast<std::int64_t>(limit), 500);
         if (static_cast<float>(radius) > limit) {
-            ReportRoutingError(RoutingError::CrossingNotFound);
+            RoutingError::Report(RoutingError::CrossingNotFound);
             return false;
         }
         std::int64_t factor = 1;
@@ -178,7 +178,7 @@ bool RoutingGraph::ResolveCrossing(GraphPosition& position) {
             }
             radius += factor * 250;
             if (static_cast<float>(radius) > limit || radius > 0x7FFFFFFF) {
-                ReportRoutingError(RoutingError::CrossingNotFound);
+                RoutingError::Report(RoutingError::CrossingNotFound);
                 return false;
             }
         }
