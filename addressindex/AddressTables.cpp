@@ -74,7 +74,7 @@ bool AddressTables::Open(const std::wstring& mapPath, std::uint32_t& flags) {
     if (!OpenTable(citiesByName_, folder + kCitiesByName, inContainer) ||
         !HasTypes(citiesByName_, kCitiesByNameFields)) {
         citiesByName_.Close();
-        return ReportStreetIndexError(StreetIndexError::NoCityTable, ErrorSeverity::Error);
+        return StreetIndexError::Report(StreetIndexError::NoCityTable, ErrorSeverity::Error);
     }
 
     postalLayout_ = PostalLayout::kNone;
@@ -138,7 +138,7 @@ void AddressTables::ListCountries(std::vector<AreaNamePtr>& out, std::uint16_t l
         dataset->GetTableFlags(info);
     }
     if ((info & MapTableFlags::kCountries) == 0) {
-        ReportStreetIndexError(StreetIndexError::NoCountries, ErrorSeverity::Warning);
+        StreetIndexError::Report(StreetIndexError::NoCountries, ErrorSeverity::Warning);
         return;
     }
     for (std::uint16_t code = 0; code <= kLastCountry; ++code) {
@@ -159,7 +159,7 @@ void AddressTables::ListFederalStates(std::vector<AreaNamePtr>& out, std::uint16
         dataset->GetTableFlags(info);
     }
     if ((info & MapTableFlags::kFederalStates) == 0) {
-        ReportStreetIndexError(StreetIndexError::NoFederalStates, ErrorSeverity::Warning);
+        StreetIndexError::Report(StreetIndexError::NoFederalStates, ErrorSeverity::Warning);
         return;
     }
     for (std::uint32_t n = kFirstStateIndex; n <= kLastStateIndex; ++n) {
@@ -192,7 +192,7 @@ void AddressTables::GetAreaName(AreaNamePtr& out, bool country, std::uint16_t co
     MapDatabase* db = dataset != nullptr ? dataset->GetMapDatabase() : nullptr;
     if ((info & (country ? MapTableFlags::kCountries : MapTableFlags::kFederalStates)) == 0 ||
         db == nullptr) {
-        ReportStreetIndexError(country ? StreetIndexError::NoCountries
+        StreetIndexError::Report(country ? StreetIndexError::NoCountries
                                        : StreetIndexError::NoFederalStates,
                                ErrorSeverity::Warning);
         return;
@@ -261,7 +261,7 @@ void AddressTables::GetPostalCodeArea(GeoRectF& out, std::uint16_t country,
     CriticalSectionGuard lock(lock_);
     out = GeoRectF{0.0f, 0.0f, 0.0f, 0.0f};
     if (!postalCodes_.IsOpen()) {
-        ReportStreetIndexError(StreetIndexError::NoPostalCodes, ErrorSeverity::Warning);
+        StreetIndexError::Report(StreetIndexError::NoPostalCodes, ErrorSeverity::Warning);
         return;
     }
     const std::vector<std::uint8_t> key = PostalKey(country, postalCode, false);
@@ -302,7 +302,7 @@ void AddressTables::FindPostalCodes(PostalCodeCursorPtr& out, const std::wstring
     CriticalSectionGuard lock(lock_);
     out = PostalCodeCursorPtr();
     if (!postalCodes_.IsOpen()) {
-        ReportStreetIndexError(StreetIndexError::NoPostalCodes, ErrorSeverity::Error);
+        StreetIndexError::Report(StreetIndexError::NoPostalCodes, ErrorSeverity::Error);
         return;
     }
     const std::vector<std::uint8_t> key = PostalKey(country, prefix, true);
@@ -329,14 +329,14 @@ void AddressTables::SearchCities(CityCursorPtr& out, const std::wstring& name,
             hitsNamePlaces = false;
         } else if (federalState == 0) {
             if (!citiesByCountry_.IsOpen()) {
-                ReportStreetIndexError(StreetIndexError::NoCitiesByCountry, ErrorSeverity::Warning);
+                StreetIndexError::Report(StreetIndexError::NoCitiesByCountry, ErrorSeverity::Warning);
                 return;
             }
             hits = SearchCityNamesOfCountry(citiesByCountry_, country, name, scope.matchMode,
                                             keepDigraphs);
         } else {
             if (!citiesByState_.IsOpen()) {
-                ReportStreetIndexError(StreetIndexError::NoCitiesByState, ErrorSeverity::Warning);
+                StreetIndexError::Report(StreetIndexError::NoCitiesByState, ErrorSeverity::Warning);
                 return;
             }
             hits = SearchCityNamesOfFederalState(citiesByState_, federalState, name,
@@ -403,7 +403,7 @@ void AddressTables::ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaRefer
             CriticalSectionGuard lock(lock_);
             NameIndexFile& table = state ? citiesByState_ : citiesByCountry_;
             if (!table.IsOpen()) {
-                ReportStreetIndexError(state ? StreetIndexError::NoCitiesByState
+                StreetIndexError::Report(state ? StreetIndexError::NoCitiesByState
                                              : StreetIndexError::NoCitiesByCountry,
                                        ErrorSeverity::Warning);
                 return;

@@ -4,10 +4,15 @@
 // an empty list or an all-zero rectangle.
 
 #include "framework/core/ErrorSeverity.h"
+#include "framework/core/ModuleIds.h"
 
 #include <cstdint>
 
-enum class StreetIndexError : std::uint32_t {
+namespace StreetIndexError {
+
+constexpr std::uint32_t kModuleId = ModuleIds::StreetIndex;
+
+enum Code : std::uint32_t {
     NoMapLoaded = 2,       // the map dataset has no map open
     NoStreetData = 3,      // no dataset, or its map carries no street-index data
     NoCityTable = 4,       // "CitiesByName.fsr" cannot be opened
@@ -21,4 +26,6 @@ enum class StreetIndexError : std::uint32_t {
 };
 
 // Reports the code with the severity; answers false, for failing callers to return.
-bool ReportStreetIndexError(StreetIndexError code, ErrorSeverity severity);
+bool Report(Code code, ErrorSeverity severity);
+
+} // namespace StreetIndexError

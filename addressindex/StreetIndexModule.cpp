@@ -103,7 +103,7 @@ void StreetIndexModule::GetPlaceByAreaReference(PlaceRecordPtr& out, std::uint32
     const AreaTree& tree = secondary ? static_cast<const AreaTree&>(db->Areas().NTree())
                                      : static_cast<const AreaTree&>(db->Areas().ETree());
     if (secondary && !tree.IsOpen()) {
-        ReportStreetIndexError(StreetIndexError::NoSecondaryAreas, ErrorSeverity::Error);
+        StreetIndexError::Report(StreetIndexError::NoSecondaryAreas, ErrorSeverity::Error);
         return;
     }
     AreaRecord record;
@@ -141,13 +141,13 @@ bool StreetIndexModule::Open(const wchar_t* mapPath) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
     CriticalSectionGuard lock(GetMapDataLock());
     if (!dataset_) {
-        return ReportStreetIndexError(StreetIndexError::NoStreetData, ErrorSeverity::Error);
+        return StreetIndexError::Report(StreetIndexError::NoStreetData, ErrorSeverity::Error);
     }
     if (!dataset_->IsOpen()) {
-        return ReportStreetIndexError(StreetIndexError::NoMapLoaded, ErrorSeverity::Error);
+        return StreetIndexError::Report(StreetIndexError::NoMapLoaded, ErrorSeverity::Error);
     }
     if (!dataset_->HasDatabase()) {
-        return ReportStreetIndexError(StreetIndexError::NoStreetData, ErrorSeverity::Error);
+        return StreetIndexError::Report(StreetIndexError::NoStreetData, ErrorSeverity::Error);
     }
     CloseLocked();
     const std::wstring path = Text(mapPath);
@@ -329,7 +329,7 @@ void StreetIndexModule::MakeStreetNameList(NameResultPtr& out,
 // IStreetIndexExtension
 
 void StreetIndexModule::ReportUnsupported() {
-    ReportStreetIndexError(StreetIndexError::NotSupported, ErrorSeverity::Warning);
+    StreetIndexError::Report(StreetIndexError::NotSupported, ErrorSeverity::Warning);
 }
 
 void StreetIndexModule::RefreshExtension() {
