@@ -73,5 +73,6 @@ void AddPositioningSeeds(Corpus& corpus);
 void AddTrafficSeeds(Corpus& corpus);
 void AddRoutingSeeds(Corpus& corpus);
 void AddStreetFileSeeds(Corpus& corpus);
+void AddStyleSeeds(Corpus& corpus);
 
 } // namespace fuzzseeds
