@@ -193,8 +193,8 @@ void AddressTables::GetAreaName(AreaNamePtr& out, bool country, std::uint16_t co
     if ((info & (country ? MapTableFlags::kCountries : MapTableFlags::kFederalStates)) == 0 ||
         db == nullptr) {
         StreetIndexError::Report(country ? StreetIndexError::NoCountries
-                                       : StreetIndexError::NoFederalStates,
-                               ErrorSeverity::Warning);
+                                         : StreetIndexError::NoFederalStates,
+                                 ErrorSeverity::Warning);
         return;
     }
     std::wstring name;
@@ -329,7 +329,8 @@ void AddressTables::SearchCities(CityCursorPtr& out, const std::wstring& name,
             hitsNamePlaces = false;
         } else if (federalState == 0) {
             if (!citiesByCountry_.IsOpen()) {
-                StreetIndexError::Report(StreetIndexError::NoCitiesByCountry, ErrorSeverity::Warning);
+                StreetIndexError::Report(StreetIndexError::NoCitiesByCountry,
+                                         ErrorSeverity::Warning);
                 return;
             }
             hits = SearchCityNamesOfCountry(citiesByCountry_, country, name, scope.matchMode,
@@ -404,8 +405,8 @@ void AddressTables::ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaRefer
             NameIndexFile& table = state ? citiesByState_ : citiesByCountry_;
             if (!table.IsOpen()) {
                 StreetIndexError::Report(state ? StreetIndexError::NoCitiesByState
-                                             : StreetIndexError::NoCitiesByCountry,
-                                       ErrorSeverity::Warning);
+                                               : StreetIndexError::NoCitiesByCountry,
+                                         ErrorSeverity::Warning);
                 return;
             }
             hits =

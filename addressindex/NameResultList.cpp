@@ -97,8 +97,9 @@ const std::vector<std::uint32_t>& NameResultList::GetSegmentIds() {
         }
         MapDataset::PostalCodeBuffer code = {};
         if (dataset_->GetPostalCode(id, code) &&
-            EqualIgnoringCase(std::wstring(code, std::find(code, code + MapDataset::kPostalCodeLength, L'\0')),
-                              postalCodeFilter_)) {
+            EqualIgnoringCase(
+                std::wstring(code, std::find(code, code + MapDataset::kPostalCodeLength, L'\0')),
+                postalCodeFilter_)) {
             segmentIds_.push_back(id);
         }
     }

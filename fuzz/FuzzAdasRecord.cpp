@@ -5,8 +5,7 @@
 #include <list>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     AdasRecord record(std::vector<std::uint8_t>(data, data + size),
                       {{1, 2, 1}, {300, 4, 0}, {0x7FFF, 5, 1}});
     record.GetValueA();

@@ -3,15 +3,14 @@
 // N tree length (2 bytes), E tree, N tree, the rest is "map.aid".
 #include "mapdata/database/AreaIndex.h"
 #include "mapdata/database/MapDatabase.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <cstdint>
 #include <list>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
     if (size < 5)
         return 0;

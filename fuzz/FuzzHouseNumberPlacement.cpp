@@ -6,8 +6,8 @@
 #include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/database/HouseNumberRecords.h"
 #include "mapdata/index/IndexFile.h"
-#include "tools/writers/mapdata/IndexFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <cstdint>
 #include <iterator>

@@ -3,14 +3,13 @@
 // short inputs already reach the pages; an odd first byte keeps the magic and version.
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/IndexFile.h"
-#include "tools/writers/mapdata/IndexFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <algorithm>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
     static const std::vector<std::uint8_t> valid = [] {
         IndexFileWriter w({kFieldString16, kFieldUInt32, kFieldInt16}, 2);

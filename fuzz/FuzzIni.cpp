@@ -12,8 +12,7 @@
 #include <filesystem>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every run rewrites two files: keep them in memory when the machine allows.
     static TempDeviceRoot* root = [] {
         if (std::filesystem::is_directory("/dev/shm"))
@@ -44,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         offset += n;
         return n;
     });
-    EngineIniScan::FindValue([&](std::wstring& line) { return reader.ReadLine(line); }, L"A",
-                             L"x", value);
+    EngineIniScan::FindValue([&](std::wstring& line) { return reader.ReadLine(line); }, L"A", L"x",
+                             value);
     return 0;
 }

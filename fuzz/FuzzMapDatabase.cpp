@@ -2,9 +2,9 @@
 // byte picks it) and runs every lookup of the database on it.
 #include "fuzz/FuzzInputs.h"
 #include "mapdata/database/MapDatabase.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/AdasRecordWriter.h"
 #include "tools/writers/mapdata/MapFolderWriter.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <cstdint>
 #include <list>
@@ -14,8 +14,7 @@ namespace {
 
 const auto& kTables = fuzzinputs::kMapDatabaseTables;
 
-void WriteBaseFolder(const TempDeviceRoot& root)
-{
+void WriteBaseFolder(const TempDeviceRoot& root) {
     MapFolderWriter map;
     map.PostalCodes().AddRecord({1u, "88131", "", "", ""});
     map.TypeNames().AddRecord({1000, 0, "Motorway"});
@@ -29,8 +28,7 @@ void WriteBaseFolder(const TempDeviceRoot& root)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
     static bool written = false;
     if (size < 1)

@@ -7,8 +7,7 @@
 #include <list>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
     root.WriteHostFile(L"\\t.nam", std::string_view(reinterpret_cast<const char*>(data), size));
     BlockCachePtr cache;

@@ -1,11 +1,11 @@
 // Loads a place record whose bytes come first in the input, with the rest of the input as
 // both area trees: the place reference then points anywhere into them.
-#include "mapdata/address/PlaceTable.h"
 #include "mapdata/address/PlaceRecordLoader.h"
+#include "mapdata/address/PlaceTable.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/index/IndexFile.h"
-#include "tools/writers/mapdata/IndexFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <cstdint>
 #include <iterator>

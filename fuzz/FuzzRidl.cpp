@@ -4,8 +4,8 @@
 // reaches the tree walk and the decoder. Every object of the whole world is read.
 #include "mapdata/database/RidlFilePair.h"
 #include "mapdata/database/RidlObjectCursor.h"
-#include "tools/writers/mapdata/RidlWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/RidlWriter.h"
 
 #include <algorithm>
 #include <climits>

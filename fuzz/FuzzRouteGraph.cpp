@@ -9,8 +9,8 @@
 #include "routing/RouteCacheBudget.h"
 #include "routing/RouteDataLoader.h"
 #include "routing/RoutingGraph.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <cstdint>
 #include <string_view>

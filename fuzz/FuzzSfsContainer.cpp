@@ -10,9 +10,9 @@
 #include "framework/storage/detail/SfsLayer.h"
 #include "framework/storage/detail/SfsLock.h"
 #include "platform/files/Files.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/framework/SfsSampleData.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <cstring>
 #include <vector>

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
     root.WriteHostFile(L"\\ETypeP.fsr",
                        std::string_view(reinterpret_cast<const char*>(data), size));

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     if (bytes.size() >= 8) {

@@ -125,7 +125,8 @@ void ReceiverChannel::ReadFix(GPSFix& fix) {
     const bool hasLatitude = f.GetCoordinate(L"latitude", latitude);
     fix.longitude = longitude;
     fix.latitude = latitude;
-    fix.positionValid = hasLongitude && hasLatitude ? GPSFix::kSatellitePosition : GPSFix::kNoPosition;
+    fix.positionValid =
+        hasLongitude && hasLatitude ? GPSFix::kSatellitePosition : GPSFix::kNoPosition;
     if (!f.DecimalDegrees()) {
         std::wstring hemisphere;
         if (fix.longitude > 0.0f && f.GetText(L"ew", hemisphere) && hemisphere.starts_with(L"W"))

@@ -8,8 +8,8 @@
 // format lock is taken, never the other way round.
 
 #include "framework/core/CountedCriticalSection.h"
-#include "platform/crt/WideFile.h"
 #include "navlib/records/GPSFix.h"
+#include "platform/crt/WideFile.h"
 #include "positioning/SentenceFormat.h"
 
 #include <cstddef>

@@ -34,7 +34,7 @@ bool GpsTmcReceiver::Open() {
         !Bind(library_, "GpsTmc_GetRdsHealth", rdsHealth_)) {
         Close();
         return TrafficError::Report(TrafficError::kNoReceiver, ErrorSeverity::Error,
-                                  GpsTmc::kLibraryName);
+                                    GpsTmc::kLibraryName);
     }
     WNDCLASSW wndClass{};
     if (!GetClassInfoW(nullptr, kWindowClass, &wndClass)) {
@@ -52,7 +52,7 @@ bool GpsTmcReceiver::Open() {
     if (init_(window_, 0, 38400, 0) != 0) {
         Close();
         return TrafficError::Report(TrafficError::kNoReceiver, ErrorSeverity::Error,
-                                  GpsTmc::kLibraryName);
+                                    GpsTmc::kLibraryName);
     }
     open_ = true;
     return true;

@@ -63,7 +63,7 @@ template <class F> bool ForEachRecord(const std::string& text, const wchar_t* fi
         }
         if (!parse(SplitTabs(line))) {
             return TrafficError::Report(TrafficError::kBadTableLine, ErrorSeverity::Error, file,
-                                      number);
+                                        number);
         }
     }
     return true;
@@ -271,7 +271,7 @@ bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language)
     Clear();
     if (!TMCTables::IsLanguageName(language)) {
         return TrafficError::Report(TrafficError::kBadLanguage, ErrorSeverity::Error,
-                                  language.c_str());
+                                    language.c_str());
     }
     const std::wstring container = Join(folder, TMCTables::kStaticContainer);
     std::string locations;
@@ -283,7 +283,7 @@ bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language)
             !ReadContainerFile(Join(mount.MountPoint(), TMCTables::kLocationsFile), locations) ||
             !ReadContainerFile(Join(mount.MountPoint(), TMCTables::kEventsFile), events)) {
             return TrafficError::Report(TrafficError::kNoStaticTables, ErrorSeverity::Error,
-                                      container.c_str());
+                                        container.c_str());
         }
     }
     folder_ = folder;
@@ -291,7 +291,7 @@ bool TMCDatabase::Open(const std::wstring& folder, const std::wstring& language)
     std::string texts;
     if (!ReadPlainFile(path, texts)) {
         return TrafficError::Report(TrafficError::kNoEventTexts, ErrorSeverity::Error,
-                                  path.c_str());
+                                    path.c_str());
     }
     return Load(locations, events, texts, language);
 }
@@ -312,13 +312,13 @@ bool TMCDatabase::Load(const std::string& locations, const std::string& events,
 bool TMCDatabase::SetLanguage(const std::wstring& language) {
     if (!TMCTables::IsLanguageName(language)) {
         return TrafficError::Report(TrafficError::kBadLanguage, ErrorSeverity::Error,
-                                  language.c_str());
+                                    language.c_str());
     }
     const std::wstring path = Join(folder_, TMCTables::EventTextFileName(language).c_str());
     std::string text;
     if (!ReadPlainFile(path, text)) {
         return TrafficError::Report(TrafficError::kNoEventTexts, ErrorSeverity::Error,
-                                  path.c_str());
+                                    path.c_str());
     }
     std::map<std::uint16_t, std::wstring> texts;
     std::map<std::wstring, std::wstring> phrases;

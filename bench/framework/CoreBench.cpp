@@ -17,8 +17,7 @@ struct Payload {
     int value = 1;
 };
 
-template <class Model> void BM_RefCntPtrCopy(benchmark::State& state)
-{
+template <class Model> void BM_RefCntPtrCopy(benchmark::State& state) {
     vexo::RefCntPtr<Payload, Model> source(new Payload);
     for (auto _ : state) {
         vexo::RefCntPtr<Payload, Model> copy(source);
@@ -28,8 +27,7 @@ template <class Model> void BM_RefCntPtrCopy(benchmark::State& state)
 BENCHMARK(BM_RefCntPtrCopy<vexo::STModel>);
 BENCHMARK(BM_RefCntPtrCopy<vexo::MTModel>);
 
-void BM_IntfPtrClone(benchmark::State& state)
-{
+void BM_IntfPtrClone(benchmark::State& state) {
     vexo::RefCntPtr<Payload, vexo::MTModel> owner(new Payload);
     vexo::IntfPtr<Payload> handle(owner);
     for (auto _ : state) {
@@ -39,8 +37,7 @@ void BM_IntfPtrClone(benchmark::State& state)
 }
 BENCHMARK(BM_IntfPtrClone);
 
-void BM_SharedPtrCopy(benchmark::State& state)
-{
+void BM_SharedPtrCopy(benchmark::State& state) {
     SharedPtr<Payload> source(new Payload);
     for (auto _ : state) {
         SharedPtr<Payload> copy(source);
@@ -60,8 +57,7 @@ private:
 };
 
 // Firing an event of n subscribers, through the locking publisher.
-void BM_EventPublisherEmit(benchmark::State& state)
-{
+void BM_EventPublisherEmit(benchmark::State& state) {
     vexo::EventPublisher<int> publisher;
     std::vector<Subscriber> subscribers(static_cast<size_t>(state.range(0)));
     for (Subscriber& subscriber : subscribers) {
@@ -79,8 +75,7 @@ void BM_EventPublisherEmit(benchmark::State& state)
 BENCHMARK(BM_EventPublisherEmit)->Arg(1)->Arg(8)->Arg(64);
 
 // Firing an unlocked event of n subscribers.
-void BM_EventFireNullLock(benchmark::State& state)
-{
+void BM_EventFireNullLock(benchmark::State& state) {
     vexo::Event<int>* event = nullptr;
     vexo::Event<int>::create(event);
     std::vector<Subscriber> subscribers(static_cast<size_t>(state.range(0)));

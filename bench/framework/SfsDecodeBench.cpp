@@ -6,8 +6,8 @@
 
 #include "framework/storage/detail/SfsLzssDecode.h"
 #include "framework/storage/detail/SfsZipDecode.h"
-#include "tools/writers/framework/SfsBlockEncoder.h"
 #include "tests/support/framework/SfsSampleData.h"
+#include "tools/writers/framework/SfsBlockEncoder.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>

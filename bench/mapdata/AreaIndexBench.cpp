@@ -3,8 +3,8 @@
 // postal area. A country's chain holds every area of both trees.
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/database/AreaIndex.h"
-#include "tools/writers/mapdata/AreaIndexWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/AreaIndexWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +23,7 @@ struct CountryFixture {
     std::vector<int> towns;
     std::vector<int> postal;
 
-    CountryFixture()
-    {
+    CountryFixture() {
         country = w.AddE(10, "49");
         for (int s = 0; s < 16; ++s) {
             int state = w.AddE(8, std::to_string(s + 1), {}, country);
@@ -45,14 +44,12 @@ struct CountryFixture {
     }
 };
 
-CountryFixture& Fixture()
-{
+CountryFixture& Fixture() {
     static CountryFixture fixture;
     return fixture;
 }
 
-void BM_AreaChainOfACountry(benchmark::State& state)
-{
+void BM_AreaChainOfACountry(benchmark::State& state) {
     CountryFixture& f = Fixture();
     const std::uint32_t ref = f.w.ERef(f.country);
     std::vector<std::uint32_t> chain;
@@ -64,8 +61,7 @@ void BM_AreaChainOfACountry(benchmark::State& state)
 }
 BENCHMARK(BM_AreaChainOfACountry)->Unit(benchmark::kMillisecond);
 
-void BM_ListAreasOfATown(benchmark::State& state)
-{
+void BM_ListAreasOfATown(benchmark::State& state) {
     CountryFixture& f = Fixture();
     std::vector<std::uint32_t> refs;
     for (std::size_t i = 0; i < f.postal.size(); i += 97)

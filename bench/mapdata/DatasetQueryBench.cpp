@@ -3,8 +3,8 @@
 // iterators (full map objects) and through cursors (views only).
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/dataset/MapDataset.h"
-#include "tools/writers/mapdata/FixtureMapWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
 
 #include <benchmark/benchmark.h>
 

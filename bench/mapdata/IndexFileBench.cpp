@@ -5,8 +5,8 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/IndexFile.h"
-#include "tools/writers/mapdata/IndexFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <benchmark/benchmark.h>
 

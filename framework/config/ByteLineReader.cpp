@@ -6,8 +6,7 @@
 
 ByteLineReader::ByteLineReader(ReadBytes read) : read_(std::move(read)) {}
 
-bool ByteLineReader::Fill()
-{
+bool ByteLineReader::Fill() {
     if (ended_)
         return false;
     char chunk[kChunkSize];
@@ -22,8 +21,7 @@ bool ByteLineReader::Fill()
     return true;
 }
 
-bool ByteLineReader::ReadLine(std::wstring& line)
-{
+bool ByteLineReader::ReadLine(std::wstring& line) {
     std::string bytes;
     bool any = false;
     for (;;) {

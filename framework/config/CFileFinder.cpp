@@ -6,8 +6,7 @@ namespace {
 
 // Sub-folders are entered whatever the pattern, except those whose names begin
 // with "." (the folder itself, its parent, hidden folders).
-bool IsEnterable(const WIN32_FIND_DATAW& data)
-{
+bool IsEnterable(const WIN32_FIND_DATAW& data) {
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && data.cFileName[0] != L'.';
 }
 
@@ -15,12 +14,11 @@ bool IsEnterable(const WIN32_FIND_DATAW& data)
 
 CFileFinder::CFileFinder(const std::wstring& folder, const std::wstring& pattern, bool recursive)
     : handle(INVALID_HANDLE_VALUE), startLength_(folder.size()), pattern_(pattern),
-      recursive_(recursive)
-{
+      recursive_(recursive) {
     std::memset(&findData, 0, sizeof findData);
     std::memset(&folderData_, 0, sizeof folderData_);
-    HANDLE start = folder.empty() ? INVALID_HANDLE_VALUE
-                                  : FindFirstFileW(folder.c_str(), &folderData_);
+    HANDLE start =
+        folder.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW(folder.c_str(), &folderData_);
     if (start != INVALID_HANDLE_VALUE &&
         (folderData_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         stack_.push_back(Level{start, folder});
@@ -36,8 +34,7 @@ CFileFinder::CFileFinder(const std::wstring& folder, const std::wstring& pattern
     }
 }
 
-CFileFinder::~CFileFinder()
-{
+CFileFinder::~CFileFinder() {
     if (handle != INVALID_HANDLE_VALUE)
         FindClose(handle);
     for (const Level& level : stack_) {
@@ -46,8 +43,7 @@ CFileFinder::~CFileFinder()
     }
 }
 
-bool CFileFinder::FindNext()
-{
+bool CFileFinder::FindNext() {
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     if (FindNextFileW(handle, &findData))
@@ -59,20 +55,17 @@ bool CFileFinder::FindNext()
     return StartFileSearch();
 }
 
-const std::wstring& CFileFinder::CurrentFolder() const
-{
+const std::wstring& CFileFinder::CurrentFolder() const {
     static const std::wstring none;
     return stack_.empty() ? none : stack_.back().path;
 }
 
-void CFileFinder::RelativeFolder(std::wstring& out) const
-{
+void CFileFinder::RelativeFolder(std::wstring& out) const {
     const std::wstring& folder = CurrentFolder();
     out = folder.size() > startLength_ ? folder.substr(startLength_) : std::wstring();
 }
 
-bool CFileFinder::StartFileSearch()
-{
+bool CFileFinder::StartFileSearch() {
     for (;;) {
         const std::wstring search = stack_.back().path + L"\\" + pattern_;
         handle = FindFirstFileW(search.c_str(), &findData);
@@ -83,15 +76,13 @@ bool CFileFinder::StartFileSearch()
     }
 }
 
-bool CFileFinder::MoveToNextFolder()
-{
+bool CFileFinder::MoveToNextFolder() {
     if (stack_.empty())
         return false;
     return Descend() || Advance();
 }
 
-bool CFileFinder::Descend()
-{
+bool CFileFinder::Descend() {
     const std::wstring top = stack_.back().path;
     HANDLE search = FindFirstFileW((top + L"\\*").c_str(), &folderData_);
     if (search == INVALID_HANDLE_VALUE)
@@ -106,15 +97,14 @@ bool CFileFinder::Descend()
     return false;
 }
 
-bool CFileFinder::Advance()
-{
+bool CFileFinder::Advance() {
     // The start folder has no siblings to walk: the walk ends when it is left.
     while (stack_.size() > 1) {
         Level& top = stack_.back();
         while (FindNextFileW(top.handle, &folderData_)) {
             if (IsEnterable(folderData_)) {
-                top.path = top.path.substr(0, top.path.find_last_of(L'\\') + 1) +
-                           folderData_.cFileName;
+                top.path =
+                    top.path.substr(0, top.path.find_last_of(L'\\') + 1) + folderData_.cFileName;
                 return true;
             }
         }

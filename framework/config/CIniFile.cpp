@@ -1,10 +1,10 @@
 #include "framework/config/CIniFile.h"
 
-#include "framework/config/detail/AtomicRewrite.h"
 #include "framework/config/IniLineReader.h"
+#include "framework/config/ProfileErrors.h"
+#include "framework/config/detail/AtomicRewrite.h"
 #include "framework/config/detail/IniStream.h"
 #include "framework/config/detail/IniSyntax.h"
-#include "framework/config/ProfileErrors.h"
 #include "platform/crt/WideFile.h"
 
 using IniLineReader::ReadLine;
@@ -14,8 +14,7 @@ namespace {
 
 // The first section whose name starts the given text (header line or requested
 // section), as both the cache and the rewrite match sections.
-int FindSectionFor(const std::vector<IniSection>& sections, const std::wstring& text)
-{
+int FindSectionFor(const std::vector<IniSection>& sections, const std::wstring& text) {
     for (size_t i = 0; i < sections.size(); ++i) {
         if (!sections[i].name.empty() && StartsWithNoCase(text, sections[i].name))
             return static_cast<int>(i);
@@ -26,23 +25,20 @@ int FindSectionFor(const std::vector<IniSection>& sections, const std::wstring& 
 // The bracketed name that starts a header line: "[GPS]" of "[GPS] ; receiver". Reads
 // and rewrites match a cached section by this name, so a header with text after its
 // closing bracket is found like any other.
-std::wstring HeaderName(const std::wstring& header)
-{
+std::wstring HeaderName(const std::wstring& header) {
     const size_t close = header.find(L']');
     return close == std::wstring::npos ? header : header.substr(0, close + 1);
 }
 
 // A copied line always ends with a line feed, also the last line of a file.
-std::wstring CopiedLine(const std::wstring& line)
-{
+std::wstring CopiedLine(const std::wstring& line) {
     if (!line.empty() && line.back() == L'\n')
         return line;
     return line + L"\n";
 }
 
 // The keys the program wrote that the file's section did not hold.
-void WriteRemainingEntries(const IniSection& section, AtomicRewrite& out)
-{
+void WriteRemainingEntries(const IniSection& section, AtomicRewrite& out) {
     for (const IniEntry& entry : section.entries) {
         if (entry.changed)
             out.Write(IniSyntax::UiKeyLine(entry.key, entry.value));
@@ -51,8 +47,7 @@ void WriteRemainingEntries(const IniSection& section, AtomicRewrite& out)
 
 // Takes the entry for a key line out of the section: the changed one when
 // there is one, otherwise the first read one. Answers whether it was changed.
-bool TakeEntry(IniSection& section, const std::wstring& key, std::wstring& value)
-{
+bool TakeEntry(IniSection& section, const std::wstring& key, std::wstring& value) {
     auto& entries = section.entries;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->changed && IniSyntax::EqualsNoCase(it->key, key)) {
@@ -73,27 +68,23 @@ bool TakeEntry(IniSection& section, const std::wstring& key, std::wstring& value
 } // namespace
 
 CIniFile::CIniFile(const std::wstring& path)
-    : path_(path), file_(nullptr), refCount_(0), dirty_(false)
-{
+    : path_(path), file_(nullptr), refCount_(0), dirty_(false) {
     AddRef();
 }
 
-CIniFile::~CIniFile()
-{
+CIniFile::~CIniFile() {
     Flush();
     Close();
 }
 
-bool CIniFile::AddRef()
-{
+bool CIniFile::AddRef() {
     if (file_ == nullptr && !Open())
         return false;
     ++refCount_;
     return true;
 }
 
-void CIniFile::Release()
-{
+void CIniFile::Release() {
     if (file_ == nullptr)
         return;
     if (refCount_ > 0)
@@ -107,8 +98,7 @@ void CIniFile::Release()
     }
 }
 
-bool CIniFile::Open()
-{
+bool CIniFile::Open() {
     DWORD error = 0;
     file_ = IniStream::OpenOrCreate(path_, error);
     if (file_ == nullptr) {
@@ -118,22 +108,19 @@ bool CIniFile::Open()
     return true;
 }
 
-void CIniFile::Close()
-{
+void CIniFile::Close() {
     if (file_ != nullptr) {
         fclose(file_);
         file_ = nullptr;
     }
 }
 
-IniSection* CIniFile::FindCachedSection(const std::wstring& section)
-{
+IniSection* CIniFile::FindCachedSection(const std::wstring& section) {
     const int index = FindSectionFor(sections_, section);
     return index < 0 ? nullptr : &sections_[index];
 }
 
-bool CIniFile::Read(const std::wstring& section, const std::wstring& key, std::wstring& value)
-{
+bool CIniFile::Read(const std::wstring& section, const std::wstring& key, std::wstring& value) {
     value.clear();
     if (file_ == nullptr)
         return false;
@@ -174,8 +161,7 @@ bool CIniFile::Read(const std::wstring& section, const std::wstring& key, std::w
 }
 
 bool CIniFile::Write(const std::wstring& section, const std::wstring& key,
-                     const std::wstring& value)
-{
+                     const std::wstring& value) {
     if (file_ == nullptr)
         return false;
     dirty_ = true;
@@ -194,8 +180,7 @@ bool CIniFile::Write(const std::wstring& section, const std::wstring& key,
     return true;
 }
 
-void CIniFile::Flush()
-{
+void CIniFile::Flush() {
     if (!dirty_ || file_ == nullptr)
         return;
     // The merge consumes its copy of the cache, so that a failed rewrite keeps
@@ -225,8 +210,7 @@ void CIniFile::Flush()
     Open();
 }
 
-void CIniFile::Merge(std::vector<IniSection>& pending, AtomicRewrite& out)
-{
+void CIniFile::Merge(std::vector<IniSection>& pending, AtomicRewrite& out) {
     int current = -1;
     std::wstring line, key, value;
     while (ReadLine(file_, line)) {
@@ -269,8 +253,7 @@ void CIniFile::Merge(std::vector<IniSection>& pending, AtomicRewrite& out)
     }
 }
 
-void CIniFile::LoadAll()
-{
+void CIniFile::LoadAll() {
     if (file_ == nullptr)
         return;
     rewind(file_);
@@ -293,8 +276,7 @@ void CIniFile::LoadAll()
     }
 }
 
-void CIniFile::LoadSection(const std::wstring& section)
-{
+void CIniFile::LoadSection(const std::wstring& section) {
     if (file_ == nullptr)
         return;
     rewind(file_);

@@ -14,24 +14,23 @@ namespace {
 constexpr size_t kDoubleTextLength = 320;
 constexpr size_t kIntTextLength = 16;
 
-CountedCriticalSection& ProfileLock()
-{
+CountedCriticalSection& ProfileLock() {
     static CountedCriticalSection lock;
     return lock;
 }
 
-CProfileManager::Pointer& Instance()
-{
+CProfileManager::Pointer& Instance() {
     static CProfileManager::Pointer instance;
     return instance;
 }
 
-std::wstring Bracketed(const std::wstring& section) { return L"[" + section + L"]"; }
+std::wstring Bracketed(const std::wstring& section) {
+    return L"[" + section + L"]";
+}
 
 } // namespace
 
-CProfileManager::Pointer CProfileManager::GetInstance()
-{
+CProfileManager::Pointer CProfileManager::GetInstance() {
     // Under the lock, so that two first calls on two threads make one manager.
     CriticalSectionGuard guard(ProfileLock());
     Pointer& instance = Instance();
@@ -40,16 +39,14 @@ CProfileManager::Pointer CProfileManager::GetInstance()
     return instance;
 }
 
-CProfileManager::~CProfileManager()
-{
+CProfileManager::~CProfileManager() {
     CriticalSectionGuard guard(ProfileLock());
     for (CIniFile* file : files_)
         delete file; // each flushes its pending changes
     files_.clear();
 }
 
-CIniFile* CProfileManager::Find(const std::wstring& path)
-{
+CIniFile* CProfileManager::Find(const std::wstring& path) {
     for (CIniFile* file : files_) {
         if (file->GetPath() == path)
             return file;
@@ -57,8 +54,7 @@ CIniFile* CProfileManager::Find(const std::wstring& path)
     return nullptr;
 }
 
-bool CProfileManager::OpenFile(const std::wstring& path, bool readWholeFile)
-{
+bool CProfileManager::OpenFile(const std::wstring& path, bool readWholeFile) {
     CriticalSectionGuard guard(ProfileLock());
     if (CIniFile* open = Find(path)) {
         open->AddRef();
@@ -76,8 +72,7 @@ bool CProfileManager::OpenFile(const std::wstring& path, bool readWholeFile)
     return true;
 }
 
-void CProfileManager::CloseFile(const std::wstring& path)
-{
+void CProfileManager::CloseFile(const std::wstring& path) {
     CriticalSectionGuard guard(ProfileLock());
     CIniFile* file = Find(path);
     if (file == nullptr)
@@ -90,16 +85,14 @@ void CProfileManager::CloseFile(const std::wstring& path)
     TraceHook(L"Close File: %s\n", path.c_str());
 }
 
-void CProfileManager::FlushFile(const std::wstring& path)
-{
+void CProfileManager::FlushFile(const std::wstring& path) {
     CriticalSectionGuard guard(ProfileLock());
     if (CIniFile* file = Find(path))
         file->Flush();
 }
 
 double CProfileManager::ReadDouble(const std::wstring& path, const std::wstring& section,
-                                   const std::wstring& key, double defaultValue)
-{
+                                   const std::wstring& key, double defaultValue) {
     CriticalSectionGuard guard(ProfileLock());
     CIniFile* file = Find(path);
     std::wstring text;
@@ -110,8 +103,7 @@ double CProfileManager::ReadDouble(const std::wstring& path, const std::wstring&
 }
 
 int CProfileManager::ReadInt(const std::wstring& path, const std::wstring& section,
-                             const std::wstring& key, int defaultValue)
-{
+                             const std::wstring& key, int defaultValue) {
     CriticalSectionGuard guard(ProfileLock());
     CIniFile* file = Find(path);
     std::wstring text;
@@ -123,8 +115,7 @@ int CProfileManager::ReadInt(const std::wstring& path, const std::wstring& secti
 
 std::wstring CProfileManager::ReadString(const std::wstring& path, const std::wstring& section,
                                          const std::wstring& key,
-                                         const std::wstring& defaultValue)
-{
+                                         const std::wstring& defaultValue) {
     CriticalSectionGuard guard(ProfileLock());
     CIniFile* file = Find(path);
     std::wstring text;
@@ -134,31 +125,27 @@ std::wstring CProfileManager::ReadString(const std::wstring& path, const std::ws
 }
 
 void CProfileManager::WriteDouble(const std::wstring& path, const std::wstring& section,
-                                  const std::wstring& key, double value)
-{
+                                  const std::wstring& key, double value) {
     wchar_t text[kDoubleTextLength];
     WideFormat(text, kDoubleTextLength, L"%f", value);
     WriteString(path, section, key, text);
 }
 
 void CProfileManager::WriteInt(const std::wstring& path, const std::wstring& section,
-                               const std::wstring& key, int value)
-{
+                               const std::wstring& key, int value) {
     wchar_t text[kIntTextLength];
     WideFormat(text, kIntTextLength, L"%d", value);
     WriteString(path, section, key, text);
 }
 
 void CProfileManager::WriteString(const std::wstring& path, const std::wstring& section,
-                                  const std::wstring& key, const std::wstring& value)
-{
+                                  const std::wstring& key, const std::wstring& value) {
     CriticalSectionGuard guard(ProfileLock());
     if (CIniFile* file = Find(path))
         file->Write(Bracketed(section), key, value);
 }
 
-void CProfileManager::LoadSection(const std::wstring& path, const std::wstring& section)
-{
+void CProfileManager::LoadSection(const std::wstring& path, const std::wstring& section) {
     CriticalSectionGuard guard(ProfileLock());
     if (CIniFile* file = Find(path))
         file->LoadSection(Bracketed(section));

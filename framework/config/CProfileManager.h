@@ -42,12 +42,12 @@ public:
     std::wstring ReadString(const std::wstring& path, const std::wstring& section,
                             const std::wstring& key, const std::wstring& defaultValue);
     // Writes reach the disk at the next flush; to a file not open here, nothing.
-    void WriteDouble(const std::wstring& path, const std::wstring& section,
-                     const std::wstring& key, double value);
+    void WriteDouble(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                     double value);
     void WriteInt(const std::wstring& path, const std::wstring& section, const std::wstring& key,
                   int value);
-    void WriteString(const std::wstring& path, const std::wstring& section,
-                     const std::wstring& key, const std::wstring& value);
+    void WriteString(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                     const std::wstring& value);
     void LoadSection(const std::wstring& path, const std::wstring& section);
 
 private:
@@ -55,7 +55,7 @@ private:
     // The open file of exactly this path (case and separators count), or null.
     CIniFile* Find(const std::wstring& path);
 
-    vexo::ConnectionList subscriber_; // nothing connects through it
-    vexo::EventPublisher<> publisher_;  // no event is fired on it
+    vexo::ConnectionList subscriber_;  // nothing connects through it
+    vexo::EventPublisher<> publisher_; // no event is fired on it
     std::vector<CIniFile*> files_;
 };

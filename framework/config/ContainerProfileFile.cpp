@@ -12,23 +12,21 @@
 
 namespace {
 
-bool IsEmpty(const wchar_t* text) { return text == nullptr || *text == L'\0'; }
+bool IsEmpty(const wchar_t* text) {
+    return text == nullptr || *text == L'\0';
+}
 
 } // namespace
 
 ContainerProfileFile::ContainerProfileFile(const std::wstring& file, const std::wstring& section)
-    : section_(section), path_(ResolveInProgramFolder(file)), handle_(INVALID_HANDLE_VALUE)
-{
-}
+    : section_(section), path_(ResolveInProgramFolder(file)), handle_(INVALID_HANDLE_VALUE) {}
 
-ContainerProfileFile::~ContainerProfileFile()
-{
+ContainerProfileFile::~ContainerProfileFile() {
     if (handle_ != INVALID_HANDLE_VALUE)
         SfsClose(handle_);
 }
 
-bool ContainerProfileFile::Open()
-{
+bool ContainerProfileFile::Open() {
     if (handle_ != INVALID_HANDLE_VALUE)
         return true;
     if (path_.empty() || !SfsMountRegistry::Exists())
@@ -38,8 +36,7 @@ bool ContainerProfileFile::Open()
     return handle_ != INVALID_HANDLE_VALUE;
 }
 
-bool ContainerProfileFile::Find(const wchar_t* key, std::wstring& value)
-{
+bool ContainerProfileFile::Find(const wchar_t* key, std::wstring& value) {
     if (section_.empty() || IsEmpty(key) || !Open())
         return false;
     if (SfsSeek(handle_, 0, nullptr, FILE_BEGIN) != 0)
@@ -54,8 +51,7 @@ bool ContainerProfileFile::Find(const wchar_t* key, std::wstring& value)
                                     section_, key, value);
 }
 
-int ContainerProfileFile::GetInt(const wchar_t* key, int defaultValue)
-{
+int ContainerProfileFile::GetInt(const wchar_t* key, int defaultValue) {
     std::wstring value;
     if (!Find(key, value))
         return defaultValue;
@@ -63,8 +59,7 @@ int ContainerProfileFile::GetInt(const wchar_t* key, int defaultValue)
 }
 
 void ContainerProfileFile::GetString(std::wstring& out, const wchar_t* key,
-                                     const wchar_t* defaultValue)
-{
+                                     const wchar_t* defaultValue) {
     std::wstring value;
     if (Find(key, value))
         out = value;

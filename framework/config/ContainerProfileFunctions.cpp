@@ -8,19 +8,19 @@
 namespace {
 
 // Made on first use, as the plain files' lock; never held together with it.
-CountedCriticalSection& ContainerProfileLock()
-{
+CountedCriticalSection& ContainerProfileLock() {
     static CountedCriticalSection lock;
     return lock;
 }
 
-std::wstring Text(const wchar_t* text) { return text != nullptr ? text : L""; }
+std::wstring Text(const wchar_t* text) {
+    return text != nullptr ? text : L"";
+}
 
 } // namespace
 
 int GetIniIntEx(const wchar_t* section, const wchar_t* key, const std::wstring& file,
-                int defaultValue, bool inContainer)
-{
+                int defaultValue, bool inContainer) {
     if (!inContainer)
         return GetIniInt(section, key, file, defaultValue);
     CriticalSectionGuard guard(ContainerProfileLock());
@@ -30,8 +30,7 @@ int GetIniIntEx(const wchar_t* section, const wchar_t* key, const std::wstring& 
 
 const std::wstring& GetIniStringEx(std::wstring& out, const wchar_t* section, const wchar_t* key,
                                    const std::wstring& file, const wchar_t* defaultValue,
-                                   bool inContainer)
-{
+                                   bool inContainer) {
     if (!inContainer)
         return GetIniString(out, section, key, file, defaultValue);
     CriticalSectionGuard guard(ContainerProfileLock());
@@ -41,8 +40,7 @@ const std::wstring& GetIniStringEx(std::wstring& out, const wchar_t* section, co
 }
 
 double GetIniDoubleEx(const wchar_t* section, const wchar_t* key, const std::wstring& file,
-                      double defaultValue, bool inContainer)
-{
+                      double defaultValue, bool inContainer) {
     if (!inContainer)
         return GetIniDouble(section, key, file, defaultValue);
     std::wstring text;

@@ -5,8 +5,7 @@
 namespace EngineIniScan {
 
 bool FindValue(const LineSource& nextLine, const std::wstring& section, const std::wstring& key,
-               std::wstring& value)
-{
+               std::wstring& value) {
     if (section.empty() || key.empty())
         return false;
     bool inSection = false;
@@ -15,8 +14,8 @@ bool FindValue(const LineSource& nextLine, const std::wstring& section, const st
         if (line.empty())
             continue;
         if (!inSection) {
-            inSection = IniSyntax::ParseEngineHeader(line, name) &&
-                        IniSyntax::EqualsNoCase(name, section);
+            inSection =
+                IniSyntax::ParseEngineHeader(line, name) && IniSyntax::EqualsNoCase(name, section);
             continue;
         }
         if (line[0] == L'[')

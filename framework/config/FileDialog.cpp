@@ -11,8 +11,7 @@ constexpr wchar_t kFilter[] = L"All files\0*.*\0";
 } // namespace
 
 FileDialog::FileDialog(HWND owner, const wchar_t* prompt, Callback callback)
-    : owner_(owner), callback_(callback)
-{
+    : owner_(owner), callback_(callback) {
     prompt_[0] = L'\0';
     if (prompt != nullptr) {
         std::wcsncpy(prompt_, prompt, MAX_PATH - 1);
@@ -21,8 +20,7 @@ FileDialog::FileDialog(HWND owner, const wchar_t* prompt, Callback callback)
     fileName_[0] = L'\0';
 }
 
-bool FileDialog::Show()
-{
+bool FileDialog::Show() {
     OPENFILENAMEW dialog;
     std::memset(&dialog, 0, sizeof dialog);
     dialog.lStructSize = sizeof dialog;

@@ -8,10 +8,11 @@
 
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
-bool Exists(const std::wstring& path)
-{
+bool Exists(const std::wstring& path) {
     WIN32_FIND_DATAW data;
     HANDLE search = FindFirstFileW(path.c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
@@ -20,8 +21,7 @@ bool Exists(const std::wstring& path)
     return true;
 }
 
-bool IsDirectory(const std::wstring& path)
-{
+bool IsDirectory(const std::wstring& path) {
     WIN32_FIND_DATAW data;
     HANDLE search = FindFirstFileW(path.c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
@@ -30,8 +30,7 @@ bool IsDirectory(const std::wstring& path)
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::wstring WithoutTrailingSeparator(const std::wstring& folder)
-{
+std::wstring WithoutTrailingSeparator(const std::wstring& folder) {
     if (!folder.empty() && IsSeparator(folder.back()))
         return folder.substr(0, folder.size() - 1);
     return folder;
@@ -39,8 +38,7 @@ std::wstring WithoutTrailingSeparator(const std::wstring& folder)
 
 } // namespace
 
-bool IsDatabaseFolder(const std::wstring& folder)
-{
+bool IsDatabaseFolder(const std::wstring& folder) {
     const std::wstring base = WithoutTrailingSeparator(folder);
     for (const wchar_t* name : {L"/vov", L"/db", L"/maps"}) {
         if (!Exists(base + name))
@@ -49,8 +47,7 @@ bool IsDatabaseFolder(const std::wstring& folder)
     return true;
 }
 
-bool LacksVovOrMaps(const std::wstring& folder)
-{
+bool LacksVovOrMaps(const std::wstring& folder) {
     const std::wstring base = WithoutTrailingSeparator(folder);
     for (const wchar_t* name : {L"/vov", L"/maps"}) {
         if (!Exists(base + name))
@@ -59,8 +56,7 @@ bool LacksVovOrMaps(const std::wstring& folder)
     return false;
 }
 
-bool HasExtension(const std::wstring& path, bool validate, const std::wstring& extension)
-{
+bool HasExtension(const std::wstring& path, bool validate, const std::wstring& extension) {
     const size_t dot = path.rfind(L'.');
     if (dot == std::wstring::npos)
         return false;
@@ -71,13 +67,16 @@ bool HasExtension(const std::wstring& path, bool validate, const std::wstring& e
     return SfsInit() && SfsCheckContainer(path.c_str());
 }
 
-bool IsMapFile(const std::wstring& path, bool validate) { return HasExtension(path, validate, L"map"); }
+bool IsMapFile(const std::wstring& path, bool validate) {
+    return HasExtension(path, validate, L"map");
+}
 
-bool IsOvmFile(const std::wstring& path, bool validate) { return HasExtension(path, validate, L"ovm"); }
+bool IsOvmFile(const std::wstring& path, bool validate) {
+    return HasExtension(path, validate, L"ovm");
+}
 
 bool FindFilesWithExtension(const wchar_t* folder, std::vector<std::wstring>& list,
-                            const std::wstring& extension)
-{
+                            const std::wstring& extension) {
     if (folder == nullptr)
         return false;
     std::wstring start = folder;
@@ -105,7 +104,6 @@ bool FindFilesWithExtension(const wchar_t* folder, std::vector<std::wstring>& li
     return !list.empty();
 }
 
-bool FindMapFiles(const wchar_t* folder, std::vector<std::wstring>& list)
-{
+bool FindMapFiles(const wchar_t* folder, std::vector<std::wstring>& list) {
     return FindFilesWithExtension(folder, list, L"map");
 }

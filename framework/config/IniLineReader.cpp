@@ -14,8 +14,7 @@ constexpr wchar_t kUnwritten = L'\xFFFF';
 
 } // namespace
 
-bool ReadLine(WFILE* stream, std::wstring& line)
-{
+bool ReadLine(WFILE* stream, std::wstring& line) {
     line.clear();
     wchar_t chunk[kChunkLength];
     for (;;) {

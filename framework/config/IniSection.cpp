@@ -2,8 +2,7 @@
 
 #include "framework/config/detail/IniSyntax.h"
 
-IniEntry* IniSection::FindEntry(const std::wstring& key)
-{
+IniEntry* IniSection::FindEntry(const std::wstring& key) {
     if (key.empty())
         return nullptr;
     for (IniEntry& entry : entries) {

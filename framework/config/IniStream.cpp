@@ -5,8 +5,7 @@
 
 namespace IniStream {
 
-WFILE* OpenOrCreate(const std::wstring& path, DWORD& error)
-{
+WFILE* OpenOrCreate(const std::wstring& path, DWORD& error) {
     error = ERROR_SUCCESS;
     if (WFILE* stream = _wfopen(path.c_str(), L"rt"))
         return stream;

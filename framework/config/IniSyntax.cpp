@@ -6,31 +6,31 @@ namespace IniSyntax {
 
 namespace {
 
-bool IsUiLeading(wchar_t c) { return c == L' ' || c == L'\t'; }
-bool IsUiTrailing(wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n' || c == L'\t'; }
+bool IsUiLeading(wchar_t c) {
+    return c == L' ' || c == L'\t';
+}
+bool IsUiTrailing(wchar_t c) {
+    return c == L' ' || c == L'\r' || c == L'\n' || c == L'\t';
+}
 
 } // namespace
 
-bool EqualsNoCase(const std::wstring& a, const std::wstring& b)
-{
+bool EqualsNoCase(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() && _wcsicmp(a.c_str(), b.c_str()) == 0;
 }
 
-bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
-{
+bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix) {
     return text.size() >= prefix.size() &&
            _wcsnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
-std::wstring WithoutLineFeed(const std::wstring& line)
-{
+std::wstring WithoutLineFeed(const std::wstring& line) {
     if (!line.empty() && line.back() == L'\n')
         return line.substr(0, line.size() - 1);
     return line;
 }
 
-std::wstring TrimUiText(const std::wstring& text)
-{
+std::wstring TrimUiText(const std::wstring& text) {
     size_t begin = 0;
     while (begin < text.size() && IsUiLeading(text[begin]))
         ++begin;
@@ -40,8 +40,7 @@ std::wstring TrimUiText(const std::wstring& text)
     return text.substr(begin, end - begin);
 }
 
-bool SplitUiLine(const std::wstring& line, std::wstring& key, std::wstring& value)
-{
+bool SplitUiLine(const std::wstring& line, std::wstring& key, std::wstring& value) {
     const size_t equals = line.find(L'=');
     if (equals == std::wstring::npos) {
         key.clear();
@@ -53,13 +52,11 @@ bool SplitUiLine(const std::wstring& line, std::wstring& key, std::wstring& valu
     return true;
 }
 
-std::wstring UiKeyLine(const std::wstring& key, const std::wstring& value)
-{
+std::wstring UiKeyLine(const std::wstring& key, const std::wstring& value) {
     return key + L" = " + value + L"\n";
 }
 
-std::wstring TrimEngineText(const std::wstring& text)
-{
+std::wstring TrimEngineText(const std::wstring& text) {
     const size_t begin = text.find_first_not_of(L' ');
     if (begin == std::wstring::npos)
         return text;
@@ -67,8 +64,7 @@ std::wstring TrimEngineText(const std::wstring& text)
     return text.substr(begin, end - begin + 1);
 }
 
-bool ParseEngineHeader(const std::wstring& line, std::wstring& name)
-{
+bool ParseEngineHeader(const std::wstring& line, std::wstring& name) {
     if (line.empty() || line[0] != L'[')
         return false;
     const size_t close = line.find(L']', 1);
@@ -82,8 +78,7 @@ bool ParseEngineHeader(const std::wstring& line, std::wstring& name)
     return true;
 }
 
-bool SplitEngineLine(const std::wstring& line, std::wstring& key, std::wstring& value)
-{
+bool SplitEngineLine(const std::wstring& line, std::wstring& key, std::wstring& value) {
     const size_t equals = line.find(L'=');
     if (equals == std::wstring::npos)
         return false;
@@ -97,10 +92,11 @@ bool SplitEngineLine(const std::wstring& line, std::wstring& key, std::wstring& 
     return true;
 }
 
-std::wstring EngineHeaderLine(const std::wstring& name) { return L"[" + name + L"]\n"; }
+std::wstring EngineHeaderLine(const std::wstring& name) {
+    return L"[" + name + L"]\n";
+}
 
-std::wstring EngineKeyLine(const std::wstring& key, const std::wstring& value)
-{
+std::wstring EngineKeyLine(const std::wstring& key, const std::wstring& value) {
     return key + L"=" + value + L"\n";
 }
 

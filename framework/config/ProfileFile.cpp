@@ -1,12 +1,12 @@
 #include "framework/config/detail/ProfileFile.h"
 
-#include "framework/config/detail/AtomicRewrite.h"
 #include "framework/config/EngineIniScan.h"
 #include "framework/config/IniLineReader.h"
-#include "framework/config/detail/IniStream.h"
-#include "framework/config/detail/IniSyntax.h"
 #include "framework/config/ProfileErrors.h"
 #include "framework/config/ResolveInProgramFolder.h"
+#include "framework/config/detail/AtomicRewrite.h"
+#include "framework/config/detail/IniStream.h"
+#include "framework/config/detail/IniSyntax.h"
 #include "platform/crt/WideFile.h"
 #include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"
@@ -17,30 +17,27 @@ namespace {
 
 // Lines are copied with a line feed also when the file's last line lacks one,
 // so that text written after it starts on a line of its own.
-std::wstring CopiedLine(const std::wstring& line)
-{
+std::wstring CopiedLine(const std::wstring& line) {
     if (!line.empty() && line.back() == L'\n')
         return line;
     return line + L"\n";
 }
 
-bool IsEmpty(const wchar_t* text) { return text == nullptr || *text == L'\0'; }
+bool IsEmpty(const wchar_t* text) {
+    return text == nullptr || *text == L'\0';
+}
 
 } // namespace
 
 ProfileFile::ProfileFile(const std::wstring& file, const std::wstring& section)
-    : section_(section), path_(ResolveInProgramFolder(file)), file_(nullptr)
-{
-}
+    : section_(section), path_(ResolveInProgramFolder(file)), file_(nullptr) {}
 
-ProfileFile::~ProfileFile()
-{
+ProfileFile::~ProfileFile() {
     if (file_ != nullptr)
         fclose(file_);
 }
 
-bool ProfileFile::Open()
-{
+bool ProfileFile::Open() {
     if (file_ != nullptr)
         return true;
     if (path_.empty())
@@ -50,25 +47,22 @@ bool ProfileFile::Open()
     return file_ != nullptr;
 }
 
-bool ProfileFile::Find(const wchar_t* key, std::wstring& value)
-{
+bool ProfileFile::Find(const wchar_t* key, std::wstring& value) {
     if (section_.empty() || !Open() || IsEmpty(key))
         return false;
     rewind(file_);
-    return EngineIniScan::FindValue(
-        [this](std::wstring& line) { return ReadLine(file_, line); }, section_, key, value);
+    return EngineIniScan::FindValue([this](std::wstring& line) { return ReadLine(file_, line); },
+                                    section_, key, value);
 }
 
-int ProfileFile::GetInt(const wchar_t* key, int defaultValue)
-{
+int ProfileFile::GetInt(const wchar_t* key, int defaultValue) {
     std::wstring value;
     if (!Find(key, value))
         return defaultValue;
     return static_cast<int>(_wtol(value.c_str()));
 }
 
-void ProfileFile::GetString(std::wstring& out, const wchar_t* key, const wchar_t* defaultValue)
-{
+void ProfileFile::GetString(std::wstring& out, const wchar_t* key, const wchar_t* defaultValue) {
     std::wstring value;
     if (Find(key, value))
         out = value;
@@ -76,8 +70,7 @@ void ProfileFile::GetString(std::wstring& out, const wchar_t* key, const wchar_t
         out = defaultValue != nullptr ? defaultValue : L"";
 }
 
-bool ProfileFile::PutString(const wchar_t* key, const std::wstring& value)
-{
+bool ProfileFile::PutString(const wchar_t* key, const std::wstring& value) {
     if (IsEmpty(key) || section_.empty()) {
         ProfileError::Report(ProfileError::kInvalidArgument, path_, ERROR_INVALID_PARAMETER);
         return false;
@@ -116,8 +109,7 @@ bool ProfileFile::PutString(const wchar_t* key, const std::wstring& value)
         while (!sectionEnded && ReadLine(file_, line)) {
             if (line[0] == L'[') {
                 sectionEnded = true;
-            } else if (line[0] == L';' ||
-                       !IniSyntax::SplitEngineLine(line, lineKey, lineValue)) {
+            } else if (line[0] == L';' || !IniSyntax::SplitEngineLine(line, lineKey, lineValue)) {
                 out.Write(CopiedLine(line));
             } else if (IniSyntax::EqualsNoCase(lineKey, key)) {
                 break;
@@ -149,8 +141,7 @@ bool ProfileFile::PutString(const wchar_t* key, const std::wstring& value)
     return true;
 }
 
-bool ProfileFile::PutInt(const wchar_t* key, int value)
-{
+bool ProfileFile::PutInt(const wchar_t* key, int value) {
     wchar_t text[16];
     WideFormat(text, 16, L"%d", value);
     return PutString(key, text);

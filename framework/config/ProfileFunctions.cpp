@@ -12,19 +12,19 @@ constexpr size_t kDoubleTextLength = 320;
 
 // Made on first use: a function's static is made once even when two threads
 // make their first call at the same time, and is deleted at program exit.
-CountedCriticalSection& FileProfileLock()
-{
+CountedCriticalSection& FileProfileLock() {
     static CountedCriticalSection lock;
     return lock;
 }
 
-std::wstring Text(const wchar_t* text) { return text != nullptr ? text : L""; }
+std::wstring Text(const wchar_t* text) {
+    return text != nullptr ? text : L"";
+}
 
 } // namespace
 
 const std::wstring& GetIniString(std::wstring& out, const wchar_t* section, const wchar_t* key,
-                                 const std::wstring& file, const wchar_t* defaultValue)
-{
+                                 const std::wstring& file, const wchar_t* defaultValue) {
     CriticalSectionGuard guard(FileProfileLock());
     ProfileFile profile(file, Text(section));
     profile.GetString(out, key, defaultValue);
@@ -32,16 +32,14 @@ const std::wstring& GetIniString(std::wstring& out, const wchar_t* section, cons
 }
 
 int GetIniInt(const wchar_t* section, const wchar_t* key, const std::wstring& file,
-              int defaultValue)
-{
+              int defaultValue) {
     CriticalSectionGuard guard(FileProfileLock());
     ProfileFile profile(file, Text(section));
     return profile.GetInt(key, defaultValue);
 }
 
 float GetIniFloat(const wchar_t* section, const wchar_t* key, const std::wstring& file,
-                  float defaultValue)
-{
+                  float defaultValue) {
     std::wstring text;
     GetIniString(text, section, key, file, L"");
     float value = defaultValue;
@@ -51,8 +49,7 @@ float GetIniFloat(const wchar_t* section, const wchar_t* key, const std::wstring
 }
 
 double GetIniDouble(const wchar_t* section, const wchar_t* key, const std::wstring& file,
-                    double defaultValue)
-{
+                    double defaultValue) {
     std::wstring text;
     GetIniString(text, section, key, file, L"");
     double value = defaultValue;
@@ -62,23 +59,20 @@ double GetIniDouble(const wchar_t* section, const wchar_t* key, const std::wstri
 }
 
 bool PutIniString(const wchar_t* section, const wchar_t* key, const wchar_t* value,
-                  const std::wstring& file)
-{
+                  const std::wstring& file) {
     CriticalSectionGuard guard(FileProfileLock());
     ProfileFile profile(file, Text(section));
     return profile.PutString(key, Text(value));
 }
 
-bool PutIniInt(const wchar_t* section, const wchar_t* key, int value, const std::wstring& file)
-{
+bool PutIniInt(const wchar_t* section, const wchar_t* key, int value, const std::wstring& file) {
     CriticalSectionGuard guard(FileProfileLock());
     ProfileFile profile(file, Text(section));
     return profile.PutInt(key, value);
 }
 
 bool PutIniFloat(const wchar_t* section, const wchar_t* key, float value,
-                 const std::wstring& file)
-{
+                 const std::wstring& file) {
     wchar_t text[kDoubleTextLength];
     WideFormat(text, kDoubleTextLength, L"%f", static_cast<double>(value));
     return PutIniString(section, key, text, file);

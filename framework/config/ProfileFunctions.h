@@ -22,8 +22,7 @@ double GetIniDouble(const wchar_t* section, const wchar_t* key, const std::wstri
 bool PutIniString(const wchar_t* section, const wchar_t* key, const wchar_t* value,
                   const std::wstring& file);
 bool PutIniInt(const wchar_t* section, const wchar_t* key, int value, const std::wstring& file);
-bool PutIniFloat(const wchar_t* section, const wchar_t* key, float value,
-                 const std::wstring& file);
+bool PutIniFloat(const wchar_t* section, const wchar_t* key, float value, const std::wstring& file);
 
 // With inContainer, the file is read from inside the mounted containers (there
 // is no put into a container); otherwise as the plain variants above.

@@ -2,8 +2,7 @@
 
 #include "platform/files/Files.h"
 
-std::wstring ResolveInProgramFolder(const std::wstring& name)
-{
+std::wstring ResolveInProgramFolder(const std::wstring& name) {
     if (name.find_first_of(L"\\/") != std::wstring::npos)
         return name;
     wchar_t program[MAX_PATH] = {};

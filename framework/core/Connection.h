@@ -12,16 +12,14 @@ template <class Arg> class Event;
 
 template <class Arg, class T> class Connection : public EventConnection<Arg> {
 public:
-    Connection(Event<Arg>* source, T* target) : source_(source), target_(target)
-    {
+    Connection(Event<Arg>* source, T* target) : source_(source), target_(target) {
         if (source_ != nullptr) {
             source_->append(this);
             target_->GetConnectionList().append(this);
         }
     }
 
-    void unlinkFromSource() override
-    {
+    void unlinkFromSource() override {
         if (source_ != nullptr) {
             source_->unlink(this);
         }

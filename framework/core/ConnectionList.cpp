@@ -5,23 +5,19 @@
 
 namespace vexo {
 
-ConnectionList::~ConnectionList()
-{
+ConnectionList::~ConnectionList() {
     disconnectAll();
 }
 
-void ConnectionList::append(ConnectionBase* connection)
-{
+void ConnectionList::append(ConnectionBase* connection) {
     entries_.push_back(connection);
 }
 
-void ConnectionList::remove(const ConnectionBase* connection)
-{
+void ConnectionList::remove(const ConnectionBase* connection) {
     std::erase(entries_, connection);
 }
 
-void ConnectionList::disconnectAll()
-{
+void ConnectionList::disconnectAll() {
     // Taken out first: nothing below may touch a list that is being walked.
     std::vector<ConnectionBase*> entries = std::exchange(entries_, {});
     for (ConnectionBase* connection : entries) {
@@ -30,8 +26,7 @@ void ConnectionList::disconnectAll()
     }
 }
 
-bool ConnectionList::contains(const ConnectionBase* connection) const
-{
+bool ConnectionList::contains(const ConnectionBase* connection) const {
     return std::find(entries_.begin(), entries_.end(), connection) != entries_.end();
 }
 

@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-void CountPool::InitCountPool()
-{
+void CountPool::InitCountPool() {
     if ((initialised_ & 1) != 0) {
         return;
     }
@@ -14,8 +13,7 @@ void CountPool::InitCountPool()
     top_ = blocks_;
 }
 
-CountCell* CountPool::Allocate()
-{
+CountCell* CountPool::Allocate() {
     InitCountPool();
     const LONG previousLive = live_;
     CountCell* cell = freeHead_;
@@ -35,8 +33,7 @@ CountCell* CountPool::Allocate()
     return cell;
 }
 
-CountCell* CountPool::Grow(LONG cells)
-{
+CountCell* CountPool::Grow(LONG cells) {
     if (top_ == blocks_ + MaxBlocks) {
         return nullptr;
     }
@@ -52,8 +49,7 @@ CountCell* CountPool::Grow(LONG cells)
     return block;
 }
 
-LONG CountPool::Free(CountCell* cell)
-{
+LONG CountPool::Free(CountCell* cell) {
     InitCountPool();
     cell->next = freeHead_;
     freeHead_ = cell;

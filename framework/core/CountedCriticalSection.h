@@ -16,14 +16,12 @@ public:
     CountedCriticalSection& operator=(const CountedCriticalSection&) = delete;
 
     // Answers the new count.
-    std::uint32_t Enter()
-    {
+    std::uint32_t Enter() {
         EnterCriticalSection(&section_);
         return count_.fetch_add(1, std::memory_order_relaxed) + 1;
     }
 
-    void Leave()
-    {
+    void Leave() {
         count_.fetch_sub(1, std::memory_order_relaxed);
         LeaveCriticalSection(&section_);
     }

@@ -5,8 +5,7 @@
 
 class CriticalSectionGuard {
 public:
-    explicit CriticalSectionGuard(CountedCriticalSection& lock) : lock_(&lock)
-    {
+    explicit CriticalSectionGuard(CountedCriticalSection& lock) : lock_(&lock) {
         lock_->Enter();
         held_ = 1;
     }
@@ -15,8 +14,7 @@ public:
     CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
 
     // Releases the lock when still held; a second call does nothing.
-    void Unlock()
-    {
+    void Unlock() {
         if (held_ == 1) {
             lock_->Leave();
             held_ = 0;

@@ -2,27 +2,23 @@
 
 DelayedCallTimer::DelayedCallTimer()
     : idleEvent_(CreateEventW(nullptr, TRUE, TRUE, nullptr)),
-      stopEvent_(CreateEventW(nullptr, TRUE, TRUE, nullptr))
-{
+      stopEvent_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {
     if (WaitForSingleObject(idleEvent_, 0) != WAIT_TIMEOUT) {
         target_ = this;
     }
 }
 
-DelayedCallTimer::~DelayedCallTimer()
-{
+DelayedCallTimer::~DelayedCallTimer() {
     Stop();
     CloseHandle(stopEvent_);
     CloseHandle(idleEvent_);
 }
 
-bool DelayedCallTimer::IsRunning() const
-{
+bool DelayedCallTimer::IsRunning() const {
     return WaitForSingleObject(idleEvent_, 0) == WAIT_TIMEOUT;
 }
 
-bool DelayedCallTimer::StartThread(DWORD milliseconds, TimeoutCallbackBase* callback)
-{
+bool DelayedCallTimer::StartThread(DWORD milliseconds, TimeoutCallbackBase* callback) {
     timeout_ = milliseconds;
     callback_ = callback;
     ResetEvent(stopEvent_);
@@ -42,16 +38,14 @@ bool DelayedCallTimer::StartThread(DWORD milliseconds, TimeoutCallbackBase* call
     return true;
 }
 
-DWORD DelayedCallTimer::ThreadRoutine(LPVOID parameter)
-{
+DWORD DelayedCallTimer::ThreadRoutine(LPVOID parameter) {
     auto* timer = static_cast<DelayedCallTimer*>(parameter);
     timer->target_->ThreadMain();
     SetEvent(timer->idleEvent_);
     return 0;
 }
 
-void DelayedCallTimer::ThreadMain()
-{
+void DelayedCallTimer::ThreadMain() {
     DWORD result = WaitForSingleObject(stopEvent_, timeout_);
     while (result == WAIT_TIMEOUT) {
         const DWORD next = callback_->invoke();
@@ -67,8 +61,7 @@ void DelayedCallTimer::ThreadMain()
     }
 }
 
-void DelayedCallTimer::Stop()
-{
+void DelayedCallTimer::Stop() {
     if (IsRunning()) {
         SetEvent(target_->stopEvent_);
     }

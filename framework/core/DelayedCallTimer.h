@@ -24,8 +24,7 @@ public:
     // Starts the timer thread, which calls owner->memberFunction after milliseconds.
     // False when a timer thread already runs (nothing changes), or when the callback
     // or the thread cannot be made (the timer stays idle).
-    template <class T> bool Start(T* owner, DWORD milliseconds, DWORD (T::*memberFunction)())
-    {
+    template <class T> bool Start(T* owner, DWORD milliseconds, DWORD (T::*memberFunction)()) {
         if (IsRunning()) {
             return false;
         }

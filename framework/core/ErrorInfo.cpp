@@ -8,15 +8,13 @@ namespace {
 
 // One slot for the whole process. The function-local static makes the first use
 // safe even when two threads report at once.
-DWORD ErrorSlot()
-{
+DWORD ErrorSlot() {
     static const DWORD slot = TlsAlloc();
     return slot;
 }
 
 ErrorInfo* MakeRecord(std::uint32_t moduleId, std::uint32_t errorCode, std::uint32_t severity,
-                      const wchar_t* text1, const wchar_t* text2, std::uint32_t number)
-{
+                      const wchar_t* text1, const wchar_t* text2, std::uint32_t number) {
     try {
         return new ErrorInfo(moduleId, errorCode, severity, text1, text2, number);
     } catch (const std::bad_alloc&) {
@@ -30,12 +28,9 @@ ErrorInfo::ErrorInfo(std::uint32_t moduleId, std::uint32_t errorCode, std::uint3
                      const wchar_t* text1, const wchar_t* text2, std::uint32_t number)
     : moduleId_(moduleId), errorCode_(errorCode), severity_(severity),
       text1_(text1 != nullptr ? text1 : L""), text2_(text2 != nullptr ? text2 : L""),
-      number_(number)
-{
-}
+      number_(number) {}
 
-IErrorInfo* ErrorInfo::Clone() const
-{
+IErrorInfo* ErrorInfo::Clone() const {
     try {
         return new ErrorInfo(*this);
     } catch (const std::bad_alloc&) {
@@ -44,8 +39,7 @@ IErrorInfo* ErrorInfo::Clone() const
 }
 
 bool ReportModuleError(std::uint32_t moduleId, std::uint32_t errorCode, std::uint32_t severity,
-                       const wchar_t* text1, const wchar_t* text2, std::uint32_t number)
-{
+                       const wchar_t* text1, const wchar_t* text2, std::uint32_t number) {
     const DWORD slot = ErrorSlot();
     ErrorInfo* record = MakeRecord(moduleId, errorCode, severity, text1, text2, number);
     if (slot == TLS_OUT_OF_INDEXES) {
@@ -56,8 +50,7 @@ bool ReportModuleError(std::uint32_t moduleId, std::uint32_t errorCode, std::uin
     return TlsSetValue(slot, static_cast<IErrorInfo*>(record)) != FALSE;
 }
 
-IErrorInfo* GetThreadErrorInfo()
-{
+IErrorInfo* GetThreadErrorInfo() {
     const DWORD slot = ErrorSlot();
     if (slot == TLS_OUT_OF_INDEXES) {
         return nullptr;

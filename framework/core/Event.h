@@ -43,8 +43,7 @@ public:
 
     // Ends every connection (unlinked from its target, then deleted) and frees the
     // event; the holder becomes null.
-    static void destroy(Event*& holder)
-    {
+    static void destroy(Event*& holder) {
         Event* event = holder;
         holder = nullptr;
         if (event == nullptr) {
@@ -61,8 +60,7 @@ public:
 
     // Calls every connection with the argument. The lock is held only while the firing
     // is marked and while the removals queued meanwhile are carried out.
-    void fire(const Value* argument, LockHandle& lock)
-    {
+    void fire(const Value* argument, LockHandle& lock) {
         lock.Lock();
         if (firing_++ == 0) {
             firingThread_ = GetCurrentThreadId();
@@ -88,10 +86,9 @@ public:
             lock.Lock();
             // The connection may be gone by now (its handler ended it): only its
             // address is compared.
-            auto entry = std::find_if(calling_.rbegin(), calling_.rend(),
-                                      [connection](const Call& c) {
-                                          return c.connection == connection;
-                                      });
+            auto entry =
+                std::find_if(calling_.rbegin(), calling_.rend(),
+                             [connection](const Call& c) { return c.connection == connection; });
             calling_.erase(std::next(entry).base());
             for (HANDLE waiter : callWaiters_) {
                 SetEvent(waiter);
@@ -108,19 +105,17 @@ public:
 
     // Connects a member function of the target (no locks: see EventPublisher). Answers
     // false when the connection cannot be allocated. Connecting twice calls twice.
-    template <class T, class MemberFunction> bool connect(T* target, MemberFunction memberFunction)
-    {
-        return new (std::nothrow) MemberCallback<Arg, T, MemberFunction>(this, target,
-                                                                         memberFunction) !=
-               nullptr;
+    template <class T, class MemberFunction>
+    bool connect(T* target, MemberFunction memberFunction) {
+        return new (std::nothrow)
+                   MemberCallback<Arg, T, MemberFunction>(this, target, memberFunction) != nullptr;
     }
 
     // Removes every connection whose target is the key's target. While the event fires
     // the removal is queued; asked for by a handler (on the firing thread) the
     // connection is still called if the running firing reaches it, asked for on another
     // thread it is called no more.
-    void disconnect(const ConnectionType& key)
-    {
+    void disconnect(const ConnectionType& key) {
         void* target = key.target();
         const bool fromOtherThread = firing_ != 0 && !isFiringThread();
         for (auto it = connections_.begin(); it != connections_.end();) {
@@ -149,13 +144,14 @@ public:
         }
     }
 
-    template <class T> void disconnect(T* target) { disconnect(Connection<Arg, T>(nullptr, target)); }
+    template <class T> void disconnect(T* target) {
+        disconnect(Connection<Arg, T>(nullptr, target));
+    }
 
     // For connections: linking in and out of the list.
     void append(ConnectionType* connection) { connections_.push_back(connection); }
 
-    void unlink(const ConnectionType* connection)
-    {
+    void unlink(const ConnectionType* connection) {
         if (firing_ != 0) {
             std::replace(connections_.begin(), connections_.end(),
                          const_cast<ConnectionType*>(connection),
@@ -169,18 +165,16 @@ public:
     // True while the calling thread runs a firing of this event (inside a handler).
     bool isFiringThread() const { return firing_ != 0 && firingThread_ == GetCurrentThreadId(); }
     // True while a connection of this target is being called (on the firing thread).
-    bool isCalling(const void* target) const
-    {
+    bool isCalling(const void* target) const {
         return std::any_of(calling_.begin(), calling_.end(),
                            [target](const Call& c) { return c.target == target; });
     }
     // An event that is set each time a call of a connection returns, until removed.
     void addCallWaiter(HANDLE waiter) { callWaiters_.push_back(waiter); }
     void removeCallWaiter(HANDLE waiter) { std::erase(callWaiters_, waiter); }
-    std::size_t connectionCount() const
-    {
-        return static_cast<std::size_t>(std::count_if(
-            connections_.begin(), connections_.end(), [](auto* c) { return c != nullptr; }));
+    std::size_t connectionCount() const {
+        return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(),
+                                                      [](auto* c) { return c != nullptr; }));
     }
 
 private:
@@ -189,8 +183,7 @@ private:
 
     // Carries out the removals queued during the firing, then drops the entries of
     // connections that their subscribers ended meanwhile.
-    void purge()
-    {
+    void purge() {
         while (!pendingRemovals_.empty()) {
             auto position = pendingRemovals_.front();
             if (ConnectionType* connection = *position; connection != nullptr) {
@@ -206,8 +199,7 @@ private:
         cancelled_.clear();
     }
 
-    bool isCancelled(const ConnectionType* connection) const
-    {
+    bool isCancelled(const ConnectionType* connection) const {
         return std::find(cancelled_.begin(), cancelled_.end(), connection) != cancelled_.end();
     }
 

@@ -37,15 +37,14 @@ public:
     EventPublisher(const EventPublisher&) = delete;
     EventPublisher& operator=(const EventPublisher&) = delete;
 
-    template <class T, class MemberFunction> bool connect(T* target, MemberFunction memberFunction)
-    {
+    template <class T, class MemberFunction>
+    bool connect(T* target, MemberFunction memberFunction) {
         CriticalSectionGuard fire(fireLock_);
         CriticalSectionGuard list(listLock_);
         return event_ != nullptr && event_->connect(target, memberFunction);
     }
 
-    template <class T> void disconnect(T* target)
-    {
+    template <class T> void disconnect(T* target) {
         CriticalSectionGuard list(listLock_);
         if (event_ == nullptr) {
             return;
@@ -75,8 +74,7 @@ public:
         }
     }
 
-    void emit(const Value& argument = Value())
-    {
+    void emit(const Value& argument = Value()) {
         CriticalSectionGuard fire(fireLock_);
         LockHandle list(&listLock_);
         if (event_ != nullptr) {

@@ -37,34 +37,27 @@ public:
 
     // A holder on a non-empty pointer (one more reference), or null when the pointer
     // is empty or the holder cannot be allocated.
-    static IntfHolder<I>* Make(const Pointer& implementation)
-    {
+    static IntfHolder<I>* Make(const Pointer& implementation) {
         if (implementation.IsEmpty()) {
             return nullptr;
         }
         return new (std::nothrow) CountedIntfHolder(implementation);
     }
 
-    IntfHolder<I>* clone() const override
-    {
-        return new (std::nothrow) CountedIntfHolder(record_);
-    }
+    IntfHolder<I>* clone() const override { return new (std::nothrow) CountedIntfHolder(record_); }
 
     const Pointer& record() const { return record_; }
 
 private:
     explicit CountedIntfHolder(const Pointer& implementation)
-        : IntfHolder<I>(implementation.get()), record_(implementation)
-    {
-    }
+        : IntfHolder<I>(implementation.get()), record_(implementation) {}
 
     Pointer record_;
 };
 
 // Shorthand: MakeIntfHolder<IMapDrawer>(engine).
 template <class I, class Impl, class ThreadModel, class Factory>
-IntfHolder<I>* MakeIntfHolder(const RefCntPtr<Impl, ThreadModel, Factory>& implementation)
-{
+IntfHolder<I>* MakeIntfHolder(const RefCntPtr<Impl, ThreadModel, Factory>& implementation) {
     return CountedIntfHolder<I, Impl, ThreadModel, Factory>::Make(implementation);
 }
 

@@ -19,21 +19,17 @@ public:
     // is empty or the holder cannot be allocated.
     template <class Impl, class ThreadModel, class Factory>
     explicit IntfPtr(const RefCntPtr<Impl, ThreadModel, Factory>& implementation)
-        : holder_(MakeIntfHolder<I>(implementation))
-    {
-    }
+        : holder_(MakeIntfHolder<I>(implementation)) {}
 
-    IntfPtr(const IntfPtr& other) : holder_(other.holder_ != nullptr ? other.holder_->clone() : nullptr)
-    {
-    }
+    IntfPtr(const IntfPtr& other)
+        : holder_(other.holder_ != nullptr ? other.holder_->clone() : nullptr) {}
 
     IntfPtr(IntfPtr&& other) noexcept : holder_(std::exchange(other.holder_, nullptr)) {}
 
     // Replaces the own holder by a clone of the source's (null for an empty source).
     // Assigning a handle to itself leaves it unchanged. The clone is made before the
     // own holder is deleted, which may destroy the object that holds the source.
-    IntfPtr& operator=(const IntfPtr& other)
-    {
+    IntfPtr& operator=(const IntfPtr& other) {
         if (this == &other || holder_ == other.holder_) {
             return *this;
         }
@@ -43,8 +39,7 @@ public:
         return *this;
     }
 
-    IntfPtr& operator=(IntfPtr&& other) noexcept
-    {
+    IntfPtr& operator=(IntfPtr&& other) noexcept {
         if (this != &other) {
             IntfHolder<I>* taken = std::exchange(other.holder_, nullptr);
             reset();

@@ -9,8 +9,7 @@
 class LockHandle {
 public:
     explicit LockHandle(CountedCriticalSection* lock) : lock_(lock) {}
-    virtual ~LockHandle()
-    {
+    virtual ~LockHandle() {
         if (held_ != 0) {
             lock_->Leave();
             held_ = 0;
@@ -20,8 +19,7 @@ public:
     LockHandle& operator=(const LockHandle&) = delete;
 
     // Enters the section; answers the new count.
-    virtual std::uint32_t Lock()
-    {
+    virtual std::uint32_t Lock() {
         const std::uint32_t count = lock_->Enter();
         held_ = 1;
         return count;
@@ -29,8 +27,7 @@ public:
 
     // Leaves the section when this handle holds it; does nothing otherwise, so a
     // stray unlock cannot release a section that another owner holds.
-    virtual void Unlock()
-    {
+    virtual void Unlock() {
         if (held_ != 0) {
             lock_->Leave();
             held_ = 0;

@@ -15,12 +15,9 @@ template <class Arg, class T, class MemberFunction>
 class MemberCallback final : public Connection<Arg, T> {
 public:
     MemberCallback(Event<Arg>* source, T* target, MemberFunction memberFunction)
-        : Connection<Arg, T>(source, target), memberFunction_(memberFunction)
-    {
-    }
+        : Connection<Arg, T>(source, target), memberFunction_(memberFunction) {}
 
-    void invoke(const EventValue<Arg>* argument) override
-    {
+    void invoke(const EventValue<Arg>* argument) override {
         T* target = this->target_;
         if constexpr (std::is_void_v<Arg>) {
             std::invoke(memberFunction_, target);

@@ -3,15 +3,14 @@
 // object and frees the record, on the releasing thread. The thread model is always
 // named: vexo::MTModel for objects shared by several threads, vexo::STModel otherwise.
 
-#include "framework/core/detail/RefCntRep.h"
 #include "framework/core/TFactory.h"
+#include "framework/core/detail/RefCntRep.h"
 
 #include <utility>
 
 namespace vexo {
 
-template <class T, class ThreadModel, class Factory = TFactory<T, ThreadModel>>
-class RefCntPtr {
+template <class T, class ThreadModel, class Factory = TFactory<T, ThreadModel>> class RefCntPtr {
 public:
     using Rep = RefCntRep<T, ThreadModel>;
 
@@ -19,20 +18,16 @@ public:
 
     // Takes ownership of the object: a new record with count 1. A null object, or a
     // record that cannot be allocated, leaves the pointer empty (the object untouched).
-    explicit RefCntPtr(T* object) : rep_(object != nullptr ? Factory::AllocRep(object) : nullptr)
-    {
-    }
+    explicit RefCntPtr(T* object) : rep_(object != nullptr ? Factory::AllocRep(object) : nullptr) {}
 
     // Adopts a record that already carries this pointer's reference.
-    static RefCntPtr FromRep(Rep* rep)
-    {
+    static RefCntPtr FromRep(Rep* rep) {
         RefCntPtr result;
         result.rep_ = rep;
         return result;
     }
 
-    RefCntPtr(const RefCntPtr& other) : rep_(other.rep_)
-    {
+    RefCntPtr(const RefCntPtr& other) : rep_(other.rep_) {
         if (rep_ != nullptr) {
             ThreadModel::Increment(rep_->count);
         }
@@ -40,8 +35,7 @@ public:
 
     RefCntPtr(RefCntPtr&& other) noexcept : rep_(std::exchange(other.rep_, nullptr)) {}
 
-    RefCntPtr& operator=(const RefCntPtr& other)
-    {
+    RefCntPtr& operator=(const RefCntPtr& other) {
         if (rep_ == other.rep_) {
             return *this;
         }
@@ -56,8 +50,7 @@ public:
         return *this;
     }
 
-    RefCntPtr& operator=(RefCntPtr&& other) noexcept
-    {
+    RefCntPtr& operator=(RefCntPtr&& other) noexcept {
         if (this != &other) {
             Rep* taken = std::exchange(other.rep_, nullptr);
             release();
@@ -69,8 +62,7 @@ public:
     ~RefCntPtr() { release(); }
 
     // Drops this pointer's reference; the pointer is empty afterwards.
-    void release()
-    {
+    void release() {
         Rep* rep = std::exchange(rep_, nullptr);
         if (rep != nullptr && ThreadModel::DecrementToZero(rep->count)) {
             Destroy(rep);

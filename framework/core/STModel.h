@@ -9,8 +9,7 @@ class STModel {
 public:
     static void Increment(LONG& count) { count = count + 1; }
     // Tested on the value read before the decrement: old value 1 means 0 is reached.
-    static bool DecrementToZero(LONG& count)
-    {
+    static bool DecrementToZero(LONG& count) {
         const LONG old = count;
         count = old - 1;
         return old == 1;

@@ -4,8 +4,8 @@
 // count changes (vexo::STModel plainly, vexo::MTModel interlocked); the pool itself
 // is only touched by the first creation and by the release that reaches 0.
 
-#include "framework/core/detail/CountPool.h"
 #include "framework/core/STModel.h"
+#include "framework/core/detail/CountPool.h"
 
 #include <utility>
 
@@ -15,8 +15,7 @@ public:
 
     // Takes ownership of a new object with count 1. A null object takes no cell; when
     // no cell can be had the pointer stays empty and the object is left alone.
-    explicit SharedPtr(T* object)
-    {
+    explicit SharedPtr(T* object) {
         if (object != nullptr) {
             CountCell* cell = Pool().Allocate();
             if (cell != nullptr) {
@@ -27,8 +26,7 @@ public:
         }
     }
 
-    SharedPtr(const SharedPtr& other) : cell_(other.cell_), object_(other.object_)
-    {
+    SharedPtr(const SharedPtr& other) : cell_(other.cell_), object_(other.object_) {
         if (object_ != nullptr) {
             ThreadModel::Increment(cell_->count);
         } else {
@@ -36,8 +34,7 @@ public:
         }
     }
 
-    SharedPtr& operator=(const SharedPtr& other)
-    {
+    SharedPtr& operator=(const SharedPtr& other) {
         if (object_ == other.object_) {
             return *this;
         }
@@ -57,8 +54,7 @@ public:
 
     // Drops this pointer's reference; the last one destroys the object and returns the
     // cell to the pool.
-    void release()
-    {
+    void release() {
         T* object = std::exchange(object_, nullptr);
         CountCell* cell = std::exchange(cell_, nullptr);
         if (object != nullptr && ThreadModel::DecrementToZero(cell->count)) {
@@ -74,8 +70,7 @@ public:
     LONG useCount() const { return object_ != nullptr ? cell_->count : 0; }
 
     // The count pool of this pointer type.
-    static CountPool& Pool()
-    {
+    static CountPool& Pool() {
         static constinit CountPool pool;
         return pool;
     }

@@ -14,8 +14,7 @@ template <class T, class ThreadModel> struct TFactory {
 
     // Deletes the object (through its virtual destructor where it has one), then frees
     // the record.
-    static void DeallocRep(Rep* rep)
-    {
+    static void DeallocRep(Rep* rep) {
         if (rep->object != nullptr) {
             delete rep->object;
         }

@@ -5,8 +5,7 @@
 namespace {
 
 // 100-nanosecond units since 1601, as one signed number.
-std::int64_t ToUnits(const SYSTEMTIME& time)
-{
+std::int64_t ToUnits(const SYSTEMTIME& time) {
     FILETIME file{};
     SystemTimeToFileTime(&time, &file);
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(file.dwHighDateTime) << 32) |
@@ -15,8 +14,7 @@ std::int64_t ToUnits(const SYSTEMTIME& time)
 
 } // namespace
 
-std::int64_t GetLocalSecondsSince1970(std::uint32_t* out)
-{
+std::int64_t GetLocalSecondsSince1970(std::uint32_t* out) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     SYSTEMTIME epoch{};

@@ -15,9 +15,7 @@ public:
     using MemberFunction = DWORD (T::*)();
 
     TimeoutCallback(T* target, MemberFunction memberFunction)
-        : target_(target), memberFunction_(memberFunction)
-    {
-    }
+        : target_(target), memberFunction_(memberFunction) {}
 
     DWORD invoke() override { return (target_->*memberFunction_)(); }
 

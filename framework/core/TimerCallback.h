@@ -17,9 +17,7 @@ public:
 template <class T, class MemberFunction> class TimerQueueCallback final : public TimerCallback {
 public:
     TimerQueueCallback(T* target, MemberFunction memberFunction, BYTE argument)
-        : target_(target), memberFunction_(memberFunction), argument_(argument)
-    {
-    }
+        : target_(target), memberFunction_(memberFunction), argument_(argument) {}
 
     void invoke() override { std::invoke(memberFunction_, target_, argument_); }
 

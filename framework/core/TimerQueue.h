@@ -31,14 +31,12 @@ public:
     // Queues target->memberFunction(argument) to run delayMs from now; answers its id
     // (1 for the first timer of a queue).
     template <class MemberFunction>
-    DWORD add(T* target, DWORD delayMs, MemberFunction memberFunction, BYTE argument)
-    {
+    DWORD add(T* target, DWORD delayMs, MemberFunction memberFunction, BYTE argument) {
         wakeUpTimer_.Stop();
         const DWORD now = GetTickCount();
         TimerEntry entry;
-        entry.callback = RefCntPtr<TimerCallback, STModel>(
-            new (std::nothrow) TimerQueueCallback<T, MemberFunction>(target, memberFunction,
-                                                                     argument));
+        entry.callback = RefCntPtr<TimerCallback, STModel>(new (
+            std::nothrow) TimerQueueCallback<T, MemberFunction>(target, memberFunction, argument));
         lastId_ = lastId_ + 1;
         const DWORD id = lastId_;
         entry.id = id;
@@ -58,8 +56,7 @@ public:
     // Gives the queued timer with this id the deadline now + delayMs. False when no
     // such timer is queued (it may have fired already). Either way a non-empty queue
     // is re-armed for its front entry.
-    bool reschedule(DWORD id, DWORD delayMs)
-    {
+    bool reschedule(DWORD id, DWORD delayMs) {
         wakeUpTimer_.Stop();
         const DWORD now = GetTickCount();
         auto found = std::find_if(entries_.begin(), entries_.end(),
@@ -78,8 +75,7 @@ public:
     // The wake-up timer's callback: fires the front entry and every other one that is
     // due, then answers the milliseconds to the next deadline (0 when the queue is
     // empty, which ends the wake-up thread).
-    DWORD onWakeUp()
-    {
+    DWORD onWakeUp() {
         fireFront();
         while (!entries_.empty()) {
             const LONG remaining = TimerEntryLater{GetTickCount()}.Remaining(entries_.front());
@@ -93,8 +89,7 @@ public:
 
     // Runs the front entry's callback (the entry stays at the front meanwhile), then
     // removes the entry.
-    void fireFront()
-    {
+    void fireFront() {
         if (entries_.empty()) {
             return;
         }
@@ -113,8 +108,7 @@ public:
     bool isArmed() const { return wakeUpTimer_.IsRunning(); }
 
 private:
-    void restart(DWORD now)
-    {
+    void restart(DWORD now) {
         const LONG remaining = TimerEntryLater{now}.Remaining(entries_.front());
         const DWORD delay = remaining > 0 ? static_cast<DWORD>(remaining) : 0;
         wakeUpTimer_.Start(this, delay, &TimerQueue::onWakeUp);

@@ -2,8 +2,7 @@
 
 WorkerThread::WorkerThread() : event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
-WorkerThread::~WorkerThread()
-{
+WorkerThread::~WorkerThread() {
     if (thread != nullptr) {
         CloseHandle(thread);
         thread = nullptr;
@@ -14,8 +13,7 @@ WorkerThread::~WorkerThread()
     }
 }
 
-int WorkerThread::Join()
-{
+int WorkerThread::Join() {
     if (thread != nullptr) {
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);

@@ -4,10 +4,10 @@
 
 #include "framework/storage/SfsErrors.h"
 #include "framework/storage/SfsFormat.h"
+#include "framework/storage/SfsText.h"
 #include "framework/storage/detail/SfsHeader.h"
 #include "framework/storage/detail/SfsLayer.h"
 #include "framework/storage/detail/SfsLock.h"
-#include "framework/storage/SfsText.h"
 #include "platform/files/Files.h"
 
 #include <cstdlib>

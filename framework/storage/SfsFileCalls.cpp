@@ -4,9 +4,9 @@
 
 #include "framework/storage/SfsErrors.h"
 #include "framework/storage/SfsFormat.h"
+#include "framework/storage/SfsText.h"
 #include "framework/storage/detail/SfsLayer.h"
 #include "framework/storage/detail/SfsLock.h"
-#include "framework/storage/SfsText.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>

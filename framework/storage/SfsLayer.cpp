@@ -3,10 +3,10 @@
 #include "framework/core/TraceHook.h"
 #include "framework/storage/SfsErrors.h"
 #include "framework/storage/SfsFormat.h"
-#include "framework/storage/detail/SfsLock.h"
-#include "framework/storage/detail/SfsLzssDecode.h"
 #include "framework/storage/SfsNameHash.h"
 #include "framework/storage/SfsText.h"
+#include "framework/storage/detail/SfsLock.h"
+#include "framework/storage/detail/SfsLzssDecode.h"
 #include "framework/storage/detail/SfsZipDecode.h"
 #include "platform/files/Files.h"
 

@@ -11,15 +11,15 @@
 #include "fuzz/seeds/SeedCorpus.h"
 #include "tests/support/framework/SfsSampleData.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
-#include "tools/writers/mapdata/FixtureMapWriter.h"
-#include "tools/writers/mapdata/HouseNumberFileWriter.h"
-#include "tools/writers/routing/ZoneTableWriter.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tests/support/platform/RegistryFileWriter.h"
+#include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/framework/SfsBlockEncoder.h"
 #include "tools/writers/framework/SfsContainerWriter.h"
 #include "tools/writers/mapdata/AdasRecordWriter.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/mapdata/HouseNumberFileWriter.h"
+#include "tools/writers/routing/ZoneTableWriter.h"
 
 #include <cstdint>
 #include <cstdio>

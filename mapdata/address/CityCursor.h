@@ -5,8 +5,8 @@
 
 #include "mapdata/address/PlaceRecord.h"
 #include "mapdata/cache/DataFileReader.h"
-#include "mapdata/index/RecordIterator.h"
 #include "mapdata/index/NameSearchCursor.h"
+#include "mapdata/index/RecordIterator.h"
 
 class StreetIndexModule;
 

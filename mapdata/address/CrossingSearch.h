@@ -3,9 +3,9 @@
 // that form it; the crossing streets are the other road objects that start or end where
 // one of those objects starts or ends.
 
-#include "mapdata/address/AddressResultShape.h"
 #include "framework/geo/GeoPoint.h"
 #include "mapdata/address/AddressResultItem.h"
+#include "mapdata/address/AddressResultShape.h"
 
 #include <cstdint>
 #include <string>

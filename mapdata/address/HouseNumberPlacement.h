@@ -4,11 +4,11 @@
 // numbers come from the objects' house-number records, and a number of a range is placed
 // by dividing its object's polyline into equal parts (StreetShape).
 
-#include "mapdata/address/AddressResultShape.h"
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/HouseNumber.h"
 #include "framework/geo/HouseNumberInfo.h"
 #include "mapdata/address/AddressPosition.h"
+#include "mapdata/address/AddressResultShape.h"
 
 #include <cstdint>
 #include <string>

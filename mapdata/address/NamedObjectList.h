@@ -3,8 +3,8 @@
 // of the street index and of the overlay maps gather them (CollectNamedObjects), with the
 // rectangle they were gathered for.
 
-#include "mapdata/address/NameEntry.h"
 #include "framework/geo/GeoRect.h"
+#include "mapdata/address/NameEntry.h"
 
 #include <cstdint>
 #include <vector>

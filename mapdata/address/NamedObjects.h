@@ -4,12 +4,12 @@
 // that passes the request's filters adds one NameEntry per part of its name, with its
 // distance.
 
-#include "mapdata/address/SearchRequest.h"
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRect.h"
 #include "mapdata/address/NamedObjectList.h"
-#include "mapdata/index/RecordIterator.h"
+#include "mapdata/address/SearchRequest.h"
 #include "mapdata/database/MapObjectEntry.h"
+#include "mapdata/index/RecordIterator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -25,9 +25,8 @@ public:
                 std::uint32_t areaReference, std::wstring postalCode, const GeoRectF& rectangle,
                 std::uint16_t language)
         : name_(std::move(name)), firstName_(std::move(firstName)), language_(language),
-          objectId_(objectId), areaReference_(areaReference),
-          postalCode_(std::move(postalCode)), rectangle_(rectangle)
-    {
+          objectId_(objectId), areaReference_(areaReference), postalCode_(std::move(postalCode)),
+          rectangle_(rectangle) {
         if (postalCode_.size() > kPostalCodeLength)
             postalCode_.resize(kPostalCodeLength);
     }

@@ -1,7 +1,7 @@
 #include "mapdata/address/PlaceRecordLoader.h"
 
-#include "mapdata/address/PlaceTable.h"
 #include "framework/storage/LittleEndian.h"
+#include "mapdata/address/PlaceTable.h"
 #include "mapdata/dataset/MapDataset.h"
 #include "platform/crt/WideText.h"
 

@@ -16,7 +16,7 @@ struct SearchScope {
     static constexpr std::uint32_t kInnerMatches = 2;   // also names that contain the text
 
     // Indexes of the flag bytes.
-    static constexpr std::size_t kFlagNearestFirst = 0;  // street searches by rectangle source
+    static constexpr std::size_t kFlagNearestFirst = 0; // street searches by rectangle source
     static constexpr std::size_t kFlagResultModeZero = 2;
     // Set: places (and global points of interest) whose class or language code is below
     // 100 are passed over, and name matching refuses entries after a backslash.

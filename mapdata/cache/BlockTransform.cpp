@@ -6,8 +6,7 @@ void BlockTransform::OnLoad(std::uint8_t*, IDataFile*, std::uint32_t) {}
 
 void BlockTransform::OnRelease(std::uint8_t*, IDataFile*, std::uint32_t) {}
 
-BlockTransformPtr MakeIdentityTransform()
-{
+BlockTransformPtr MakeIdentityTransform() {
     BlockTransform* transform = new (std::nothrow) BlockTransform;
     BlockTransformPtr result(transform);
     if (transform != nullptr && result.IsEmpty())

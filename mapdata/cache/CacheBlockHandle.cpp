@@ -2,8 +2,7 @@
 
 #include "mapdata/cache/IDataFile.h"
 
-CacheBlockHandle::~CacheBlockHandle()
-{
+CacheBlockHandle::~CacheBlockHandle() {
     if (file_ != nullptr && data_ != nullptr)
         file_->ReleaseBlock(data_, index_);
 }

@@ -12,9 +12,7 @@ class IDataFile;
 class CacheBlockHandle {
 public:
     CacheBlockHandle(std::uint8_t* data, IDataFile* file, std::uint32_t index)
-        : data_(data), file_(file), index_(index)
-    {
-    }
+        : data_(data), file_(file), index_(index) {}
     ~CacheBlockHandle();
     CacheBlockHandle(const CacheBlockHandle&) = delete;
     CacheBlockHandle& operator=(const CacheBlockHandle&) = delete;

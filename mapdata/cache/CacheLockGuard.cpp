@@ -9,13 +9,11 @@ namespace {
 thread_local unsigned t_heldCacheLocks = 0;
 thread_local std::vector<std::wstring> t_pendingMessages;
 
-void ShowNow(const std::wstring& text)
-{
+void ShowNow(const std::wstring& text) {
     MessageBoxW(nullptr, text.c_str(), nullptr, MB_OK);
 }
 
-void ShowPending()
-{
+void ShowPending() {
     while (!t_pendingMessages.empty()) {
         std::vector<std::wstring> pending;
         pending.swap(t_pendingMessages);
@@ -26,19 +24,16 @@ void ShowPending()
 
 } // namespace
 
-CacheLockGuard::CacheLockGuard(CountedCriticalSection& lock) : lock_(&lock), held_(true)
-{
+CacheLockGuard::CacheLockGuard(CountedCriticalSection& lock) : lock_(&lock), held_(true) {
     lock_->Enter();
     ++t_heldCacheLocks;
 }
 
-CacheLockGuard::~CacheLockGuard()
-{
+CacheLockGuard::~CacheLockGuard() {
     Unlock();
 }
 
-void CacheLockGuard::Unlock()
-{
+void CacheLockGuard::Unlock() {
     if (!held_)
         return;
     held_ = false;
@@ -47,8 +42,7 @@ void CacheLockGuard::Unlock()
         ShowPending();
 }
 
-void ShowDataFileMessage(const std::wstring& text)
-{
+void ShowDataFileMessage(const std::wstring& text) {
     if (t_heldCacheLocks == 0) {
         ShowNow(text);
         return;
@@ -56,7 +50,6 @@ void ShowDataFileMessage(const std::wstring& text)
     t_pendingMessages.push_back(text);
 }
 
-unsigned HeldCacheLockCount()
-{
+unsigned HeldCacheLockCount() {
     return t_heldCacheLocks;
 }

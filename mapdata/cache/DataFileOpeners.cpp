@@ -1,16 +1,15 @@
 #include "mapdata/cache/DataFileOpeners.h"
 
-#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "mapdata/cache/MappedDataFile.h"
 #include "mapdata/cache/SfsDataFile.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 
 #include <new>
 
 namespace {
 
 template <typename Make>
-void OpenOrShare(BlockCache& cache, DataFilePtr& out, const wchar_t* name, Make make)
-{
+void OpenOrShare(BlockCache& cache, DataFilePtr& out, const wchar_t* name, Make make) {
     out.release();
     if (name == nullptr)
         return;
@@ -39,15 +38,13 @@ void OpenOrShare(BlockCache& cache, DataFilePtr& out, const wchar_t* name, Make 
 } // namespace
 
 void OpenMappedDataFile(BlockCache& cache, DataFilePtr& out, const wchar_t* name, std::uint32_t,
-                        std::uint32_t, std::uint32_t share, std::uint32_t pageSize)
-{
+                        std::uint32_t, std::uint32_t share, std::uint32_t pageSize) {
     OpenOrShare(cache, out, name, [&]() -> IDataFile* {
         return new (std::nothrow) MappedDataFile(&cache.Pool(), name, share, pageSize);
     });
 }
 
-bool ReleaseDataFile(BlockCache& cache, const DataFilePtr& file)
-{
+bool ReleaseDataFile(BlockCache& cache, const DataFilePtr& file) {
     if (file.IsEmpty())
         return false;
     CacheLockGuard guard(cache.RegistryLock());
@@ -61,8 +58,7 @@ bool ReleaseDataFile(BlockCache& cache, const DataFilePtr& file)
     return noneHeld;
 }
 
-bool CloseDataFileOpener(BlockCache& cache, const DataFilePtr& file)
-{
+bool CloseDataFileOpener(BlockCache& cache, const DataFilePtr& file) {
     if (file.IsEmpty())
         return false;
     CacheLockGuard guard(cache.RegistryLock());
@@ -77,8 +73,7 @@ bool CloseDataFileOpener(BlockCache& cache, const DataFilePtr& file)
 
 void OpenSfsDataFile(BlockCache& cache, DataFilePtr& out, const wchar_t* name,
                      std::uint32_t creation, std::uint32_t access, std::uint32_t share,
-                     std::uint32_t pageSize)
-{
+                     std::uint32_t pageSize) {
     OpenOrShare(cache, out, name, [&]() -> IDataFile* {
         return new (std::nothrow)
             SfsDataFile(&cache.Pool(), name, creation, access, share, pageSize);

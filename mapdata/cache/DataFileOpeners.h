@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-// A plain file read through a view of the file; creation and access are ignored (always open existing,
-// read). Empty when the file cannot be opened and mapped.
+// A plain file read through a view of the file; creation and access are ignored (always open
+// existing, read). Empty when the file cannot be opened and mapped.
 void OpenMappedDataFile(BlockCache& cache, DataFilePtr& out, const wchar_t* name,
                         std::uint32_t creation, std::uint32_t access, std::uint32_t share,
                         std::uint32_t pageSize);

@@ -1,7 +1,6 @@
 #include "mapdata/cache/DataFileReader.h"
 
-bool DataFileReader::SeekRecord(std::uint32_t offset)
-{
+bool DataFileReader::SeekRecord(std::uint32_t offset) {
     if (offset == kNoRecord) {
         SeekPage(0, false);
         offset_ = 0;
@@ -18,8 +17,7 @@ bool DataFileReader::SeekRecord(std::uint32_t offset)
     return (p[0] | (p[1] << 8)) != 0;
 }
 
-std::uint32_t DataFileReader::GetOffset() const
-{
+std::uint32_t DataFileReader::GetOffset() const {
     std::uint32_t page = PageNumber();
     if (page == kNoPage)
         return kNoRecord;
@@ -27,12 +25,10 @@ std::uint32_t DataFileReader::GetOffset() const
     return offset == 0 || offset > 0xFFFFFFFFu ? kNoRecord : static_cast<std::uint32_t>(offset);
 }
 
-const std::uint8_t* DataFileReader::Data() const
-{
+const std::uint8_t* DataFileReader::Data() const {
     return PageData() != nullptr ? PageData() + offset_ : nullptr;
 }
 
-std::uint32_t DataFileReader::BytesLeftInPage() const
-{
+std::uint32_t DataFileReader::BytesLeftInPage() const {
     return PageData() != nullptr && offset_ < PageSize() ? PageSize() - offset_ : 0;
 }

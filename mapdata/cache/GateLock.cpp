@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-GateLock& GateLock::Instance()
-{
+GateLock& GateLock::Instance() {
     static GateLock lock;
     // A function-local static is set up once, thread-safely, whatever the order in
     // which the program's static initialisers run.
@@ -12,16 +11,14 @@ GateLock& GateLock::Instance()
     return lock;
 }
 
-void GateLock::SetUp()
-{
+void GateLock::SetUp() {
     InitializeCriticalSection(&section_);
     count_.store(0, std::memory_order_relaxed);
     alive_.store(true, std::memory_order_release);
     std::atexit(&GateLock::TearDown);
 }
 
-void GateLock::TearDown()
-{
+void GateLock::TearDown() {
     GateLock& lock = Instance();
     if (lock.tornDown_.exchange(true)) {
         return;
@@ -30,14 +27,12 @@ void GateLock::TearDown()
     DeleteCriticalSection(&lock.section_);
 }
 
-void GateLock::Enter()
-{
+void GateLock::Enter() {
     EnterCriticalSection(&section_);
     count_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void GateLock::Leave()
-{
+void GateLock::Leave() {
     count_.fetch_sub(1, std::memory_order_relaxed);
     LeaveCriticalSection(&section_);
 }

@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <cwchar>
 
-GateSide::GateSide(Role role) : role_(role)
-{
+GateSide::GateSide(Role role) : role_(role) {
     event_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     if (role_ == Role::Writer) {
         clearEvent_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
@@ -16,8 +15,7 @@ GateSide::GateSide(Role role) : role_(role)
     holders_.reserve(4);
 }
 
-GateSide::~GateSide()
-{
+GateSide::~GateSide() {
     if (event_ != nullptr) {
         CloseHandle(event_);
     }
@@ -26,8 +24,7 @@ GateSide::~GateSide()
     }
 }
 
-std::uint32_t GateSide::GetCount() const
-{
+std::uint32_t GateSide::GetCount() const {
     GateLock& lock = GateLock::Instance();
     if (!lock.IsAlive()) {
         return count_;
@@ -38,8 +35,7 @@ std::uint32_t GateSide::GetCount() const
     return count;
 }
 
-std::uint32_t GateSide::GetWaiting() const
-{
+std::uint32_t GateSide::GetWaiting() const {
     GateLock& lock = GateLock::Instance();
     if (!lock.IsAlive()) {
         return waiting_;
@@ -50,8 +46,7 @@ std::uint32_t GateSide::GetWaiting() const
     return waiting;
 }
 
-bool GateSide::IsHeldByCurrentThread() const
-{
+bool GateSide::IsHeldByCurrentThread() const {
     GateLock& lock = GateLock::Instance();
     if (!lock.IsAlive()) {
         return false;
@@ -62,21 +57,18 @@ bool GateSide::IsHeldByCurrentThread() const
     return held;
 }
 
-GateSide::Holder* GateSide::FindHolder(DWORD thread)
-{
+GateSide::Holder* GateSide::FindHolder(DWORD thread) {
     auto it = std::find_if(holders_.begin(), holders_.end(),
                            [thread](const Holder& h) { return h.thread == thread; });
     return it != holders_.end() ? &*it : nullptr;
 }
 
-const GateSide::Holder* GateSide::FindHolder(DWORD thread) const
-{
+const GateSide::Holder* GateSide::FindHolder(DWORD thread) const {
     return const_cast<GateSide*>(this)->FindHolder(thread);
 }
 
 // Both run under the GateLock.
-void GateSide::CountIn(DWORD thread)
-{
+void GateSide::CountIn(DWORD thread) {
     if (Holder* holder = FindHolder(thread)) {
         ++holder->depth;
     } else {
@@ -88,8 +80,7 @@ void GateSide::CountIn(DWORD thread)
     UpdateClearEvent();
 }
 
-bool GateSide::CountOut(DWORD thread)
-{
+bool GateSide::CountOut(DWORD thread) {
     auto it = std::find_if(holders_.begin(), holders_.end(),
                            [thread](const Holder& h) { return h.thread == thread; });
     if (it == holders_.end()) {
@@ -105,16 +96,14 @@ bool GateSide::CountOut(DWORD thread)
     return true;
 }
 
-void GateSide::UpdateClearEvent()
-{
+void GateSide::UpdateClearEvent() {
     if (clearEvent_ == nullptr) {
         return;
     }
     EventModify(clearEvent_, count_ == 0 && waiting_ == 0 ? EVENT_SET : EVENT_RESET);
 }
 
-void EnterGateSide(GateSide& self, GateSide& other)
-{
+void EnterGateSide(GateSide& self, GateSide& other) {
     GateLock& lock = GateLock::Instance();
     if (!lock.IsAlive()) {
         return;
@@ -160,8 +149,7 @@ void EnterGateSide(GateSide& self, GateSide& other)
     }
 }
 
-void LeaveGateSide(GateSide& self)
-{
+void LeaveGateSide(GateSide& self) {
     GateLock& lock = GateLock::Instance();
     if (!lock.IsAlive()) {
         return;

@@ -41,8 +41,7 @@ public:
     virtual std::uint32_t GetBlockCostAt(std::uint32_t) const { return GetBlockCost(); }
 
 protected:
-    IDataFile(LruCache* pool, const wchar_t* name, std::uint32_t blockSize,
-              std::uint32_t pageSize);
+    IDataFile(LruCache* pool, const wchar_t* name, std::uint32_t blockSize, std::uint32_t pageSize);
 
     // Gives the blocks of this file that the pool still keeps back to the file and leaves
     // the pool. Every derived destructor calls it first, while ReleaseBlock still works.

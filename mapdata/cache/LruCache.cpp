@@ -2,9 +2,9 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
+#include "mapdata/cache/IDataFile.h"
 #include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/cache/detail/CacheLockGuard.h"
-#include "mapdata/cache/IDataFile.h"
 #include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"
 
@@ -19,16 +19,14 @@ constexpr int kLoadAttempts = 3;
 
 } // namespace
 
-LruCache::LruCache(std::uint32_t budgetBytes) : budget_(budgetBytes)
-{
+LruCache::LruCache(std::uint32_t budgetBytes) : budget_(budgetBytes) {
     mostRecent_.older = &leastRecent_;
     mostRecent_.newer = nullptr;
     leastRecent_.newer = &mostRecent_;
     leastRecent_.older = nullptr;
 }
 
-LruCache::~LruCache()
-{
+LruCache::~LruCache() {
     // Files (and blocks that readers still hold) outlive the pool; no file may call back.
     for (IDataFile* file : files_)
         file->pool_ = nullptr;
@@ -38,49 +36,42 @@ LruCache::~LruCache()
         Evict(index_.begin());
 }
 
-void LruCache::setBudget(std::uint32_t bytes)
-{
+void LruCache::setBudget(std::uint32_t bytes) {
     CacheLockGuard guard(lock_);
     budget_ = bytes;
     shrinkToBudget();
 }
 
-std::uint32_t LruCache::getBudget()
-{
+std::uint32_t LruCache::getBudget() {
     CacheLockGuard guard(lock_);
     return budget_;
 }
 
-std::uint32_t LruCache::getUsed()
-{
+std::uint32_t LruCache::getUsed() {
     CacheLockGuard guard(lock_);
     return used_;
 }
 
-std::uint32_t LruCache::BlockCount()
-{
+std::uint32_t LruCache::BlockCount() {
     CacheLockGuard guard(lock_);
     return static_cast<std::uint32_t>(index_.size());
 }
 
-void LruCache::Unlink(Entry& entry)
-{
+void LruCache::Unlink(Entry& entry) {
     entry.newer->older = entry.older;
     entry.older->newer = entry.newer;
     entry.newer = nullptr;
     entry.older = nullptr;
 }
 
-void LruCache::LinkMostRecent(Entry& entry)
-{
+void LruCache::LinkMostRecent(Entry& entry) {
     entry.older = mostRecent_.older;
     entry.newer = &mostRecent_;
     mostRecent_.older->newer = &entry;
     mostRecent_.older = &entry;
 }
 
-void LruCache::Evict(Index::iterator it)
-{
+void LruCache::Evict(Index::iterator it) {
     Entry& entry = it->second;
     if (entry.newer != nullptr)
         Unlink(entry);
@@ -90,8 +81,7 @@ void LruCache::Evict(Index::iterator it)
     handle.release(); // the last release gives the block back to its file
 }
 
-bool LruCache::shrinkToBudget()
-{
+bool LruCache::shrinkToBudget() {
     while (used_ > budget_) {
         Entry* victim = nullptr;
         for (Entry* e = leastRecent_.newer; e != &mostRecent_; e = e->newer) {
@@ -107,8 +97,7 @@ bool LruCache::shrinkToBudget()
     return used_ <= budget_;
 }
 
-bool LruCache::purge()
-{
+bool LruCache::purge() {
     CacheLockGuard guard(lock_);
     std::uint32_t budget = budget_;
     budget_ = 0;
@@ -117,8 +106,7 @@ bool LruCache::purge()
     return index_.empty();
 }
 
-bool LruCache::MakeHandle(CacheBlockPtr& handle, IDataFile* file, std::uint32_t index)
-{
+bool LruCache::MakeHandle(CacheBlockPtr& handle, IDataFile* file, std::uint32_t index) {
     std::uint8_t* data = file->LoadBlock(index);
     if (data == nullptr)
         return false;
@@ -135,8 +123,7 @@ bool LruCache::MakeHandle(CacheBlockPtr& handle, IDataFile* file, std::uint32_t 
     return true;
 }
 
-void LruCache::GetBlock(CacheBlockPtr& out, IDataFile* file, std::uint32_t index)
-{
+void LruCache::GetBlock(CacheBlockPtr& out, IDataFile* file, std::uint32_t index) {
     CacheLockGuard guard(lock_);
     const Key key{file, index};
     Entry* last = mostRecent_.older;
@@ -163,8 +150,9 @@ void LruCache::GetBlock(CacheBlockPtr& out, IDataFile* file, std::uint32_t index
             out.release();
             return;
         }
-        it = index_.emplace(key, Entry{key, std::move(handle), file->GetBlockCostAt(index),
-                                       nullptr, nullptr})
+        it = index_
+                 .emplace(key, Entry{key, std::move(handle), file->GetBlockCostAt(index), nullptr,
+                                     nullptr})
                  .first;
         used_ += it->second.cost;
         if (used_ > budget_)
@@ -174,8 +162,7 @@ void LruCache::GetBlock(CacheBlockPtr& out, IDataFile* file, std::uint32_t index
     out = it->second.handle;
 }
 
-bool LruCache::RemoveBlocksOfFile(const std::wstring& name)
-{
+bool LruCache::RemoveBlocksOfFile(const std::wstring& name) {
     CacheLockGuard guard(lock_);
     bool noneHeld = true;
     for (auto it = index_.begin(); it != index_.end();) {
@@ -190,21 +177,18 @@ bool LruCache::RemoveBlocksOfFile(const std::wstring& name)
     return noneHeld;
 }
 
-void LruCache::AttachFile(IDataFile* file)
-{
+void LruCache::AttachFile(IDataFile* file) {
     CacheLockGuard guard(lock_);
     files_.insert(file);
 }
 
-void LruCache::DetachFile(IDataFile* file)
-{
+void LruCache::DetachFile(IDataFile* file) {
     CacheLockGuard guard(lock_);
     files_.erase(file);
     DropBlocksOf(file);
 }
 
-void LruCache::DropBlocksOf(IDataFile* file)
-{
+void LruCache::DropBlocksOf(IDataFile* file) {
     CacheLockGuard guard(lock_);
     auto it = index_.lower_bound(Key{file, 0});
     while (it != index_.end() && it->first.file == file) {

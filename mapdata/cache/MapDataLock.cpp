@@ -1,7 +1,6 @@
 #include "mapdata/cache/MapDataLock.h"
 
-CountedCriticalSection& GetMapDataLock()
-{
+CountedCriticalSection& GetMapDataLock() {
     static CountedCriticalSection lock;
     return lock;
 }

@@ -13,8 +13,8 @@ class SfsDataFile final : public IDataFile {
 public:
     // creation, access and share are indexes of the file-stream tables (access 0 read,
     // 1 write, 2 read-write).
-    SfsDataFile(LruCache* pool, const wchar_t* name, std::uint32_t creation,
-                std::uint32_t access, std::uint32_t share, std::uint32_t blockSize);
+    SfsDataFile(LruCache* pool, const wchar_t* name, std::uint32_t creation, std::uint32_t access,
+                std::uint32_t share, std::uint32_t blockSize);
     ~SfsDataFile() override;
 
     std::uint8_t* LoadBlock(std::uint32_t index) override;

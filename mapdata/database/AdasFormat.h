@@ -48,8 +48,7 @@ constexpr std::uint32_t kTextClassShift = 12, kTextClassBits = 3;
 constexpr std::uint16_t kSignMarkerBit = 0x8000;
 constexpr std::uint16_t kSignNumberMask = 0x7FFF;
 
-constexpr std::uint32_t Field(std::uint32_t word, std::uint32_t shift, std::uint32_t bits)
-{
+constexpr std::uint32_t Field(std::uint32_t word, std::uint32_t shift, std::uint32_t bits) {
     return (word >> shift) & ((1u << bits) - 1);
 }
 

@@ -10,8 +10,7 @@ using namespace AdasFormat;
 
 namespace {
 
-void SortBySignNumber(std::vector<AdasSign>& signs)
-{
+void SortBySignNumber(std::vector<AdasSign>& signs) {
     std::stable_sort(signs.begin(), signs.end(), [](const AdasSign& a, const AdasSign& b) {
         return a.signNumber < b.signNumber;
     });
@@ -21,64 +20,53 @@ void SortBySignNumber(std::vector<AdasSign>& signs)
 
 AdasRecord::AdasRecord(const VarKeyIterator& record, std::vector<AdasSign> signs)
     : found_(record), record_(found_.Record()),
-      size_(found_.Record() != nullptr ? found_.RecordLength() : 0), signs_(std::move(signs))
-{
+      size_(found_.Record() != nullptr ? found_.RecordLength() : 0), signs_(std::move(signs)) {
     SortBySignNumber(signs_);
 }
 
 AdasRecord::AdasRecord(std::vector<std::uint8_t> record, std::vector<AdasSign> signs)
     : owned_(std::move(record)), record_(owned_.data()),
-      size_(static_cast<std::uint32_t>(owned_.size())), signs_(std::move(signs))
-{
+      size_(static_cast<std::uint32_t>(owned_.size())), signs_(std::move(signs)) {
     SortBySignNumber(signs_);
 }
 
-std::uint32_t AdasRecord::Flags() const
-{
+std::uint32_t AdasRecord::Flags() const {
     return size_ >= kFlagsOffset + 4 ? ReadLe32(record_ + kFlagsOffset) : 0;
 }
 
-std::uint32_t AdasRecord::Packed() const
-{
+std::uint32_t AdasRecord::Packed() const {
     if ((Flags() & kHasPacked) == 0 || size_ < kPackedOffset + 4)
         return 0;
     return ReadLe32(record_ + kPackedOffset);
 }
 
-std::uint32_t AdasRecord::GetValueA() const
-{
+std::uint32_t AdasRecord::GetValueA() const {
     return Field(Packed(), kValueAShift, kValueABits);
 }
 
-std::uint32_t AdasRecord::GetValueB() const
-{
+std::uint32_t AdasRecord::GetValueB() const {
     return Field(Packed(), kValueBShift, kValueBBits);
 }
 
-std::uint32_t AdasRecord::GetValueC() const
-{
+std::uint32_t AdasRecord::GetValueC() const {
     return Field(Packed(), kValueCShift, kValueCBits);
 }
 
-std::uint32_t AdasRecord::GetValueD() const
-{
+std::uint32_t AdasRecord::GetValueD() const {
     return Field(Packed(), kValueDShift, kValueDBits);
 }
 
-bool AdasRecord::HasValueE() const
-{
+bool AdasRecord::HasValueE() const {
     return Field(Packed(), kHasValueEBit, 1) != 0;
 }
 
-std::int32_t AdasRecord::GetValueE() const
-{
+std::int32_t AdasRecord::GetValueE() const {
     if (!HasValueE())
         return 0;
     return static_cast<std::int32_t>(Field(Packed(), kValueEShift, kValueEBits)) - kValueEBias;
 }
 
-void AdasRecord::GetRecordSigns(std::list<AdasRecordSign>& out) const
-{
+void AdasRecord::GetRecordSigns(std::list<AdasRecordSign>& out) const {
     out.clear();
     const std::uint32_t packed = Packed();
     const std::uint32_t kind = Field(packed, kRecordSignKindShift, kRecordSignKindBits);
@@ -93,16 +81,14 @@ void AdasRecord::GetRecordSigns(std::list<AdasRecordSign>& out) const
     out.push_back(sign);
 }
 
-const AdasSign* AdasRecord::FindSign(std::uint32_t signNumber) const
-{
+const AdasSign* AdasRecord::FindSign(std::uint32_t signNumber) const {
     auto it = std::lower_bound(
         signs_.begin(), signs_.end(), signNumber,
         [](const AdasSign& sign, std::uint32_t number) { return sign.signNumber < number; });
     return it != signs_.end() ? &*it : nullptr;
 }
 
-void AdasRecord::GetSignItems(std::list<AdasSignItem>& out) const
-{
+void AdasRecord::GetSignItems(std::list<AdasSignItem>& out) const {
     out.clear();
     const std::uint32_t flags = Flags();
     if ((flags & kHasSignItems) == 0)
@@ -129,8 +115,7 @@ void AdasRecord::GetSignItems(std::list<AdasSignItem>& out) const
     }
 }
 
-void AdasRecord::GetTextItems(AdasTextIteratorPtr& out) const
-{
+void AdasRecord::GetTextItems(AdasTextIteratorPtr& out) const {
     out.release();
     std::uint32_t begin = 0;
     std::uint32_t size = 0;

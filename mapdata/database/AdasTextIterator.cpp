@@ -6,33 +6,27 @@
 using namespace AdasFormat;
 
 AdasTextIterator::AdasTextIterator(const std::uint8_t* items, std::uint32_t size)
-    : block_(items, items + size)
-{
-}
+    : block_(items, items + size) {}
 
-std::uint32_t AdasTextIterator::ItemLength() const
-{
+std::uint32_t AdasTextIterator::ItemLength() const {
     return ReadLe16(block_.data() + position_ + 4);
 }
 
-bool AdasTextIterator::IsValid() const
-{
+bool AdasTextIterator::IsValid() const {
     const std::uint64_t size = block_.size();
     if (position_ + std::uint64_t(kTextItemHeaderSize) > size)
         return false;
     return position_ + std::uint64_t(kTextItemHeaderSize) + ItemLength() <= size;
 }
 
-bool AdasTextIterator::Next()
-{
+bool AdasTextIterator::Next() {
     if (!IsValid())
         return false;
     position_ += kTextItemHeaderSize + ItemLength();
     return IsValid();
 }
 
-void AdasTextIterator::Current(AdasTextItem& out) const
-{
+void AdasTextIterator::Current(AdasTextItem& out) const {
     out = AdasTextItem{};
     if (!IsValid())
         return;

@@ -1,10 +1,10 @@
 #include "mapdata/database/AreaIndex.h"
 
 #include "framework/storage/LittleEndian.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
 #include "mapdata/database/MapDatabase.h"
-#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/MapSettingsFile.h"
 #include "mapdata/index/TableStream.h"
 #include "platform/crt/WideText.h"
@@ -16,16 +16,13 @@ using namespace AreaIndexFormat;
 
 namespace {
 
-
 // A list that takes each value once, in the order first added.
 class UniqueList {
 public:
-    explicit UniqueList(std::vector<std::uint32_t>& items) : items_(items)
-    {
+    explicit UniqueList(std::vector<std::uint32_t>& items) : items_(items) {
         seen_.insert(items_.begin(), items_.end());
     }
-    void Add(std::uint32_t value)
-    {
+    void Add(std::uint32_t value) {
         if (seen_.insert(value).second)
             items_.push_back(value);
     }
@@ -35,38 +32,32 @@ private:
     std::unordered_set<std::uint32_t> seen_;
 };
 
-bool ExpandsGroups(std::int32_t level)
-{
+bool ExpandsGroups(std::int32_t level) {
     return level == 1 || level == 2 || level == kGroupKind;
 }
 
-bool IsGroupKind(std::int32_t kind)
-{
+bool IsGroupKind(std::int32_t kind) {
     return static_cast<std::uint16_t>(kind) >= kGroupKind;
 }
 
 } // namespace
 
 AreaIndex::AreaIndex(const BlockCachePtr& cache)
-    : cookieIndex_(cache), nTree_(eTree_), cache_(cache)
-{
-}
+    : cookieIndex_(cache), nTree_(eTree_), cache_(cache) {}
 
-AreaIndex::~AreaIndex()
-{
+AreaIndex::~AreaIndex() {
     Close();
 }
 
-bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional)
-{
+bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional) {
     Close();
     // A reopened index starts without the relations of the map it had before.
     relations_.Clear();
     const std::wstring prefix = folder + L"\\";
     const std::wstring settings = prefix + kSettingsName;
-    const int nPageSize = MapSettingsFile(settings, inContainer)
-                              .GetInt(kSettingsSection, kNPageSizeKey,
-                                      static_cast<int>(kDefaultNPageSize));
+    const int nPageSize =
+        MapSettingsFile(settings, inContainer)
+            .GetInt(kSettingsSection, kNPageSizeKey, static_cast<int>(kDefaultNPageSize));
 
     const std::wstring cookiePath = prefix + kCookieIndexName;
     const bool cookieOpen = inContainer ? cookieIndex_.OpenInContainer(cookiePath.c_str())
@@ -105,15 +96,13 @@ bool AreaIndex::Open(const std::wstring& folder, bool inContainer, bool optional
     return true;
 }
 
-void AreaIndex::Close()
-{
+void AreaIndex::Close() {
     cookieIndex_.Close();
     nTree_.Close();
     eTree_.Close();
 }
 
-std::int32_t AreaIndex::GetAreaCount() const
-{
+std::int32_t AreaIndex::GetAreaCount() const {
     if (!cookieIndex_.IsOpen() || cookieIndex_.RecordCount() == 0)
         return 0;
     RecordIterator last = cookieIndex_.IteratorAt(cookieIndex_.RecordCount() - 1);
@@ -122,8 +111,7 @@ std::int32_t AreaIndex::GetAreaCount() const
     return static_cast<std::int32_t>(ReadLe32(last.Record()) - 1);
 }
 
-std::uint32_t AreaIndex::GetAreaReference(std::uint32_t cookie, std::uint32_t field) const
-{
+std::uint32_t AreaIndex::GetAreaReference(std::uint32_t cookie, std::uint32_t field) const {
     if (!cookieIndex_.IsOpen())
         return kNoArea;
     const std::uint8_t key[4] = {
@@ -140,8 +128,7 @@ std::uint32_t AreaIndex::GetAreaReference(std::uint32_t cookie, std::uint32_t fi
     return value == 0 ? kNoArea : value;
 }
 
-const AreaTree* AreaIndex::TreeOf(std::uint32_t areaRef) const
-{
+const AreaTree* AreaIndex::TreeOf(std::uint32_t areaRef) const {
     if (!IsAreaReference(areaRef) || !eTree_.IsOpen())
         return nullptr;
     if ((areaRef & 1) == 0)
@@ -149,14 +136,12 @@ const AreaTree* AreaIndex::TreeOf(std::uint32_t areaRef) const
     return nTree_.IsOpen() ? &nTree_ : nullptr;
 }
 
-std::int32_t AreaIndex::GetAreaKind(std::uint32_t areaRef) const
-{
+std::int32_t AreaIndex::GetAreaKind(std::uint32_t areaRef) const {
     const AreaTree* tree = TreeOf(areaRef);
     return tree != nullptr ? tree->GetKind(areaRef / 2) : -1;
 }
 
-void AreaIndex::GetAreaBounds(GeoRectF& out, std::uint32_t areaRef) const
-{
+void AreaIndex::GetAreaBounds(GeoRectF& out, std::uint32_t areaRef) const {
     out = GeoRectF{0.0f, 0.0f, 0.0f, 0.0f};
     const AreaTree* tree = TreeOf(areaRef);
     AreaRecord record;
@@ -164,8 +149,7 @@ void AreaIndex::GetAreaBounds(GeoRectF& out, std::uint32_t areaRef) const
         out = record.bounds;
 }
 
-void AreaIndex::GetAreaName(std::wstring& out, std::uint32_t areaRef, MapDatabase& database) const
-{
+void AreaIndex::GetAreaName(std::wstring& out, std::uint32_t areaRef, MapDatabase& database) const {
     out.clear();
     const AreaTree* tree = TreeOf(areaRef);
     AreaRecord record;
@@ -182,8 +166,7 @@ void AreaIndex::GetAreaName(std::wstring& out, std::uint32_t areaRef, MapDatabas
 }
 
 void AreaIndex::ListAreas(std::list<std::uint32_t>& out, std::uint32_t areaRef,
-                          std::int32_t level) const
-{
+                          std::int32_t level) const {
     out.assign(1, kNoArea);
     if (!IsAreaReference(areaRef) || !eTree_.IsOpen() || level > kGroupKind)
         return;
@@ -234,8 +217,7 @@ void AreaIndex::ListAreas(std::list<std::uint32_t>& out, std::uint32_t areaRef,
 }
 
 void AreaIndex::ExpandNGroup(std::vector<std::uint32_t>& eList,
-                             std::vector<std::uint32_t>& nList) const
-{
+                             std::vector<std::uint32_t>& nList) const {
     UniqueList nAdd(nList);
     UniqueList eAdd(eList);
     std::unordered_set<std::uint32_t> eVisited;
@@ -279,8 +261,7 @@ void AreaIndex::ExpandNGroup(std::vector<std::uint32_t>& eList,
 }
 
 void AreaIndex::ExpandEGroup(std::vector<std::uint32_t>& eList,
-                             std::vector<std::uint32_t>& nList) const
-{
+                             std::vector<std::uint32_t>& nList) const {
     UniqueList nAdd(nList);
     UniqueList eAdd(eList);
     std::unordered_set<std::uint32_t> nVisited;
@@ -323,8 +304,7 @@ void AreaIndex::ExpandEGroup(std::vector<std::uint32_t>& eList,
     }
 }
 
-bool AreaIndex::GetAreaChain(std::uint32_t areaRef, std::vector<std::uint32_t>& out) const
-{
+bool AreaIndex::GetAreaChain(std::uint32_t areaRef, std::vector<std::uint32_t>& out) const {
     out.clear();
     if (!IsAreaReference(areaRef) || !eTree_.IsOpen())
         return false;
@@ -386,8 +366,7 @@ bool AreaIndex::GetAreaChain(std::uint32_t areaRef, std::vector<std::uint32_t>& 
     return true;
 }
 
-void AreaIndex::FindCodeAreaBounds(GeoRectF& out, std::uint32_t code) const
-{
+void AreaIndex::FindCodeAreaBounds(GeoRectF& out, std::uint32_t code) const {
     out = GeoRectF{0.0f, 0.0f, 0.0f, 0.0f};
     if (!eTree_.IsOpen())
         return;

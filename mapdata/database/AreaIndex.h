@@ -9,9 +9,9 @@
 
 #include "framework/geo/GeoRectF.h"
 #include "mapdata/cache/BlockCache.h"
-#include "mapdata/database/detail/AreaRelations.h"
 #include "mapdata/database/EAreaTree.h"
 #include "mapdata/database/NAreaTree.h"
+#include "mapdata/database/detail/AreaRelations.h"
 #include "mapdata/index/IndexFile.h"
 
 #include <cstdint>

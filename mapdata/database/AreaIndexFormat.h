@@ -62,18 +62,14 @@ constexpr std::int16_t kCodedNameMinValue = 100;
 constexpr std::uint32_t kNoArea = 0xFFFFFFFFu;
 constexpr std::uint32_t kNoAreaToo = 0xFFFFFFFEu;
 
-constexpr bool IsAreaReference(std::uint32_t ref)
-{
+constexpr bool IsAreaReference(std::uint32_t ref) {
     return ref != kNoArea && ref != kNoAreaToo;
 }
-constexpr std::uint32_t ERef(std::uint32_t offset)
-{
+constexpr std::uint32_t ERef(std::uint32_t offset) {
     return 2 * offset;
 }
-constexpr std::uint32_t NRef(std::uint32_t offset)
-{
+constexpr std::uint32_t NRef(std::uint32_t offset) {
     return 2 * offset + 1;
 }
 
 } // namespace AreaIndexFormat
-

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <memory>
 
-std::wstring DatabaseText(const char* begin, const char* end)
-{
+std::wstring DatabaseText(const char* begin, const char* end) {
     if (begin == nullptr)
         return {};
     // The text ends at its terminator or at `end`, whichever comes first.
@@ -16,7 +15,6 @@ std::wstring DatabaseText(const char* begin, const char* end)
     return wide != nullptr ? std::wstring(wide.get()) : std::wstring();
 }
 
-std::wstring AreaNameText(const AreaRecord& record)
-{
+std::wstring AreaNameText(const AreaRecord& record) {
     return DatabaseText(record.name, record.name + record.nameLength);
 }

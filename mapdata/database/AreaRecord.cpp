@@ -2,7 +2,6 @@
 
 #include "framework/storage/LittleEndian.h"
 
-std::uint32_t AreaRecord::SubArea(std::uint32_t i) const
-{
+std::uint32_t AreaRecord::SubArea(std::uint32_t i) const {
     return i < subAreaCount ? ReadLe32(subAreas + 4 * i) : 0;
 }

@@ -17,14 +17,12 @@ constexpr std::uint32_t kShareRead = 1;
 
 } // namespace
 
-AreaTree::~AreaTree()
-{
+AreaTree::~AreaTree() {
     Close();
 }
 
 bool AreaTree::Open(const BlockCachePtr& cache, const std::wstring& path, bool inContainer,
-                    std::uint32_t pageSize)
-{
+                    std::uint32_t pageSize) {
     Close();
     cache_ = cache;
     if (cache_.IsEmpty())
@@ -38,28 +36,24 @@ bool AreaTree::Open(const BlockCachePtr& cache, const std::wstring& path, bool i
     return IsOpen();
 }
 
-void AreaTree::Close()
-{
+void AreaTree::Close() {
     if (!file_.IsEmpty() && !cache_.IsEmpty())
         CloseDataFileOpener(*cache_, file_);
     file_.release();
 }
 
-bool AreaTree::ReadRecord(std::uint32_t offset, AreaRecord& out) const
-{
+bool AreaTree::ReadRecord(std::uint32_t offset, AreaRecord& out) const {
     if (offset == 0)
         return false;
     return ParseRecordAt(offset, out);
 }
 
-std::int32_t AreaTree::GetKind(std::uint32_t offset) const
-{
+std::int32_t AreaTree::GetKind(std::uint32_t offset) const {
     AreaRecord record;
     return ReadRecord(offset, record) ? record.kind : -1;
 }
 
-bool AreaTree::ParseRecordAt(std::uint32_t offset, AreaRecord& out) const
-{
+bool AreaTree::ParseRecordAt(std::uint32_t offset, AreaRecord& out) const {
     using namespace AreaIndexFormat;
     if (file_.IsEmpty())
         return false;
@@ -99,8 +93,7 @@ bool AreaTree::ParseRecordAt(std::uint32_t offset, AreaRecord& out) const
     return true;
 }
 
-bool AreaTree::SubAreaClosure(std::uint32_t offset, std::vector<std::uint32_t>& out) const
-{
+bool AreaTree::SubAreaClosure(std::uint32_t offset, std::vector<std::uint32_t>& out) const {
     out.clear();
     std::unordered_set<std::uint32_t> seen;
     AreaRecord record;
@@ -120,13 +113,11 @@ bool AreaTree::SubAreaClosure(std::uint32_t offset, std::vector<std::uint32_t>& 
     return !out.empty();
 }
 
-bool AreaTree::FirstRecord(AreaRecord& out) const
-{
+bool AreaTree::FirstRecord(AreaRecord& out) const {
     return ScanFrom(0, 0, out);
 }
 
-bool AreaTree::NextRecord(AreaRecord& inOut) const
-{
+bool AreaTree::NextRecord(AreaRecord& inOut) const {
     const std::uint32_t pageSize = inOut.reader.PageSize();
     if (file_.IsEmpty() || pageSize == 0)
         return false;
@@ -135,8 +126,7 @@ bool AreaTree::NextRecord(AreaRecord& inOut) const
                     static_cast<std::uint32_t>(next % pageSize), inOut);
 }
 
-bool AreaTree::ScanFrom(std::uint32_t page, std::uint32_t inPage, AreaRecord& out) const
-{
+bool AreaTree::ScanFrom(std::uint32_t page, std::uint32_t inPage, AreaRecord& out) const {
     if (file_.IsEmpty())
         return false;
     if (out.reader.File().get() != file_.get())

@@ -4,8 +4,7 @@
 
 #include <unordered_set>
 
-std::uint32_t EAreaTree::FindAncestor(std::uint32_t offset, std::int32_t level) const
-{
+std::uint32_t EAreaTree::FindAncestor(std::uint32_t offset, std::int32_t level) const {
     using namespace AreaIndexFormat;
     std::unordered_set<std::uint32_t> visited;
     AreaRecord record;

@@ -2,8 +2,8 @@
 
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
-#include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/cache/MapDatasetErrors.h"
+#include "mapdata/database/HouseNumberFormat.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ constexpr std::uint32_t kCreationOpenExisting = 2;
 constexpr std::uint32_t kAccessRead = 0;
 constexpr std::uint32_t kShareRead = 1;
 
-std::wstring JoinPath(const std::wstring& folder, const wchar_t* name)
-{
+std::wstring JoinPath(const std::wstring& folder, const wchar_t* name) {
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') {
         return folder + L"\\" + name;
     }
@@ -22,8 +21,7 @@ std::wstring JoinPath(const std::wstring& folder, const wchar_t* name)
 
 } // namespace
 
-void SetHouseNumberSchemes(HouseNumberInfo& info, std::uint32_t first, std::uint32_t second)
-{
+void SetHouseNumberSchemes(HouseNumberInfo& info, std::uint32_t first, std::uint32_t second) {
     using HouseNumberFormat::kListedSchemes;
     info.combinedScheme = 0;
     info.firstScheme = first;
@@ -32,25 +30,21 @@ void SetHouseNumberSchemes(HouseNumberInfo& info, std::uint32_t first, std::uint
 }
 
 void AddHouseNumber(HouseNumberArray& side, const HouseNumberInfo& info, std::uint32_t value,
-                    std::uint16_t letter)
-{
+                    std::uint16_t letter) {
     if (info.mode == 1 || value != 0) {
         side.push_back(HouseNumber{value, letter});
     }
 }
 
-HouseNumberFiles::HouseNumberFiles()
-{
+HouseNumberFiles::HouseNumberFiles() {
     CreateBlockCache(cache_, HouseNumberFormat::kCacheBudgetKB);
 }
 
-HouseNumberFiles::~HouseNumberFiles()
-{
+HouseNumberFiles::~HouseNumberFiles() {
     Close();
 }
 
-bool HouseNumberFiles::Open(const std::wstring& folder, bool inContainer)
-{
+bool HouseNumberFiles::Open(const std::wstring& folder, bool inContainer) {
     Close();
     if (cache_.IsEmpty()) {
         return false;
@@ -61,16 +55,15 @@ bool HouseNumberFiles::Open(const std::wstring& folder, bool inContainer)
             OpenSfsDataFile(*cache_, files_[f], path.c_str(), kCreationOpenExisting, kAccessRead,
                             kShareRead, HouseNumberFormat::kPageSize);
         } else {
-            OpenMappedDataFile(*cache_, files_[f], path.c_str(), kCreationOpenExisting,
-                               kAccessRead, kShareRead, HouseNumberFormat::kPageSize);
+            OpenMappedDataFile(*cache_, files_[f], path.c_str(), kCreationOpenExisting, kAccessRead,
+                               kShareRead, HouseNumberFormat::kPageSize);
         }
     }
     thirdPresent_ = !files_[2].IsEmpty();
     return !files_[0].IsEmpty() && !files_[1].IsEmpty();
 }
 
-void HouseNumberFiles::Close()
-{
+void HouseNumberFiles::Close() {
     for (DataFilePtr& file : files_) {
         if (!file.IsEmpty() && !cache_.IsEmpty()) {
             CloseDataFileOpener(*cache_, file);
@@ -80,14 +73,12 @@ void HouseNumberFiles::Close()
     thirdPresent_ = false;
 }
 
-bool HouseNumberFiles::IsUsable() const
-{
+bool HouseNumberFiles::IsUsable() const {
     return !files_[0].IsEmpty() && !files_[1].IsEmpty() && (!thirdPresent_ || !files_[2].IsEmpty());
 }
 
 bool HouseNumberFiles::ReadRecord(std::uint32_t f, std::uint32_t number, std::uint8_t& scheme,
-                                  std::uint32_t (&numbers)[4]) const
-{
+                                  std::uint32_t (&numbers)[4]) const {
     using namespace HouseNumberFormat;
     if (files_[f].IsEmpty()) {
         return false;
@@ -120,8 +111,7 @@ bool HouseNumberFiles::ReadRecord(std::uint32_t f, std::uint32_t number, std::ui
     return true;
 }
 
-bool HouseNumberFiles::Read(std::uint32_t id, HouseNumberInfo& out) const
-{
+bool HouseNumberFiles::Read(std::uint32_t id, HouseNumberInfo& out) const {
     if (!IsUsable()) {
         MapDatasetError::Report(MapDatasetError::kNoHouseNumbers, ErrorSeverity::Warning);
         return false;

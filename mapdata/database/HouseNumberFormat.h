@@ -21,14 +21,17 @@ constexpr std::uint32_t kPageSize = 8192;
 constexpr std::uint32_t kCacheBudgetKB = 256;
 
 // Bytes of one number in file 0, 1 and 2, and of a whole record.
-constexpr std::uint32_t NumberSize(std::uint32_t file) { return file + 1; }
-constexpr std::uint32_t RecordSize(std::uint32_t file) { return 1 + 4 * NumberSize(file); }
+constexpr std::uint32_t NumberSize(std::uint32_t file) {
+    return file + 1;
+}
+constexpr std::uint32_t RecordSize(std::uint32_t file) {
+    return 1 + 4 * NumberSize(file);
+}
 
 // Map objects sit in pages of 128 ids whose slots 0 to 126 are objects (ids below 128,
 // and slot 127, are none): object id = page x 128 + slot has record number
 // (page - 1) x 127 + slot. False for an id that is not an object's.
-constexpr bool RecordNumberOfId(std::uint32_t id, std::uint32_t& number)
-{
+constexpr bool RecordNumberOfId(std::uint32_t id, std::uint32_t& number) {
     if (id < 128 || id % 128 == 127) {
         return false;
     }

@@ -8,15 +8,13 @@
 namespace {
 
 // The signed letter byte widened to 16 bits.
-std::uint16_t Letter(std::uint8_t byte)
-{
+std::uint16_t Letter(std::uint8_t byte) {
     return static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(byte)));
 }
 
 } // namespace
 
-bool ReadHouseNumberRecords(const IndexFile& file, std::uint32_t id, HouseNumberInfo& out)
-{
+bool ReadHouseNumberRecords(const IndexFile& file, std::uint32_t id, HouseNumberInfo& out) {
     using namespace HouseNumberFormat;
     if (!file.IsOpen() || file.RecordSize() < kIndexRecordSize) {
         return false;

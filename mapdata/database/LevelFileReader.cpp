@@ -19,8 +19,7 @@ const wchar_t* const kDatCachePrefix = L"Dat_Cache_";
 const wchar_t* const kLevelExtension = L".lvl";
 
 // The first plain file of the folder that matches "*.lvl".
-std::wstring FindPlainLevelFile(const std::wstring& folder)
-{
+std::wstring FindPlainLevelFile(const std::wstring& folder) {
     WIN32_FIND_DATAW found;
     const std::wstring pattern = (folder.empty() ? L"*" : folder + L"\\*") + kLevelExtension;
     HANDLE find = FindFirstFileW(pattern.c_str(), &found);
@@ -39,8 +38,7 @@ std::wstring FindPlainLevelFile(const std::wstring& folder)
 }
 
 // The first name of the container that ends with ".lvl" (in this case).
-std::wstring FindContainerLevelFile(const std::wstring& container)
-{
+std::wstring FindContainerLevelFile(const std::wstring& container) {
     std::vector<std::wstring> names;
     if (!ListContainerFiles(container.c_str(), names)) {
         return {};
@@ -57,8 +55,7 @@ std::wstring FindContainerLevelFile(const std::wstring& container)
 
 } // namespace
 
-const wchar_t* LevelFileReader::SectionOfProfile(std::uint32_t profile)
-{
+const wchar_t* LevelFileReader::SectionOfProfile(std::uint32_t profile) {
     switch (profile) {
     case 0:
         return L"PDA_Profile";
@@ -71,15 +68,13 @@ const wchar_t* LevelFileReader::SectionOfProfile(std::uint32_t profile)
     }
 }
 
-const wchar_t* LevelFileReader::Section() const
-{
+const wchar_t* LevelFileReader::Section() const {
     return SectionOfProfile(profile_);
 }
 
 LevelFileReader::LevelFileReader(const std::wstring& path, std::uint32_t profile,
                                  const SfsMountPtr& mount)
-    : profile_(profile)
-{
+    : profile_(profile) {
     const std::size_t cut = path.find_last_of(L"\\/");
     const std::wstring folder = cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
     levelFileName_ = FindPlainLevelFile(folder);
@@ -97,15 +92,13 @@ LevelFileReader::LevelFileReader(const std::wstring& path, std::uint32_t profile
     }
 }
 
-std::wstring LevelFileReader::Key(const wchar_t* prefix, std::uint32_t n) const
-{
+std::wstring LevelFileReader::Key(const wchar_t* prefix, std::uint32_t n) const {
     wchar_t key[64];
     WideFormat(key, 64, L"%s%d", prefix, static_cast<int>(n));
     return key;
 }
 
-bool LevelFileReader::ReadNext()
-{
+bool LevelFileReader::ReadNext() {
     if (levelFilePath_.empty()) {
         return false;
     }
@@ -129,10 +122,10 @@ bool LevelFileReader::ReadNext()
     dayStyle_ = folder_ + day;
     nightStyle_ = folder_ + night;
     resolution_ = settings.GetInt(section, Key(kResolutionPrefix, n).c_str(), 0);
-    ridCache_ = static_cast<std::uint32_t>(settings.GetInt(
-        section, Key(kRidCachePrefix, n).c_str(), static_cast<int>(kDefaultRidCache)));
-    datCache_ = static_cast<std::uint32_t>(settings.GetInt(
-        section, Key(kDatCachePrefix, n).c_str(), static_cast<int>(kDefaultDatCache)));
+    ridCache_ = static_cast<std::uint32_t>(settings.GetInt(section, Key(kRidCachePrefix, n).c_str(),
+                                                           static_cast<int>(kDefaultRidCache)));
+    datCache_ = static_cast<std::uint32_t>(settings.GetInt(section, Key(kDatCachePrefix, n).c_str(),
+                                                           static_cast<int>(kDefaultDatCache)));
     nextLevel_ = n + 1;
     return true;
 }

@@ -2,15 +2,15 @@
 
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/storage/LittleEndian.h"
+#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/AreaName.h"
 #include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/database/HouseNumberRecords.h"
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/MapSettingsFile.h"
-#include "mapdata/database/SignLookup.h"
-#include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/MapSfsMount.h"
+#include "mapdata/database/SignLookup.h"
 #include "platform/crt/WideText.h"
 
 #include <algorithm>
@@ -21,55 +21,46 @@ using namespace MapDatabaseFormat;
 
 namespace {
 
-
 // The folder of a path: up to its last separator, without it.
-std::wstring FolderOf(const std::wstring& path)
-{
+std::wstring FolderOf(const std::wstring& path) {
     const std::size_t cut = path.find_last_of(L"\\/");
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
 }
 
 // The part of a version text before its first ".".
-std::wstring MajorVersion(const std::wstring& version)
-{
+std::wstring MajorVersion(const std::wstring& version) {
     return version.substr(0, version.find(L'.'));
 }
 
 // Tables are read from the mounted map container once it has mounted one.
-bool MapContainerMounted()
-{
+bool MapContainerMounted() {
     const auto& mount = GetMapSfsMount();
     return !mount.IsEmpty() && mount->IsMounted(std::wstring());
 }
 
 std::wstring ReadString(const wchar_t* section, const wchar_t* key, const std::wstring& file,
-                        bool inContainer)
-{
+                        bool inContainer) {
     std::wstring out;
     MapSettingsFile(file, inContainer).GetString(out, section, key, L"");
     return out;
 }
 
-void Key32(std::uint8_t (&key)[4], std::uint32_t value)
-{
+void Key32(std::uint8_t (&key)[4], std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         key[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-void Key16(std::uint8_t (&key)[2], std::uint16_t value)
-{
+void Key16(std::uint8_t (&key)[2], std::uint16_t value) {
     key[0] = static_cast<std::uint8_t>(value);
     key[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void SetFlag(std::uint32_t& flags, std::uint32_t bit, bool on)
-{
+void SetFlag(std::uint32_t& flags, std::uint32_t bit, bool on) {
     flags = on ? (flags | bit) : (flags & ~bit);
 }
 
 // A text field of a record: bounded by the field's width and the record's size.
-std::wstring FieldText(const RecordIterator& at, std::uint32_t offset, std::uint32_t width)
-{
+std::wstring FieldText(const RecordIterator& at, std::uint32_t offset, std::uint32_t width) {
     if (at.RecordSize() <= offset)
         return {};
     const auto* begin = reinterpret_cast<const char*>(at.Record() + offset);
@@ -81,23 +72,18 @@ std::wstring FieldText(const RecordIterator& at, std::uint32_t offset, std::uint
 MapDatabase::MapDatabase(const BlockCachePtr& cache)
     : countries_(cache), federalStates_(cache), postalCodes_(cache), typeNames_(cache),
       entryPoints_(cache), houseNumbers_(cache), signpostsZero_(cache), signposts_(cache),
-      adas_(cache), countryCodes_(cache), poiDescriptions_(cache), areaIndex_(cache)
-{
-}
+      adas_(cache), countryCodes_(cache), poiDescriptions_(cache), areaIndex_(cache) {}
 
-MapDatabase::~MapDatabase()
-{
+MapDatabase::~MapDatabase() {
     Close();
 }
 
-std::wstring MapDatabase::TablePath(const wchar_t* name) const
-{
+std::wstring MapDatabase::TablePath(const wchar_t* name) const {
     return folder_ + L"\\" + name;
 }
 
 bool MapDatabase::OpenIndex(IndexFile& file, const wchar_t* name, const std::uint16_t* types,
-                            std::uint32_t typeCount)
-{
+                            std::uint32_t typeCount) {
     const std::wstring path = TablePath(name);
     const bool opened = inContainer_ ? file.OpenInContainer(path.c_str()) : file.Open(path.c_str());
     if (!opened)
@@ -110,14 +96,12 @@ bool MapDatabase::OpenIndex(IndexFile& file, const wchar_t* name, const std::uin
     return true;
 }
 
-bool MapDatabase::OpenVarIndex(VarIndexFile& file, const wchar_t* name)
-{
+bool MapDatabase::OpenVarIndex(VarIndexFile& file, const wchar_t* name) {
     const std::wstring path = TablePath(name);
     return inContainer_ ? file.OpenInContainer(path.c_str()) : file.Open(path.c_str());
 }
 
-bool MapDatabase::RequiredFailed(std::uint32_t code, bool tolerant)
-{
+bool MapDatabase::RequiredFailed(std::uint32_t code, bool tolerant) {
     if (tolerant)
         return false;
     MapDatasetError::Report(code, ErrorSeverity::Error);
@@ -125,8 +109,7 @@ bool MapDatabase::RequiredFailed(std::uint32_t code, bool tolerant)
 }
 
 bool MapDatabase::Open(const std::wstring& mapPath, std::uint32_t& flags, MapInfo& info,
-                       bool descriptionsOnly, bool tolerant)
-{
+                       bool descriptionsOnly, bool tolerant) {
     CriticalSectionGuard guard(lock_);
     mount_ = GetMapSfsMount();
     folder_ = FolderOf(mapPath);
@@ -186,8 +169,7 @@ bool MapDatabase::Open(const std::wstring& mapPath, std::uint32_t& flags, MapInf
     return true;
 }
 
-void MapDatabase::Close()
-{
+void MapDatabase::Close() {
     CriticalSectionGuard guard(lock_);
     countries_.Close();
     federalStates_.Close();
@@ -204,13 +186,11 @@ void MapDatabase::Close()
     areaIndex_.Close();
 }
 
-MapInfo MapDatabase::ReadMapInfo(const std::wstring& path)
-{
+MapInfo MapDatabase::ReadMapInfo(const std::wstring& path) {
     return ReadMapInfo(path, MapContainerMounted());
 }
 
-MapInfo MapDatabase::ReadMapInfo(const std::wstring& path, bool inContainer)
-{
+MapInfo MapDatabase::ReadMapInfo(const std::wstring& path, bool inContainer) {
     MapInfo info;
     info.mapName = ReadString(kGeneralSection, kNameKey, path, inContainer);
     info.mapId = ReadString(kGeneralSection, kMapIdKey, path, inContainer);
@@ -223,8 +203,7 @@ MapInfo MapDatabase::ReadMapInfo(const std::wstring& path, bool inContainer)
 }
 
 bool MapDatabase::CheckVersion(const std::wstring& mapPath, const wchar_t* moduleVersion,
-                               const wchar_t* expectedProject)
-{
+                               const wchar_t* expectedProject) {
     const std::wstring file = FolderOf(mapPath) + L"\\" + kMapInfo;
     const bool inContainer = MapContainerMounted();
     const std::wstring mapImport = ReadString(kMapImportSection, kVersionKey, file, inContainer);
@@ -245,8 +224,7 @@ bool MapDatabase::CheckVersion(const std::wstring& mapPath, const wchar_t* modul
     return false;
 }
 
-bool MapDatabase::GetPostalCode(std::uint32_t id, std::uint32_t selector, std::wstring& out)
-{
+bool MapDatabase::GetPostalCode(std::uint32_t id, std::uint32_t selector, std::wstring& out) {
     CriticalSectionGuard guard(lock_);
     out.clear();
     if (!postalCodes_.IsOpen())
@@ -271,8 +249,7 @@ bool MapDatabase::GetPostalCode(std::uint32_t id, std::uint32_t selector, std::w
     return true;
 }
 
-bool MapDatabase::GetEntryPoints(std::uint32_t id, std::vector<EntryPoint>& out)
-{
+bool MapDatabase::GetEntryPoints(std::uint32_t id, std::vector<EntryPoint>& out) {
     CriticalSectionGuard guard(lock_);
     out.clear();
     if (!entryPoints_.IsOpen()) {
@@ -289,8 +266,7 @@ bool MapDatabase::GetEntryPoints(std::uint32_t id, std::vector<EntryPoint>& out)
     return !out.empty();
 }
 
-bool MapDatabase::GetHouseNumberInfo(std::uint32_t id, HouseNumberInfo& out)
-{
+bool MapDatabase::GetHouseNumberInfo(std::uint32_t id, HouseNumberInfo& out) {
     CriticalSectionGuard guard(lock_);
     if (houseNumbers_.IsOpen())
         return ReadHouseNumberRecords(houseNumbers_, id, out);
@@ -300,8 +276,7 @@ bool MapDatabase::GetHouseNumberInfo(std::uint32_t id, HouseNumberInfo& out)
     return false;
 }
 
-std::wstring MapDatabase::GetTypeName(std::uint16_t code)
-{
+std::wstring MapDatabase::GetTypeName(std::uint16_t code) {
     CriticalSectionGuard guard(lock_);
     if (!typeNames_.IsOpen())
         return {};
@@ -313,14 +288,12 @@ std::wstring MapDatabase::GetTypeName(std::uint16_t code)
     return FieldText(at, kTypeNameOffset, kTypeNameSize);
 }
 
-TypeCodeIteratorPtr MapDatabase::EnumerateTypeCodes()
-{
+TypeCodeIteratorPtr MapDatabase::EnumerateTypeCodes() {
     CriticalSectionGuard guard(lock_);
     return TypeCodeIteratorPtr(new (std::nothrow) TypeCodeIterator(typeNames_.IteratorAt(0)));
 }
 
-void MapDatabase::CreateAdasRecord(AdasRecordPtr& out, std::uint32_t objectId)
-{
+void MapDatabase::CreateAdasRecord(AdasRecordPtr& out, std::uint32_t objectId) {
     CriticalSectionGuard guard(lock_);
     out.release();
     std::uint8_t key[4];
@@ -338,8 +311,7 @@ void MapDatabase::CreateAdasRecord(AdasRecordPtr& out, std::uint32_t objectId)
     out = AdasRecordPtr(new (std::nothrow) AdasRecord(at, std::move(signs)));
 }
 
-bool MapDatabase::FindCodedAreaName(std::int32_t kind, std::uint16_t code, std::wstring& out)
-{
+bool MapDatabase::FindCodedAreaName(std::int32_t kind, std::uint16_t code, std::wstring& out) {
     CriticalSectionGuard guard(lock_);
     out.clear();
     IndexFile* table = kind == AreaIndexFormat::kCountryKind ? &countries_
@@ -361,51 +333,43 @@ bool MapDatabase::FindCodedAreaName(std::int32_t kind, std::uint16_t code, std::
     return false;
 }
 
-std::int32_t MapDatabase::GetAreaCount()
-{
+std::int32_t MapDatabase::GetAreaCount() {
     CriticalSectionGuard guard(lock_);
     return areaIndex_.GetAreaCount();
 }
 
-std::uint32_t MapDatabase::GetAreaReference(std::uint32_t cookie, std::uint32_t field)
-{
+std::uint32_t MapDatabase::GetAreaReference(std::uint32_t cookie, std::uint32_t field) {
     CriticalSectionGuard guard(lock_);
     return areaIndex_.GetAreaReference(cookie, field);
 }
 
-std::int32_t MapDatabase::GetAreaKind(std::uint32_t areaRef)
-{
+std::int32_t MapDatabase::GetAreaKind(std::uint32_t areaRef) {
     CriticalSectionGuard guard(lock_);
     return areaIndex_.GetAreaKind(areaRef);
 }
 
-void MapDatabase::GetAreaBounds(GeoRectF& out, std::uint32_t areaRef)
-{
+void MapDatabase::GetAreaBounds(GeoRectF& out, std::uint32_t areaRef) {
     CriticalSectionGuard guard(lock_);
     areaIndex_.GetAreaBounds(out, areaRef);
 }
 
-void MapDatabase::GetAreaName(std::wstring& out, std::uint32_t areaRef)
-{
+void MapDatabase::GetAreaName(std::wstring& out, std::uint32_t areaRef) {
     CriticalSectionGuard guard(lock_);
     areaIndex_.GetAreaName(out, areaRef, *this);
 }
 
 void MapDatabase::ListAreas(std::list<std::uint32_t>& out, std::uint32_t areaRef,
-                            std::int32_t level)
-{
+                            std::int32_t level) {
     CriticalSectionGuard guard(lock_);
     areaIndex_.ListAreas(out, areaRef, level);
 }
 
-bool MapDatabase::GetAreaChain(std::uint32_t areaRef, std::vector<std::uint32_t>& out)
-{
+bool MapDatabase::GetAreaChain(std::uint32_t areaRef, std::vector<std::uint32_t>& out) {
     CriticalSectionGuard guard(lock_);
     return areaIndex_.GetAreaChain(areaRef, out);
 }
 
-void MapDatabase::FindCodeAreaBounds(GeoRectF& out, std::uint32_t code)
-{
+void MapDatabase::FindCodeAreaBounds(GeoRectF& out, std::uint32_t code) {
     CriticalSectionGuard guard(lock_);
     areaIndex_.FindCodeAreaBounds(out, code);
 }

@@ -17,10 +17,10 @@
 #include "mapdata/database/AreaIndex.h"
 #include "mapdata/database/HouseNumberFiles.h"
 #include "mapdata/database/MapInfo.h"
+#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/database/SignTables.h"
 #include "mapdata/database/TypeCodeIterator.h"
 #include "mapdata/database/TypeGroupTable.h"
-#include "mapdata/database/MapSfsMount.h"
 #include "mapdata/index/IndexFile.h"
 #include "mapdata/index/VarIndexFile.h"
 

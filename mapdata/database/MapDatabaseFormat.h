@@ -71,4 +71,3 @@ constexpr std::uint32_t kFederalStates = 1u << 4;
 constexpr std::uint32_t kHouseNumbers = 1u << 5;
 constexpr std::uint32_t kEntryPoints = 1u << 6;
 } // namespace MapTableFlags
-

@@ -1,7 +1,6 @@
 #include "mapdata/database/MapRelativePath.h"
 
-bool IsInsideMapFolder(const std::wstring& name)
-{
+bool IsInsideMapFolder(const std::wstring& name) {
     if (!name.empty() && (name[0] == L'\\' || name[0] == L'/')) {
         return false;
     }

@@ -2,8 +2,7 @@
 
 #include <new>
 
-SfsMountPtr& GetMapSfsMount()
-{
+SfsMountPtr& GetMapSfsMount() {
     // Making the mount also sets the container layer up, which therefore outlives it.
     static SfsMountPtr mount = [] {
         auto* made = new (std::nothrow) SfsMount();

@@ -7,16 +7,14 @@
 namespace {
 
 // Kinds at which the walk in the N tree stops and that are only found through the E tree.
-bool IsETreeLevel(std::int32_t kind)
-{
+bool IsETreeLevel(std::int32_t kind) {
     using namespace AreaIndexFormat;
     return kind == kStateKind || kind == kCountryKind || kind == kLevel3Kind;
 }
 
 } // namespace
 
-std::uint32_t NAreaTree::FindAncestor(std::uint32_t offset, std::int32_t level, bool exact) const
-{
+std::uint32_t NAreaTree::FindAncestor(std::uint32_t offset, std::int32_t level, bool exact) const {
     using namespace AreaIndexFormat;
     AreaRecord record;
     if (!IsETreeLevel(level)) {

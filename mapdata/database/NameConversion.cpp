@@ -7,15 +7,13 @@
 
 namespace {
 
-bool StartsWord(wchar_t previous)
-{
+bool StartsWord(wchar_t previous) {
     return std::wcschr(L" .-(;,/\\", previous) != nullptr && previous != 0;
 }
 
 } // namespace
 
-void TitleCaseName(wchar_t* text, const wchar_t* end)
-{
+void TitleCaseName(wchar_t* text, const wchar_t* end) {
     if (text == nullptr) {
         return;
     }
@@ -33,8 +31,7 @@ void TitleCaseName(wchar_t* text, const wchar_t* end)
     }
 }
 
-std::unique_ptr<wchar_t[]> ConvertNameToWide(const char* begin, const char* end)
-{
+std::unique_ptr<wchar_t[]> ConvertNameToWide(const char* begin, const char* end) {
     if (begin == nullptr) {
         return nullptr;
     }

@@ -2,8 +2,8 @@
 
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
-#include "mapdata/database/NameFormat.h"
 #include "mapdata/cache/MapDatasetErrors.h"
+#include "mapdata/database/NameFormat.h"
 #include "platform/crt/WideText.h"
 
 #include <vector>
@@ -15,8 +15,7 @@ constexpr std::uint32_t kCreationOpenExisting = 2;
 constexpr std::uint32_t kAccessRead = 0;
 constexpr std::uint32_t kShareRead = 1;
 
-std::wstring Widen(const std::uint8_t* text, std::uint32_t length)
-{
+std::wstring Widen(const std::uint8_t* text, std::uint32_t length) {
     std::wstring wide(length, L'\0');
     for (std::uint32_t i = 0; i < length; ++i) {
         wide[i] = AnsiCharToWide(static_cast<char>(text[i]));
@@ -24,8 +23,7 @@ std::wstring Widen(const std::uint8_t* text, std::uint32_t length)
     return wide;
 }
 
-bool IsMarker(std::uint8_t c)
-{
+bool IsMarker(std::uint8_t c) {
     return c == NameFormat::kAlternative || c == NameFormat::kComponent || c == NameFormat::kMarker;
 }
 
@@ -33,13 +31,11 @@ bool IsMarker(std::uint8_t c)
 
 NameFile::NameFile(const BlockCachePtr& cache) : cache_(cache) {}
 
-NameFile::~NameFile()
-{
+NameFile::~NameFile() {
     Close();
 }
 
-bool NameFile::Open(const std::wstring& basePath)
-{
+bool NameFile::Open(const std::wstring& basePath) {
     Close();
     const std::wstring name = basePath + NameFormat::kExtension;
     if (!cache_.IsEmpty()) {
@@ -59,13 +55,11 @@ bool NameFile::Open(const std::wstring& basePath)
     return true;
 }
 
-bool NameFile::IsOpen() const
-{
+bool NameFile::IsOpen() const {
     return !file_.IsEmpty();
 }
 
-void NameFile::Close()
-{
+void NameFile::Close() {
     if (!file_.IsEmpty() && !cache_.IsEmpty()) {
         CloseDataFileOpener(*cache_, file_);
     }
@@ -73,8 +67,7 @@ void NameFile::Close()
     mount_.release();
 }
 
-bool NameFile::LoadRecord(std::uint32_t ref, DataPageRef& page, std::uint32_t& offset) const
-{
+bool NameFile::LoadRecord(std::uint32_t ref, DataPageRef& page, std::uint32_t& offset) const {
     if (ref == NameFormat::kNoName || file_.IsEmpty()) {
         return false;
     }
@@ -84,24 +77,20 @@ bool NameFile::LoadRecord(std::uint32_t ref, DataPageRef& page, std::uint32_t& o
     return page.PageData() != nullptr && page.PageSize() == NameFormat::kPageSize;
 }
 
-bool NameFile::GetName(std::uint32_t ref, std::wstring& out, bool stripAlternatives)
-{
+bool NameFile::GetName(std::uint32_t ref, std::wstring& out, bool stripAlternatives) {
     return ReadName(ref, out, false, false, stripAlternatives);
 }
 
-bool NameFile::GetAlternativeName(std::uint32_t ref, std::wstring& out)
-{
+bool NameFile::GetAlternativeName(std::uint32_t ref, std::wstring& out) {
     return ReadName(ref, out, true, false, false);
 }
 
-bool NameFile::GetFullName(std::uint32_t ref, std::wstring& out)
-{
+bool NameFile::GetFullName(std::uint32_t ref, std::wstring& out) {
     return ReadName(ref, out, false, true, false);
 }
 
 bool NameFile::GetNameList(std::uint32_t ref,
-                           std::vector<std::pair<std::wstring, std::uint16_t>>& out)
-{
+                           std::vector<std::pair<std::wstring, std::uint16_t>>& out) {
     out.clear();
     DataPageRef page;
     std::uint32_t offset = 0;
@@ -118,8 +107,7 @@ bool NameFile::GetNameList(std::uint32_t ref,
 }
 
 bool NameFile::ReadName(std::uint32_t ref, std::wstring& out, bool alternative, bool full,
-                        bool stripAlternatives)
-{
+                        bool stripAlternatives) {
     DataPageRef page;
     std::uint32_t offset = 0;
     if (!LoadRecord(ref, page, offset)) {
@@ -172,8 +160,7 @@ bool NameFile::ReadName(std::uint32_t ref, std::wstring& out, bool alternative, 
 }
 
 bool NameFile::GetNameTokens(std::uint32_t ref, std::list<NameToken>& out, bool alternatives,
-                             bool onlyMarked)
-{
+                             bool onlyMarked) {
     DataPageRef page;
     std::uint32_t offset = 0;
     if (!LoadRecord(ref, page, offset)) {
@@ -187,9 +174,8 @@ bool NameFile::GetNameTokens(std::uint32_t ref, std::list<NameToken>& out, bool 
         std::uint32_t start = 0;
         bool marked = false;
         bool strongMarked = false;
-        if (start < part.length &&
-            (part.text[start] == NameFormat::kAlternative ||
-             part.text[start] == NameFormat::kComponent)) {
+        if (start < part.length && (part.text[start] == NameFormat::kAlternative ||
+                                    part.text[start] == NameFormat::kComponent)) {
             ++start;
         }
         if (start < part.length && part.text[start] == NameFormat::kMarker) {
@@ -197,8 +183,8 @@ bool NameFile::GetNameTokens(std::uint32_t ref, std::list<NameToken>& out, bool 
             marked = strongMarked = true;
         }
         const std::wstring text = Widen(part.text + start, part.length - start);
-        const auto value = static_cast<std::uint16_t>(
-            part.value + (p == 0 ? NameFormat::kFirstPartValue : 0));
+        const auto value =
+            static_cast<std::uint16_t>(part.value + (p == 0 ? NameFormat::kFirstPartValue : 0));
         std::size_t at = 0;
         while (at < text.size()) {
             // A token keeps its first character, whatever it is.
@@ -225,8 +211,7 @@ bool NameFile::GetNameTokens(std::uint32_t ref, std::list<NameToken>& out, bool 
     return true;
 }
 
-bool NameFile::GetRawRecord(std::uint32_t ref, std::string& out)
-{
+bool NameFile::GetRawRecord(std::uint32_t ref, std::string& out) {
     DataPageRef page;
     std::uint32_t offset = 0;
     if (!LoadRecord(ref, page, offset)) {

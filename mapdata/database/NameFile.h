@@ -7,8 +7,8 @@
 #include "framework/core/STModel.h"
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/cache/IDataFile.h"
-#include "mapdata/database/detail/NameToken.h"
 #include "mapdata/database/MapSfsMount.h"
+#include "mapdata/database/detail/NameToken.h"
 
 #include <cstdint>
 #include <list>

@@ -1,8 +1,7 @@
 #include "mapdata/database/NameFormat.h"
 
 void ParseNameRecord(const std::uint8_t* page, std::uint32_t pageSize, std::uint32_t offset,
-                     std::vector<NamePart>& parts, bool& ended)
-{
+                     std::vector<NamePart>& parts, bool& ended) {
     parts.clear();
     ended = false;
     if (page == nullptr) {

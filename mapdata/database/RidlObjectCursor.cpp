@@ -102,7 +102,8 @@ const RidlObject* RidlObjectCursor::GetObject(std::uint32_t i) {
         return nullptr;
     }
     if (!IsCurrent()) {
-        MapDatasetError::Report(MapDatasetError::kIndexBeyond, ErrorSeverity::Warning); // the cursor holds no objects any more
+        MapDatasetError::Report(MapDatasetError::kIndexBeyond,
+                                ErrorSeverity::Warning); // the cursor holds no objects any more
         return nullptr;
     }
     if (i >= count_) {

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-std::vector<std::uint16_t> GetSigns(const SignTables& tables, std::uint32_t objectId)
-{
+std::vector<std::uint16_t> GetSigns(const SignTables& tables, std::uint32_t objectId) {
     auto it = tables.Cookie2Sign().find(objectId);
     return it != tables.Cookie2Sign().end() ? it->second : std::vector<std::uint16_t>{};
 }
 
-SignLookupResult LookupSign(SignTables& tables, std::uint32_t sign)
-{
+SignLookupResult LookupSign(SignTables& tables, std::uint32_t sign) {
     tables.LoadSign2Enum();
     const std::vector<SignEnumEntry>& entries = tables.Sign2Enum();
     auto it = std::lower_bound(

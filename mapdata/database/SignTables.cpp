@@ -11,8 +11,7 @@ namespace {
 // The whole file as bytes; false when it cannot be opened. A map packed in a
 // container has its sign tables in there: when no plain file of that name exists and the
 // shared map mount holds a container, the file is read from the container.
-bool ReadWholeFile(const std::wstring& path, std::string& out)
-{
+bool ReadWholeFile(const std::wstring& path, std::string& out) {
     TableStream file;
     if (!file.Open(path.c_str(), false)) {
         const SfsMountPtr& mount = GetMapSfsMount();
@@ -34,8 +33,7 @@ bool ReadWholeFile(const std::wstring& path, std::string& out)
 }
 
 // Calls f for every line of the text (without its line end).
-template <class F> void ForEachLine(std::string_view text, F f)
-{
+template <class F> void ForEachLine(std::string_view text, F f) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -52,8 +50,7 @@ template <class F> void ForEachLine(std::string_view text, F f)
 
 // A decimal number at the start of the text, as atol reads it: leading blanks, an
 // optional sign, then digits (none gives 0); kept modulo 2^32.
-std::uint32_t ReadNumber(std::string_view text)
-{
+std::uint32_t ReadNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
         ++i;
@@ -70,15 +67,13 @@ std::uint32_t ReadNumber(std::string_view text)
     return negative ? 0u - value : value;
 }
 
-std::wstring TablePath(const std::wstring& folder, const wchar_t* name)
-{
+std::wstring TablePath(const std::wstring& folder, const wchar_t* name) {
     return folder + L"\\" + name;
 }
 
 } // namespace
 
-int SignTables::LoadCookie2Sign()
-{
+int SignTables::LoadCookie2Sign() {
     std::string text;
     if (!ReadWholeFile(TablePath(folder_, kCookie2SignFile), text)) {
         return -1;
@@ -105,8 +100,7 @@ int SignTables::LoadCookie2Sign()
     return 0;
 }
 
-int SignTables::LoadSign2Enum()
-{
+int SignTables::LoadSign2Enum() {
     std::string text;
     if (!ReadWholeFile(TablePath(folder_, kSign2EnumFile), text)) {
         return -1;
@@ -127,15 +121,13 @@ int SignTables::LoadSign2Enum()
         entry.flag = static_cast<std::uint16_t>(ReadNumber(line.substr(bar + 1))) == 1 ? 1 : 0;
         sign2Enum_.push_back(entry);
     });
-    std::stable_sort(sign2Enum_.begin(), sign2Enum_.end(),
-                     [](const SignEnumEntry& a, const SignEnumEntry& b) {
-                         return a.signNumber < b.signNumber;
-                     });
+    std::stable_sort(
+        sign2Enum_.begin(), sign2Enum_.end(),
+        [](const SignEnumEntry& a, const SignEnumEntry& b) { return a.signNumber < b.signNumber; });
     return 0;
 }
 
-bool SignTables::Load(const wchar_t* folder)
-{
+bool SignTables::Load(const wchar_t* folder) {
     folder_ = folder != nullptr ? folder : L"";
     return LoadCookie2Sign() == 0 && !folder_.empty();
 }

@@ -30,8 +30,7 @@ public:
     virtual bool Load(const wchar_t* folder);
 
     // Record key -> sign numbers, each key with the first list the file gave it.
-    const std::map<std::uint32_t, std::vector<std::uint16_t>>& Cookie2Sign() const
-    {
+    const std::map<std::uint32_t, std::vector<std::uint16_t>>& Cookie2Sign() const {
         return cookie2Sign_;
     }
     // Sorted by sign number, ascending.

@@ -5,8 +5,7 @@
 
 namespace {
 
-bool ReadWord(TableStream& stream, std::uint32_t& out)
-{
+bool ReadWord(TableStream& stream, std::uint32_t& out) {
     std::uint8_t bytes[4];
     if (stream.Read(bytes, sizeof bytes) != sizeof bytes)
         return false;
@@ -16,8 +15,7 @@ bool ReadWord(TableStream& stream, std::uint32_t& out)
 
 } // namespace
 
-bool TypeGroupTable::Load(const std::wstring& path, bool inContainer)
-{
+bool TypeGroupTable::Load(const std::wstring& path, bool inContainer) {
     Clear();
     TableStream stream;
     if (!stream.Open(path.c_str(), inContainer))
@@ -25,8 +23,7 @@ bool TypeGroupTable::Load(const std::wstring& path, bool inContainer)
     return Load(stream);
 }
 
-bool TypeGroupTable::Load(TableStream& stream)
-{
+bool TypeGroupTable::Load(TableStream& stream) {
     Clear();
     const std::uint64_t size = stream.Size();
     std::uint64_t position = 0;
@@ -53,8 +50,7 @@ bool TypeGroupTable::Load(TableStream& stream)
     }
 }
 
-const std::vector<std::uint32_t>* TypeGroupTable::Find(std::uint32_t key) const
-{
+const std::vector<std::uint32_t>* TypeGroupTable::Find(std::uint32_t key) const {
     auto it = groups_.find(key);
     return it != groups_.end() ? &it->second : nullptr;
 }

@@ -80,7 +80,7 @@ private:
 
     RidlObject record_;
     std::wstring name_;
-    wchar_t postalCode_[17]; // 16 characters and the terminator, as MapDataset fills it
+    wchar_t postalCode_[17];          // 16 characters and the terminator, as MapDataset fills it
     std::uint32_t areaReference_ = 0; // 0: not read yet
     std::uint32_t id_;
     DatasetLinkPtr link_;

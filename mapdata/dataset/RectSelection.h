@@ -5,9 +5,9 @@
 // must not outlive the selection. Positioning takes the map-data lock.
 
 #include "framework/geo/GeoRect.h"
+#include "mapdata/database/MapObjectEntry.h"
 #include "mapdata/database/RidlObjectCursor.h"
 #include "mapdata/dataset/IMapObject.h"
-#include "mapdata/database/MapObjectEntry.h"
 
 #include <cstdint>
 

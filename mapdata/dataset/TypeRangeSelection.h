@@ -4,9 +4,9 @@
 // through a MapObjectRef view. Positioning takes the map-data lock.
 
 #include "framework/geo/GeoRect.h"
+#include "mapdata/database/MapObjectEntry.h"
 #include "mapdata/database/RidlObjectCursor.h"
 #include "mapdata/dataset/IMapObject.h"
-#include "mapdata/database/MapObjectEntry.h"
 
 #include <cstdint>
 

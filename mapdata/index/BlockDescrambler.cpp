@@ -3,8 +3,7 @@
 #include "mapdata/cache/IDataFile.h"
 #include "mapdata/index/ScrambleBuffer.h"
 
-void BlockDescrambler::OnLoad(std::uint8_t* data, IDataFile* file, std::uint32_t index)
-{
+void BlockDescrambler::OnLoad(std::uint8_t* data, IDataFile* file, std::uint32_t index) {
     if (pageSize_ == 0 || data == nullptr)
         return;
     std::uint32_t pagesInBlock = file->GetSize() / pageSize_;

@@ -9,8 +9,7 @@ constexpr std::uint32_t kLastCharacter = 0x10FFFF;
 
 } // namespace
 
-std::int32_t CollationWeight(wchar_t c)
-{
+std::int32_t CollationWeight(wchar_t c) {
     std::uint32_t code = static_cast<std::uint32_t>(c);
     if (code < 256)
         return kWeightTables[kWeightAccentCaseBlind][code];
@@ -19,8 +18,7 @@ std::int32_t CollationWeight(wchar_t c)
     return static_cast<std::int32_t>(32 * code);
 }
 
-int CollatedCompare(const wchar_t* a, const wchar_t* b)
-{
+int CollatedCompare(const wchar_t* a, const wchar_t* b) {
     if (a == nullptr || b == nullptr)
         return 0;
     std::size_t i = 0;

@@ -7,20 +7,17 @@
 namespace {
 
 // Whether any of the eight bytes of the word is zero.
-bool HasZeroByte(std::uint64_t word)
-{
+bool HasZeroByte(std::uint64_t word) {
     return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
 }
 
 } // namespace
 
-int CollatingComparator::Compare(const KeyField& key, const KeyField& record) const
-{
+int CollatingComparator::Compare(const KeyField& key, const KeyField& record) const {
     return CompareFields(key, record);
 }
 
-int CollatingComparator::CompareFields(const KeyField& key, const KeyField& record) const
-{
+int CollatingComparator::CompareFields(const KeyField& key, const KeyField& record) const {
     if (key.data == nullptr)
         return 0;
     const WeightTable& weight = *table_;

@@ -7,8 +7,7 @@
 
 namespace {
 
-bool IsIntegerType(std::uint32_t type)
-{
+bool IsIntegerType(std::uint32_t type) {
     switch (type) {
     case kFieldInt8:
     case kFieldUInt8:
@@ -24,8 +23,7 @@ bool IsIntegerType(std::uint32_t type)
     }
 }
 
-template <typename T> int CompareAs(const std::uint8_t* key, const std::uint8_t* record)
-{
+template <typename T> int CompareAs(const std::uint8_t* key, const std::uint8_t* record) {
     T a;
     T b;
     std::memcpy(&a, key, sizeof(T));
@@ -35,8 +33,7 @@ template <typename T> int CompareAs(const std::uint8_t* key, const std::uint8_t*
 
 // The answer of the integer type's comparator for two fields that both hold the whole
 // field.
-int CompareInteger(std::uint32_t type, const std::uint8_t* key, const std::uint8_t* record)
-{
+int CompareInteger(std::uint32_t type, const std::uint8_t* key, const std::uint8_t* record) {
     switch (type) {
     case kFieldInt8:
         return CompareAs<std::int8_t>(key, record);
@@ -60,8 +57,7 @@ int CompareInteger(std::uint32_t type, const std::uint8_t* key, const std::uint8
 } // namespace
 
 ComparatorList ComparatorList::FromKeyFields(const KeyFieldList& fields, ComparatorSet set,
-                                             std::uint32_t column)
-{
+                                             std::uint32_t column) {
     ComparatorList list;
     for (std::uint32_t i = 0; i < fields.KeyCount(); ++i) {
         const KeyFieldDesc& field = fields.Fields()[i];
@@ -74,8 +70,7 @@ ComparatorList ComparatorList::FromKeyFields(const KeyFieldList& fields, Compara
     return list;
 }
 
-ComparatorList ComparatorList::NameMatch(const KeyFieldList& fields)
-{
+ComparatorList ComparatorList::NameMatch(const KeyFieldList& fields) {
     ComparatorList list;
     for (std::uint32_t i = 0; i < fields.KeyCount(); ++i) {
         const KeyFieldDesc& field = fields.Fields()[i];
@@ -86,8 +81,7 @@ ComparatorList ComparatorList::NameMatch(const KeyFieldList& fields)
 }
 
 int ComparatorList::Compare(const std::uint8_t* key, std::uint32_t keyLength,
-                            const std::uint8_t* record, std::uint32_t recordLength) const
-{
+                            const std::uint8_t* record, std::uint32_t recordLength) const {
     std::size_t first = lastFieldOnly_ && !entries_.empty() ? entries_.size() - 1 : 0;
     for (std::size_t i = first; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
@@ -113,8 +107,7 @@ int ComparatorList::Compare(const std::uint8_t* key, std::uint32_t keyLength,
 }
 
 bool ComparatorList::IntegerOnlyKey(std::uint32_t keyLength, std::uint32_t& type,
-                                    std::uint32_t& offset) const
-{
+                                    std::uint32_t& offset) const {
     if (lastFieldOnly_ || entries_.empty())
         return false;
     const Entry& e = entries_[0];
@@ -128,8 +121,7 @@ bool ComparatorList::IntegerOnlyKey(std::uint32_t keyLength, std::uint32_t& type
     return true;
 }
 
-const ComparatorList::Entry* ComparatorList::SingleFieldKey(std::uint32_t keyLength) const
-{
+const ComparatorList::Entry* ComparatorList::SingleFieldKey(std::uint32_t keyLength) const {
     if (lastFieldOnly_ || entries_.empty())
         return nullptr;
     const Entry& e = entries_[0];

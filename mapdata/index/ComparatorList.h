@@ -41,8 +41,7 @@ public:
     // True when comparing a key of this length comes down to one integer field that the
     // key holds whole (the later fields lie beyond the key): its type and offset. A record
     // that holds that field whole then compares as that integer alone.
-    bool IntegerOnlyKey(std::uint32_t keyLength, std::uint32_t& type,
-                        std::uint32_t& offset) const;
+    bool IntegerOnlyKey(std::uint32_t keyLength, std::uint32_t& type, std::uint32_t& offset) const;
 
     // The entry that alone decides the comparison of a key of this length (the later
     // fields lie beyond the key, and the key reaches into this one), or null.

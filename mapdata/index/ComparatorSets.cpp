@@ -34,8 +34,7 @@ constinit const CollatingComparator kCollating[6] = {
 
 constexpr NameMatchComparator kNameMatch;
 
-const KeyComparator* NumericFor(std::uint32_t type)
-{
+const KeyComparator* NumericFor(std::uint32_t type) {
     switch (type) {
     case kFieldInt8:
         return &kInt8;
@@ -64,8 +63,7 @@ const KeyComparator* NumericFor(std::uint32_t type)
 
 } // namespace
 
-const KeyComparator* GetComparator(ComparatorSet set, std::uint32_t type, std::uint32_t column)
-{
+const KeyComparator* GetComparator(ComparatorSet set, std::uint32_t type, std::uint32_t column) {
     if (type >= kFieldTypeCount || column >= kCollationColumnCount)
         return nullptr;
     if (!IsStringFieldType(type))
@@ -75,7 +73,6 @@ const KeyComparator* GetComparator(ComparatorSet set, std::uint32_t type, std::u
     return &kCollating[column < 6 ? column : 5];
 }
 
-const KeyComparator* GetNameMatchComparator()
-{
+const KeyComparator* GetNameMatchComparator() {
     return &kNameMatch;
 }

@@ -27,14 +27,12 @@ enum KeyFieldType : std::uint32_t {
 // Number of field types that a record may hold (codes 0 to 15).
 constexpr std::uint32_t kFieldTypeCount = 16;
 
-constexpr bool IsStringFieldType(std::uint32_t type)
-{
+constexpr bool IsStringFieldType(std::uint32_t type) {
     return type >= kFieldString8 && type <= kFieldString256;
 }
 
 // Width in bytes of a field of the type; 0 for the invalid type and unknown codes.
-constexpr std::uint32_t FieldTypeWidth(std::uint32_t type)
-{
+constexpr std::uint32_t FieldTypeWidth(std::uint32_t type) {
     switch (type) {
     case kFieldInt8:
     case kFieldUInt8:

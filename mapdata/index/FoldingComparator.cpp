@@ -2,8 +2,7 @@
 
 #include "mapdata/index/detail/WeightedCompare.h"
 
-int FoldingComparator::Compare(const KeyField& key, const KeyField& record) const
-{
+int FoldingComparator::Compare(const KeyField& key, const KeyField& record) const {
     if (key.data == nullptr)
         return 0;
     std::uint32_t at = 0;

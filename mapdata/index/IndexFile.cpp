@@ -4,13 +4,13 @@
 #include "framework/core/ModuleIds.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
-#include "mapdata/index/detail/BlockDescrambler.h"
 #include "mapdata/index/CollatingComparator.h"
 #include "mapdata/index/ComparatorSets.h"
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/KeyComparator.h"
 #include "mapdata/index/ScrambleBuffer.h"
 #include "mapdata/index/TableStream.h"
+#include "mapdata/index/detail/BlockDescrambler.h"
 #include "mapdata/index/detail/IndexTableFiles.h"
 #include "mapdata/index/detail/MakeCounted.h"
 
@@ -23,31 +23,26 @@ namespace {
 
 // The folding comparator's stop answer means the key sorts before the record; searches
 // that order by the answer take it as such (so does the page key table's search).
-bool SortsAfter(int c)
-{
+bool SortsAfter(int c) {
     return c > 0 && c != kCompareStopScan;
 }
 
 } // namespace
 
-IndexFile::IndexFile()
-{
+IndexFile::IndexFile() {
     CreateBlockCache(cache_, 0);
 }
 
-IndexFile::IndexFile(const BlockCachePtr& cache) : cache_(cache)
-{
+IndexFile::IndexFile(const BlockCachePtr& cache) : cache_(cache) {
     if (cache_.IsEmpty())
         CreateBlockCache(cache_, 0);
 }
 
-IndexFile::~IndexFile()
-{
+IndexFile::~IndexFile() {
     Close();
 }
 
-void IndexFile::Close()
-{
+void IndexFile::Close() {
     // This opener's hold on the data file goes back to the cache: the last opener of the
     // file lets the registry drop it, so that nothing keeps it (and the container it lies
     // in) open, while other tables open on the same file keep reading it.
@@ -63,18 +58,15 @@ void IndexFile::Close()
     scrambled_ = false;
 }
 
-bool IndexFile::Open(const wchar_t* path)
-{
+bool IndexFile::Open(const wchar_t* path) {
     return OpenFile(path, false);
 }
 
-bool IndexFile::OpenInContainer(const wchar_t* path)
-{
+bool IndexFile::OpenInContainer(const wchar_t* path) {
     return OpenFile(path, true);
 }
 
-bool IndexFile::ReadHeader(TableStream& stream)
-{
+bool IndexFile::ReadHeader(TableStream& stream) {
     std::uint8_t header[IndexFormat::kHeaderSize];
     std::uint32_t read = stream.Read(header, sizeof header);
     IndexHeader h;
@@ -93,14 +85,13 @@ bool IndexFile::ReadHeader(TableStream& stream)
     if (!fields.Build(h.fieldTypes.data(), static_cast<std::uint32_t>(h.fieldTypes.size()),
                       h.keyCount))
         return IndexError::Report(IndexError::kBadHeader, ErrorSeverity::Error);
-    folding_ = MakeCounted(ComparatorList::FromKeyFields(fields, ComparatorSet::Folding,
-                                                         kIndexFileCollationColumn));
-    collating_ = MakeCounted(ComparatorList::FromKeyFields(fields, ComparatorSet::Collating,
-                                                           kIndexFileCollationColumn));
+    folding_ = MakeCounted(
+        ComparatorList::FromKeyFields(fields, ComparatorSet::Folding, kIndexFileCollationColumn));
+    collating_ = MakeCounted(
+        ComparatorList::FromKeyFields(fields, ComparatorSet::Collating, kIndexFileCollationColumn));
     nameMatch_ = MakeCounted(ComparatorList::NameMatch(fields));
     keyFields_ = MakeCounted(std::move(fields));
-    if (keyFields_.IsEmpty() || folding_.IsEmpty() || collating_.IsEmpty() ||
-        nameMatch_.IsEmpty())
+    if (keyFields_.IsEmpty() || folding_.IsEmpty() || collating_.IsEmpty() || nameMatch_.IsEmpty())
         return IndexError::Report(IndexError::kNoMemory, ErrorSeverity::Error);
 
     if (recordCount_ == 0)
@@ -113,8 +104,7 @@ bool IndexFile::ReadHeader(TableStream& stream)
     return true;
 }
 
-bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
-{
+bool IndexFile::OpenFile(const wchar_t* path, bool inContainer) {
     Close();
     if (path == nullptr || path[0] == 0)
         return IndexError::Report(IndexError::kNoPath, ErrorSeverity::Error);
@@ -123,7 +113,8 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
     {
         TableStream stream;
         if (!stream.Open(path, inContainer))
-            return IndexError::Report(IndexError::kBadHeader, ErrorSeverity::Error); // no header bytes to read
+            return IndexError::Report(IndexError::kBadHeader,
+                                      ErrorSeverity::Error); // no header bytes to read
         if (!ReadHeader(stream))
             return false;
     }
@@ -144,8 +135,7 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer)
     return true;
 }
 
-bool IndexFile::HasKeyTypes(const std::uint16_t* types, std::uint32_t n) const
-{
+bool IndexFile::HasKeyTypes(const std::uint16_t* types, std::uint32_t n) const {
     if (!IsOpen() || keyFields_.IsEmpty() || keyFields_->FieldCount() != n)
         return false;
     for (std::uint32_t i = 0; i < n; ++i)
@@ -154,8 +144,7 @@ bool IndexFile::HasKeyTypes(const std::uint16_t* types, std::uint32_t n) const
     return true;
 }
 
-std::uint32_t IndexFile::RecordsInPage(std::uint32_t page) const
-{
+std::uint32_t IndexFile::RecordsInPage(std::uint32_t page) const {
     if (page == 0 || page > pageCount_)
         return 0;
     if (page < pageCount_)
@@ -164,19 +153,16 @@ std::uint32_t IndexFile::RecordsInPage(std::uint32_t page) const
 }
 
 RecordIterator IndexFile::IteratorOn(std::uint32_t n, const ComparatorListPtr& list,
-                                     DataPageRef&& page) const
-{
+                                     DataPageRef&& page) const {
     return RecordIterator(std::move(page), 1, recordSize_, recordsPerPage_, n, recordCount_ - 1,
                           list);
 }
 
-RecordIterator IndexFile::IteratorOn(std::uint32_t n, const ComparatorListPtr& list) const
-{
+RecordIterator IndexFile::IteratorOn(std::uint32_t n, const ComparatorListPtr& list) const {
     return IteratorOn(n, list, DataPageRef(dataFile_));
 }
 
-RecordIterator IndexFile::IteratorAt(std::uint32_t n) const
-{
+RecordIterator IndexFile::IteratorAt(std::uint32_t n) const {
     if (!IsOpen() || n >= recordCount_)
         return RecordIterator();
     return IteratorOn(n, ComparatorListPtr());
@@ -189,8 +175,7 @@ struct ListComparison {
     const ComparatorList& list;
     const std::uint8_t* key;
     std::uint32_t length;
-    int operator()(const std::uint8_t* record, std::uint32_t size) const
-    {
+    int operator()(const std::uint8_t* record, std::uint32_t size) const {
         return list.Compare(key, length, record, size);
     }
 };
@@ -200,8 +185,7 @@ struct ListComparison {
 template <typename T> struct IntegerComparison {
     T key;
     std::uint32_t offset;
-    int operator()(const std::uint8_t* record, std::uint32_t) const
-    {
+    int operator()(const std::uint8_t* record, std::uint32_t) const {
         T value;
         std::memcpy(&value, record + offset, sizeof(T));
         return key < value ? -1 : (key > value ? 1 : 0);
@@ -215,8 +199,7 @@ struct CollatingFieldComparison {
     KeyField key;
     std::uint32_t offset;
     std::uint32_t width;
-    int operator()(const std::uint8_t* record, std::uint32_t size) const
-    {
+    int operator()(const std::uint8_t* record, std::uint32_t size) const {
         if (offset >= size)
             return 0;
         const KeyField field{record + offset, std::min(width, size - offset)};
@@ -225,8 +208,7 @@ struct CollatingFieldComparison {
 };
 
 template <typename T>
-IntegerComparison<T> IntegerKey(const std::uint8_t* key, std::uint32_t offset)
-{
+IntegerComparison<T> IntegerKey(const std::uint8_t* key, std::uint32_t offset) {
     T value;
     std::memcpy(&value, key + offset, sizeof(T));
     return IntegerComparison<T>{value, offset};
@@ -236,8 +218,7 @@ IntegerComparison<T> IntegerKey(const std::uint8_t* key, std::uint32_t offset)
 
 template <typename Search>
 auto IndexFile::WithComparison(const ComparatorList& list, const std::uint8_t* key,
-                               std::uint32_t length, const Search& search) const
-{
+                               std::uint32_t length, const Search& search) const {
     std::uint32_t type = 0;
     std::uint32_t offset = 0;
     if (list.IntegerOnlyKey(length, type, offset)) {
@@ -276,8 +257,7 @@ auto IndexFile::WithComparison(const ComparatorList& list, const std::uint8_t* k
 
 template <typename Compare>
 std::uint32_t IndexFile::LowerBoundInPage(const Compare& compare, const std::uint8_t* page,
-                                          std::uint32_t count) const
-{
+                                          std::uint32_t count) const {
     std::uint32_t a = 0;
     std::uint32_t b = count - 1;
     while (a < b) {
@@ -296,8 +276,7 @@ std::uint32_t IndexFile::LowerBoundInPage(const Compare& compare, const std::uin
 
 template <typename Compare>
 KeyIterator IndexFile::FindBy(const ComparatorListPtr& list, const Compare& compare,
-                              const std::uint8_t* key, std::uint32_t length) const
-{
+                              const std::uint8_t* key, std::uint32_t length) const {
     std::uint32_t lo = 0;
     std::uint32_t hi = 0;
     if (!pageKeys_.FindPageRangeBy(compare, lo, hi))
@@ -316,20 +295,17 @@ KeyIterator IndexFile::FindBy(const ComparatorListPtr& list, const Compare& comp
     return KeyIterator();
 }
 
-KeyIterator IndexFile::Find(const std::uint8_t* key, std::uint32_t length, bool collated) const
-{
+KeyIterator IndexFile::Find(const std::uint8_t* key, std::uint32_t length, bool collated) const {
     if (!IsOpen() || recordCount_ == 0 || key == nullptr)
         return KeyIterator();
     const ComparatorListPtr& list = collated ? collating_ : folding_;
-    return WithComparison(*list, key, length, [&](const auto& compare) {
-        return FindBy(list, compare, key, length);
-    });
+    return WithComparison(*list, key, length,
+                          [&](const auto& compare) { return FindBy(list, compare, key, length); });
 }
 
 template <typename Compare>
 RecordIterator IndexFile::FindIntervalBy(const ComparatorListPtr& list,
-                                         const Compare& compare) const
-{
+                                         const Compare& compare) const {
     std::uint32_t lo = 0;
     std::uint32_t hi = 0;
     if (!pageKeys_.FindPageRangeBy(compare, lo, hi))
@@ -355,8 +331,7 @@ RecordIterator IndexFile::FindIntervalBy(const ComparatorListPtr& list,
 }
 
 RecordIterator IndexFile::FindInterval(const std::uint8_t* key, std::uint32_t length,
-                                       bool collated) const
-{
+                                       bool collated) const {
     if (!IsOpen() || recordCount_ == 0 || key == nullptr)
         return RecordIterator();
     const ComparatorListPtr& list = collated ? collating_ : folding_;
@@ -366,10 +341,8 @@ RecordIterator IndexFile::FindInterval(const std::uint8_t* key, std::uint32_t le
 
 KeyIterator IndexFile::ScanRange(const ComparatorListPtr& list, const std::uint8_t* key,
                                  std::uint32_t length, std::uint32_t first,
-                                 std::uint32_t last) const
-{
-    if (!IsOpen() || recordCount_ == 0 || key == nullptr || first > last ||
-        first >= recordCount_)
+                                 std::uint32_t last) const {
+    if (!IsOpen() || recordCount_ == 0 || key == nullptr || first > last || first >= recordCount_)
         return KeyIterator();
     if (last >= recordCount_)
         last = recordCount_ - 1;
@@ -401,13 +374,11 @@ KeyIterator IndexFile::ScanRange(const ComparatorListPtr& list, const std::uint8
 }
 
 KeyIterator IndexFile::FindInRange(const std::uint8_t* key, std::uint32_t length, bool collated,
-                                   std::uint32_t first, std::uint32_t last) const
-{
+                                   std::uint32_t first, std::uint32_t last) const {
     return ScanRange(collated ? collating_ : folding_, key, length, first, last);
 }
 
 KeyIterator IndexFile::FindNameInRange(const std::uint8_t* key, std::uint32_t length,
-                                       std::uint32_t first, std::uint32_t last) const
-{
+                                       std::uint32_t first, std::uint32_t last) const {
     return ScanRange(nameMatch_, key, length, first, last);
 }

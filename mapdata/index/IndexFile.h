@@ -10,11 +10,11 @@
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/STModel.h"
 #include "mapdata/cache/BlockCache.h"
-#include "mapdata/index/RecordIterator.h"
 #include "mapdata/index/ComparatorList.h"
 #include "mapdata/index/IndexFormat.h"
 #include "mapdata/index/KeyFieldList.h"
 #include "mapdata/index/KeyIterator.h"
+#include "mapdata/index/RecordIterator.h"
 #include "mapdata/index/detail/PageKeyTable.h"
 
 #include <cstdint>
@@ -50,15 +50,14 @@ public:
     KeyIterator Find(const std::uint8_t* key, std::uint32_t length, bool collated) const;
     // The record i with record i <= key < record i + 1 in a table of interval starts;
     // never the last record of the file.
-    RecordIterator FindInterval(const std::uint8_t* key, std::uint32_t length,
-                                bool collated) const;
+    RecordIterator FindInterval(const std::uint8_t* key, std::uint32_t length, bool collated) const;
     // The first record numbered in [first, last] that equals the key, by scanning; the
     // folding list ends the scan where no later record can match.
     KeyIterator FindInRange(const std::uint8_t* key, std::uint32_t length, bool collated,
                             std::uint32_t first, std::uint32_t last) const;
     // The same with the name-match list (the key's name occurs in the record's).
-    KeyIterator FindNameInRange(const std::uint8_t* key, std::uint32_t length,
-                                std::uint32_t first, std::uint32_t last) const;
+    KeyIterator FindNameInRange(const std::uint8_t* key, std::uint32_t length, std::uint32_t first,
+                                std::uint32_t last) const;
 
     std::uint32_t RecordSize() const { return recordSize_; }
     std::uint32_t PageSize() const { return pageSize_; }
@@ -79,8 +78,8 @@ private:
     // Runs `search` with the comparison of the key against a record: the list's, or for
     // a key that comes down to one integer field, that integer's comparison inline.
     template <typename Search>
-    auto WithComparison(const ComparatorList& list, const std::uint8_t* key,
-                        std::uint32_t length, const Search& search) const;
+    auto WithComparison(const ComparatorList& list, const std::uint8_t* key, std::uint32_t length,
+                        const Search& search) const;
     // Lower bound of the key among the records of a loaded data page; `compare` (record,
     // record size) answers the key's comparison with a record.
     template <typename Compare>

@@ -3,14 +3,12 @@
 #include "framework/storage/LittleEndian.h"
 #include "mapdata/index/FieldTypes.h"
 
-std::uint32_t IndexHeader::PageCount() const
-{
+std::uint32_t IndexHeader::PageCount() const {
     std::uint32_t r = RecordsPerPage();
     return r != 0 ? recordCount / r + (recordCount % r != 0 ? 1 : 0) : 0;
 }
 
-std::uint32_t ParseIndexHeader(const std::uint8_t* bytes, std::size_t size, IndexHeader& out)
-{
+std::uint32_t ParseIndexHeader(const std::uint8_t* bytes, std::size_t size, IndexHeader& out) {
     using namespace IndexFormat;
     out = IndexHeader();
     if (bytes == nullptr || size < kHeaderSize)

@@ -3,8 +3,7 @@
 #include "mapdata/index/FieldTypes.h"
 
 bool KeyFieldList::Build(const std::uint16_t* types, std::uint32_t fieldCount,
-                         std::uint32_t keyCount)
-{
+                         std::uint32_t keyCount) {
     fields_.clear();
     keyCount_ = 0;
     if (keyCount > fieldCount)
@@ -24,13 +23,11 @@ bool KeyFieldList::Build(const std::uint16_t* types, std::uint32_t fieldCount,
     return true;
 }
 
-std::uint32_t KeyFieldList::FieldsSize() const
-{
+std::uint32_t KeyFieldList::FieldsSize() const {
     return fields_.empty() ? 0 : fields_.back().offset + fields_.back().width;
 }
 
-std::uint32_t KeyFieldList::KeySize() const
-{
+std::uint32_t KeyFieldList::KeySize() const {
     if (keyCount_ == 0)
         return 0;
     const KeyFieldDesc& last = fields_[keyCount_ - 1];

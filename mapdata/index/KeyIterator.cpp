@@ -17,13 +17,11 @@ static_assert(std::is_standard_layout_v<SearchKeyBlock>);
 
 } // namespace
 
-SearchKeyFactory::Rep* SearchKeyFactory::AllocRep(SearchKey* object)
-{
+SearchKeyFactory::Rep* SearchKeyFactory::AllocRep(SearchKey* object) {
     return new (std::nothrow) Rep{1, object};
 }
 
-void SearchKeyFactory::DeallocRep(Rep* rep)
-{
+void SearchKeyFactory::DeallocRep(Rep* rep) {
     auto* block = reinterpret_cast<SearchKeyBlock*>(rep);
     if (rep->object == &block->key) {
         delete block;
@@ -33,8 +31,7 @@ void SearchKeyFactory::DeallocRep(Rep* rep)
     delete rep;
 }
 
-SearchKeyPtr MakeSearchKey(const std::uint8_t* bytes, std::uint32_t length)
-{
+SearchKeyPtr MakeSearchKey(const std::uint8_t* bytes, std::uint32_t length) {
     auto* block = new (std::nothrow) SearchKeyBlock;
     if (block == nullptr)
         return SearchKeyPtr();
@@ -48,17 +45,12 @@ SearchKeyPtr MakeSearchKey(const std::uint8_t* bytes, std::uint32_t length)
 }
 
 KeyIterator::KeyIterator(const RecordIterator& at, const SearchKeyPtr& key)
-    : RecordIterator(at), key_(key)
-{
-}
+    : RecordIterator(at), key_(key) {}
 
 KeyIterator::KeyIterator(RecordIterator&& at, SearchKeyPtr&& key)
-    : RecordIterator(std::move(at)), key_(std::move(key))
-{
-}
+    : RecordIterator(std::move(at)), key_(std::move(key)) {}
 
-void KeyIterator::Next()
-{
+void KeyIterator::Next() {
     RecordIterator::Next();
     if (IsValid()) {
         const ComparatorListPtr& list = KeyHolder();
@@ -72,8 +64,7 @@ void KeyIterator::Next()
         key_.release();
 }
 
-void KeyIterator::Reset()
-{
+void KeyIterator::Reset() {
     RecordIterator::Reset();
     key_.release();
 }

@@ -11,15 +11,13 @@ struct Digraph {
 
 constexpr Digraph kDigraphs[] = {{'A', 0xC4}, {'O', 0xD6}, {'U', 0xDC}};
 
-std::int32_t Weight5(std::uint8_t c)
-{
+std::int32_t Weight5(std::uint8_t c) {
     return kWeightTables[kWeightAccentCaseBlind][c];
 }
 
 } // namespace
 
-std::uint8_t FoldCharacter(const std::uint8_t*& p, bool reduceDigraphs, bool toUmlaut)
-{
+std::uint8_t FoldCharacter(const std::uint8_t*& p, bool reduceDigraphs, bool toUmlaut) {
     std::uint8_t f = FoldByte(*p);
     if (f == ' ') {
         while (p[1] != 0 && FoldByte(p[1]) == ' ')
@@ -37,8 +35,7 @@ std::uint8_t FoldCharacter(const std::uint8_t*& p, bool reduceDigraphs, bool toU
     return f;
 }
 
-std::string FoldNameCharacters(const char* name, bool reduceDigraphs, bool toUmlaut)
-{
+std::string FoldNameCharacters(const char* name, bool reduceDigraphs, bool toUmlaut) {
     std::string folded;
     if (name == nullptr)
         return folded;
@@ -48,8 +45,7 @@ std::string FoldNameCharacters(const char* name, bool reduceDigraphs, bool toUml
     return folded;
 }
 
-std::uint32_t ClassifyName(const char* name)
-{
+std::uint32_t ClassifyName(const char* name) {
     if (name == nullptr)
         return 0;
     std::string folded = FoldNameCharacters(name, true, false);

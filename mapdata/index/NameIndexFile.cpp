@@ -10,8 +10,7 @@
 namespace {
 
 // The name part of a key as a zero-terminated text, bounded by the key's length.
-std::string NamePart(const std::uint8_t* key, std::uint32_t length, std::uint32_t prefix)
-{
+std::string NamePart(const std::uint8_t* key, std::uint32_t length, std::uint32_t prefix) {
     if (prefix >= length) {
         return {};
     }
@@ -22,22 +21,20 @@ std::string NamePart(const std::uint8_t* key, std::uint32_t length, std::uint32_
 
 } // namespace
 
-std::uint32_t NameIndexFile::GroupPrefixSize() const
-{
+std::uint32_t NameIndexFile::GroupPrefixSize() const {
     if (KeyFields().IsEmpty() || KeyFields()->KeyCount() == 0) {
         return 0;
     }
     return KeyFields()->Fields()[KeyFields()->KeyCount() - 1].offset;
 }
 
-void NameIndexFile::RewriteKey(std::uint8_t* key, std::uint32_t length, bool toUmlaut)
-{
+void NameIndexFile::RewriteKey(std::uint8_t* key, std::uint32_t length, bool toUmlaut) {
     const std::uint32_t prefix = GroupPrefixSize();
     if (toUmlaut) {
         savedKey_.assign(key, key + length);
     }
-    const std::string folded = FoldNameCharacters(NamePart(key, length, prefix).c_str(), false,
-                                                  toUmlaut);
+    const std::string folded =
+        FoldNameCharacters(NamePart(key, length, prefix).c_str(), false, toUmlaut);
     if (prefix >= length) {
         return;
     }
@@ -47,8 +44,7 @@ void NameIndexFile::RewriteKey(std::uint8_t* key, std::uint32_t length, bool toU
     std::memcpy(key + prefix, folded.data(), std::min(folded.size(), room));
 }
 
-bool NameIndexFile::SetGroupRange(const std::uint8_t* key, std::uint32_t length)
-{
+bool NameIndexFile::SetGroupRange(const std::uint8_t* key, std::uint32_t length) {
     if (KeyFields().IsEmpty()) {
         return false;
     }
@@ -85,8 +81,7 @@ bool NameIndexFile::SetGroupRange(const std::uint8_t* key, std::uint32_t length)
     return true;
 }
 
-bool NameIndexFile::FirstLetterStart(const std::uint8_t* key, std::uint32_t length)
-{
+bool NameIndexFile::FirstLetterStart(const std::uint8_t* key, std::uint32_t length) {
     const std::uint32_t prefix = GroupPrefixSize();
     if (length <= prefix) {
         return false;
@@ -102,9 +97,8 @@ bool NameIndexFile::FirstLetterStart(const std::uint8_t* key, std::uint32_t leng
     return true;
 }
 
-NameSearchCursor NameIndexFile::Search(std::uint8_t* key, std::uint32_t length,
-                                       std::uint32_t mode, bool keepDigraphs)
-{
+NameSearchCursor NameIndexFile::Search(std::uint8_t* key, std::uint32_t length, std::uint32_t mode,
+                                       bool keepDigraphs) {
     if (key == nullptr || !SetGroupRange(key, length)) {
         return NameSearchCursor();
     }
@@ -153,6 +147,5 @@ NameSearchCursor NameIndexFile::Search(std::uint8_t* key, std::uint32_t length,
     const std::uint8_t* text = HasSavedKey() ? savedKey_.data() : key;
     const std::uint32_t textLength =
         HasSavedKey() ? static_cast<std::uint32_t>(savedKey_.size()) : length;
-    return NameSearchCursor(FindNameInRange(text, textLength, rangeFirst_, rangeLast_), this,
-                            mode);
+    return NameSearchCursor(FindNameInRange(text, textLength, rangeFirst_, rangeLast_), this, mode);
 }

@@ -4,8 +4,7 @@
 
 namespace {
 
-std::uint32_t BoundedLength(const std::uint8_t* text, std::uint32_t width)
-{
+std::uint32_t BoundedLength(const std::uint8_t* text, std::uint32_t width) {
     std::uint32_t n = 0;
     while (n < width && text[n] != 0)
         ++n;
@@ -14,8 +13,7 @@ std::uint32_t BoundedLength(const std::uint8_t* text, std::uint32_t width)
 
 // The character at i is an E after A, O or U, or an S after S (all folded): a
 // spelling variant that the match skips.
-bool IsVariantLetter(const std::uint8_t* text, std::uint32_t i)
-{
+bool IsVariantLetter(const std::uint8_t* text, std::uint32_t i) {
     if (i == 0)
         return false;
     std::uint8_t c = FoldByte(text[i]);
@@ -26,8 +24,7 @@ bool IsVariantLetter(const std::uint8_t* text, std::uint32_t i)
 }
 
 bool MatchesAt(const std::uint8_t* key, std::uint32_t keyLength, const std::uint8_t* text,
-               std::uint32_t textLength)
-{
+               std::uint32_t textLength) {
     if (FoldByte(key[0]) != FoldByte(text[0]))
         return false;
     std::uint32_t i = 1;
@@ -54,8 +51,7 @@ bool MatchesAt(const std::uint8_t* key, std::uint32_t keyLength, const std::uint
 
 } // namespace
 
-int NameMatchComparator::Compare(const KeyField& key, const KeyField& record) const
-{
+int NameMatchComparator::Compare(const KeyField& key, const KeyField& record) const {
     if (key.data == nullptr || key.width == 0 || key.data[0] == 0)
         return 0;
     if (record.data == nullptr)

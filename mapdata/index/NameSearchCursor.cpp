@@ -7,8 +7,7 @@
 
 namespace {
 
-void Extend(std::uint32_t& first, std::uint32_t& last, bool& set, std::uint32_t n)
-{
+void Extend(std::uint32_t& first, std::uint32_t& last, bool& set, std::uint32_t n) {
     if (!set) {
         first = last = n;
         set = true;
@@ -26,46 +25,38 @@ void Extend(std::uint32_t& first, std::uint32_t& last, bool& set, std::uint32_t 
 
 NameSearchCursor::NameSearchCursor(const KeyIterator& found, NameIndexFile* searched,
                                    std::uint32_t searchMode)
-    : KeyIterator(found), mode(searchMode), file(searched)
-{
+    : KeyIterator(found), mode(searchMode), file(searched) {
     if (!IsValid()) {
         End();
     }
 }
 
-bool NameSearchCursor::InExactRange(std::uint32_t n) const
-{
+bool NameSearchCursor::InExactRange(std::uint32_t n) const {
     return exactSet && n >= exactFirst && n <= exactLast;
 }
 
-bool NameSearchCursor::InVariantRange(std::uint32_t n) const
-{
+bool NameSearchCursor::InVariantRange(std::uint32_t n) const {
     return variantSet && n >= variantFirst && n <= variantLast;
 }
 
-void NameSearchCursor::ExtendExactRange(std::uint32_t n)
-{
+void NameSearchCursor::ExtendExactRange(std::uint32_t n) {
     Extend(exactFirst, exactLast, exactSet, n);
 }
 
-void NameSearchCursor::ExtendVariantRange(std::uint32_t n)
-{
+void NameSearchCursor::ExtendVariantRange(std::uint32_t n) {
     Extend(variantFirst, variantLast, variantSet, n);
 }
 
-void NameSearchCursor::End()
-{
+void NameSearchCursor::End() {
     KeyIterator::Reset();
     file = nullptr;
 }
 
-void NameSearchCursor::TakeOver(const KeyIterator& found)
-{
+void NameSearchCursor::TakeOver(const KeyIterator& found) {
     static_cast<KeyIterator&>(*this) = found;
 }
 
-int NameSearchCursor::HeldCompare() const
-{
+int NameSearchCursor::HeldCompare() const {
     if (KeyHolder().IsEmpty() || Key().IsEmpty()) {
         return 1;
     }
@@ -74,8 +65,7 @@ int NameSearchCursor::HeldCompare() const
                                 RecordSize());
 }
 
-void NameSearchCursor::Next()
-{
+void NameSearchCursor::Next() {
     for (;;) {
         const Step step = StepOnce();
         if (step == Step::Result) {
@@ -88,8 +78,7 @@ void NameSearchCursor::Next()
     }
 }
 
-NameSearchCursor::Step NameSearchCursor::StepOnce()
-{
+NameSearchCursor::Step NameSearchCursor::StepOnce() {
     if (file == nullptr || !IsValid()) {
         return Step::End;
     }
@@ -126,8 +115,7 @@ NameSearchCursor::Step NameSearchCursor::StepOnce()
     return SubstringStep();
 }
 
-NameSearchCursor::Step NameSearchCursor::EndExactPhase()
-{
+NameSearchCursor::Step NameSearchCursor::EndExactPhase() {
     exactPhase = 0;
     const std::uint32_t from = exactSet ? exactLast + 1 : Index();
     const std::uint32_t to = file->RangeLast();
@@ -144,7 +132,7 @@ NameSearchCursor::Step NameSearchCursor::EndExactPhase()
     if (!found.IsValid() && file->HasSavedKey()) {
         const std::vector<std::uint8_t>& saved = file->SavedKey();
         found = file->FindInRange(saved.data(), static_cast<std::uint32_t>(saved.size()), true,
-                                   from, to);
+                                  from, to);
     }
     if (found.IsValid()) {
         TakeOver(found);
@@ -161,15 +149,13 @@ NameSearchCursor::Step NameSearchCursor::EndExactPhase()
     return StartSubstringPhase();
 }
 
-NameSearchCursor::Step NameSearchCursor::StartSubstringPhase()
-{
+NameSearchCursor::Step NameSearchCursor::StartSubstringPhase() {
     exactPhase = scanPhase = 0;
     std::vector<std::uint8_t> text =
-        file->HasSavedKey() ? file->SavedKey() : (Key().IsEmpty() ? std::vector<std::uint8_t>()
-                                                                    : Key()->bytes);
-    KeyIterator found = file->FindNameInRange(
-        text.data(), static_cast<std::uint32_t>(text.size()), file->RangeFirst(),
-        file->RangeLast());
+        file->HasSavedKey() ? file->SavedKey()
+                            : (Key().IsEmpty() ? std::vector<std::uint8_t>() : Key()->bytes);
+    KeyIterator found = file->FindNameInRange(text.data(), static_cast<std::uint32_t>(text.size()),
+                                              file->RangeFirst(), file->RangeLast());
     if (!found.IsValid()) {
         return Step::End;
     }
@@ -177,8 +163,7 @@ NameSearchCursor::Step NameSearchCursor::StartSubstringPhase()
     return IsReturned(Index()) ? Step::Skip : Step::Result;
 }
 
-NameSearchCursor::Step NameSearchCursor::SubstringStep()
-{
+NameSearchCursor::Step NameSearchCursor::SubstringStep() {
     if (HeldCompare() != 0) {
         std::vector<std::uint8_t> held = Key()->bytes;
         KeyIterator found = file->FindNameInRange(

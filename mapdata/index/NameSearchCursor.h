@@ -30,8 +30,7 @@ public:
 
     // The four flag bytes as one word: exact phase bit 0, scan phase bit 8, digraph
     // variant pending bit 16, accent variant pending bit 24.
-    std::uint32_t FlagWord() const
-    {
+    std::uint32_t FlagWord() const {
         return std::uint32_t(exactPhase) | (std::uint32_t(scanPhase) << 8) |
                (std::uint32_t(digraphPending) << 16) | (std::uint32_t(accentPending) << 24);
     }

@@ -6,13 +6,11 @@
 
 #include <cstring>
 
-template <typename T>
-class NumericComparator final : public KeyComparator {
+template <typename T> class NumericComparator final : public KeyComparator {
 public:
     constexpr NumericComparator() = default;
 
-    int Compare(const KeyField& key, const KeyField& record) const override
-    {
+    int Compare(const KeyField& key, const KeyField& record) const override {
         // A key or record that does not hold the whole field does not constrain it.
         if (key.data == nullptr || record.data == nullptr || key.width < sizeof(T) ||
             record.width < sizeof(T))

@@ -4,24 +4,20 @@
 
 PageKeyTable::PageKeyTable(std::vector<std::uint8_t> bytes, std::uint32_t entrySize,
                            std::uint32_t entryCount)
-    : bytes_(std::move(bytes)), entrySize_(entrySize), entryCount_(entryCount)
-{
+    : bytes_(std::move(bytes)), entrySize_(entrySize), entryCount_(entryCount) {
     if (std::uint64_t(entrySize_) * entryCount_ > bytes_.size()) {
         Clear();
     }
 }
 
-void PageKeyTable::Clear()
-{
+void PageKeyTable::Clear() {
     std::vector<std::uint8_t>().swap(bytes_);
     entrySize_ = 0;
     entryCount_ = 0;
 }
 
 bool PageKeyTable::FindPageRange(const ComparatorList& list, const std::uint8_t* key,
-                                 std::uint32_t length, std::uint32_t& lo,
-                                 std::uint32_t& hi) const
-{
+                                 std::uint32_t length, std::uint32_t& lo, std::uint32_t& hi) const {
     if (key == nullptr)
         return false;
     return FindPageRangeBy(

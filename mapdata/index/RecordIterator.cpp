@@ -7,17 +7,14 @@ RecordIterator::RecordIterator(const DataFilePtr& file, std::uint32_t firstPage,
                                std::uint32_t current, std::uint32_t end,
                                const ComparatorListPtr& keyHolder)
     : RecordIterator(DataPageRef(file), firstPage, recordSize, recordsPerPage, current, end,
-                     keyHolder)
-{
-}
+                     keyHolder) {}
 
 RecordIterator::RecordIterator(const DataPageRef& page, std::uint32_t firstPage,
                                std::uint32_t recordSize, std::uint32_t recordsPerPage,
                                std::uint32_t current, std::uint32_t end,
                                const ComparatorListPtr& keyHolder)
     : DataPageRef(page), recordSize_(recordSize), current_(current), end_(end),
-      recordsPerPage_(recordsPerPage), keyHolder_(keyHolder)
-{
+      recordsPerPage_(recordsPerPage), keyHolder_(keyHolder) {
     Seat(firstPage);
 }
 
@@ -26,13 +23,11 @@ RecordIterator::RecordIterator(DataPageRef&& page, std::uint32_t firstPage,
                                std::uint32_t current, std::uint32_t end,
                                const ComparatorListPtr& keyHolder)
     : DataPageRef(std::move(page)), recordSize_(recordSize), current_(current), end_(end),
-      recordsPerPage_(recordsPerPage), keyHolder_(keyHolder)
-{
+      recordsPerPage_(recordsPerPage), keyHolder_(keyHolder) {
     Seat(firstPage);
 }
 
-void RecordIterator::Seat(std::uint32_t firstPage)
-{
+void RecordIterator::Seat(std::uint32_t firstPage) {
     if (recordsPerPage_ == 0 || recordSize_ == 0 || current_ > end_) {
         Reset();
         return;
@@ -45,16 +40,14 @@ void RecordIterator::Seat(std::uint32_t firstPage)
     record_ = PageData() + std::uint64_t(current_ % recordsPerPage_) * recordSize_;
 }
 
-void RecordIterator::Reset()
-{
+void RecordIterator::Reset() {
     ReleasePage();
     record_ = nullptr;
     recordSize_ = 0;
     keyHolder_.release();
 }
 
-void RecordIterator::Next()
-{
+void RecordIterator::Next() {
     if (!IsValid())
         return;
     if (current_ == end_) {

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-void ScrambleBuffer(void* buffer, std::size_t size, std::uint32_t seed)
-{
+void ScrambleBuffer(void* buffer, std::size_t size, std::uint32_t seed) {
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     std::uint32_t state = seed;
     for (std::size_t offset = 0; offset + 4 <= size; offset += 4) {

@@ -19,8 +19,7 @@ constexpr std::uint32_t kIncrement = 1013904223u;
 constexpr std::uint32_t kPageKeyTableSeed = 0x2F6B1C3Au;
 
 // Seed of data page n (page 1 is the first after the header page).
-constexpr std::uint32_t PageSeed(std::uint32_t page)
-{
+constexpr std::uint32_t PageSeed(std::uint32_t page) {
     return page - 1u;
 }
 

@@ -4,13 +4,11 @@
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 
-TableStream::~TableStream()
-{
+TableStream::~TableStream() {
     Close();
 }
 
-bool TableStream::Open(const wchar_t* path, bool inContainer)
-{
+bool TableStream::Open(const wchar_t* path, bool inContainer) {
     Close();
     inContainer_ = inContainer;
     if (inContainer_) {
@@ -23,8 +21,7 @@ bool TableStream::Open(const wchar_t* path, bool inContainer)
     return handle_ != INVALID_HANDLE_VALUE;
 }
 
-void TableStream::Close()
-{
+void TableStream::Close() {
     if (handle_ == INVALID_HANDLE_VALUE) {
         return;
     }
@@ -36,8 +33,7 @@ void TableStream::Close()
     handle_ = INVALID_HANDLE_VALUE;
 }
 
-std::uint32_t TableStream::Size()
-{
+std::uint32_t TableStream::Size() {
     if (handle_ == INVALID_HANDLE_VALUE) {
         return 0;
     }
@@ -53,8 +49,7 @@ std::uint32_t TableStream::Size()
     return end == 0xFFFFFFFFu ? 0 : end;
 }
 
-std::uint32_t TableStream::Seek(std::uint32_t offset)
-{
+std::uint32_t TableStream::Seek(std::uint32_t offset) {
     if (handle_ == INVALID_HANDLE_VALUE || offset > 0x7FFFFFFFu) {
         return 0xFFFFFFFFu;
     }
@@ -64,8 +59,7 @@ std::uint32_t TableStream::Seek(std::uint32_t offset)
     return SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN);
 }
 
-std::uint32_t TableStream::Read(void* buffer, std::uint32_t count)
-{
+std::uint32_t TableStream::Read(void* buffer, std::uint32_t count) {
     if (handle_ == INVALID_HANDLE_VALUE) {
         return 0;
     }

@@ -1,7 +1,6 @@
 #include "mapdata/index/TypedIndexFile.h"
 
-TypedKeyIterator TypedIndexFile::Find(const TypedKeyValue& value, bool collated) const
-{
+TypedKeyIterator TypedIndexFile::Find(const TypedKeyValue& value, bool collated) const {
     KeyField bytes = value.GetBytes();
     if (bytes.data == nullptr)
         return TypedKeyIterator();

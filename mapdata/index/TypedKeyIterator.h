@@ -9,9 +9,7 @@ class TypedKeyIterator : public KeyIterator {
 public:
     TypedKeyIterator() = default;
     TypedKeyIterator(const KeyIterator& found, const KeyFieldListPtr& fields)
-        : KeyIterator(found), fields_(fields)
-    {
-    }
+        : KeyIterator(found), fields_(fields) {}
 
     const KeyFieldListPtr& Fields() const { return fields_; }
 

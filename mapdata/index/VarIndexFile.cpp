@@ -14,25 +14,21 @@
 #include <utility>
 #include <vector>
 
-VarIndexFile::VarIndexFile()
-{
+VarIndexFile::VarIndexFile() {
     CreateBlockCache(cache_, 0);
 }
 
-VarIndexFile::VarIndexFile(const BlockCachePtr& cache) : cache_(cache)
-{
+VarIndexFile::VarIndexFile(const BlockCachePtr& cache) : cache_(cache) {
     if (cache_.IsEmpty()) {
         CreateBlockCache(cache_, 0);
     }
 }
 
-VarIndexFile::~VarIndexFile()
-{
+VarIndexFile::~VarIndexFile() {
     Close();
 }
 
-void VarIndexFile::Close()
-{
+void VarIndexFile::Close() {
     // This opener's hold on the data file goes back to the cache: the last opener of the
     // file lets the registry drop it, so that nothing keeps it (and the container it lies
     // in) open, while other tables open on the same file keep reading it.
@@ -47,18 +43,15 @@ void VarIndexFile::Close()
     pageSize_ = pageCount_ = recordCount_ = collationColumn_ = 0;
 }
 
-bool VarIndexFile::Open(const wchar_t* path)
-{
+bool VarIndexFile::Open(const wchar_t* path) {
     return OpenFile(path, false);
 }
 
-bool VarIndexFile::OpenInContainer(const wchar_t* path)
-{
+bool VarIndexFile::OpenInContainer(const wchar_t* path) {
     return OpenFile(path, true);
 }
 
-bool VarIndexFile::ReadHeader(TableStream& stream)
-{
+bool VarIndexFile::ReadHeader(TableStream& stream) {
     std::uint8_t header[VarIndexFormat::kHeaderSize];
     const std::uint32_t read = stream.Read(header, sizeof header);
     VarIndexHeader h;
@@ -96,8 +89,7 @@ bool VarIndexFile::ReadHeader(TableStream& stream)
     return true;
 }
 
-bool VarIndexFile::OpenFile(const wchar_t* path, bool inContainer)
-{
+bool VarIndexFile::OpenFile(const wchar_t* path, bool inContainer) {
     Close();
     if (path == nullptr || path[0] == 0) {
         return IndexError::Report(IndexError::kNoPath, ErrorSeverity::Error);
@@ -108,7 +100,8 @@ bool VarIndexFile::OpenFile(const wchar_t* path, bool inContainer)
     {
         TableStream stream;
         if (!stream.Open(path, inContainer)) {
-            return IndexError::Report(IndexError::kBadHeader, ErrorSeverity::Error); // no header bytes to read
+            return IndexError::Report(IndexError::kBadHeader,
+                                      ErrorSeverity::Error); // no header bytes to read
         }
         if (!ReadHeader(stream)) {
             return false;
@@ -123,8 +116,7 @@ bool VarIndexFile::OpenFile(const wchar_t* path, bool inContainer)
 }
 
 VarKeyIterator VarIndexFile::Find(const std::uint8_t* key, std::uint32_t length,
-                                  bool collated) const
-{
+                                  bool collated) const {
     if (!IsOpen() || recordCount_ == 0 || key == nullptr) {
         return VarKeyIterator();
     }

@@ -13,8 +13,8 @@
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/index/ComparatorList.h"
 #include "mapdata/index/KeyFieldList.h"
-#include "mapdata/index/detail/PageKeyTable.h"
 #include "mapdata/index/VarKeyIterator.h"
+#include "mapdata/index/detail/PageKeyTable.h"
 
 #include <cstdint>
 

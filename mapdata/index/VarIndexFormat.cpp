@@ -5,8 +5,7 @@
 #include "mapdata/index/IndexFormat.h"
 
 std::uint32_t ParseVarIndexHeader(const std::uint8_t* bytes, std::size_t size,
-                                  VarIndexHeader& out)
-{
+                                  VarIndexHeader& out) {
     using namespace VarIndexFormat;
     out = VarIndexHeader();
     if (bytes == nullptr || size < kHeaderSize || ReadLe32(bytes + kMagicOffset) != kMagic) {

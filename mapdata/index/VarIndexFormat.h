@@ -49,5 +49,4 @@ struct VarIndexHeader {
 // 152 bytes, a wrong magic, or a layout that cannot be read (more than 64 fields, an
 // unknown field type, a collation column above 6, pages too small for a record length);
 // IndexError::kOldVersion for a version below 4022002.
-std::uint32_t ParseVarIndexHeader(const std::uint8_t* bytes, std::size_t size,
-                                  VarIndexHeader& out);
+std::uint32_t ParseVarIndexHeader(const std::uint8_t* bytes, std::size_t size, VarIndexHeader& out);

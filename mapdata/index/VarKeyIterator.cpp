@@ -5,8 +5,7 @@
 
 VarKeyIterator::VarKeyIterator(const DataPageRef& page, std::uint32_t position,
                                const ComparatorListPtr& list, const SearchKeyPtr& key)
-    : page_(page), list_(list), key_(key)
-{
+    : page_(page), list_(list), key_(key) {
     std::uint32_t length = 0;
     if (RecordAt(page_.PageData(), page_.PageSize(), position, length)) {
         Take(position, length);
@@ -16,8 +15,7 @@ VarKeyIterator::VarKeyIterator(const DataPageRef& page, std::uint32_t position,
 }
 
 bool VarKeyIterator::RecordAt(const std::uint8_t* page, std::uint32_t pageSize,
-                              std::uint32_t position, std::uint32_t& length)
-{
+                              std::uint32_t position, std::uint32_t& length) {
     using VarIndexFormat::kLengthSize;
     if (page == nullptr || position > pageSize || pageSize - position < kLengthSize) {
         return false;
@@ -27,15 +25,13 @@ bool VarKeyIterator::RecordAt(const std::uint8_t* page, std::uint32_t pageSize,
     return length != 0 && length <= pageSize - position - kLengthSize;
 }
 
-void VarKeyIterator::Take(std::uint32_t position, std::uint32_t length)
-{
+void VarKeyIterator::Take(std::uint32_t position, std::uint32_t length) {
     position_ = position;
     length_ = length;
     record_ = page_.PageData() + position + VarIndexFormat::kLengthSize;
 }
 
-void VarKeyIterator::Next()
-{
+void VarKeyIterator::Next() {
     if (!IsValid()) {
         return;
     }
@@ -59,14 +55,13 @@ void VarKeyIterator::Next()
         }
     }
     if (list_.IsEmpty() || key_.IsEmpty() ||
-        list_->Compare(key_->bytes.data(), static_cast<std::uint32_t>(key_->bytes.size()),
-                       record_, length_) != 0) {
+        list_->Compare(key_->bytes.data(), static_cast<std::uint32_t>(key_->bytes.size()), record_,
+                       length_) != 0) {
         Reset();
     }
 }
 
-void VarKeyIterator::Reset()
-{
+void VarKeyIterator::Reset() {
     page_.ReleasePage();
     record_ = nullptr;
     position_ = 0;

@@ -34,8 +34,8 @@ public:
     // The record at `position` of a page of `pageSize` bytes: false when no length fits
     // there, the length is 0 (the page's records end) or the record would run past the
     // page end.
-    static bool RecordAt(const std::uint8_t* page, std::uint32_t pageSize,
-                         std::uint32_t position, std::uint32_t& length);
+    static bool RecordAt(const std::uint8_t* page, std::uint32_t pageSize, std::uint32_t position,
+                         std::uint32_t& length);
 
 private:
     void Take(std::uint32_t position, std::uint32_t length);

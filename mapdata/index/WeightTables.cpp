@@ -2,13 +2,11 @@
 
 namespace {
 
-constexpr std::int32_t W(int c)
-{
+constexpr std::int32_t W(int c) {
     return 32 * c;
 }
 
-constexpr WeightTable ByteOrder()
-{
+constexpr WeightTable ByteOrder() {
     WeightTable t{};
     for (int c = 0; c < 256; ++c)
         t[c] = W(c);
@@ -16,15 +14,13 @@ constexpr WeightTable ByteOrder()
 }
 
 // a to z take the weights of A to Z.
-constexpr void LowerAsUpper(WeightTable& t)
-{
+constexpr void LowerAsUpper(WeightTable& t) {
     for (int c = 'a'; c <= 'z'; ++c)
         t[c] = t[c - 32];
 }
 
 // Codes 224 to 252 except 247 (the division sign) take the weight of the code 32 below.
-constexpr void AccentedLowerAsUpper(WeightTable& t)
-{
+constexpr void AccentedLowerAsUpper(WeightTable& t) {
     for (int c = 224; c <= 252; ++c)
         if (c != 247)
             t[c] = t[c - 32];
@@ -38,24 +34,21 @@ struct Accent {
 
 // Accented letters in upper case; the lower-case forms are 32 above.
 constexpr Accent kAccents[] = {
-    {0xC0, 'A', 2}, {0xC1, 'A', 3}, {0xC2, 'A', 4}, {0xC3, 'A', 5}, {0xC4, 'A', 1},
-    {0xC5, 'A', 6}, {0xC6, 'A', 7}, {0xC7, 'C', 1}, {0xC8, 'E', 1}, {0xC9, 'E', 2},
-    {0xCA, 'E', 3}, {0xCB, 'E', 4}, {0xCC, 'I', 1}, {0xCD, 'I', 2}, {0xCE, 'I', 3},
-    {0xCF, 'I', 4}, {0xD1, 'N', 1}, {0xD2, 'O', 2}, {0xD3, 'O', 3}, {0xD4, 'O', 4},
-    {0xD5, 'O', 5}, {0xD6, 'O', 1}, {0xD8, 'O', 6}, {0xD9, 'U', 2}, {0xDA, 'U', 3},
-    {0xDB, 'U', 4}, {0xDC, 'U', 1}, {0xDD, 'Y', 1},
+    {0xC0, 'A', 2}, {0xC1, 'A', 3}, {0xC2, 'A', 4}, {0xC3, 'A', 5}, {0xC4, 'A', 1}, {0xC5, 'A', 6},
+    {0xC6, 'A', 7}, {0xC7, 'C', 1}, {0xC8, 'E', 1}, {0xC9, 'E', 2}, {0xCA, 'E', 3}, {0xCB, 'E', 4},
+    {0xCC, 'I', 1}, {0xCD, 'I', 2}, {0xCE, 'I', 3}, {0xCF, 'I', 4}, {0xD1, 'N', 1}, {0xD2, 'O', 2},
+    {0xD3, 'O', 3}, {0xD4, 'O', 4}, {0xD5, 'O', 5}, {0xD6, 'O', 1}, {0xD8, 'O', 6}, {0xD9, 'U', 2},
+    {0xDA, 'U', 3}, {0xDB, 'U', 4}, {0xDC, 'U', 1}, {0xDD, 'Y', 1},
 };
 
-constexpr WeightTable CaseBlind()
-{
+constexpr WeightTable CaseBlind() {
     WeightTable t = ByteOrder();
     LowerAsUpper(t);
     AccentedLowerAsUpper(t);
     return t;
 }
 
-constexpr WeightTable Umlaut()
-{
+constexpr WeightTable Umlaut() {
     WeightTable t = ByteOrder();
     t[0xC4] = W('A') + 1;
     t[0xD6] = W('O') + 1;
@@ -67,8 +60,7 @@ constexpr WeightTable Umlaut()
     return t;
 }
 
-constexpr WeightTable UmlautCaseBlind()
-{
+constexpr WeightTable UmlautCaseBlind() {
     WeightTable t = ByteOrder();
     t[0xC4] = W('A') + 1;
     t[0xD6] = W('O') + 1;
@@ -79,8 +71,7 @@ constexpr WeightTable UmlautCaseBlind()
     return t;
 }
 
-constexpr WeightTable Accented()
-{
+constexpr WeightTable Accented() {
     WeightTable t = ByteOrder();
     for (const Accent& a : kAccents) {
         t[a.code] = W(a.base) + a.step;
@@ -92,8 +83,7 @@ constexpr WeightTable Accented()
     return t;
 }
 
-constexpr WeightTable AccentCaseBlind()
-{
+constexpr WeightTable AccentCaseBlind() {
     WeightTable t = ByteOrder();
     LowerAsUpper(t);
     for (const Accent& a : kAccents) {
@@ -105,15 +95,13 @@ constexpr WeightTable AccentCaseBlind()
     return t;
 }
 
-constexpr bool FoldsToSpace(int c)
-{
+constexpr bool FoldsToSpace(int c) {
     return (c >= 32 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
            (c >= 123 && c <= 191) || c == 0xD0 || c == 0xD7 || c == 0xDE || c == 0xF0 ||
            c == 0xF7 || c == 0xFE;
 }
 
-constexpr int FoldLatin1Letter(int c)
-{
+constexpr int FoldLatin1Letter(int c) {
     int upper = c >= 0xE0 ? c - 32 : c;
     if (c == 0xFF)
         return 'Y';
@@ -138,8 +126,7 @@ constexpr int FoldLatin1Letter(int c)
     return ' ';
 }
 
-constexpr WeightTable Folding()
-{
+constexpr WeightTable Folding() {
     WeightTable t{};
     for (int c = 0; c < 256; ++c) {
         if (FoldsToSpace(c))
@@ -154,8 +141,7 @@ constexpr WeightTable Folding()
     return t;
 }
 
-constexpr std::array<std::uint8_t, 256> FoldingBytes()
-{
+constexpr std::array<std::uint8_t, 256> FoldingBytes() {
     WeightTable folding = Folding();
     std::array<std::uint8_t, 256> bytes{};
     for (int c = 0; c < 256; ++c)
@@ -168,16 +154,13 @@ constexpr std::array<std::uint8_t, 256> kFoldingBytes = FoldingBytes();
 } // namespace
 
 constexpr std::array<WeightTable, kWeightTableCount> kWeightTables = {
-    ByteOrder(), CaseBlind(), Umlaut(), UmlautCaseBlind(), Accented(), AccentCaseBlind(),
-    Folding(),
+    ByteOrder(), CaseBlind(), Umlaut(), UmlautCaseBlind(), Accented(), AccentCaseBlind(), Folding(),
 };
 
-const WeightTable& GetWeightTable(std::uint32_t index)
-{
+const WeightTable& GetWeightTable(std::uint32_t index) {
     return kWeightTables[index < kWeightTableCount ? index : kWeightByteOrder];
 }
 
-const std::array<std::uint8_t, 256>& FoldingTable()
-{
+const std::array<std::uint8_t, 256>& FoldingTable() {
     return kFoldingBytes;
 }

@@ -31,7 +31,6 @@ const WeightTable& GetWeightTable(std::uint32_t index);
 // Table 6 as bytes, as the name-match comparator and the name folding use it.
 const std::array<std::uint8_t, 256>& FoldingTable();
 
-inline std::uint8_t FoldByte(std::uint8_t c)
-{
+inline std::uint8_t FoldByte(std::uint8_t c) {
     return FoldingTable()[c];
 }

@@ -35,11 +35,11 @@ public:
     // Dilution of precision: -1.0 unknown, -2.0 no data from the receiver, -3.0 or below no
     // satellite solution.
     float hdop;
-    std::uint32_t utcTime;   // seconds since 1970
-    std::uint32_t tickCount; // tick count when the fix arrived
-    float extraValue;        // dead-reckoned distance in metres since the last satellite fix
-    std::int16_t status;     // the receiver's accuracy character; 'Y', 'Z' and '0' mean no fix
-    std::int16_t fixMode;    // velocity code; 1 means no fix
-    WCHAR dateText[kTextLength];      // ddmmyy, zero-terminated
-    WCHAR timeText[kTextLength];      // hhmmss, zero-terminated
+    std::uint32_t utcTime;       // seconds since 1970
+    std::uint32_t tickCount;     // tick count when the fix arrived
+    float extraValue;            // dead-reckoned distance in metres since the last satellite fix
+    std::int16_t status;         // the receiver's accuracy character; 'Y', 'Z' and '0' mean no fix
+    std::int16_t fixMode;        // velocity code; 1 means no fix
+    WCHAR dateText[kTextLength]; // ddmmyy, zero-terminated
+    WCHAR timeText[kTextLength]; // hhmmss, zero-terminated
 };

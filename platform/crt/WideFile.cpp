@@ -356,8 +356,7 @@ size_t platform::stream::ReadBlock(void* buffer, size_t size, size_t count, WFIL
     return done / size;
 }
 
-size_t platform::stream::WriteBlock(const void* buffer, size_t size, size_t count,
-                                    WFILE* stream) {
+size_t platform::stream::WriteBlock(const void* buffer, size_t size, size_t count, WFILE* stream) {
     if (buffer == nullptr || stream == nullptr || size == 0 || count == 0)
         return 0;
     std::lock_guard<std::mutex> lock(stream->mutex);

@@ -77,14 +77,13 @@ int fputws(const wchar_t* text, T* stream) {
 // Reads or writes up to count elements of size bytes each; answers how many whole elements
 // were moved. Bytes move unchanged, whatever the mode.
 template <typename T>
-requires std::same_as<T, WFILE>
-size_t fread(void* buffer, size_t size, size_t count, T* stream) {
+requires std::same_as<T, WFILE> size_t fread(void* buffer, size_t size, size_t count, T* stream) {
     return platform::stream::ReadBlock(buffer, size, count, stream);
 }
 
 template <typename T>
-requires std::same_as<T, WFILE>
-size_t fwrite(const void* buffer, size_t size, size_t count, T* stream) {
+requires std::same_as<T, WFILE> size_t fwrite(const void* buffer, size_t size, size_t count,
+                                              T* stream) {
     return platform::stream::WriteBlock(buffer, size, count, stream);
 }
 

@@ -1,7 +1,7 @@
 // Volume geometry of GetDiskFreeSpaceW, from the host file system.
 
-#include "platform/files/detail/DevicePath.h"
 #include "platform/files/Files.h"
+#include "platform/files/detail/DevicePath.h"
 #include "platform/files/detail/HostErrors.h"
 
 #include <sys/statvfs.h>

@@ -1,7 +1,7 @@
 // CreateFileW and the calls on an open file handle.
 
-#include "platform/files/detail/DeviceOpeners.h"
 #include "platform/files/Files.h"
+#include "platform/files/detail/DeviceOpeners.h"
 #include "platform/files/detail/HostErrors.h"
 #include "platform/files/detail/HostFile.h"
 #include "platform/kernel/detail/HandleTable.h"

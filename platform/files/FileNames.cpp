@@ -1,8 +1,8 @@
 // Deleting, renaming and copying files, folders, attributes.
 
 #include "platform/crt/Utf8.h"
-#include "platform/files/detail/DevicePath.h"
 #include "platform/files/Files.h"
+#include "platform/files/detail/DevicePath.h"
 #include "platform/files/detail/HostErrors.h"
 #include "platform/files/detail/HostFile.h"
 #include "platform/files/detail/ShareRegistry.h"

@@ -3,8 +3,8 @@
 
 #include "platform/crt/CaseFolding.h"
 #include "platform/crt/Utf8.h"
-#include "platform/files/detail/DevicePath.h"
 #include "platform/files/Files.h"
+#include "platform/files/detail/DevicePath.h"
 #include "platform/files/detail/HostErrors.h"
 #include "platform/kernel/detail/HandleTable.h"
 

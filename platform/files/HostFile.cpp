@@ -1,7 +1,7 @@
 #include "platform/files/detail/HostFile.h"
 
-#include "platform/files/detail/DevicePath.h"
 #include "platform/files/Files.h"
+#include "platform/files/detail/DevicePath.h"
 #include "platform/files/detail/HostErrors.h"
 
 #include <fcntl.h>

@@ -2,9 +2,9 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include "platform/gdi/ScreenDC.h"
 #include "platform/gdi/detail/DeviceContext.h"
 #include "platform/gdi/detail/GdiState.h"
-#include "platform/gdi/ScreenDC.h"
 
 using platform::gdi::DeviceContext;
 using platform::gdi::FindObject;

@@ -1,8 +1,8 @@
 // Events: manual-reset events stay signalled until reset; auto-reset events are
 // consumed by the one wait that takes them.
 
-#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/detail/NamedObjects.h"
 #include "platform/kernel/detail/WaitDispatcher.h"
 

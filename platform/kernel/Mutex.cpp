@@ -1,7 +1,7 @@
 // Mutexes: owned by one thread at a time, re-entrant for the owner.
 
-#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/detail/NamedObjects.h"
 #include "platform/kernel/detail/WaitDispatcher.h"
 

@@ -2,8 +2,8 @@
 // the record is signalled when the routine returns. Closing the handle only drops the
 // handle's reference.
 
-#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/detail/WaitDispatcher.h"
 
 #include <atomic>

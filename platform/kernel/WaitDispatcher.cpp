@@ -1,7 +1,7 @@
 #include "platform/kernel/detail/WaitDispatcher.h"
 
-#include "platform/kernel/detail/HandleTable.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/detail/HandleTable.h"
 
 #include <chrono>
 

@@ -12,16 +12,14 @@ struct DialogState {
     DWORD lastError = 0;
 };
 
-DialogState& State()
-{
+DialogState& State() {
     static DialogState* state = new DialogState; // lives to the end of the process
     return *state;
 }
 
 } // namespace
 
-BOOL GetOpenFileNameW(LPOPENFILENAMEW openFileName)
-{
+BOOL GetOpenFileNameW(LPOPENFILENAMEW openFileName) {
     DialogState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     if (openFileName == nullptr || openFileName->lStructSize != sizeof(OPENFILENAMEW)) {
@@ -45,8 +43,7 @@ BOOL GetOpenFileNameW(LPOPENFILENAMEW openFileName)
     return TRUE;
 }
 
-DWORD CommDlgExtendedError()
-{
+DWORD CommDlgExtendedError() {
     DialogState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     return state.lastError;
@@ -54,8 +51,7 @@ DWORD CommDlgExtendedError()
 
 namespace platform {
 
-void SetOpenFileNameAnswer(LPCWSTR path)
-{
+void SetOpenFileNameAnswer(LPCWSTR path) {
     DialogState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     if (path != nullptr)

@@ -51,7 +51,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (answer)
         return answer(text != nullptr ? text : L"", caption, type);
     if (auto backend = platform::GetDisplayBackend()) {
-        if (int button = backend->ShowMessageBox(owner, text != nullptr ? text : L"", caption, type))
+        if (int button =
+                backend->ShowMessageBox(owner, text != nullptr ? text : L"", caption, type))
             return button;
     }
     // The device shows "Error" when a box has no caption.

@@ -1,7 +1,7 @@
-#include "mapdata/address/AddressResultShape.h"
-#include "mapdata/address/CityCursor.h"
 #include "addressindex/IResultSource.h"
 #include "addressindex/ISearchResultList.h"
+#include "mapdata/address/AddressResultShape.h"
+#include "mapdata/address/CityCursor.h"
 #include "mapdata/address/NameEntry.h"
 #include "mapdata/address/PlaceRecord.h"
 #include "mapdata/address/PlaceTable.h"
@@ -14,8 +14,7 @@
 
 namespace {
 
-TEST(AddressRecords, ScopeStartsAsTheStreetIndexSetsItUp)
-{
+TEST(AddressRecords, ScopeStartsAsTheStreetIndexSetsItUp) {
     SearchScope scope;
     EXPECT_EQ(scope.rangeStart, 0xFFFFFFFFu);
     EXPECT_EQ(scope.rangeEnd, 0xFFFFFFFFu);
@@ -35,8 +34,7 @@ TEST(AddressRecords, ScopeStartsAsTheStreetIndexSetsItUp)
     EXPECT_EQ(NameEntry().distance, -1.0f);
 }
 
-TEST(AddressRecords, PlaceRecordKeepsSixteenPostalCodeCharacters)
-{
+TEST(AddressRecords, PlaceRecordKeepsSixteenPostalCodeCharacters) {
     PlaceRecordPtr place(new PlaceRecord(L"Bonn", L"Bonn", 42, PlaceRecord::kNoAreaReference,
                                          L"53111-53229-EXTRA", GeoRectF{7.0f, 50.6f, 7.2f, 50.8f},
                                          PlaceRecord::kNoLanguage));
@@ -48,8 +46,7 @@ TEST(AddressRecords, PlaceRecordKeepsSixteenPostalCodeCharacters)
     EXPECT_EQ(rect.y1, 50.8f);
 }
 
-TEST(AddressRecords, NameSearchCursorFlagWordAndCopies)
-{
+TEST(AddressRecords, NameSearchCursorFlagWordAndCopies) {
     NameSearchCursor cursor;
     EXPECT_FALSE(cursor.IsValid());
     EXPECT_EQ(cursor.FlagWord(), 0u);
@@ -65,8 +62,7 @@ TEST(AddressRecords, NameSearchCursorFlagWordAndCopies)
     EXPECT_EQ(copy.mode, NameSearchCursor::kInnerMatches);
 }
 
-TEST(AddressRecords, PlaceTableLayoutFitsItsFieldTypes)
-{
+TEST(AddressRecords, PlaceTableLayoutFitsItsFieldTypes) {
     std::uint32_t size = 0;
     for (std::uint16_t type : PlaceTable::kFieldTypes)
         size += FieldTypeWidth(type);

@@ -3,9 +3,9 @@
 #include "positioning/FeedSource.h"
 
 #include "tests/positioning/SourceTestSupport.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "positioning/GPSReceiverSettings.h"
 
 #include "platform/files/Files.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
 

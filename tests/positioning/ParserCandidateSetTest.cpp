@@ -3,10 +3,10 @@
 #include "positioning/ParserCandidateSet.h"
 
 #include "positioning/SerialFormatDetector.h"
-#include "tools/writers/framework/IniTextWriter.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/platform/PseudoTerminal.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "positioning/ReceiverChannel.h"
 
 #include "tests/positioning/GpsTestSupport.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "tests/positioning/GpsTestSupport.h"
 #include "tests/positioning/SourceTestSupport.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
 

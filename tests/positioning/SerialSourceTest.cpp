@@ -5,10 +5,10 @@
 
 #include "tests/positioning/GpsTestSupport.h"
 #include "tests/positioning/SourceTestSupport.h"
-#include "tools/writers/framework/IniTextWriter.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/platform/PseudoTerminal.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
 

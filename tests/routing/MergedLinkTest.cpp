@@ -3,8 +3,8 @@
 #include "routing/RouteCacheBudget.h"
 #include "routing/RouteDataLoader.h"
 #include "tests/support/platform/TempDeviceRoot.h"
-#include "tools/writers/routing/RouteDataWriter.h"
 #include "tests/support/routing/TextNetwork.h"
+#include "tools/writers/routing/RouteDataWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "routing/RouteCacheBudget.h"
 #include "routing/RoutingErrors.h"
 #include "routing/RoutingGraph.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/routing/TextNetwork.h"
 #include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/framework/SfsContainerWriter.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/routing/RouteDataWriter.h"
-#include "tests/support/routing/TextNetwork.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "routing/Win32RouteDataStream.h"
 
 #include "framework/storage/SfsMount.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <gtest/gtest.h>
 

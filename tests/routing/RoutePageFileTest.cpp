@@ -7,9 +7,9 @@
 #include "framework/storage/LittleEndian.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/routing/FakeLinkAdapter.h"
-#include "tools/writers/routing/RouteDataWriter.h"
 #include "tests/support/routing/RouteTestFiles.h"
 #include "tests/support/routing/TextNetwork.h"
+#include "tools/writers/routing/RouteDataWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "routing/RouteCacheBudget.h"
 #include "tests/support/platform/TempDeviceRoot.h"
-#include "tools/writers/routing/RouteDataWriter.h"
 #include "tests/support/routing/RouteGraphFixture.h"
 #include "tests/support/routing/TextNetwork.h"
+#include "tools/writers/routing/RouteDataWriter.h"
 
 #include <gtest/gtest.h>
 

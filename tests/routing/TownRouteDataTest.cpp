@@ -1,11 +1,11 @@
 #include "routing/AreaRecordIterator.h"
 #include "routing/CrossingCursor.h"
 
-#include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/routing/FakeLinkAdapter.h"
 #include "tests/support/routing/RouteTestFiles.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <gtest/gtest.h>

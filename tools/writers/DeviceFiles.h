@@ -13,8 +13,8 @@ public:
     virtual void WriteHostFile(const std::wstring& devicePath, std::string_view bytes) const = 0;
     void WriteHostFile(const std::wstring& devicePath,
                        const std::vector<std::uint8_t>& bytes) const {
-        WriteHostFile(devicePath, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                   bytes.size()));
+        WriteHostFile(devicePath,
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 
 protected:

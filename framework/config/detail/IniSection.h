@@ -11,8 +11,8 @@ struct IniEntry {
 };
 
 struct IniSection {
-    bool changed = false;  // at least one entry was written by the program
-    std::wstring name;     // the header text with its brackets, "[GPS]"
+    bool changed = false; // at least one entry was written by the program
+    std::wstring name;    // the header text with its brackets, "[GPS]"
     std::vector<IniEntry> entries;
 
     IniEntry* FindEntry(const std::wstring& key);

@@ -25,12 +25,10 @@ struct TimerEntry {
 struct TimerEntryLater {
     DWORD now;
 
-    LONG Remaining(const TimerEntry& entry) const
-    {
+    LONG Remaining(const TimerEntry& entry) const {
         return static_cast<LONG>(static_cast<DWORD>(entry.deadline) - now);
     }
-    bool operator()(const TimerEntry& a, const TimerEntry& b) const
-    {
+    bool operator()(const TimerEntry& a, const TimerEntry& b) const {
         return Remaining(a) > Remaining(b);
     }
 };

@@ -53,14 +53,12 @@ private:
     struct Key {
         IDataFile* file;
         std::uint32_t index;
-        bool operator<(const Key& other) const
-        {
+        bool operator<(const Key& other) const {
             if (file != other.file)
                 return std::less<IDataFile*>()(file, other.file);
             return index < other.index;
         }
-        bool operator==(const Key& other) const
-        {
+        bool operator==(const Key& other) const {
             return file == other.file && index == other.index;
         }
     };
@@ -81,8 +79,8 @@ private:
 
     Index index_;
     std::set<IDataFile*> files_; // every file attached to the pool
-    Entry mostRecent_;  // sentinel: mostRecent_.older is the most recent entry
-    Entry leastRecent_; // sentinel: leastRecent_.newer is the least recent entry
+    Entry mostRecent_;           // sentinel: mostRecent_.older is the most recent entry
+    Entry leastRecent_;          // sentinel: leastRecent_.newer is the least recent entry
     std::uint32_t budget_;
     std::uint32_t used_ = 0;
     CountedCriticalSection lock_;

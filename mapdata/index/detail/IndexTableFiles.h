@@ -5,8 +5,8 @@
 
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/cache/IDataFile.h"
-#include "mapdata/index/detail/PageKeyTable.h"
 #include "mapdata/index/TableStream.h"
+#include "mapdata/index/detail/PageKeyTable.h"
 
 #include <cstdint>
 

@@ -23,16 +23,15 @@ public:
     // lie; false when the table is empty or the key sorts before the first page. Equal
     // records may end the page before the first entry not below the key. The folding
     // comparator's stop answer counts as "before", as in the index-file searches.
-    bool FindPageRange(const ComparatorList& list, const std::uint8_t* key,
-                       std::uint32_t length, std::uint32_t& lo, std::uint32_t& hi) const;
+    bool FindPageRange(const ComparatorList& list, const std::uint8_t* key, std::uint32_t length,
+                       std::uint32_t& lo, std::uint32_t& hi) const;
     // The same search with `compare` (entry bytes, entry size) -> the key's comparison
     // with the entry, as a ComparatorList answers it.
     template <typename Compare>
     bool FindPageRangeBy(const Compare& compare, std::uint32_t& lo, std::uint32_t& hi) const;
 
 private:
-    template <typename Compare> int CompareEntry(const Compare& compare, std::uint32_t i) const
-    {
+    template <typename Compare> int CompareEntry(const Compare& compare, std::uint32_t i) const {
         return compare(bytes_.data() + std::size_t(i) * entrySize_, entrySize_);
     }
 
@@ -43,8 +42,7 @@ private:
 
 template <typename Compare>
 bool PageKeyTable::FindPageRangeBy(const Compare& compare, std::uint32_t& lo,
-                                   std::uint32_t& hi) const
-{
+                                   std::uint32_t& hi) const {
     // The folding comparator's stop answer means the key sorts before the entry.
     auto sortsAfter = [](int c) { return c > 0 && c != kCompareStopScan; };
     if (entryCount_ == 0)

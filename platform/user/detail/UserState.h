@@ -3,8 +3,8 @@
 // one lock. Window procedures and the display backend are always called with the lock
 // released.
 
-#include "platform/user/detail/ThreadQueue.h"
 #include "platform/user/User.h"
+#include "platform/user/detail/ThreadQueue.h"
 #include "platform/user/detail/Window.h"
 #include "platform/user/detail/WindowClass.h"
 

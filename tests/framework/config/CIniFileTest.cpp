@@ -22,16 +22,13 @@ struct Step {
     bool found = true;  // read: whether the key is expected to be found
 };
 
-Step Read(std::wstring section, std::wstring key, std::wstring value)
-{
+Step Read(std::wstring section, std::wstring key, std::wstring value) {
     return Step{Step::Read, std::move(section), std::move(key), std::move(value), true};
 }
-Step Missing(std::wstring section, std::wstring key)
-{
+Step Missing(std::wstring section, std::wstring key) {
     return Step{Step::Read, std::move(section), std::move(key), L"", false};
 }
-Step Write(std::wstring section, std::wstring key, std::wstring value)
-{
+Step Write(std::wstring section, std::wstring key, std::wstring value) {
     return Step{Step::Write, std::move(section), std::move(key), std::move(value), true};
 }
 
@@ -47,8 +44,7 @@ using namespace std::string_literals;
 const std::string kLong(2000, 'x');
 const std::wstring kLongWide(2000, L'x');
 
-std::vector<Case> Cases()
-{
+std::vector<Case> Cases() {
     return {
         {"KeysMatchWholeAndAnyCase",
          "[GPS]\r\nSpeed=2\r\n",
@@ -104,11 +100,13 @@ std::vector<Case> Cases()
          "x=0\r\n[A]\r\nx = 2\r\n"},
         {"MissingSectionsAndKeysReadNothing",
          "[A]\r\nx=1\r\n[B]\r\n",
-         {Missing(L"[C]", L"x"), Missing(L"[A]", L"y"), Missing(L"[B]", L"x"), Missing(L"[A]", L"")},
+         {Missing(L"[C]", L"x"), Missing(L"[A]", L"y"), Missing(L"[B]", L"x"),
+          Missing(L"[A]", L"")},
          "[A]\r\nx=1\r\n[B]\r\n"},
         {"LinesLongerThanTheReadBufferStayWhole",
          "[A]\r\nlong=" + kLong + "\r\nb=1\r\n[B]\r\nc=" + kLong + "\r\n",
-         {Read(L"[A]", L"long", kLongWide), Read(L"[B]", L"c", kLongWide), Write(L"[A]", L"b", L"2")},
+         {Read(L"[A]", L"long", kLongWide), Read(L"[B]", L"c", kLongWide),
+          Write(L"[A]", L"b", L"2")},
          "[A]\r\nlong = " + kLong + "\r\nb = 2\r\n[B]\r\nc=" + kLong + "\r\n"},
         {"ZeroBytesOfADamagedFileStayWhereTheyAre",
          "[A]\r\nx=1\r\nbad\0line\r\n\0\r\ny=2\r\n[B]\r\nz=3\r\n"s,
@@ -120,17 +118,23 @@ std::vector<Case> Cases()
          "[A]\r\nx = 1\r\n"},
         {"SectionPreloadedAfterAWriteIsNotRepeated",
          "[A]\r\nx=1\r\ny=2\r\n",
-         {Write(L"[A]", L"x", L"7"), {Step::LoadSection, L"[A]", L"", L""},
-          Read(L"[A]", L"x", L"7"), Read(L"[A]", L"y", L"2")},
+         {Write(L"[A]", L"x", L"7"),
+          {Step::LoadSection, L"[A]", L"", L""},
+          Read(L"[A]", L"x", L"7"),
+          Read(L"[A]", L"y", L"2")},
          "[A]\r\nx = 7\r\ny = 2\r\n"},
         {"HeaderWithTrailingTextLoadedWholeThenWrittenInPlace",
          "[A] ; note\r\nx=1\r\n[B]\r\ny=2\r\n",
-         {{Step::LoadAll, L"", L"", L""}, Read(L"[A]", L"x", L"1"), Write(L"[A]", L"x", L"2"),
+         {{Step::LoadAll, L"", L"", L""},
+          Read(L"[A]", L"x", L"1"),
+          Write(L"[A]", L"x", L"2"),
           Read(L"[A]", L"x", L"2")},
          "[A] ; note\r\nx = 2\r\n[B]\r\ny=2\r\n"},
         {"WholeFileLoadedThenWrittenIsNotRepeated",
          "[A]\r\nx=1\r\n[B]\r\ny=2\r\n",
-         {{Step::LoadAll, L"", L"", L""}, Write(L"[B]", L"y", L"3"), Write(L"[B]", L"z", L"4"),
+         {{Step::LoadAll, L"", L"", L""},
+          Write(L"[B]", L"y", L"3"),
+          Write(L"[B]", L"z", L"4"),
           Read(L"[A]", L"x", L"1")},
          "[A]\r\nx=1\r\n[B]\r\ny = 3\r\nz = 4\r\n"},
     };
@@ -141,8 +145,7 @@ protected:
     TempDeviceRoot root_;
 };
 
-TEST_F(CIniFileTest, ReadsAndRewritesAsTheTableSays)
-{
+TEST_F(CIniFileTest, ReadsAndRewritesAsTheTableSays) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         root_.WriteHostFile(kPath, c.before);
@@ -176,8 +179,7 @@ TEST_F(CIniFileTest, ReadsAndRewritesAsTheTableSays)
     }
 }
 
-TEST_F(CIniFileTest, NothingIsWrittenBeforeTheFlushAndReadsAfterItComeFromTheFile)
-{
+TEST_F(CIniFileTest, NothingIsWrittenBeforeTheFlushAndReadsAfterItComeFromTheFile) {
     root_.WriteHostFile(kPath, "[A]\r\nx=1\r\n");
     CIniFile ini(kPath);
     ASSERT_TRUE(ini.Write(L"[A]", L"x", L"2"));
@@ -195,8 +197,7 @@ TEST_F(CIniFileTest, NothingIsWrittenBeforeTheFlushAndReadsAfterItComeFromTheFil
     EXPECT_EQ(value, L"3");
 }
 
-TEST_F(CIniFileTest, AKeyOnlyReadIsNotWrittenBackAfterItLeftTheFile)
-{
+TEST_F(CIniFileTest, AKeyOnlyReadIsNotWrittenBackAfterItLeftTheFile) {
     // The program read y; another writer then removed it. The flush writes what the
     // program wrote, and does not bring back a value it only read.
     root_.WriteHostFile(kPath, "[A]\r\nx=1\r\ny=2\r\n");
@@ -212,8 +213,7 @@ TEST_F(CIniFileTest, AKeyOnlyReadIsNotWrittenBackAfterItLeftTheFile)
     EXPECT_EQ(root_.ReadHostFile(kPath), "[A]\r\nx = 5\r\n");
 }
 
-TEST_F(CIniFileTest, MissingFileIsCreatedEmptyAndWrittenOnTheLastRelease)
-{
+TEST_F(CIniFileTest, MissingFileIsCreatedEmptyAndWrittenOnTheLastRelease) {
     root_.MakeHostFolder(L"\\Settings");
     CIniFile ini(kPath);
     ASSERT_TRUE(ini.IsOpen());
@@ -230,8 +230,7 @@ TEST_F(CIniFileTest, MissingFileIsCreatedEmptyAndWrittenOnTheLastRelease)
     EXPECT_FALSE(ini.Read(L"[Map]", L"Zoom", value));
 }
 
-TEST_F(CIniFileTest, FileInAMissingFolderStaysClosed)
-{
+TEST_F(CIniFileTest, FileInAMissingFolderStaysClosed) {
     CIniFile ini(L"\\Nowhere\\ui.ini");
     EXPECT_FALSE(ini.IsOpen());
     EXPECT_FALSE(ini.AddRef());

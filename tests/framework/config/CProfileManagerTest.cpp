@@ -21,8 +21,7 @@ protected:
     TempDeviceRoot root_;
 };
 
-TEST_F(CProfileManagerTest, TypedReadsAndWritesWithDefaults)
-{
+TEST_F(CProfileManagerTest, TypedReadsAndWritesWithDefaults) {
     root_.WriteHostFile(kPrefs, "[Map]\r\nZoom=12\r\nScale=0.75\r\nName=Home\r\nBad=abc\r\n"
                                 "Lead=12abc\r\n");
     ASSERT_TRUE(manager_->OpenFile(kPrefs, false));
@@ -56,8 +55,7 @@ TEST_F(CProfileManagerTest, TypedReadsAndWritesWithDefaults)
     EXPECT_EQ(manager_->ReadInt(kPrefs, L"Map", L"Zoom", 9), 9) << "closed files read nothing";
 }
 
-TEST_F(CProfileManagerTest, FileSharedByTwoUsersIsWrittenAtItsLastClose)
-{
+TEST_F(CProfileManagerTest, FileSharedByTwoUsersIsWrittenAtItsLastClose) {
     root_.WriteHostFile(kPrefs, "[Map]\r\nZoom=1\r\n");
     CProfileManager::Pointer other = CProfileManager::GetInstance();
     ASSERT_EQ(other.get(), manager_.get());
@@ -76,8 +74,7 @@ TEST_F(CProfileManagerTest, FileSharedByTwoUsersIsWrittenAtItsLastClose)
     EXPECT_EQ(root_.ReadHostFile(kPrefs), "[Map]\r\nZoom = 2\r\nSpeed = 3\r\n");
 }
 
-TEST_F(CProfileManagerTest, FlushWritesNowAndTheFileStaysOpen)
-{
+TEST_F(CProfileManagerTest, FlushWritesNowAndTheFileStaysOpen) {
     root_.WriteHostFile(kPrefs, "[Map]\r\nZoom=1\r\n");
     ASSERT_TRUE(manager_->OpenFile(kPrefs, false));
     manager_->WriteInt(kPrefs, L"Map", L"Zoom", 2);
@@ -89,8 +86,7 @@ TEST_F(CProfileManagerTest, FlushWritesNowAndTheFileStaysOpen)
     EXPECT_EQ(root_.ReadHostFile(kPrefs), "[Map]\r\nZoom = 3\r\n");
 }
 
-TEST_F(CProfileManagerTest, PathsThatDifferOnlyInCaseAreTwoObjects)
-{
+TEST_F(CProfileManagerTest, PathsThatDifferOnlyInCaseAreTwoObjects) {
     root_.WriteHostFile(kPrefs, "[Map]\r\nZoom=1\r\n");
     const std::wstring upper = L"\\SETTINGS\\PREFS.INI";
     ASSERT_TRUE(manager_->OpenFile(kPrefs, false));
@@ -113,8 +109,7 @@ TEST_F(CProfileManagerTest, PathsThatDifferOnlyInCaseAreTwoObjects)
     EXPECT_EQ(manager_->ReadInt(kPrefs, L"Map", L"Zoom", 0), 0) << "closed at last";
 }
 
-TEST_F(CProfileManagerTest, ReadsOfAFileNeverOpenedGiveTheDefault)
-{
+TEST_F(CProfileManagerTest, ReadsOfAFileNeverOpenedGiveTheDefault) {
     root_.WriteHostFile(kPrefs, "[Map]\r\nZoom=12\r\n");
     EXPECT_EQ(manager_->ReadInt(kPrefs, L"Map", L"Zoom", 5), 5);
     manager_->WriteInt(kPrefs, L"Map", L"Zoom", 6);
@@ -123,8 +118,7 @@ TEST_F(CProfileManagerTest, ReadsOfAFileNeverOpenedGiveTheDefault)
     EXPECT_EQ(root_.ReadHostFile(kPrefs), "[Map]\r\nZoom=12\r\n");
 }
 
-TEST_F(CProfileManagerTest, OpenFailsOnlyWhenTheFileCanNeitherBeReadNorCreated)
-{
+TEST_F(CProfileManagerTest, OpenFailsOnlyWhenTheFileCanNeitherBeReadNorCreated) {
     EXPECT_FALSE(manager_->OpenFile(L"\\Missing\\prefs.ini", false));
     root_.MakeHostFolder(L"\\Settings");
     EXPECT_TRUE(manager_->OpenFile(kPrefs, false));
@@ -132,8 +126,7 @@ TEST_F(CProfileManagerTest, OpenFailsOnlyWhenTheFileCanNeitherBeReadNorCreated)
     manager_->CloseFile(kPrefs);
 }
 
-TEST_F(CProfileManagerTest, PreloadedSectionIsServedAndNotRepeated)
-{
+TEST_F(CProfileManagerTest, PreloadedSectionIsServedAndNotRepeated) {
     root_.WriteHostFile(kPrefs, "[Keys]\r\nA=1\r\nB=2\r\n[Other]\r\nC=3\r\n");
     ASSERT_TRUE(manager_->OpenFile(kPrefs, false));
     manager_->WriteInt(kPrefs, L"Keys", L"A", 5);
@@ -145,8 +138,7 @@ TEST_F(CProfileManagerTest, PreloadedSectionIsServedAndNotRepeated)
     EXPECT_EQ(root_.ReadHostFile(kPrefs), "[Keys]\r\nA = 5\r\nB = 2\r\n[Other]\r\nC=3\r\n");
 }
 
-TEST_F(CProfileManagerTest, FailedFlushLeavesTheFileReportsAndKeepsTheChanges)
-{
+TEST_F(CProfileManagerTest, FailedFlushLeavesTheFileReportsAndKeepsTheChanges) {
     const std::string before = "[Map]\r\nZoom=1\r\n";
     root_.WriteHostFile(kPrefs, before);
     ASSERT_TRUE(manager_->OpenFile(kPrefs, false));
@@ -174,8 +166,7 @@ TEST_F(CProfileManagerTest, FailedFlushLeavesTheFileReportsAndKeepsTheChanges)
     EXPECT_EQ(manager_->ReadInt(kPrefs, L"Map", L"Zoom", 0), 0) << "closed at last";
 }
 
-TEST_F(CProfileManagerTest, FlushThatCannotWriteItsTemporaryFileLeavesTheFile)
-{
+TEST_F(CProfileManagerTest, FlushThatCannotWriteItsTemporaryFileLeavesTheFile) {
     const std::string before = "[Map]\r\nZoom=1\r\n";
     root_.WriteHostFile(kPrefs, before);
     ASSERT_TRUE(manager_->OpenFile(kPrefs, false));
@@ -196,8 +187,7 @@ TEST_F(CProfileManagerTest, FlushThatCannotWriteItsTemporaryFileLeavesTheFile)
 
 // The manager lives until the program ends; its files' pending changes are
 // written then, also for files that were never closed.
-TEST(CProfileManagerExitTest, PendingChangesReachTheDiskAtProgramExit)
-{
+TEST(CProfileManagerExitTest, PendingChangesReachTheDiskAtProgramExit) {
     TempDeviceRoot root;
     root.WriteHostFile(kPrefs, "[Map]\r\nZoom=1\r\n");
     EXPECT_EXIT(

@@ -18,16 +18,15 @@ constexpr int kRounds = 100;
 constexpr DWORD kJoinTimeoutMs = 120000;
 
 // Runs the bodies on threads of their own and waits for all of them.
-void RunTogether(const std::vector<std::function<void()>>& bodies)
-{
+void RunTogether(const std::vector<std::function<void()>>& bodies) {
     std::vector<HANDLE> threads;
     for (const auto& body : bodies) {
         auto routine = [](LPVOID parameter) -> DWORD {
             (*static_cast<const std::function<void()>*>(parameter))();
             return 0;
         };
-        HANDLE thread = CreateThread(nullptr, 0, routine,
-                                     const_cast<std::function<void()>*>(&body), 0, nullptr);
+        HANDLE thread = CreateThread(nullptr, 0, routine, const_cast<std::function<void()>*>(&body),
+                                     0, nullptr);
         ASSERT_NE(thread, nullptr);
         threads.push_back(thread);
     }
@@ -37,11 +36,14 @@ void RunTogether(const std::vector<std::function<void()>>& bodies)
     }
 }
 
-std::string Number(int n) { return std::to_string(n); }
-std::wstring WideNumber(int n) { return std::to_wstring(n); }
+std::string Number(int n) {
+    return std::to_string(n);
+}
+std::wstring WideNumber(int n) {
+    return std::to_wstring(n);
+}
 
-TEST(ConcurrentRewriteTest, BothFamiliesRewritingAtOnceKeepEachFileTheirOwn)
-{
+TEST(ConcurrentRewriteTest, BothFamiliesRewritingAtOnceKeepEachFileTheirOwn) {
     TempDeviceRoot root;
     const std::wstring ui = L"\\Settings\\prefs.ini";
     const std::wstring engine = L"\\Settings\\duzed.ini";
@@ -78,8 +80,7 @@ TEST(ConcurrentRewriteTest, BothFamiliesRewritingAtOnceKeepEachFileTheirOwn)
     EXPECT_EQ(TemporaryFilesIn(L"\\Settings"), 0u);
 }
 
-TEST(ConcurrentRewriteTest, LockedGetsAndPutsOfTwoThreadsOnOneFile)
-{
+TEST(ConcurrentRewriteTest, LockedGetsAndPutsOfTwoThreadsOnOneFile) {
     TempDeviceRoot root;
     const std::wstring file = L"\\Settings\\tmc.ini";
     root.WriteHostFile(file, "[Tuner]\r\n");

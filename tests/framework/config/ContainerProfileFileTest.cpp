@@ -1,8 +1,8 @@
 #include "framework/config/ProfileFunctions.h"
 
 #include "framework/storage/SfsMount.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@ namespace {
 const std::wstring kContainer = L"\\Maps\\city.map";
 const std::wstring kInfo = L"\\Maps\\MapInfo.txt";
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
-{
+std::vector<std::uint8_t> Bytes(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
@@ -22,14 +21,17 @@ class ContainerProfileFileTest : public ::testing::Test {
 protected:
     // A container whose MapInfo.txt has CR LF lines, a line longer than one read of
     // 1024 bytes, a line whose CR LF ends one read, and a CR without LF.
-    void SetUp() override
-    {
+    void SetUp() override {
         text_ = "; map description\r\n"
                 "[General]\r\n"
                 "Version=5\r\n"
-                "Pad=" + std::string(1018, 'p') + "\r\n" // CR LF at bytes 1022 and 1023
+                "Pad=" +
+                std::string(1018, 'p') +
+                "\r\n" // CR LF at bytes 1022 and 1023
                 "Name = Caf\xe9 \r\n"
-                "Long=" + std::string(1500, 'l') + "\r\n"
+                "Long=" +
+                std::string(1500, 'l') +
+                "\r\n"
                 "Spaces=   \r\n"
                 "[DB]\r\n"
                 "Scale=0.5\rLevels=3\r\n"
@@ -49,8 +51,7 @@ protected:
     std::string text_;
 };
 
-TEST_F(ContainerProfileFileTest, ReadsIniFilesFromInsideAMountedContainer)
-{
+TEST_F(ContainerProfileFileTest, ReadsIniFilesFromInsideAMountedContainer) {
     SfsMount mount(kContainer.c_str());
     ASSERT_TRUE(mount.IsMounted(L""));
 
@@ -59,8 +60,7 @@ TEST_F(ContainerProfileFileTest, ReadsIniFilesFromInsideAMountedContainer)
     EXPECT_EQ(GetIniStringEx(text, L"general", L"NAME", kInfo, L"", true), L"Caf\u00e9");
     EXPECT_EQ(GetIniStringEx(text, L"General", L"Long", kInfo, L"", true),
               std::wstring(1500, L'l'));
-    EXPECT_EQ(GetIniStringEx(text, L"General", L"Pad", kInfo, L"", true),
-              std::wstring(1018, L'p'));
+    EXPECT_EQ(GetIniStringEx(text, L"General", L"Pad", kInfo, L"", true), std::wstring(1018, L'p'));
     EXPECT_EQ(GetIniStringEx(text, L"General", L"Spaces", kInfo, L"", true), L"   ");
     EXPECT_DOUBLE_EQ(GetIniDoubleEx(L"DB", L"Scale", kInfo, 1.0, true), 0.5);
     EXPECT_EQ(GetIniIntEx(L"DB", L"Levels", kInfo, 0, true), 3) << "after a CR without LF";
@@ -80,8 +80,7 @@ TEST_F(ContainerProfileFileTest, ReadsIniFilesFromInsideAMountedContainer)
     EXPECT_FALSE(root_.HostFileExists(L"\\Maps\\none.txt")) << "container reads create nothing";
 }
 
-TEST_F(ContainerProfileFileTest, NothingIsReadBeforeAnyContainerWasMounted)
-{
+TEST_F(ContainerProfileFileTest, NothingIsReadBeforeAnyContainerWasMounted) {
     EXPECT_EQ(GetIniIntEx(L"General", L"Version", kInfo, 7, true), 7);
 }
 

@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(FileDialogTest, AnswersTheChosenPathOrNothingWhenCancelled)
-{
+TEST(FileDialogTest, AnswersTheChosenPathOrNothingWhenCancelled) {
     FileDialog dialog(nullptr, L"Choose the map", nullptr);
     platform::SetOpenFileNameAnswer(nullptr);
     EXPECT_FALSE(dialog.Show());
@@ -19,8 +18,7 @@ TEST(FileDialogTest, AnswersTheChosenPathOrNothingWhenCancelled)
     EXPECT_STREQ(dialog.GetFileName(), L"\\Storage Card\\Maps\\city.map");
 }
 
-TEST(FileDialogTest, PathLongerThanTheBufferIsRefused)
-{
+TEST(FileDialogTest, PathLongerThanTheBufferIsRefused) {
     FileDialog dialog(nullptr, std::wstring(400, L'p').c_str(), nullptr);
     platform::SetOpenFileNameAnswer((L"\\" + std::wstring(MAX_PATH, L'a')).c_str());
     EXPECT_FALSE(dialog.Show());
@@ -28,8 +26,7 @@ TEST(FileDialogTest, PathLongerThanTheBufferIsRefused)
     platform::SetOpenFileNameAnswer(nullptr);
 }
 
-TEST(FileDialogTest, RecordOfTheWrongSizeIsRefused)
-{
+TEST(FileDialogTest, RecordOfTheWrongSizeIsRefused) {
     OPENFILENAMEW record{};
     wchar_t file[MAX_PATH] = {};
     record.lStructSize = 76;

@@ -1,7 +1,7 @@
 #include "framework/config/FolderDiscovery.h"
 
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,13 @@ using Paths = std::vector<std::wstring>;
 
 class FolderDiscoveryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SfsContainerWriter writer;
         writer.Add(L"MapInfo.txt", {'[', 'G', ']', '\r', '\n'});
         container_ = writer.Build().bytes;
-        for (const wchar_t* path : {L"\\Card\\a.map", L"\\Card\\x\\c.map", L"\\Card\\.h\\d.map",
-                                    L"\\Card\\x.MAP", L"\\Card\\folder.map\\e.map",
-                                    L"\\Card\\poi\\p.ovm"})
+        for (const wchar_t* path :
+             {L"\\Card\\a.map", L"\\Card\\x\\c.map", L"\\Card\\.h\\d.map", L"\\Card\\x.MAP",
+              L"\\Card\\folder.map\\e.map", L"\\Card\\poi\\p.ovm"})
             root_.WriteHostFile(path, container_);
         root_.WriteHostFile(L"\\Card\\b.txt", "text");
         root_.WriteHostFile(L"\\Card\\y.map", "not a container");
@@ -32,8 +31,7 @@ protected:
     std::vector<std::uint8_t> container_;
 };
 
-TEST_F(FolderDiscoveryTest, FindsValidMapContainersBelowAFolderInWalkOrder)
-{
+TEST_F(FolderDiscoveryTest, FindsValidMapContainersBelowAFolderInWalkOrder) {
     const Paths expected = {L"\\Card\\a.map", L"\\Card\\x.MAP", L"\\Card\\folder.map\\e.map",
                             L"\\Card\\x\\c.map"};
     for (const wchar_t* start : {L"\\Card", L"\\Card\\", L"\\Card/", L"\\Card\\a.map"}) {
@@ -44,15 +42,13 @@ TEST_F(FolderDiscoveryTest, FindsValidMapContainersBelowAFolderInWalkOrder)
     }
 }
 
-TEST_F(FolderDiscoveryTest, FolderNamedLikeAMapFileIsSearchedItself)
-{
+TEST_F(FolderDiscoveryTest, FolderNamedLikeAMapFileIsSearchedItself) {
     Paths found;
     EXPECT_TRUE(FindMapFiles(L"\\Card\\folder.map", found));
     EXPECT_EQ(found, Paths{L"\\Card\\folder.map\\e.map"});
 }
 
-TEST_F(FolderDiscoveryTest, OverlayMapsAndTheListsOwnEntries)
-{
+TEST_F(FolderDiscoveryTest, OverlayMapsAndTheListsOwnEntries) {
     Paths found;
     EXPECT_TRUE(FindFilesWithExtension(L"\\Card\\poi", found, L"ovm"));
     EXPECT_EQ(found, Paths{L"\\Card\\poi\\p.ovm"});
@@ -66,8 +62,7 @@ TEST_F(FolderDiscoveryTest, OverlayMapsAndTheListsOwnEntries)
     EXPECT_FALSE(FindMapFiles(nullptr, none));
 }
 
-TEST_F(FolderDiscoveryTest, ExtensionTestsWithAndWithoutTheContainerCheck)
-{
+TEST_F(FolderDiscoveryTest, ExtensionTestsWithAndWithoutTheContainerCheck) {
     struct Case {
         const wchar_t* path;
         bool map;
@@ -75,10 +70,10 @@ TEST_F(FolderDiscoveryTest, ExtensionTestsWithAndWithoutTheContainerCheck)
         bool ovm;
     };
     const Case cases[] = {
-        {L"\\Card\\a.map", true, true, false},      {L"\\Card\\x.MAP", true, true, false},
-        {L"\\Card\\y.map", true, false, false},     {L"\\Card\\gone.map", true, false, false},
+        {L"\\Card\\a.map", true, true, false},       {L"\\Card\\x.MAP", true, true, false},
+        {L"\\Card\\y.map", true, false, false},      {L"\\Card\\gone.map", true, false, false},
         {L"\\Card\\poi\\p.ovm", false, false, true}, {L"\\Card\\b.txt", false, false, false},
-        {L"\\Card\\a.mapx", false, false, false},   {L"\\Card.map\\noext", false, false, false},
+        {L"\\Card\\a.mapx", false, false, false},    {L"\\Card.map\\noext", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path, c.path + wcslen(c.path)));
@@ -91,10 +86,9 @@ TEST_F(FolderDiscoveryTest, ExtensionTestsWithAndWithoutTheContainerCheck)
     EXPECT_TRUE(HasExtension(L"\\Card\\b.TXT", false, L"txt"));
 }
 
-TEST_F(FolderDiscoveryTest, DatabaseFolderNeedsVovDbAndMaps)
-{
-    for (const wchar_t* entry : {L"\\Full\\vov", L"\\Full\\db", L"\\Full\\maps",
-                                 L"\\NoDb\\vov", L"\\NoDb\\maps", L"\\OnlyVov\\vov"})
+TEST_F(FolderDiscoveryTest, DatabaseFolderNeedsVovDbAndMaps) {
+    for (const wchar_t* entry : {L"\\Full\\vov", L"\\Full\\db", L"\\Full\\maps", L"\\NoDb\\vov",
+                                 L"\\NoDb\\maps", L"\\OnlyVov\\vov"})
         root_.MakeHostFolder(entry);
     root_.WriteHostFile(L"\\Files\\VOV", "");
     root_.WriteHostFile(L"\\Files\\Db", "");
@@ -106,8 +100,8 @@ TEST_F(FolderDiscoveryTest, DatabaseFolderNeedsVovDbAndMaps)
         bool lacks;
     };
     const Case cases[] = {
-        {L"\\Full", true, false},    {L"\\Full\\", true, false},    {L"\\Full/", true, false},
-        {L"\\full", true, false},    {L"\\Files", true, false},     {L"\\NoDb", false, false},
+        {L"\\Full", true, false},    {L"\\Full\\", true, false},  {L"\\Full/", true, false},
+        {L"\\full", true, false},    {L"\\Files", true, false},   {L"\\NoDb", false, false},
         {L"\\OnlyVov", false, true}, {L"\\Nowhere", false, true},
     };
     for (const Case& c : cases) {

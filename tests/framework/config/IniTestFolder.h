@@ -6,8 +6,7 @@
 #include <string>
 
 // Number of temporary files (*.tmp) left in a device folder.
-inline size_t TemporaryFilesIn(const std::wstring& folder)
-{
+inline size_t TemporaryFilesIn(const std::wstring& folder) {
     WIN32_FIND_DATAW data;
     HANDLE search = FindFirstFileW((folder + L"\\*.tmp").c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)

@@ -27,12 +27,10 @@ struct Step {
     std::wstring value; // get: the value expected (default "-"); put: the value written
 };
 
-Step Get(const wchar_t* section, const wchar_t* key, std::wstring value)
-{
+Step Get(const wchar_t* section, const wchar_t* key, std::wstring value) {
     return Step{false, section, key, std::move(value)};
 }
-Step Put(const wchar_t* section, const wchar_t* key, std::wstring value)
-{
+Step Put(const wchar_t* section, const wchar_t* key, std::wstring value) {
     return Step{true, section, key, std::move(value)};
 }
 
@@ -48,8 +46,7 @@ using namespace std::string_literals;
 const std::string kLong(2000, 'y');
 const std::wstring kLongWide(2000, L'y');
 
-std::vector<Case> Cases()
-{
+std::vector<Case> Cases() {
     return {
         {"NewKeyGoesLastInItsSectionAfterBlankLinesAndComments",
          "[A]\r\nx=1\r\n\r\n; end of A\r\n[B]\r\ny=2\r\n",
@@ -114,8 +111,7 @@ std::vector<Case> Cases()
          "; settings\r\nloose=1\r\n[A]\r\nk=v\r\n"},
         {"MissingSectionsAndKeysGiveTheDefault",
          "[A]\r\nx=1\r\n",
-         {Get(L"B", L"x", L"-"), Get(L"A", L"y", L"-"), Get(L"A", L"", L"-"),
-          Get(L"", L"x", L"-")},
+         {Get(L"B", L"x", L"-"), Get(L"A", L"y", L"-"), Get(L"A", L"", L"-"), Get(L"", L"x", L"-")},
          "[A]\r\nx=1\r\n"},
         {"ZeroBytesOfADamagedFileStayWhereTheyAre",
          "[A]\r\nx=1\r\nbad\0line\r\n\0\r\ny=2\r\n[B]\r\n"s,
@@ -130,24 +126,21 @@ std::vector<Case> Cases()
 
 class ProfileFunctionsTest : public ::testing::Test {
 protected:
-    void MakeWriteOnly(const std::wstring& path)
-    {
+    void MakeWriteOnly(const std::wstring& path) {
         ASSERT_EQ(::chmod(root_.HostPath(path).c_str(), 0200), 0);
     }
 
     TempDeviceRoot root_;
 };
 
-void ExpectProfileError(ProfileError::Code code)
-{
+void ExpectProfileError(ProfileError::Code code) {
     IErrorInfo* error = GetThreadErrorInfo();
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->GetModuleId(), ProfileError::kModuleId);
     EXPECT_EQ(error->GetErrorCode(), static_cast<std::uint32_t>(code));
 }
 
-TEST_F(ProfileFunctionsTest, ReadsAndRewritesAsTheTableSays)
-{
+TEST_F(ProfileFunctionsTest, ReadsAndRewritesAsTheTableSays) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         root_.WriteHostFile(kPath, c.before);
@@ -164,8 +157,7 @@ TEST_F(ProfileFunctionsTest, ReadsAndRewritesAsTheTableSays)
     }
 }
 
-TEST_F(ProfileFunctionsTest, TypedValues)
-{
+TEST_F(ProfileFunctionsTest, TypedValues) {
     root_.WriteHostFile(kPath, "[N]\r\nint=42\r\nneg=-7\r\nword=abc\r\nlead=12abc\r\nreal=2.5\r\n");
     EXPECT_EQ(GetIniInt(L"N", L"int", kPath, 1), 42);
     EXPECT_EQ(GetIniInt(L"N", L"neg", kPath, 1), -7);
@@ -188,16 +180,14 @@ TEST_F(ProfileFunctionsTest, TypedValues)
     EXPECT_FLOAT_EQ(GetIniFloat(L"N", L"big", kPath, 0.0f), 3.0e38f);
 }
 
-TEST_F(ProfileFunctionsTest, GetOnAMissingFileCreatesItEmpty)
-{
+TEST_F(ProfileFunctionsTest, GetOnAMissingFileCreatesItEmpty) {
     root_.MakeHostFolder(L"\\Settings");
     EXPECT_EQ(GetIniInt(L"GPS", L"Port", kPath, 4), 4);
     EXPECT_TRUE(root_.HostFileExists(kPath));
     EXPECT_EQ(root_.ReadHostFile(kPath), "");
 }
 
-TEST_F(ProfileFunctionsTest, BareNamesAreTakenFromTheProgramFolder)
-{
+TEST_F(ProfileFunctionsTest, BareNamesAreTakenFromTheProgramFolder) {
     platform::SetModuleFileName(L"\\Storage Card\\Ruvato\\ruvato.exe");
     EXPECT_EQ(ResolveInProgramFolder(L"duzed.ini"), L"\\Storage Card\\Ruvato\\duzed.ini");
     EXPECT_EQ(ResolveInProgramFolder(L"maps/duzed.ini"), L"maps/duzed.ini");
@@ -211,8 +201,7 @@ TEST_F(ProfileFunctionsTest, BareNamesAreTakenFromTheProgramFolder)
               "[Default GPS]\r\nGPS=NMEA\r\nNmeaTimeOut=5000\r\n");
 }
 
-TEST_F(ProfileFunctionsTest, PutThatCannotReplaceAReadOnlyFileLeavesItAndAnswersFalse)
-{
+TEST_F(ProfileFunctionsTest, PutThatCannotReplaceAReadOnlyFileLeavesItAndAnswersFalse) {
     const std::string before = "[A]\r\nx=1\r\n";
     root_.WriteHostFile(kPath, before);
     ASSERT_TRUE(SetFileAttributesW(kPath.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -224,8 +213,7 @@ TEST_F(ProfileFunctionsTest, PutThatCannotReplaceAReadOnlyFileLeavesItAndAnswers
     EXPECT_EQ(GetIniString(value, L"A", L"x", kPath, L""), L"1");
 }
 
-TEST_F(ProfileFunctionsTest, PutThatCannotWriteItsTemporaryFileLeavesTheFile)
-{
+TEST_F(ProfileFunctionsTest, PutThatCannotWriteItsTemporaryFileLeavesTheFile) {
     const std::string before = "[A]\r\nx=1\r\n";
     root_.WriteHostFile(kPath, before);
     {
@@ -237,8 +225,7 @@ TEST_F(ProfileFunctionsTest, PutThatCannotWriteItsTemporaryFileLeavesTheFile)
     EXPECT_EQ(TemporaryFilesIn(L"\\Settings"), 0u);
 }
 
-TEST_F(ProfileFunctionsTest, PutIntoAFolderThatRefusesNewFilesLeavesTheFile)
-{
+TEST_F(ProfileFunctionsTest, PutIntoAFolderThatRefusesNewFilesLeavesTheFile) {
     const std::string before = "[A]\r\nx=1\r\n";
     root_.WriteHostFile(kPath, before);
     const std::string folder = root_.HostPath(L"\\Settings");
@@ -258,8 +245,7 @@ TEST_F(ProfileFunctionsTest, PutIntoAFolderThatRefusesNewFilesLeavesTheFile)
     EXPECT_EQ(TemporaryFilesIn(L"\\Settings"), 0u);
 }
 
-TEST_F(ProfileFunctionsTest, FileThatCannotBeReadIsNeverTruncated)
-{
+TEST_F(ProfileFunctionsTest, FileThatCannotBeReadIsNeverTruncated) {
     const std::string before = "[A]\r\nx=1\r\n";
     root_.WriteHostFile(kPath, before);
     MakeWriteOnly(kPath);
@@ -270,8 +256,7 @@ TEST_F(ProfileFunctionsTest, FileThatCannotBeReadIsNeverTruncated)
     EXPECT_EQ(root_.ReadHostFile(kPath), before);
 }
 
-TEST_F(ProfileFunctionsTest, PutWithoutSectionOrKeyStoresNothing)
-{
+TEST_F(ProfileFunctionsTest, PutWithoutSectionOrKeyStoresNothing) {
     const std::string before = "[A]\r\nx=1\r\n";
     root_.WriteHostFile(kPath, before);
     EXPECT_FALSE(PutIniString(L"", L"x", L"2", kPath));

@@ -10,8 +10,7 @@
 namespace {
 
 // Lengths of the runs of consecutive cell addresses, in the order handed out.
-std::vector<int> RunLengths(const std::vector<CountCell*>& cells)
-{
+std::vector<int> RunLengths(const std::vector<CountCell*>& cells) {
     std::vector<int> runs;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i > 0 && cells[i] == cells[i - 1] + 1) {
@@ -23,8 +22,7 @@ std::vector<int> RunLengths(const std::vector<CountCell*>& cells)
     return runs;
 }
 
-TEST(CountPoolTest, BlocksGrowNineCellsBeyondThoseInUse)
-{
+TEST(CountPoolTest, BlocksGrowNineCellsBeyondThoseInUse) {
     static CountPool pool;
     std::vector<CountCell*> cells;
     std::vector<int> blocksAfter;
@@ -36,7 +34,7 @@ TEST(CountPoolTest, BlocksGrowNineCellsBeyondThoseInUse)
     EXPECT_EQ(pool.Live(), 64);
     // The pool's own cell, then blocks of 9, 18 and 36 cells.
     EXPECT_EQ(RunLengths(cells), (std::vector<int>{1, 9, 18, 36}));
-    EXPECT_EQ(blocksAfter[0], 1);  // the first allocation makes the 9-cell block
+    EXPECT_EQ(blocksAfter[0], 1); // the first allocation makes the 9-cell block
     EXPECT_EQ(blocksAfter[8], 1);
     EXPECT_EQ(blocksAfter[9], 2);  // the tenth makes the 18-cell block
     EXPECT_EQ(blocksAfter[27], 3); // then 36
@@ -62,8 +60,7 @@ TEST(CountPoolTest, BlocksGrowNineCellsBeyondThoseInUse)
     EXPECT_EQ(pool.BlockCount(), 0);
 }
 
-TEST(CountPoolTest, FreedCellsAreReusedBeforeGrowing)
-{
+TEST(CountPoolTest, FreedCellsAreReusedBeforeGrowing) {
     static CountPool pool;
     CountCell* a = pool.Allocate();
     CountCell* b = pool.Allocate();
@@ -90,8 +87,7 @@ template <class Model> class SharedPtrTest : public testing::Test {};
 using Models = testing::Types<vexo::MTModel, vexo::STModel>;
 TYPED_TEST_SUITE(SharedPtrTest, Models);
 
-TYPED_TEST(SharedPtrTest, LastReleaseDestroysOnceAndReturnsCell)
-{
+TYPED_TEST(SharedPtrTest, LastReleaseDestroysOnceAndReturnsCell) {
     using Ptr = SharedPtr<Singleton, TypeParam>;
     int destroyed = 0;
     auto* first = new Ptr(new Singleton(&destroyed));
@@ -116,8 +112,7 @@ TYPED_TEST(SharedPtrTest, LastReleaseDestroysOnceAndReturnsCell)
     EXPECT_EQ(Ptr::Pool().BlockCount(), 0);
 }
 
-TYPED_TEST(SharedPtrTest, NullObjectTakesNoCell)
-{
+TYPED_TEST(SharedPtrTest, NullObjectTakesNoCell) {
     using Ptr = SharedPtr<Singleton, TypeParam>;
     Ptr empty(nullptr);
     EXPECT_EQ(empty.get(), nullptr);
@@ -128,8 +123,7 @@ TYPED_TEST(SharedPtrTest, NullObjectTakesNoCell)
     EXPECT_EQ(Ptr::Pool().Live(), 0);
 }
 
-TYPED_TEST(SharedPtrTest, AssignmentReleasesPreviousObject)
-{
+TYPED_TEST(SharedPtrTest, AssignmentReleasesPreviousObject) {
     using Ptr = SharedPtr<Singleton, TypeParam>;
     int destroyedA = 0;
     int destroyedB = 0;

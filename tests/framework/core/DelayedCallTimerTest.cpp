@@ -18,8 +18,7 @@ public:
     Owner() : called_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
     ~Owner() { CloseHandle(called_); }
 
-    DWORD OnTimeout()
-    {
+    DWORD OnTimeout() {
         const int call = ++calls_;
         onTimerThread_ = std::this_thread::get_id() != mainThread_;
         SetEvent(called_);
@@ -52,12 +51,10 @@ public:
     using MemberFunction = DWORD (WatchedOwner::*)();
 
     TimeoutCallback(WatchedOwner* target, MemberFunction memberFunction)
-        : target_(target), memberFunction_(memberFunction)
-    {
+        : target_(target), memberFunction_(memberFunction) {
         ++WatchedOwner::liveCallbacks;
     }
-    ~TimeoutCallback() override
-    {
+    ~TimeoutCallback() override {
         WatchedOwner::deletedOn = std::this_thread::get_id();
         --WatchedOwner::liveCallbacks;
     }
@@ -75,8 +72,7 @@ protected:
     void TearDown() override { platform::SetThreadCreationFails(false); }
 };
 
-TEST_F(DelayedCallTimerTest, CallbackAnsweringZeroRunsOnceOnTimerThread)
-{
+TEST_F(DelayedCallTimerTest, CallbackAnsweringZeroRunsOnceOnTimerThread) {
     Owner owner;
     DelayedCallTimer timer;
     ASSERT_TRUE(timer.Start(&owner, 1, &Owner::OnTimeout));
@@ -93,8 +89,7 @@ TEST_F(DelayedCallTimerTest, CallbackAnsweringZeroRunsOnceOnTimerThread)
     EXPECT_EQ(owner.calls_, 2);
 }
 
-TEST_F(DelayedCallTimerTest, SecondStartIsRefusedAndFirstCallbackStillRuns)
-{
+TEST_F(DelayedCallTimerTest, SecondStartIsRefusedAndFirstCallbackStillRuns) {
     Owner owner;
     Owner other;
     DelayedCallTimer timer;
@@ -106,8 +101,7 @@ TEST_F(DelayedCallTimerTest, SecondStartIsRefusedAndFirstCallbackStillRuns)
     EXPECT_EQ(other.calls_, 0);
 }
 
-TEST_F(DelayedCallTimerTest, RepeatsWithAnsweredTimeOutUntilItAnswersZero)
-{
+TEST_F(DelayedCallTimerTest, RepeatsWithAnsweredTimeOutUntilItAnswersZero) {
     Owner owner;
     owner.repeat_ = 1;
     owner.stopAfter_ = 4;
@@ -122,8 +116,7 @@ TEST_F(DelayedCallTimerTest, RepeatsWithAnsweredTimeOutUntilItAnswersZero)
     EXPECT_EQ(owner.calls_, 4);
 }
 
-TEST_F(DelayedCallTimerTest, StopEndsRepeatingTimer)
-{
+TEST_F(DelayedCallTimerTest, StopEndsRepeatingTimer) {
     Owner owner;
     owner.repeat_ = 1;
     owner.stopAfter_ = 1000000;
@@ -141,8 +134,7 @@ TEST_F(DelayedCallTimerTest, StopEndsRepeatingTimer)
     EXPECT_EQ(owner.calls_, callsAtStop);
 }
 
-TEST_F(DelayedCallTimerTest, StopOfWaitingTimerReturnsWithoutCall)
-{
+TEST_F(DelayedCallTimerTest, StopOfWaitingTimerReturnsWithoutCall) {
     Owner owner;
     DelayedCallTimer timer;
     timer.Stop(); // idle: returns at once
@@ -153,8 +145,7 @@ TEST_F(DelayedCallTimerTest, StopOfWaitingTimerReturnsWithoutCall)
     EXPECT_EQ(owner.calls_, 0);
 }
 
-TEST_F(DelayedCallTimerTest, DestroyingWaitingTimerEndsItsThread)
-{
+TEST_F(DelayedCallTimerTest, DestroyingWaitingTimerEndsItsThread) {
     Owner owner;
     {
         DelayedCallTimer timer;
@@ -178,8 +169,7 @@ TEST_F(DelayedCallTimerTest, DestroyingWaitingTimerEndsItsThread)
     EXPECT_NE(WatchedOwner::deletedOn.load(), std::this_thread::get_id());
 }
 
-TEST_F(DelayedCallTimerTest, FailedThreadCreationLeavesTimerIdle)
-{
+TEST_F(DelayedCallTimerTest, FailedThreadCreationLeavesTimerIdle) {
     Owner owner;
     // On the heap: a timer whose Stop hangs is left behind rather than destroyed.
     auto* timer = new DelayedCallTimer;
@@ -207,14 +197,12 @@ TEST_F(DelayedCallTimerTest, FailedThreadCreationLeavesTimerIdle)
     EXPECT_EQ(owner.calls_, 1);
 }
 
-DWORD SetEventAndEnd(LPVOID parameter)
-{
+DWORD SetEventAndEnd(LPVOID parameter) {
     SetEvent(static_cast<HANDLE>(parameter));
     return 0;
 }
 
-TEST(WorkerThreadTest, JoinWaitsForThreadAndClosesHandle)
-{
+TEST(WorkerThreadTest, JoinWaitsForThreadAndClosesHandle) {
     WorkerThread record;
     EXPECT_EQ(record.thread, nullptr);
     EXPECT_EQ(record.Join(), 1); // no thread: closes nothing
@@ -231,8 +219,7 @@ TEST(WorkerThreadTest, JoinWaitsForThreadAndClosesHandle)
     EXPECT_EQ(WaitForSingleObject(record.event, 0), WAIT_TIMEOUT);
 }
 
-TEST(WaitForHandleTest, WaitsOnTheHandlesTheVariablesHold)
-{
+TEST(WaitForHandleTest, WaitsOnTheHandlesTheVariablesHold) {
     HANDLE first = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE second = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     const HANDLE* variables[] = {&first, &second};

@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST(ErrorInfoTest, ThreadHasNoRecordBeforeItsFirstReport)
-{
+TEST(ErrorInfoTest, ThreadHasNoRecordBeforeItsFirstReport) {
     // On a thread of its own: the test program's main thread keeps the records that
     // other tests reported.
     const IErrorInfo* before = reinterpret_cast<const IErrorInfo*>(1);
@@ -26,8 +25,7 @@ TEST(ErrorInfoTest, ThreadHasNoRecordBeforeItsFirstReport)
     EXPECT_NE(after, nullptr);
 }
 
-TEST(ErrorInfoTest, ReportKeepsEveryValue)
-{
+TEST(ErrorInfoTest, ReportKeepsEveryValue) {
     EXPECT_TRUE(ReportModuleError(ModuleIds::SfsContainer, static_cast<std::uint32_t>(-5), 2,
                                   L"Open File", L"maps\\a.map", static_cast<std::uint32_t>(-1)));
     const IErrorInfo* record = GetThreadErrorInfo();
@@ -41,8 +39,7 @@ TEST(ErrorInfoTest, ReportKeepsEveryValue)
     EXPECT_EQ(record->GetExtra(), 0u);
 }
 
-TEST(ErrorInfoTest, TextsAreCopiedAndNullTextsBecomeEmpty)
-{
+TEST(ErrorInfoTest, TextsAreCopiedAndNullTextsBecomeEmpty) {
     wchar_t text[] = L"first";
     ReportModuleError(ModuleIds::MapDataset, 3, 1, text, nullptr, 0);
     text[0] = L'X';
@@ -53,8 +50,7 @@ TEST(ErrorInfoTest, TextsAreCopiedAndNullTextsBecomeEmpty)
     EXPECT_EQ(std::wstring(record->GetText2()), L"");
 }
 
-TEST(ErrorInfoTest, SecondReportReplacesTheFirst)
-{
+TEST(ErrorInfoTest, SecondReportReplacesTheFirst) {
     ReportModuleError(ModuleIds::IndexFiles, 1, 0, L"one", L"", 0);
     ReportModuleError(ModuleIds::OvermapEngine, 4, 1, L"two", L"", 7);
     const IErrorInfo* record = GetThreadErrorInfo();
@@ -65,8 +61,7 @@ TEST(ErrorInfoTest, SecondReportReplacesTheFirst)
     EXPECT_EQ(record->GetNumber(), 7u);
 }
 
-TEST(ErrorInfoTest, RecordsAreKeptPerThread)
-{
+TEST(ErrorInfoTest, RecordsAreKeptPerThread) {
     ReportModuleError(ModuleIds::MapSet, 11, 1, L"main", L"", 0);
 
     bool otherSawNothing = false;
@@ -87,8 +82,7 @@ TEST(ErrorInfoTest, RecordsAreKeptPerThread)
     EXPECT_EQ(std::wstring(record->GetText()), L"main");
 }
 
-TEST(ErrorInfoTest, CloneIsEqualAndIndependent)
-{
+TEST(ErrorInfoTest, CloneIsEqualAndIndependent) {
     ReportModuleError(ModuleIds::TrafficMessages, 9, 1, L"tmc", L"detail", 42);
     std::unique_ptr<IErrorInfo> copy(GetThreadErrorInfo()->Clone());
     ASSERT_NE(copy, nullptr);

@@ -27,8 +27,7 @@ private:
 class Blocker {
 public:
     vexo::ConnectionList& GetConnectionList() { return connections_; }
-    void OnValue(int)
-    {
+    void OnValue(int) {
         entered.Set();
         EXPECT_TRUE(release.Wait(Generous));
     }
@@ -42,8 +41,7 @@ private:
 class Victim {
 public:
     vexo::ConnectionList& GetConnectionList() { return connections_; }
-    void OnValue(int)
-    {
+    void OnValue(int) {
         if (destroyed) {
             ADD_FAILURE() << "called after its disconnect had returned";
         }
@@ -72,8 +70,7 @@ private:
 class BlockingVictim {
 public:
     vexo::ConnectionList& GetConnectionList() { return connections_; }
-    void OnValue(int)
-    {
+    void OnValue(int) {
         if (destroyed) {
             ADD_FAILURE() << "called after its disconnect had returned";
         }
@@ -95,8 +92,7 @@ private:
 // The use-after-free case: a disconnect on another thread while the subscriber's own
 // handler runs returns only after that handler has returned, and the subscriber is
 // called no more.
-TEST(EventCrossThreadTest, DisconnectOnOtherThreadWaitsWhileItsOwnHandlerRuns)
-{
+TEST(EventCrossThreadTest, DisconnectOnOtherThreadWaitsWhileItsOwnHandlerRuns) {
     vexo::EventPublisher<int> publisher;
     BlockingVictim victim;
     Tail tail;
@@ -135,8 +131,7 @@ TEST(EventCrossThreadTest, DisconnectOnOtherThreadWaitsWhileItsOwnHandlerRuns)
 // A disconnect on another thread while another subscriber's handler runs does not wait
 // for the firing, and the firing then skips the disconnected subscriber, which may be
 // destroyed at once: nothing of the event reaches it afterwards.
-TEST(EventCrossThreadTest, DisconnectOnOtherThreadSkipsAConnectionNotYetReached)
-{
+TEST(EventCrossThreadTest, DisconnectOnOtherThreadSkipsAConnectionNotYetReached) {
     vexo::EventPublisher<int> publisher;
     Blocker blocker;
     auto victim = std::make_unique<Victim>();
@@ -180,8 +175,7 @@ TEST(EventCrossThreadTest, DisconnectOnOtherThreadSkipsAConnectionNotYetReached)
 class WaitsForOtherThread {
 public:
     vexo::ConnectionList& GetConnectionList() { return connections_; }
-    void OnValue(int)
-    {
+    void OnValue(int) {
         go.Set();
         otherThreadFinished = done.Wait(Generous);
     }
@@ -193,8 +187,7 @@ private:
     vexo::ConnectionList connections_;
 };
 
-TEST(EventCrossThreadTest, HandlerWaitingForTheDisconnectingThreadDoesNotDeadlock)
-{
+TEST(EventCrossThreadTest, HandlerWaitingForTheDisconnectingThreadDoesNotDeadlock) {
     vexo::EventPublisher<int> publisher;
     WaitsForOtherThread waiter;
     Victim victim;
@@ -222,8 +215,7 @@ class NestedFirer {
 public:
     explicit NestedFirer(vexo::EventPublisher<int>& publisher) : publisher_(publisher) {}
     vexo::ConnectionList& GetConnectionList() { return connections_; }
-    void OnValue(int value)
-    {
+    void OnValue(int value) {
         ++calls;
         if (value == 1) {
             publisher_.emit(2);
@@ -238,8 +230,7 @@ private:
     vexo::ConnectionList connections_;
 };
 
-TEST(EventCrossThreadTest, DisconnectFromANestedHandlerOfTheFiringThreadDoesNotWait)
-{
+TEST(EventCrossThreadTest, DisconnectFromANestedHandlerOfTheFiringThreadDoesNotWait) {
     vexo::EventPublisher<int> publisher;
     NestedFirer firer(publisher);
     publisher.connect(&firer, &NestedFirer::OnValue);
@@ -260,8 +251,7 @@ TEST(EventCrossThreadTest, DisconnectFromANestedHandlerOfTheFiringThreadDoesNotW
     EXPECT_EQ(firer.calls, 2);
 }
 
-TEST(EventCrossThreadTest, ConnectOnOtherThreadWaitsForRunningFiring)
-{
+TEST(EventCrossThreadTest, ConnectOnOtherThreadWaitsForRunningFiring) {
     vexo::EventPublisher<int> publisher;
     Blocker blocker;
     Victim late;

@@ -21,8 +21,7 @@ public:
 
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
-    void OnValue(int value)
-    {
+    void OnValue(int value) {
         log_->push_back(name_ + ":" + std::to_string(value));
         if (action_) {
             action_(value);
@@ -30,8 +29,7 @@ public:
     }
     void OnValueAgain(int value) { log_->push_back(name_ + "+" + std::to_string(value)); }
     void OnNothing() { log_->push_back(name_); }
-    void OnPair(unsigned code, unsigned value)
-    {
+    void OnPair(unsigned code, unsigned value) {
         log_->push_back(name_ + ":" + std::to_string(code) + "/" + std::to_string(value));
     }
 
@@ -45,8 +43,7 @@ private:
 
 using Log = std::vector<std::string>;
 
-TEST(EventTest, FiresConnectionsInOrderOfConnecting)
-{
+TEST(EventTest, FiresConnectionsInOrderOfConnecting) {
     Log log;
     Listener a("a", &log);
     Listener b("b", &log);
@@ -65,8 +62,7 @@ TEST(EventTest, FiresConnectionsInOrderOfConnecting)
     EXPECT_TRUE(a.GetConnectionList().empty());
 }
 
-TEST(EventTest, FiringWithoutConnectionsOnlyMarksTheFiring)
-{
+TEST(EventTest, FiringWithoutConnectionsOnlyMarksTheFiring) {
     vexo::Event<int>* event = nullptr;
     vexo::Event<int>::create(event);
     ASSERT_NE(event, nullptr);
@@ -79,8 +75,7 @@ TEST(EventTest, FiringWithoutConnectionsOnlyMarksTheFiring)
     EXPECT_EQ(event, nullptr);
 }
 
-TEST(EventTest, HandlerDisconnectingItselfIsRemovedWhenFiringEnds)
-{
+TEST(EventTest, HandlerDisconnectingItselfIsRemovedWhenFiringEnds) {
     Log log;
     Listener a("a", &log);
     Listener b("b", &log);
@@ -102,8 +97,7 @@ TEST(EventTest, HandlerDisconnectingItselfIsRemovedWhenFiringEnds)
     EXPECT_EQ(log, (Log{"a:1", "b:1", "b:2"}));
 }
 
-TEST(EventTest, DisconnectingAnotherBeforeItsTurnStillCallsItInThisFiring)
-{
+TEST(EventTest, DisconnectingAnotherBeforeItsTurnStillCallsItInThisFiring) {
     Log log;
     Listener a("a", &log);
     Listener b("b", &log);
@@ -117,8 +111,7 @@ TEST(EventTest, DisconnectingAnotherBeforeItsTurnStillCallsItInThisFiring)
     EXPECT_TRUE(b.GetConnectionList().empty());
 }
 
-TEST(EventTest, ConnectionMadeByHandlerRunsInSameFiring)
-{
+TEST(EventTest, ConnectionMadeByHandlerRunsInSameFiring) {
     Log log;
     Listener a("a", &log);
     Listener b("b", &log);
@@ -134,8 +127,7 @@ TEST(EventTest, ConnectionMadeByHandlerRunsInSameFiring)
     EXPECT_EQ(log, (Log{"a:1", "b:1", "a:2", "b:2"}));
 }
 
-TEST(EventTest, DestroyedSubscriberListLeavesEveryEvent)
-{
+TEST(EventTest, DestroyedSubscriberListLeavesEveryEvent) {
     Log log;
     Listener b("b", &log);
     vexo::EventPublisher<int> first;
@@ -153,8 +145,7 @@ TEST(EventTest, DestroyedSubscriberListLeavesEveryEvent)
     EXPECT_EQ(second.event()->connectionCount(), 0u);
 }
 
-TEST(EventTest, DestroyedEventLeavesSubscriberLists)
-{
+TEST(EventTest, DestroyedEventLeavesSubscriberLists) {
     Log log;
     Listener a("a", &log);
     {
@@ -165,8 +156,7 @@ TEST(EventTest, DestroyedEventLeavesSubscriberLists)
     EXPECT_TRUE(a.GetConnectionList().empty());
 }
 
-TEST(EventTest, SubscriberDestroyedByHandlerDuringFiringIsSkipped)
-{
+TEST(EventTest, SubscriberDestroyedByHandlerDuringFiringIsSkipped) {
     Log log;
     Listener a("a", &log);
     auto* b = new Listener("b", &log);
@@ -189,8 +179,7 @@ TEST(EventTest, SubscriberDestroyedByHandlerDuringFiringIsSkipped)
     EXPECT_EQ(publisher.event()->connectionCount(), 1u);
 }
 
-TEST(EventTest, HandlerDeletingItsOwnSubscriberEndsItsConnections)
-{
+TEST(EventTest, HandlerDeletingItsOwnSubscriberEndsItsConnections) {
     Log log;
     auto* a = new Listener("a", &log);
     Listener b("b", &log);
@@ -207,8 +196,7 @@ TEST(EventTest, HandlerDeletingItsOwnSubscriberEndsItsConnections)
     EXPECT_EQ(publisher.event()->connectionCount(), 0u);
 }
 
-TEST(EventTest, NestedFiringDefersRemovalsToOutermostEnd)
-{
+TEST(EventTest, NestedFiringDefersRemovalsToOutermostEnd) {
     Log log;
     Listener a("a", &log);
     Listener b("b", &log);
@@ -230,8 +218,7 @@ TEST(EventTest, NestedFiringDefersRemovalsToOutermostEnd)
     EXPECT_TRUE(b.GetConnectionList().empty());
 }
 
-TEST(EventTest, ArgumentsReachHandlersByKind)
-{
+TEST(EventTest, ArgumentsReachHandlersByKind) {
     Log log;
     Listener a("a", &log);
     vexo::EventPublisher<std::pair<unsigned, unsigned>> pairs;
@@ -251,13 +238,11 @@ struct Record {
 class RecordListener {
 public:
     vexo::ConnectionList& GetConnectionList() { return connections_; }
-    void OnRecord(Record record)
-    {
+    void OnRecord(Record record) {
         record.name += "!"; // a copy: the publisher's record is unchanged
         seen = record;
     }
-    void OnCounted(vexo::RefCntPtr<int, vexo::STModel> value)
-    {
+    void OnCounted(vexo::RefCntPtr<int, vexo::STModel> value) {
         countDuringCall = value.useCount();
         kept = value;
     }
@@ -270,8 +255,7 @@ private:
     vexo::ConnectionList connections_;
 };
 
-TEST(EventTest, RecordsAndCountedPointersArePassedAsCopies)
-{
+TEST(EventTest, RecordsAndCountedPointersArePassedAsCopies) {
     RecordListener listener;
     vexo::EventPublisher<Record> records;
     records.connect(&listener, &RecordListener::OnRecord);
@@ -290,8 +274,7 @@ TEST(EventTest, RecordsAndCountedPointersArePassedAsCopies)
     EXPECT_EQ(*listener.kept, 42);
 }
 
-TEST(EventTest, UnlockedEventFiresWithNullLock)
-{
+TEST(EventTest, UnlockedEventFiresWithNullLock) {
     Log log;
     Listener a("a", &log);
     vexo::Event<int>* event = nullptr;

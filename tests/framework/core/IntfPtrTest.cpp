@@ -26,8 +26,7 @@ private:
 using SquarePtr = vexo::RefCntPtr<Square, vexo::STModel>;
 using ShapeHandle = vexo::IntfPtr<IShape>;
 
-TEST(IntfPtrTest, HolderKeepsImplementationAliveAfterOwnerDrops)
-{
+TEST(IntfPtrTest, HolderKeepsImplementationAliveAfterOwnerDrops) {
     int destroyed = 0;
     SquarePtr owner(new Square(&destroyed));
     ShapeHandle handle(owner);
@@ -43,16 +42,14 @@ TEST(IntfPtrTest, HolderKeepsImplementationAliveAfterOwnerDrops)
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(IntfPtrTest, EmptyOwnerMakesNoHolder)
-{
+TEST(IntfPtrTest, EmptyOwnerMakesNoHolder) {
     SquarePtr empty;
     ShapeHandle handle(empty);
     EXPECT_TRUE(handle.IsEmpty());
     EXPECT_EQ(handle.get(), nullptr);
 }
 
-TEST(IntfPtrTest, AssignmentGivesOwnHolderOnSameRecord)
-{
+TEST(IntfPtrTest, AssignmentGivesOwnHolderOnSameRecord) {
     int destroyed = 0;
     SquarePtr owner(new Square(&destroyed));
     ShapeHandle source(owner);
@@ -68,8 +65,7 @@ TEST(IntfPtrTest, AssignmentGivesOwnHolderOnSameRecord)
     EXPECT_EQ(owner.useCount(), 4);
 }
 
-TEST(IntfPtrTest, AssigningEmptyDeletesHolder)
-{
+TEST(IntfPtrTest, AssigningEmptyDeletesHolder) {
     int destroyed = 0;
     SquarePtr owner(new Square(&destroyed));
     ShapeHandle handle(owner);
@@ -81,8 +77,7 @@ TEST(IntfPtrTest, AssigningEmptyDeletesHolder)
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(IntfPtrTest, SelfAssignmentLeavesHandleUnchanged)
-{
+TEST(IntfPtrTest, SelfAssignmentLeavesHandleUnchanged) {
     int destroyed = 0;
     SquarePtr owner(new Square(&destroyed));
     ShapeHandle handle(owner);
@@ -96,8 +91,7 @@ TEST(IntfPtrTest, SelfAssignmentLeavesHandleUnchanged)
     EXPECT_EQ(handle->Corners(), 4);
 }
 
-TEST(IntfPtrTest, InterlockedImplementationCountsThroughHolder)
-{
+TEST(IntfPtrTest, InterlockedImplementationCountsThroughHolder) {
     int destroyed = 0;
     vexo::RefCntPtr<Square, vexo::MTModel> owner(new Square(&destroyed));
     vexo::IntfHolder<IShape>* holder = vexo::MakeIntfHolder<IShape>(owner);

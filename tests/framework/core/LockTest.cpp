@@ -10,8 +10,7 @@
 namespace {
 
 // Whether another thread can take the section (bounded: a held section answers false).
-bool FreeForOtherThreads(CountedCriticalSection& section)
-{
+bool FreeForOtherThreads(CountedCriticalSection& section) {
     HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread other([&section, entered] {
         CriticalSectionGuard probe(section);
@@ -27,8 +26,7 @@ bool FreeForOtherThreads(CountedCriticalSection& section)
     return free;
 }
 
-TEST(LockTest, CountFollowsNestedEnters)
-{
+TEST(LockTest, CountFollowsNestedEnters) {
     CountedCriticalSection section;
     EXPECT_EQ(section.Enter(), 1u);
     EXPECT_EQ(section.Enter(), 2u);
@@ -40,8 +38,7 @@ TEST(LockTest, CountFollowsNestedEnters)
     EXPECT_TRUE(FreeForOtherThreads(section));
 }
 
-TEST(LockTest, GuardReleasesOnceWhetherEarlyOrAtScopeEnd)
-{
+TEST(LockTest, GuardReleasesOnceWhetherEarlyOrAtScopeEnd) {
     CountedCriticalSection section;
     {
         CriticalSectionGuard outer(section);
@@ -59,8 +56,7 @@ TEST(LockTest, GuardReleasesOnceWhetherEarlyOrAtScopeEnd)
     EXPECT_TRUE(FreeForOtherThreads(section));
 }
 
-TEST(LockTest, LockHandleLocksAndUnlocks)
-{
+TEST(LockTest, LockHandleLocksAndUnlocks) {
     CountedCriticalSection section;
     LockHandle handle(&section);
     EXPECT_FALSE(handle.IsHeld());
@@ -71,8 +67,7 @@ TEST(LockTest, LockHandleLocksAndUnlocks)
     EXPECT_EQ(section.Count(), 0u);
 }
 
-TEST(LockTest, UnlockOfHandleNotHeldLeavesOtherHoldersAlone)
-{
+TEST(LockTest, UnlockOfHandleNotHeldLeavesOtherHoldersAlone) {
     CountedCriticalSection section;
     CriticalSectionGuard guard(section);
     LockHandle idle(&section);
@@ -92,8 +87,7 @@ TEST(LockTest, UnlockOfHandleNotHeldLeavesOtherHoldersAlone)
     CloseHandle(entered);
 }
 
-TEST(LockTest, HandleDestroyedWhileHeldLeavesSection)
-{
+TEST(LockTest, HandleDestroyedWhileHeldLeavesSection) {
     CountedCriticalSection section;
     {
         LockHandle held(&section);
@@ -105,8 +99,7 @@ TEST(LockTest, HandleDestroyedWhileHeldLeavesSection)
     EXPECT_TRUE(FreeForOtherThreads(section));
 }
 
-TEST(LockTest, NullLockLocksNothing)
-{
+TEST(LockTest, NullLockLocksNothing) {
     NullLock lock;
     LockHandle& asHandle = lock;
     EXPECT_EQ(asHandle.Lock(), 0u);

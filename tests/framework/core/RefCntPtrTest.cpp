@@ -24,9 +24,7 @@ private:
 class DerivedCounted : public Counted {
 public:
     DerivedCounted(std::atomic<int>* destroyed, std::atomic<int>* derivedDestroyed)
-        : Counted(destroyed), derivedDestroyed_(derivedDestroyed)
-    {
-    }
+        : Counted(destroyed), derivedDestroyed_(derivedDestroyed) {}
     ~DerivedCounted() override { ++*derivedDestroyed_; }
 
 private:
@@ -37,8 +35,7 @@ template <class Model> class RefCntPtrTest : public testing::Test {};
 using Models = testing::Types<vexo::MTModel, vexo::STModel>;
 TYPED_TEST_SUITE(RefCntPtrTest, Models);
 
-TYPED_TEST(RefCntPtrTest, LastOfTwoCopiesDestroysOnce)
-{
+TYPED_TEST(RefCntPtrTest, LastOfTwoCopiesDestroysOnce) {
     using Ptr = vexo::RefCntPtr<Counted, TypeParam>;
     std::atomic<int> destroyed = 0;
     auto* first = new Ptr(new Counted(&destroyed));
@@ -53,8 +50,7 @@ TYPED_TEST(RefCntPtrTest, LastOfTwoCopiesDestroysOnce)
     EXPECT_EQ(destroyed, 1);
 }
 
-TYPED_TEST(RefCntPtrTest, AssignmentReleasesOldAndSharesNew)
-{
+TYPED_TEST(RefCntPtrTest, AssignmentReleasesOldAndSharesNew) {
     using Ptr = vexo::RefCntPtr<Counted, TypeParam>;
     std::atomic<int> destroyedA = 0;
     std::atomic<int> destroyedB = 0;
@@ -89,8 +85,7 @@ template <class Model> struct Node {
     int* destroyed_;
 };
 
-TYPED_TEST(RefCntPtrTest, AssigningFromInsideTheReleasedObjectIsSafe)
-{
+TYPED_TEST(RefCntPtrTest, AssigningFromInsideTheReleasedObjectIsSafe) {
     using NodePtr = vexo::RefCntPtr<Node<TypeParam>, TypeParam>;
     int destroyed = 0;
     NodePtr head(new Node<TypeParam>(&destroyed));
@@ -102,8 +97,7 @@ TYPED_TEST(RefCntPtrTest, AssigningFromInsideTheReleasedObjectIsSafe)
     EXPECT_EQ(head.useCount(), 1);
 }
 
-TYPED_TEST(RefCntPtrTest, NullObjectGivesEmptyPointer)
-{
+TYPED_TEST(RefCntPtrTest, NullObjectGivesEmptyPointer) {
     vexo::RefCntPtr<Counted, TypeParam> ptr(nullptr);
     EXPECT_TRUE(ptr.IsEmpty());
     EXPECT_EQ(ptr.rep(), nullptr);
@@ -112,19 +106,15 @@ TYPED_TEST(RefCntPtrTest, NullObjectGivesEmptyPointer)
     EXPECT_TRUE(copy.IsEmpty());
 }
 
-TYPED_TEST(RefCntPtrTest, DestroysThroughVirtualDestructor)
-{
+TYPED_TEST(RefCntPtrTest, DestroysThroughVirtualDestructor) {
     std::atomic<int> destroyed = 0;
     std::atomic<int> derivedDestroyed = 0;
-    {
-        vexo::RefCntPtr<Counted, TypeParam> ptr(new DerivedCounted(&destroyed, &derivedDestroyed));
-    }
+    { vexo::RefCntPtr<Counted, TypeParam> ptr(new DerivedCounted(&destroyed, &derivedDestroyed)); }
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(derivedDestroyed, 1);
 }
 
-TEST(RefCntPtrMTModelTest, CopiesOnManyThreadsDestroyOnce)
-{
+TEST(RefCntPtrMTModelTest, CopiesOnManyThreadsDestroyOnce) {
     using Ptr = vexo::RefCntPtr<Counted, vexo::MTModel>;
     std::atomic<int> destroyed = 0;
     Ptr shared(new Counted(&destroyed));
@@ -172,8 +162,7 @@ TEST(RefCntPtrMTModelTest, CopiesOnManyThreadsDestroyOnce)
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(STModelTest, ZeroIsReachedWhenOldValueIsOne)
-{
+TEST(STModelTest, ZeroIsReachedWhenOldValueIsOne) {
     LONG count = 2;
     EXPECT_FALSE(vexo::STModel::DecrementToZero(count));
     EXPECT_EQ(count, 1);

@@ -12,8 +12,7 @@ protected:
 };
 
 SYSTEMTIME LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second,
-                     WORD milliseconds)
-{
+                     WORD milliseconds) {
     SYSTEMTIME time{};
     time.wYear = year;
     time.wMonth = month;
@@ -25,8 +24,7 @@ SYSTEMTIME LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WO
     return time;
 }
 
-TEST_F(TimeStampTest, SecondsFollowTheLocalClock)
-{
+TEST_F(TimeStampTest, SecondsFollowTheLocalClock) {
     struct Case {
         SYSTEMTIME local;
         std::int64_t seconds;

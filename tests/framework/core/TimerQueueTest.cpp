@@ -21,8 +21,7 @@ public:
 
     int OnTimer(bool) { return 0; }
 
-    bool OnTagged(BYTE tag)
-    {
+    bool OnTagged(BYTE tag) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             order_.push_back(tag);
@@ -40,8 +39,7 @@ public:
     }
 
     // Waits for n calls in all.
-    bool WaitForCalls(size_t n)
-    {
+    bool WaitForCalls(size_t n) {
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -55,8 +53,7 @@ public:
         }
     }
 
-    std::vector<int> Order()
-    {
+    std::vector<int> Order() {
         std::lock_guard<std::mutex> lock(mutex_);
         return order_;
     }
@@ -87,13 +84,11 @@ class vexo::TimerQueueCallback<CountedOwner, bool (CountedOwner::*)(BYTE)> final
     : public vexo::TimerCallback {
 public:
     TimerQueueCallback(CountedOwner* target, bool (CountedOwner::*memberFunction)(BYTE), BYTE)
-        : target_(target), memberFunction_(memberFunction)
-    {
+        : target_(target), memberFunction_(memberFunction) {
         ++CountedOwner::liveCallbacks;
     }
     ~TimerQueueCallback() override { --CountedOwner::liveCallbacks; }
-    void invoke() override
-    {
+    void invoke() override {
         (target_->*memberFunction_)(0);
         ++CountedOwner::calls;
     }
@@ -115,14 +110,12 @@ protected:
 constexpr DWORD Long = 100000;
 
 // Moves the clock and re-arms the queue (an id that is not queued answers false).
-void AdvanceAndRearm(vexo::TimerQueue<Owner>& queue, DWORD ticks)
-{
+void AdvanceAndRearm(vexo::TimerQueue<Owner>& queue, DWORD ticks) {
     platform::SetFakeTickCount(ticks);
     EXPECT_FALSE(queue.reschedule(0xFFFFFFF0u, 0));
 }
 
-TEST_F(TimerQueueTest, IdsStartAtOneAndCountUp)
-{
+TEST_F(TimerQueueTest, IdsStartAtOneAndCountUp) {
     platform::SetFakeTickCount(1000);
     Owner owner;
     vexo::TimerQueue<Owner> queue;
@@ -132,8 +125,7 @@ TEST_F(TimerQueueTest, IdsStartAtOneAndCountUp)
     EXPECT_EQ(queue.size(), 3u);
 }
 
-TEST_F(TimerQueueTest, DueEntriesFireEarliestFirstAcrossTickCounterEdges)
-{
+TEST_F(TimerQueueTest, DueEntriesFireEarliestFirstAcrossTickCounterEdges) {
     struct Case {
         const char* name;
         DWORD start;
@@ -164,8 +156,7 @@ TEST_F(TimerQueueTest, DueEntriesFireEarliestFirstAcrossTickCounterEdges)
     }
 }
 
-TEST_F(TimerQueueTest, RescheduleByIdMovesEntriesAcrossTickCounterEdges)
-{
+TEST_F(TimerQueueTest, RescheduleByIdMovesEntriesAcrossTickCounterEdges) {
     struct Case {
         const char* name;
         DWORD start;
@@ -202,8 +193,7 @@ TEST_F(TimerQueueTest, RescheduleByIdMovesEntriesAcrossTickCounterEdges)
     }
 }
 
-TEST_F(TimerQueueTest, RescheduleOnAnEmptyQueueLeavesItIdle)
-{
+TEST_F(TimerQueueTest, RescheduleOnAnEmptyQueueLeavesItIdle) {
     platform::SetFakeTickCount(1000);
     vexo::TimerQueue<Owner> queue;
     EXPECT_FALSE(queue.reschedule(1, 0));
@@ -211,14 +201,13 @@ TEST_F(TimerQueueTest, RescheduleOnAnEmptyQueueLeavesItIdle)
     EXPECT_EQ(queue.size(), 0u);
 }
 
-TEST_F(TimerQueueTest, RemainingTimeBeyondWrapCountsAsFuture)
-{
+TEST_F(TimerQueueTest, RemainingTimeBeyondWrapCountsAsFuture) {
     const DWORD start = 0xFFFFFFFFu - 50u;
     platform::SetFakeTickCount(start);
     Owner owner;
     vexo::TimerQueue<Owner> queue;
-    queue.add(&owner, 0, &Owner::OnTagged, 1);     // due now
-    queue.add(&owner, Long, &Owner::OnTagged, 2);  // due after the wrap
+    queue.add(&owner, 0, &Owner::OnTagged, 1);    // due now
+    queue.add(&owner, Long, &Owner::OnTagged, 2); // due after the wrap
     ASSERT_TRUE(owner.WaitForCalls(1));
     EXPECT_EQ(owner.Order(), (std::vector<int>{1}));
     EXPECT_EQ(queue.reschedule(0xFFFFFFF0u, 0), false); // re-arm: still not due
@@ -226,8 +215,7 @@ TEST_F(TimerQueueTest, RemainingTimeBeyondWrapCountsAsFuture)
     EXPECT_TRUE(queue.isArmed());
 }
 
-TEST_F(TimerQueueTest, CallbackRunsOnWakeUpThreadWithItsEntryAtFront)
-{
+TEST_F(TimerQueueTest, CallbackRunsOnWakeUpThreadWithItsEntryAtFront) {
     platform::SetFakeTickCount(5000);
     Owner owner;
     vexo::TimerQueue<Owner> queue;
@@ -254,8 +242,7 @@ TEST_F(TimerQueueTest, CallbackRunsOnWakeUpThreadWithItsEntryAtFront)
 // An entry due at once may fire and leave the queue on the wake-up thread while add is
 // still returning: add must have let go of its own reference to the callback by then,
 // or both threads change the callback's count at once and a lost change leaks it.
-TEST_F(TimerQueueTest, EntriesDueAtOnceAreFreedOnceTheyFired)
-{
+TEST_F(TimerQueueTest, EntriesDueAtOnceAreFreedOnceTheyFired) {
     CountedOwner owner;
     CountedOwner::liveCallbacks = 0;
     CountedOwner::calls = 0;
@@ -274,8 +261,7 @@ TEST_F(TimerQueueTest, EntriesDueAtOnceAreFreedOnceTheyFired)
     EXPECT_EQ(queue.size(), 0u);
 }
 
-TEST_F(TimerQueueTest, RescheduleWaitsForRunningFiring)
-{
+TEST_F(TimerQueueTest, RescheduleWaitsForRunningFiring) {
     platform::SetFakeTickCount(9000);
     Owner owner;
     HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -299,8 +285,7 @@ TEST_F(TimerQueueTest, RescheduleWaitsForRunningFiring)
     CloseHandle(release);
 }
 
-TEST(TimerEntryTest, EqualByIdAndCopiesShareTheCallback)
-{
+TEST(TimerEntryTest, EqualByIdAndCopiesShareTheCallback) {
     struct Counting : vexo::TimerCallback {
         explicit Counting(int* destroyed) : destroyed_(destroyed) {}
         ~Counting() override { ++*destroyed_; }
@@ -309,8 +294,8 @@ TEST(TimerEntryTest, EqualByIdAndCopiesShareTheCallback)
     };
     int destroyed = 0;
     {
-        vexo::TimerEntry a{4, 100, vexo::RefCntPtr<vexo::TimerCallback, vexo::STModel>(
-                                       new Counting(&destroyed))};
+        vexo::TimerEntry a{
+            4, 100, vexo::RefCntPtr<vexo::TimerCallback, vexo::STModel>(new Counting(&destroyed))};
         vexo::TimerEntry b = a;
         b.deadline = 200;
         EXPECT_EQ(a, b);

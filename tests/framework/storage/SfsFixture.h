@@ -6,10 +6,10 @@
 #include "framework/storage/Sfs.h"
 #include "framework/storage/SfsErrors.h"
 #include "platform/files/Files.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tests/support/framework/SfsLayerLeftovers.h"
 #include "tests/support/framework/SfsSampleData.h"
 #include "tests/support/platform/TempDeviceRoot.h"
-#include "tests/support/framework/SfsLayerLeftovers.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "framework/storage/detail/SfsLzssDecode.h"
 
-#include "tools/writers/framework/SfsBlockEncoder.h"
 #include "tests/support/framework/SfsSampleData.h"
+#include "tools/writers/framework/SfsBlockEncoder.h"
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,7 @@ std::uint32_t FakeSectorSize(const std::wstring&) {
 class SfsReadModesTest : public SfsTest {
 protected:
     // Every case mounts a container of its own at the sample path.
-    void SetUp() override
-    {
+    void SetUp() override {
         SfsTest::SetUp();
         SfsUnmountContainer(ContainerPath);
     }

@@ -1,8 +1,8 @@
 #include "framework/storage/detail/SfsZipDecode.h"
 
+#include "tests/support/framework/SfsSampleData.h"
 #include "tools/writers/framework/SfsBitWriter.h"
 #include "tools/writers/framework/SfsBlockEncoder.h"
-#include "tests/support/framework/SfsSampleData.h"
 
 #include <gtest/gtest.h>
 

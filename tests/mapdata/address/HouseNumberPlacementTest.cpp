@@ -214,11 +214,11 @@ TEST(HouseNumberPlacementDamagedTest, RangesUpToTheListingCapArePlacedAlongTheSt
         HouseNumberPosition at;
         double metres; // from the first point
     } cases[] = {
-        {{0, 4}, length / 8},                // the centre of the first of four parts
-        {{3, 4}, length * 7 / 8},            // of the last
-        {{0, cap}, length / (2.0 * cap)},    // the longest range placed along
-        {{0, cap + 1}, length},              // longer: the middle point, the later of two
-        {{7, 0xFFFFFFFFu}, length},          // the longest count there is
+        {{0, 4}, length / 8},             // the centre of the first of four parts
+        {{3, 4}, length * 7 / 8},         // of the last
+        {{0, cap}, length / (2.0 * cap)}, // the longest range placed along
+        {{0, cap + 1}, length},           // longer: the middle point, the later of two
+        {{7, 0xFFFFFFFFu}, length},       // the longest count there is
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at.count);

@@ -2,9 +2,9 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
+#include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/cache/detail/CacheLockGuard.h"
-#include "mapdata/cache/DataFileOpeners.h"
 #include "tests/mapdata/cache/FakeDataFile.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
@@ -21,14 +21,12 @@ struct Fixture {
     FakeDataFile* file = nullptr;
     DataFilePtr filePtr;
 
-    explicit Fixture(std::uint32_t budgetKB, std::uint32_t blocks = 64)
-    {
+    explicit Fixture(std::uint32_t budgetKB, std::uint32_t blocks = 64) {
         CreateBlockCache(cache, budgetKB);
         file = new FakeDataFile(&cache->Pool(), L"\\Maps\\Fake.dat", kBlock, blocks);
         filePtr = DataFilePtr(file);
     }
-    CacheBlockPtr Get(std::uint32_t index)
-    {
+    CacheBlockPtr Get(std::uint32_t index) {
         CacheBlockPtr block;
         file->GetBlock(block, index);
         return block;
@@ -36,8 +34,7 @@ struct Fixture {
     void Touch(std::uint32_t index) { Get(index); }
 };
 
-TEST(BlockCache, StaysWithinItsBudgetOnceBlocksAreReleased)
-{
+TEST(BlockCache, StaysWithinItsBudgetOnceBlocksAreReleased) {
     Fixture f(4);
     for (std::uint32_t i = 0; i < 20; ++i) {
         CacheBlockPtr block = f.Get(i);
@@ -57,8 +54,7 @@ TEST(BlockCache, StaysWithinItsBudgetOnceBlocksAreReleased)
     EXPECT_EQ(f.file->loads, loads + 1);
 }
 
-TEST(BlockCache, TrimsTheLeastRecentlyUsedBlockFirst)
-{
+TEST(BlockCache, TrimsTheLeastRecentlyUsedBlockFirst) {
     Fixture f(3);
     f.Touch(0);
     f.Touch(1);
@@ -74,8 +70,7 @@ TEST(BlockCache, TrimsTheLeastRecentlyUsedBlockFirst)
     EXPECT_EQ(f.file->loads, loads + 1);
 }
 
-TEST(BlockCache, HeldBlocksAreNeverEvicted)
-{
+TEST(BlockCache, HeldBlocksAreNeverEvicted) {
     Fixture f(1);
     std::vector<CacheBlockPtr> held;
     for (std::uint32_t i = 0; i < 3; ++i)
@@ -93,8 +88,7 @@ TEST(BlockCache, HeldBlocksAreNeverEvicted)
     EXPECT_EQ(f.file->loads, f.file->releases);
 }
 
-TEST(BlockCache, SmallerBudgetEvictsUnheldBlocksOnly)
-{
+TEST(BlockCache, SmallerBudgetEvictsUnheldBlocksOnly) {
     Fixture f(8);
     CacheBlockPtr kept = f.Get(0);
     for (std::uint32_t i = 1; i < 6; ++i)
@@ -114,8 +108,7 @@ TEST(BlockCache, SmallerBudgetEvictsUnheldBlocksOnly)
     EXPECT_EQ(f.cache->Pool().getUsed(), 0u);
 }
 
-TEST(BlockCache, BudgetZeroKeepsABlockOnlyWhileItIsHeld)
-{
+TEST(BlockCache, BudgetZeroKeepsABlockOnlyWhileItIsHeld) {
     Fixture f(0);
     CacheBlockPtr block = f.Get(7);
     EXPECT_EQ(f.cache->Pool().BlockCount(), 1u);
@@ -127,8 +120,7 @@ TEST(BlockCache, BudgetZeroKeepsABlockOnlyWhileItIsHeld)
     EXPECT_EQ(f.file->loads, loads + 1);
 }
 
-TEST(BlockCache, LargeBudgetsSaturateInsteadOfWrapping)
-{
+TEST(BlockCache, LargeBudgetsSaturateInsteadOfWrapping) {
     EXPECT_EQ(BudgetBytesOfKB(4), 4096u);
     EXPECT_EQ(BudgetBytesOfKB(4194303), 4194303u * 1024);
     EXPECT_EQ(BudgetBytesOfKB(4194304), 0xFFFFFFFFu);
@@ -137,8 +129,7 @@ TEST(BlockCache, LargeBudgetsSaturateInsteadOfWrapping)
     EXPECT_EQ(cache.Pool().getBudget(), 0xFFFFFFFFu);
 }
 
-TEST(BlockCache, FailedLoadIsRetriedAfterAPurgeThenGivesNoBlock)
-{
+TEST(BlockCache, FailedLoadIsRetriedAfterAPurgeThenGivesNoBlock) {
     Fixture f(4);
     f.Touch(1);
     f.file->failingLoads = 1;
@@ -155,8 +146,7 @@ TEST(BlockCache, FailedLoadIsRetriedAfterAPurgeThenGivesNoBlock)
     EXPECT_FALSE(f.Get(3).IsEmpty());
 }
 
-TEST(BlockCache, BlockThatNeverLoadsIsReportedInTheErrorRecord)
-{
+TEST(BlockCache, BlockThatNeverLoadsIsReportedInTheErrorRecord) {
     Fixture f(4);
     ReportModuleError(ModuleIds::IndexFiles, 1, 1, L"earlier", L"", 0);
     f.file->failingLoads = 1; // a load that works on its retry reports nothing
@@ -176,8 +166,7 @@ TEST(BlockCache, BlockThatNeverLoadsIsReportedInTheErrorRecord)
     f.file->failingLoads = 0;
 }
 
-TEST(BlockCache, ClearClosesEveryRegisteredFileEvenWithHeldBlocks)
-{
+TEST(BlockCache, ClearClosesEveryRegisteredFileEvenWithHeldBlocks) {
     BlockCachePtr cache;
     CreateBlockCache(cache, 16);
     auto* a = new FakeDataFile(&cache->Pool(), L"a.dat", kBlock, 4);
@@ -204,8 +193,7 @@ TEST(BlockCache, ClearClosesEveryRegisteredFileEvenWithHeldBlocks)
     EXPECT_TRUE(cache->Pool().purge());
 }
 
-TEST(BlockCache, ReleaseDataFileClosesOnlyWhenNoBlockIsHeld)
-{
+TEST(BlockCache, ReleaseDataFileClosesOnlyWhenNoBlockIsHeld) {
     BlockCachePtr cache;
     CreateBlockCache(cache, 16);
     auto* file = new FakeDataFile(&cache->Pool(), L"\\Maps\\Names.nam", kBlock, 4);
@@ -235,8 +223,7 @@ TEST(BlockCache, ReleaseDataFileClosesOnlyWhenNoBlockIsHeld)
     EXPECT_FALSE(file->IsOpen());
 }
 
-TEST(BlockCache, EveryOpenerClosesItsOwnHoldAndTheLastReleasesTheFile)
-{
+TEST(BlockCache, EveryOpenerClosesItsOwnHoldAndTheLastReleasesTheFile) {
     TempDeviceRoot root;
     root.WriteHostFile(L"\\Maps\\Shared.dat", std::vector<std::uint8_t>(3000, 7));
     BlockCachePtr cache;
@@ -268,8 +255,7 @@ TEST(BlockCache, EveryOpenerClosesItsOwnHoldAndTheLastReleasesTheFile)
     EXPECT_TRUE(CloseDataFileOpener(*cache, newer));
 }
 
-TEST(BlockCache, FileGoingAwayTakesItsPooledBlocksWithIt)
-{
+TEST(BlockCache, FileGoingAwayTakesItsPooledBlocksWithIt) {
     BlockCachePtr cache;
     CreateBlockCache(cache, 16);
     {
@@ -282,8 +268,7 @@ TEST(BlockCache, FileGoingAwayTakesItsPooledBlocksWithIt)
     EXPECT_EQ(cache->Pool().getUsed(), 0u);
 }
 
-TEST(BlockCache, CacheGoingAwayLeavesHeldBlocksUsable)
-{
+TEST(BlockCache, CacheGoingAwayLeavesHeldBlocksUsable) {
     DataFilePtr ptr;
     CacheBlockPtr block;
     {
@@ -299,8 +284,7 @@ TEST(BlockCache, CacheGoingAwayLeavesHeldBlocksUsable)
     block.release();
 }
 
-TEST(BlockCache, CacheGoingAwayDetachesFilesWithoutPooledBlocks)
-{
+TEST(BlockCache, CacheGoingAwayDetachesFilesWithoutPooledBlocks) {
     DataFilePtr idle;     // never asked for a block
     DataFilePtr released; // released from the registry while a reader held a block
     CacheBlockPtr held;

@@ -1,7 +1,7 @@
 #include "mapdata/cache/DatasetGate.h"
 
-#include "mapdata/cache/detail/GateLock.h"
 #include "mapdata/cache/GateSideGuard.h"
+#include "mapdata/cache/detail/GateLock.h"
 
 #include "tests/support/platform/FreshProcess.h"
 
@@ -21,8 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Polls a condition that another thread will make true; fails after a generous time.
-template <class Pred> bool WaitUntil(Pred pred)
-{
+template <class Pred> bool WaitUntil(Pred pred) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!pred()) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -33,7 +32,9 @@ template <class Pred> bool WaitUntil(Pred pred)
     return true;
 }
 
-bool IsSignalled(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+bool IsSignalled(HANDLE event) {
+    return WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+}
 
 // A thread that enters one side of a gate, reports it, stays inside until released,
 // then leaves. When a test ends early, the first user destroyed releases all of them,
@@ -59,12 +60,10 @@ public:
               } else {
                   gate.LeaveReader();
               }
-          })
-    {
+          }) {
         live.push_back(this);
     }
-    ~GateUser()
-    {
+    ~GateUser() {
         for (GateUser* user : live) {
             user->Release();
         }
@@ -73,8 +72,7 @@ public:
     }
 
     bool Entered() const { return entered_; }
-    void ReleaseAndJoin()
-    {
+    void ReleaseAndJoin() {
         Release();
         if (thread_.joinable()) {
             thread_.join();
@@ -84,8 +82,7 @@ public:
     static std::mutex logMutex;
 
 private:
-    void Release()
-    {
+    void Release() {
         if (!released_) {
             released_ = true;
             release_.set_value();
@@ -103,8 +100,7 @@ std::vector<GateUser*> GateUser::live;
 
 } // namespace
 
-TEST(DatasetGate, StartsOpenWithBothEventsSignalled)
-{
+TEST(DatasetGate, StartsOpenWithBothEventsSignalled) {
     DatasetGate gate;
     EXPECT_EQ(gate.readers.GetCount(), 0u);
     EXPECT_EQ(gate.writer.GetCount(), 0u);
@@ -112,8 +108,7 @@ TEST(DatasetGate, StartsOpenWithBothEventsSignalled)
     EXPECT_TRUE(IsSignalled(gate.writer.GetEvent()));
 }
 
-TEST(DatasetGate, CloseWaitsUntilBothReadersHaveLeft)
-{
+TEST(DatasetGate, CloseWaitsUntilBothReadersHaveLeft) {
     DatasetGate gate;
     GateUser reader1(gate, false);
     GateUser reader2(gate, false);
@@ -141,8 +136,7 @@ TEST(DatasetGate, CloseWaitsUntilBothReadersHaveLeft)
     EXPECT_TRUE(IsSignalled(gate.writer.GetEvent()));
 }
 
-TEST(DatasetGate, ReaderArrivingDuringCloseWaitsUntilTheCloseHasLeft)
-{
+TEST(DatasetGate, ReaderArrivingDuringCloseWaitsUntilTheCloseHasLeft) {
     DatasetGate gate;
     GateUser close(gate, true);
     ASSERT_TRUE(WaitUntil([&] { return close.Entered(); }));
@@ -155,8 +149,7 @@ TEST(DatasetGate, ReaderArrivingDuringCloseWaitsUntilTheCloseHasLeft)
     EXPECT_EQ(gate.readers.GetCount(), 1u);
 }
 
-TEST(DatasetGate, ReaderArrivingWhileAWriterWaitsDoesNotOvertakeIt)
-{
+TEST(DatasetGate, ReaderArrivingWhileAWriterWaitsDoesNotOvertakeIt) {
     DatasetGate gate;
     std::vector<std::string> order;
     GateUser first(gate, false, &order, "first reader");
@@ -182,8 +175,7 @@ TEST(DatasetGate, ReaderArrivingWhileAWriterWaitsDoesNotOvertakeIt)
     EXPECT_EQ(order, (std::vector<std::string>{"first reader", "close", "late reader"}));
 }
 
-TEST(DatasetGate, WriterGetsInThroughAnEndlessStreamOfOverlappingReaders)
-{
+TEST(DatasetGate, WriterGetsInThroughAnEndlessStreamOfOverlappingReaders) {
     DatasetGate gate;
     std::atomic<bool> stop{false};
     std::atomic<int> inside{0};
@@ -229,8 +221,7 @@ TEST(DatasetGate, WriterGetsInThroughAnEndlessStreamOfOverlappingReaders)
     writer.join();
 }
 
-TEST(DatasetGate, ReadersAndWritersNeverOverlap)
-{
+TEST(DatasetGate, ReadersAndWritersNeverOverlap) {
     DatasetGate gate;
     std::atomic<int> readersInside{0};
     std::atomic<int> writersInside{0};
@@ -271,8 +262,7 @@ TEST(DatasetGate, ReadersAndWritersNeverOverlap)
     EXPECT_TRUE(IsSignalled(gate.writer.GetEvent()));
 }
 
-TEST(DatasetGate, NestedEntriesOfOneThreadCountEachAndNeedAsManyLeaves)
-{
+TEST(DatasetGate, NestedEntriesOfOneThreadCountEachAndNeedAsManyLeaves) {
     struct Case {
         const char* name;
         bool outerWriter;
@@ -307,8 +297,7 @@ TEST(DatasetGate, NestedEntriesOfOneThreadCountEachAndNeedAsManyLeaves)
     }
 }
 
-TEST(DatasetGate, NestedReaderIsNotHeldBackByAWaitingWriter)
-{
+TEST(DatasetGate, NestedReaderIsNotHeldBackByAWaitingWriter) {
     DatasetGate gate;
     gate.EnterReader();
     GateUser close(gate, true);
@@ -326,8 +315,7 @@ TEST(DatasetGate, NestedReaderIsNotHeldBackByAWaitingWriter)
 // A side is counted per thread; a leave by a thread that is not inside is the caller's
 // fault. It is refused loudly: it changes nothing and says so on the debug output, and a
 // debug build stops there.
-TEST(DatasetGate, LeaveWithoutEnterIsRefusedLoudly)
-{
+TEST(DatasetGate, LeaveWithoutEnterIsRefusedLoudly) {
     DatasetGate gate;
     GateUser reader(gate, false);
     ASSERT_TRUE(WaitUntil([&] { return reader.Entered(); }));
@@ -353,8 +341,7 @@ TEST(DatasetGate, LeaveWithoutEnterIsRefusedLoudly)
     gate.LeaveWriter();
 }
 
-TEST(DatasetGate, GuardLeavesOnEveryPath)
-{
+TEST(DatasetGate, GuardLeavesOnEveryPath) {
     DatasetGate gate;
     auto query = [&](bool fail) {
         auto inside = GateSideGuard::Reader(gate);
@@ -371,8 +358,7 @@ TEST(DatasetGate, GuardLeavesOnEveryPath)
 }
 
 // The teardown is the process's, for good: it runs in a fresh run of the test program.
-int CheckAfterExitHasBegunEnterAndLeaveDoNothing()
-{
+int CheckAfterExitHasBegunEnterAndLeaveDoNothing() {
     DatasetGate gate;
     gate.EnterReader();
     GateLock::TearDown();
@@ -393,8 +379,7 @@ int CheckAfterExitHasBegunEnterAndLeaveDoNothing()
     return 0;
 }
 
-TEST(DatasetGate, AfterExitHasBegunEnterAndLeaveDoNothing)
-{
+TEST(DatasetGate, AfterExitHasBegunEnterAndLeaveDoNothing) {
     EXPECT_IN_FRESH_PROCESS(CheckAfterExitHasBegunEnterAndLeaveDoNothing);
     EXPECT_TRUE(GateLock::Instance().IsAlive());
 }

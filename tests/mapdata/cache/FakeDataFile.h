@@ -10,13 +10,10 @@ class FakeDataFile final : public IDataFile {
 public:
     FakeDataFile(LruCache* pool, const wchar_t* name, std::uint32_t blockSize,
                  std::uint32_t blockCount)
-        : IDataFile(pool, name, blockSize, blockSize), blockCount_(blockCount)
-    {
-    }
+        : IDataFile(pool, name, blockSize, blockSize), blockCount_(blockCount) {}
     ~FakeDataFile() override { DetachFromPool(); }
 
-    std::uint8_t* LoadBlock(std::uint32_t index) override
-    {
+    std::uint8_t* LoadBlock(std::uint32_t index) override {
         ++loads;
         if (failingLoads > 0) {
             --failingLoads;
@@ -26,8 +23,7 @@ public:
         std::memset(data, static_cast<int>(index), blockSize_);
         return data;
     }
-    void ReleaseBlock(std::uint8_t* data, std::uint32_t) override
-    {
+    void ReleaseBlock(std::uint8_t* data, std::uint32_t) override {
         ++releases;
         delete[] data;
     }

@@ -7,16 +7,14 @@
 #include <future>
 #include <thread>
 
-TEST(MapDataLock, IsOneInstanceForTheProcess)
-{
+TEST(MapDataLock, IsOneInstanceForTheProcess) {
     EXPECT_EQ(&GetMapDataLock(), &GetMapDataLock());
     CountedCriticalSection* seenByOther = nullptr;
     std::thread([&] { seenByOther = &GetMapDataLock(); }).join();
     EXPECT_EQ(seenByOther, &GetMapDataLock());
 }
 
-TEST(MapDataLock, NestingCounterRisesAndFallsWithEachEnterAndLeave)
-{
+TEST(MapDataLock, NestingCounterRisesAndFallsWithEachEnterAndLeave) {
     CountedCriticalSection& lock = GetMapDataLock();
     EXPECT_EQ(lock.Count(), 0u);
     EXPECT_EQ(lock.Enter(), 1u);

@@ -1,10 +1,10 @@
 #include "mapdata/cache/MappedDataFile.h"
 
 #include "mapdata/cache/BlockCache.h"
-#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataFileReader.h"
 #include "mapdata/cache/DataPageRef.h"
+#include "mapdata/cache/detail/CacheLockGuard.h"
 #include "mapdata/index/RecordIterator.h"
 #include "platform/user/MessageBox.h"
 #include "tests/support/platform/TempDeviceRoot.h"

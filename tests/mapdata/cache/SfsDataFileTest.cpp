@@ -5,9 +5,9 @@
 #include "mapdata/cache/DataFileOpeners.h"
 #include "mapdata/cache/DataPageRef.h"
 #include "platform/files/Files.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/framework/SfsLayerLeftovers.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,7 @@ protected:
         ASSERT_TRUE(SfsInit());
     }
     // The cache lets go of its files first: a container with open files stays mounted.
-    void TearDown() override
-    {
+    void TearDown() override {
         cache = BlockCachePtr();
         EXPECT_TRUE(SfsUnmountByPath(kContainer) || DescribeSfsLeftovers().empty());
         ClearSfsLeftovers();

@@ -11,13 +11,11 @@
 
 namespace {
 
-AdasRecord Make(const AdasRecordWriter& w, std::vector<AdasSign> signs = {})
-{
+AdasRecord Make(const AdasRecordWriter& w, std::vector<AdasSign> signs = {}) {
     return AdasRecord(w.Bytes(), std::move(signs));
 }
 
-std::vector<AdasTextItem> Texts(const AdasRecord& record)
-{
+std::vector<AdasTextItem> Texts(const AdasRecord& record) {
     AdasTextIteratorPtr it;
     record.GetTextItems(it);
     std::vector<AdasTextItem> items;
@@ -31,15 +29,13 @@ std::vector<AdasTextItem> Texts(const AdasRecord& record)
     return items;
 }
 
-std::vector<AdasSignItem> SignItems(const AdasRecord& record)
-{
+std::vector<AdasSignItem> SignItems(const AdasRecord& record) {
     std::list<AdasSignItem> items;
     record.GetSignItems(items);
     return {items.begin(), items.end()};
 }
 
-TEST(AdasRecordTest, RecordWithoutFlagsHasNothing)
-{
+TEST(AdasRecordTest, RecordWithoutFlagsHasNothing) {
     AdasRecordWriter w(42);
     AdasRecord record = Make(w.PackedWord(0xFFFFFFFF).Flags(0), {{5, 1, 1}});
     EXPECT_EQ(record.GetValueA(), 0u);
@@ -59,8 +55,7 @@ TEST(AdasRecordTest, RecordWithoutFlagsHasNothing)
     EXPECT_FALSE(it->Next());
 }
 
-TEST(AdasRecordTest, PackedWordFields)
-{
+TEST(AdasRecordTest, PackedWordFields) {
     struct Case {
         std::uint32_t a, b, c, d;
         std::optional<std::int32_t> e;
@@ -86,8 +81,7 @@ TEST(AdasRecordTest, PackedWordFields)
     }
 }
 
-TEST(AdasRecordTest, RecordSignCarriesTheFirstSignWhenBit31IsSet)
-{
+TEST(AdasRecordTest, RecordSignCarriesTheFirstSignWhenBit31IsSet) {
     const std::vector<AdasSign> signs = {{274, 12, 1}, {205, 3, 0}};
     std::list<AdasRecordSign> out;
 
@@ -107,8 +101,7 @@ TEST(AdasRecordTest, RecordSignCarriesTheFirstSignWhenBit31IsSet)
     EXPECT_TRUE(out.empty());
 }
 
-TEST(AdasRecordTest, TextAndSignBlocksTogether)
-{
+TEST(AdasRecordTest, TextAndSignBlocksTogether) {
     AdasRecordWriter w(7);
     w.Text(1, 300, 5, "Max 80").Text(3, 1023, 7, "").RawText(2, 0, {}).Text(0, 0, 0, "B");
     w.Sign(11, 274, true).Sign(12, 100, false).Sign(13, 999, false).Sign(14, 1052, false);
@@ -142,8 +135,7 @@ TEST(AdasRecordTest, TextAndSignBlocksTogether)
     EXPECT_EQ(items[3].enumValue, 50u);
 }
 
-TEST(AdasRecordTest, SignItemsWithoutTextBlockAndBeyondEverySign)
-{
+TEST(AdasRecordTest, SignItemsWithoutTextBlockAndBeyondEverySign) {
     AdasRecordWriter w(7);
     w.Sign(1, 2000, false).Sign(2, 5, true);
     AdasRecord record = Make(w, {{274, 40, 1}});
@@ -155,8 +147,7 @@ TEST(AdasRecordTest, SignItemsWithoutTextBlockAndBeyondEverySign)
     EXPECT_TRUE(Texts(record).empty());
 }
 
-TEST(AdasRecordTest, BlockLengthsAreBoundedByTheBlockAndTheRecord)
-{
+TEST(AdasRecordTest, BlockLengthsAreBoundedByTheBlockAndTheRecord) {
     // The text block claims more than its 96 bytes: the walk stays inside the block (its
     // zero padding reads as empty items), and the sign array after it is never read as text.
     AdasRecordWriter longText(1);

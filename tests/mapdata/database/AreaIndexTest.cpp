@@ -5,8 +5,8 @@
 #include "mapdata/cache/MapDatasetErrors.h"
 #include "mapdata/database/AreaIndexFormat.h"
 #include "tests/mapdata/database/AreaWorld.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,12 @@ using namespace AreaIndexFormat;
 
 const std::wstring kFolder = L"\\Maps\\Town";
 
-std::vector<std::uint32_t> Sorted(std::vector<std::uint32_t> v)
-{
+std::vector<std::uint32_t> Sorted(std::vector<std::uint32_t> v) {
     std::sort(v.begin(), v.end());
     return v;
 }
 
-std::vector<std::uint32_t> List(const AreaIndex& index, std::uint32_t ref, std::int32_t level)
-{
+std::vector<std::uint32_t> List(const AreaIndex& index, std::uint32_t ref, std::int32_t level) {
     std::list<std::uint32_t> out;
     index.ListAreas(out, ref, level);
     return {out.begin(), out.end()};
@@ -36,15 +34,13 @@ std::vector<std::uint32_t> List(const AreaIndex& index, std::uint32_t ref, std::
 
 class AreaIndexTest : public ::testing::Test {
 protected:
-    static BlockCachePtr NewCache()
-    {
+    static BlockCachePtr NewCache() {
         BlockCachePtr cache;
         CreateBlockCache(cache, 512);
         return cache;
     }
 
-    bool Open(bool optional = false)
-    {
+    bool Open(bool optional = false) {
         world_.w.WriteTo(root_, kFolder);
         return index_.Open(kFolder, false, optional);
     }
@@ -58,8 +54,7 @@ protected:
     AreaIndex index_{cache_};
 };
 
-TEST_F(AreaIndexTest, CountAndReferencesByCookie)
-{
+TEST_F(AreaIndexTest, CountAndReferencesByCookie) {
     ASSERT_TRUE(Open());
     EXPECT_EQ(index_.GetAreaCount(), 299);
 
@@ -80,8 +75,7 @@ TEST_F(AreaIndexTest, CountAndReferencesByCookie)
             << "cookie " << c.cookie << " field " << c.field;
 }
 
-TEST_F(AreaIndexTest, KindsAndBoundsByReference)
-{
+TEST_F(AreaIndexTest, KindsAndBoundsByReference) {
     ASSERT_TRUE(Open());
     EXPECT_EQ(index_.GetAreaKind(E(world_.lindau)), 3);
     EXPECT_EQ(index_.GetAreaKind(E(world_.country)), 10);
@@ -111,8 +105,7 @@ TEST_F(AreaIndexTest, KindsAndBoundsByReference)
     EXPECT_EQ(index_.GetAreaReference(1, 0), kNoArea);
 }
 
-TEST_F(AreaIndexTest, ListAreasOfALevel)
-{
+TEST_F(AreaIndexTest, ListAreasOfALevel) {
     ASSERT_TRUE(Open());
     using V = std::vector<std::uint32_t>;
     struct Case {
@@ -143,8 +136,7 @@ TEST_F(AreaIndexTest, ListAreasOfALevel)
         EXPECT_EQ(List(index_, c.ref, c.level), c.expected) << c.what;
 }
 
-TEST_F(AreaIndexTest, AreaChainsInBothTrees)
-{
+TEST_F(AreaIndexTest, AreaChainsInBothTrees) {
     ASSERT_TRUE(Open());
     const AreaWorld& w = world_;
     std::vector<std::uint32_t> chain;
@@ -169,8 +161,7 @@ TEST_F(AreaIndexTest, AreaChainsInBothTrees)
     EXPECT_FALSE(index_.GetAreaChain(kNoAreaToo, chain));
 }
 
-TEST_F(AreaIndexTest, CyclesInTheAreaDataEndTheWalks)
-{
+TEST_F(AreaIndexTest, CyclesInTheAreaDataEndTheWalks) {
     // Parents that point at each other, and sub-area lists that loop, in both trees.
     AreaIndexWriter& w = world_.w;
     int loopA = w.AddE(4, "LoopA");
@@ -201,8 +192,7 @@ TEST_F(AreaIndexTest, CyclesInTheAreaDataEndTheWalks)
     EXPECT_EQ(chain, Sorted({N(nLoopA), N(nLoopB), E(loopA), E(loopB), E(groupA), E(groupB)}));
 }
 
-TEST_F(AreaIndexTest, CountryBoundsByCode)
-{
+TEST_F(AreaIndexTest, CountryBoundsByCode) {
     ASSERT_TRUE(Open());
     GeoRectF r;
     index_.FindCodeAreaBounds(r, 49);
@@ -217,8 +207,7 @@ TEST_F(AreaIndexTest, CountryBoundsByCode)
     EXPECT_EQ(r.y1, 0.0f);
 }
 
-TEST_F(AreaIndexTest, OpenFailuresByMissingFile)
-{
+TEST_F(AreaIndexTest, OpenFailuresByMissingFile) {
     struct Case {
         const wchar_t* missing;
         bool result;
@@ -256,8 +245,7 @@ TEST_F(AreaIndexTest, OpenFailuresByMissingFile)
     }
 }
 
-TEST_F(AreaIndexTest, WithoutNTreeTheEQueriesStillAnswer)
-{
+TEST_F(AreaIndexTest, WithoutNTreeTheEQueriesStillAnswer) {
     world_.w.Omit(kNTreeName);
     ASSERT_TRUE(Open());
     EXPECT_EQ(index_.GetAreaKind(N(world_.p88131)), -1);
@@ -270,8 +258,7 @@ TEST_F(AreaIndexTest, WithoutNTreeTheEQueriesStillAnswer)
     EXPECT_EQ(chain, std::vector<std::uint32_t>{E(world_.reutin)});
 }
 
-TEST_F(AreaIndexTest, OptionalIndexWithoutNTreeStillReadsItsRelations)
-{
+TEST_F(AreaIndexTest, OptionalIndexWithoutNTreeStillReadsItsRelations) {
     world_.w.Omit(kNTreeName);
     ASSERT_TRUE(Open(true));
     EXPECT_FALSE(index_.NTree().IsOpen());
@@ -283,8 +270,7 @@ TEST_F(AreaIndexTest, OptionalIndexWithoutNTreeStillReadsItsRelations)
     EXPECT_EQ(index_.Relations().NToE().size(), 3u);
 }
 
-TEST_F(AreaIndexTest, OpeningReadsItsSettingsWithoutCreatingThem)
-{
+TEST_F(AreaIndexTest, OpeningReadsItsSettingsWithoutCreatingThem) {
     // No "Info.rte" in the folder: the default page size, and the folder stays as it was.
     ASSERT_FALSE(root_.HostFileExists(kFolder + L"\\" + kSettingsName));
     ASSERT_TRUE(Open());
@@ -292,8 +278,7 @@ TEST_F(AreaIndexTest, OpeningReadsItsSettingsWithoutCreatingThem)
     EXPECT_FALSE(root_.HostFileExists(kFolder + L"\\" + kSettingsName));
 }
 
-TEST_F(AreaIndexTest, SecondaryRelationsLinkOneWayOnly)
-{
+TEST_F(AreaIndexTest, SecondaryRelationsLinkOneWayOnly) {
     ASSERT_TRUE(Open());
     const AreaRelations& relations = index_.Relations();
     const std::uint32_t district = world_.w.EOffset(world_.district);
@@ -308,8 +293,7 @@ TEST_F(AreaIndexTest, SecondaryRelationsLinkOneWayOnly)
     EXPECT_EQ(relations.EToN().size(), 4u);
 }
 
-TEST_F(AreaIndexTest, NPageSizeComesFromInfoRte)
-{
+TEST_F(AreaIndexTest, NPageSizeComesFromInfoRte) {
     world_.w.SetNPageSize(128);
     ASSERT_TRUE(Open());
     EXPECT_EQ(index_.NTree().File()->GetPageSize(), 128u);

@@ -3,8 +3,8 @@
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/EAreaTree.h"
 #include "mapdata/database/NAreaTree.h"
-#include "tools/writers/mapdata/AreaTreeWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/AreaTreeWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,34 +20,28 @@ const wchar_t* const kNPath = L"\\Maps\\NAreaI.tre";
 
 // A record recordDef with setters for the fields a case needs.
 struct RecordDef : AreaTreeRecordDef {
-    RecordDef(std::int32_t k, std::string n, int p = -1)
-    {
+    RecordDef(std::int32_t k, std::string n, int p = -1) {
         kind = k;
         name = std::move(n);
         parent = p;
     }
-    RecordDef& Bounds(GeoRectF b)
-    {
+    RecordDef& Bounds(GeoRectF b) {
         bounds = b;
         return *this;
     }
-    RecordDef& ObjectId(std::uint32_t id)
-    {
+    RecordDef& ObjectId(std::uint32_t id) {
         objectId = id;
         return *this;
     }
-    RecordDef& ELink(std::uint32_t e)
-    {
+    RecordDef& ELink(std::uint32_t e) {
         eLink = e;
         return *this;
     }
-    RecordDef& Unterminated(bool u)
-    {
+    RecordDef& Unterminated(bool u) {
         unterminatedName = u;
         return *this;
     }
-    RecordDef& RawLength(std::uint16_t l)
-    {
+    RecordDef& RawLength(std::uint16_t l) {
         rawLength = l;
         return *this;
     }
@@ -57,13 +51,11 @@ class AreaTreeTest : public ::testing::Test {
 protected:
     AreaTreeTest() { CreateBlockCache(cache_, 256); }
 
-    void OpenE(const AreaTreeWriter& w)
-    {
+    void OpenE(const AreaTreeWriter& w) {
         w.WriteTo(root_, kEPath);
         ASSERT_TRUE(eTree_.Open(cache_, kEPath, false, w.PageSize()));
     }
-    void OpenN(const AreaTreeWriter& w)
-    {
+    void OpenN(const AreaTreeWriter& w) {
         w.WriteTo(root_, kNPath);
         ASSERT_TRUE(nTree_.Open(cache_, kNPath, false, w.PageSize()));
     }
@@ -74,8 +66,7 @@ protected:
     NAreaTree nTree_{eTree_};
 };
 
-TEST_F(AreaTreeTest, RecordsReadBackInBothLayoutsAcrossPages)
-{
+TEST_F(AreaTreeTest, RecordsReadBackInBothLayoutsAcrossPages) {
     // Small N pages: the third record does not fit the first page and starts the next.
     AreaTreeWriter n(AreaTreeLayout::N, 128);
     int region =
@@ -110,8 +101,7 @@ TEST_F(AreaTreeTest, RecordsReadBackInBothLayoutsAcrossPages)
     EXPECT_EQ(nTree_.GetKind(n.Offset(other)), -1);
 }
 
-TEST_F(AreaTreeTest, RecordFieldsNeverReadPastTheRecordOrPage)
-{
+TEST_F(AreaTreeTest, RecordFieldsNeverReadPastTheRecordOrPage) {
     AreaTreeWriter e(AreaTreeLayout::E);
     int fine = e.Add(RecordDef(3, "Fine"));
     int unterminated = e.Add(RecordDef(3, "Endless").Unterminated(true));
@@ -134,8 +124,7 @@ TEST_F(AreaTreeTest, RecordFieldsNeverReadPastTheRecordOrPage)
     EXPECT_FALSE(eTree_.ReadRecord(8191, r));
 }
 
-TEST_F(AreaTreeTest, SubAreaClosureEndsOnCyclesAndListsEachAreaOnce)
-{
+TEST_F(AreaTreeTest, SubAreaClosureEndsOnCyclesAndListsEachAreaOnce) {
     AreaTreeWriter e(AreaTreeLayout::E);
     int top = e.Add(RecordDef(9, "Top"));
     int a = e.Add(RecordDef(5, "A", top));
@@ -160,8 +149,7 @@ TEST_F(AreaTreeTest, SubAreaClosureEndsOnCyclesAndListsEachAreaOnce)
     EXPECT_TRUE(closure.empty());
 }
 
-TEST_F(AreaTreeTest, EAncestorWalksUpToTheLevel)
-{
+TEST_F(AreaTreeTest, EAncestorWalksUpToTheLevel) {
     AreaTreeWriter e(AreaTreeLayout::E);
     int country = e.Add(RecordDef(10, "49"));
     int state = e.Add(RecordDef(8, "9", country));
@@ -196,8 +184,7 @@ TEST_F(AreaTreeTest, EAncestorWalksUpToTheLevel)
     EXPECT_EQ(eTree_.FindAncestor(12345, 3), kNoAreaToo);
 }
 
-TEST_F(AreaTreeTest, NAncestorUsesELinksAndEndsOnCycles)
-{
+TEST_F(AreaTreeTest, NAncestorUsesELinksAndEndsOnCycles) {
     AreaTreeWriter e(AreaTreeLayout::E);
     int country = e.Add(RecordDef(10, "49"));
     int state = e.Add(RecordDef(8, "9", country));
@@ -243,8 +230,7 @@ TEST_F(AreaTreeTest, NAncestorUsesELinksAndEndsOnCycles)
             << "from " << c.from << " level " << c.level;
 }
 
-TEST_F(AreaTreeTest, ScanVisitsEveryRecordAcrossPages)
-{
+TEST_F(AreaTreeTest, ScanVisitsEveryRecordAcrossPages) {
     AreaTreeWriter n(AreaTreeLayout::N, 100);
     for (int i = 0; i < 5; ++i)
         n.Add(RecordDef(i, "Area" + std::to_string(i)));

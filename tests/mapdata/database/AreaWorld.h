@@ -19,8 +19,7 @@ struct AreaWorld {
     int country, state, district, lindau, reutin, wasserburg, alps, lake;
     int region, p88131, p88142, holiday, coast;
 
-    AreaWorld()
-    {
+    AreaWorld() {
         country = w.AddE(10, "49", {5.0f, 47.0f, 15.0f, 55.0f});
         state = w.AddE(8, "9", {9.0f, 47.0f, 14.0f, 50.0f}, country);
         district = w.AddE(6, "LANDKREIS LINDAU", {9.5f, 47.4f, 10.0f, 47.8f}, state);

@@ -5,8 +5,8 @@
 #include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/database/HouseNumberRecords.h"
 #include "mapdata/index/IndexFile.h"
-#include "tools/writers/mapdata/HouseNumberFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/HouseNumberFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,7 @@ const wchar_t* const kFolder = L"\\Storage Card\\Map";
 
 using Numbers = std::vector<std::pair<std::uint32_t, std::uint16_t>>;
 
-Numbers Of(const HouseNumberArray& side)
-{
+Numbers Of(const HouseNumberArray& side) {
     Numbers numbers;
     for (const HouseNumber& n : side) {
         // Copies: the packed fields cannot be bound to references.
@@ -34,8 +33,7 @@ Numbers Of(const HouseNumberArray& side)
 
 } // namespace
 
-TEST(HouseNumberFiles, RecordNumbersSkipTheLastSlotOfEveryIdPage)
-{
+TEST(HouseNumberFiles, RecordNumbersSkipTheLastSlotOfEveryIdPage) {
     std::uint32_t number = 99;
     EXPECT_TRUE(HouseNumberFormat::RecordNumberOfId(128, number));
     EXPECT_EQ(number, 0u);
@@ -48,8 +46,7 @@ TEST(HouseNumberFiles, RecordNumbersSkipTheLastSlotOfEveryIdPage)
     EXPECT_FALSE(HouseNumberFormat::RecordNumberOfId(0, number));
 }
 
-TEST(HouseNumberFiles, ReadsTheFirstFileWithARecordForTheObject)
-{
+TEST(HouseNumberFiles, ReadsTheFirstFileWithARecordForTheObject) {
     TempDeviceRoot root;
     HouseNumberFileWriter w;
     w.SetRecord(0, 128, 2, 3, {2, 10, 1, 9});
@@ -104,8 +101,7 @@ TEST(HouseNumberFiles, ReadsTheFirstFileWithARecordForTheObject)
     }
 }
 
-TEST(HouseNumberFiles, ThirdFileIsOptionalTheFirstTwoAreNot)
-{
+TEST(HouseNumberFiles, ThirdFileIsOptionalTheFirstTwoAreNot) {
     TempDeviceRoot root;
     HouseNumberFileWriter w;
     w.SetRecord(0, 128, 2, 2, {2, 4, 0, 0});
@@ -131,8 +127,7 @@ TEST(HouseNumberFiles, ThirdFileIsOptionalTheFirstTwoAreNot)
     EXPECT_EQ(error->GetSeverity(), 1u);
 }
 
-TEST(HouseNumberRecords, RecordsOfOneIdAppendInFileOrderAndTheLastSchemesRemain)
-{
+TEST(HouseNumberRecords, RecordsOfOneIdAppendInFileOrderAndTheLastSchemesRemain) {
     TempDeviceRoot root;
     IndexFileWriter w = HouseNumberFileWriter::IndexWriter();
     w.SetPageSize(64); // three records to a page: the records of id 7 span two pages

@@ -1,8 +1,8 @@
 #include "mapdata/database/LevelFileReader.h"
 
 #include "mapdata/database/MapRelativePath.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,7 @@ struct Level {
     bool operator==(const Level&) const = default;
 };
 
-std::vector<Level> ReadAll(LevelFileReader& reader)
-{
+std::vector<Level> ReadAll(LevelFileReader& reader) {
     std::vector<Level> levels;
     while (reader.ReadNext() && levels.size() < 10) {
         levels.push_back({reader.LevelFile(), reader.DayStyle(), reader.NightStyle(),
@@ -35,8 +34,7 @@ std::vector<Level> ReadAll(LevelFileReader& reader)
     return levels;
 }
 
-std::wstring In(const wchar_t* name)
-{
+std::wstring In(const wchar_t* name) {
     return std::wstring(kFolder) + name;
 }
 
@@ -57,8 +55,7 @@ const char* const kLevelFile = "[PDA_Profile]\r\n"
 
 } // namespace
 
-TEST(LevelFileReader, ReadsTheLevelsOfAProfileUpToTheFirstGap)
-{
+TEST(LevelFileReader, ReadsTheLevelsOfAProfileUpToTheFirstGap) {
     TempDeviceRoot root;
     root.WriteHostFile(In(L"town.lvl"), kLevelFile);
     root.WriteHostFile(In(L"other.txt"), "x");
@@ -68,8 +65,7 @@ TEST(LevelFileReader, ReadsTheLevelsOfAProfileUpToTheFirstGap)
     };
     const Case cases[] = {
         // Missing cache keys give 50 and 10.
-        {0,
-         {{In(L"level0.rid"), In(L"styles\\day.mpl"), In(L"styles\\night.mpl"), 1, 20, 10}}},
+        {0, {{In(L"level0.rid"), In(L"styles\\day.mpl"), In(L"styles\\night.mpl"), 1, 20, 10}}},
         {1,
          {{In(L"sub\\level0.rid"), In(L""), In(L""), 1, 50, 10},
           {In(L"sub\\level1.rid"), In(L"day1.mpl"), In(L""), 5, 50, 4}}},
@@ -89,8 +85,7 @@ TEST(LevelFileReader, ReadsTheLevelsOfAProfileUpToTheFirstGap)
     EXPECT_STREQ(LevelFileReader::SectionOfProfile(3), L"");
 }
 
-TEST(LevelFileReader, WithoutALevelFileThereIsNoLevel)
-{
+TEST(LevelFileReader, WithoutALevelFileThereIsNoLevel) {
     TempDeviceRoot root;
     root.WriteHostFile(In(L"town.map"), "not a container");
     LevelFileReader reader(kMap, 0, GetMapSfsMount());
@@ -98,8 +93,7 @@ TEST(LevelFileReader, WithoutALevelFileThereIsNoLevel)
     EXPECT_FALSE(reader.ReadNext());
 }
 
-TEST(LevelFileReader, NamesThatLeadOutsideTheMapFolderAreRefused)
-{
+TEST(LevelFileReader, NamesThatLeadOutsideTheMapFolderAreRefused) {
     struct Case {
         const char* line;
         bool read;
@@ -130,8 +124,7 @@ TEST(LevelFileReader, NamesThatLeadOutsideTheMapFolderAreRefused)
     EXPECT_FALSE(IsInsideMapFolder(L".."));
 }
 
-TEST(LevelFileReader, FindsTheLevelFileInTheMountedMapContainer)
-{
+TEST(LevelFileReader, FindsTheLevelFileInTheMountedMapContainer) {
     TempDeviceRoot root;
     SfsContainerWriter container;
     container.Add(L"readme.txt", {'x'});

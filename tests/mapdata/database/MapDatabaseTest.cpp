@@ -5,9 +5,9 @@
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "tests/mapdata/database/AreaWorld.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/AdasRecordWriter.h"
 #include "tools/writers/mapdata/MapFolderWriter.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +24,18 @@ using namespace MapDatabaseFormat;
 const std::wstring kFolder = L"\\Maps\\Town";
 const std::wstring kMapPath = L"\\Maps\\Town\\Town0";
 
-BlockCachePtr NewCache()
-{
+BlockCachePtr NewCache() {
     BlockCachePtr cache;
     CreateBlockCache(cache, 1024);
     return cache;
 }
 
-void ClearError()
-{
+void ClearError() {
     ReportModuleError(0, 0, 0, nullptr, nullptr, 0);
 }
 
 // The thread's last report as {module, code, severity}.
-std::vector<std::uint32_t> LastError()
-{
+std::vector<std::uint32_t> LastError() {
     IErrorInfo* e = GetThreadErrorInfo();
     if (e == nullptr)
         return {};
@@ -47,13 +44,11 @@ std::vector<std::uint32_t> LastError()
 
 class MapDatabaseTest : public ::testing::Test {
 protected:
-    bool Open(std::uint32_t& flags, bool tolerant = false)
-    {
+    bool Open(std::uint32_t& flags, bool tolerant = false) {
         map_.WriteTo(root_, kFolder);
         return db_.Open(kMapPath, flags, info_, false, tolerant);
     }
-    bool Open()
-    {
+    bool Open() {
         std::uint32_t flags = 0;
         return Open(flags);
     }
@@ -65,8 +60,7 @@ protected:
     MapInfo info_;
 };
 
-TEST_F(MapDatabaseTest, FixtureFolderOpensAfterTheVersionCheck)
-{
+TEST_F(MapDatabaseTest, FixtureFolderOpensAfterTheVersionCheck) {
     map_.WriteTo(root_, kFolder);
     ASSERT_TRUE(MapDatabase::CheckVersion(kMapPath, L"5.2.11", nullptr));
 
@@ -88,8 +82,7 @@ TEST_F(MapDatabaseTest, FixtureFolderOpensAfterTheVersionCheck)
     EXPECT_EQ(flags, 0u);
 }
 
-TEST_F(MapDatabaseTest, VersionsAcceptedAndRefused)
-{
+TEST_F(MapDatabaseTest, VersionsAcceptedAndRefused) {
     struct Case {
         const wchar_t* mapImport;
         const wchar_t* postImport;
@@ -131,8 +124,7 @@ TEST_F(MapDatabaseTest, VersionsAcceptedAndRefused)
     }
 }
 
-TEST_F(MapDatabaseTest, MapInfoCodes)
-{
+TEST_F(MapDatabaseTest, MapInfoCodes) {
     struct Case {
         const wchar_t* coord;
         const wchar_t* bytes;
@@ -155,8 +147,7 @@ TEST_F(MapDatabaseTest, MapInfoCodes)
     }
 }
 
-TEST_F(MapDatabaseTest, EachOptionalTableSetsItsAvailabilityBit)
-{
+TEST_F(MapDatabaseTest, EachOptionalTableSetsItsAvailabilityBit) {
     struct Case {
         const char* table;
         std::function<void(MapFolderWriter&)> add;
@@ -227,21 +218,18 @@ TEST_F(MapDatabaseTest, EachOptionalTableSetsItsAvailabilityBit)
 // "MapInfo.txt" from there.
 class ContainerMapTest : public MapDatabaseTest {
 protected:
-    ~ContainerMapTest() override
-    {
+    ~ContainerMapTest() override {
         db_.Close();
         GetMapSfsMount()->UnmountAll();
     }
 
-    bool Mount()
-    {
+    bool Mount() {
         map_.WriteContainer(root_, kFolder + L"\\Town.map");
         return GetMapSfsMount()->Mount((kFolder + L"\\Town.map").c_str());
     }
 };
 
-TEST_F(ContainerMapTest, TablesAndMapInfoComeFromTheContainer)
-{
+TEST_F(ContainerMapTest, TablesAndMapInfoComeFromTheContainer) {
     map_.MapInfo().Set(kGeneralSection, kNameKey, L"Packed town");
     map_.MapInfo().Set(kDbSection, kSignpostSegmentsKey, 3);
     map_.Signposts().AddRecord({7}, "x");
@@ -259,8 +247,7 @@ TEST_F(ContainerMapTest, TablesAndMapInfoComeFromTheContainer)
     EXPECT_EQ(MapDatabase::ReadMapInfo(kFolder + L"\\" + kMapInfo).mapName, L"Packed town");
 }
 
-TEST_F(ContainerMapTest, AdasRecordsTakeTheirSignsFromTheContainer)
-{
+TEST_F(ContainerMapTest, AdasRecordsTakeTheirSignsFromTheContainer) {
     map_.Adas().AddRawRecord(AdasRecordWriter(42).Sign(5, 274, false).Bytes());
     map_.SignTables().AddObjectSigns(42, {274});
     map_.SignTables().AddSignEnum(274, 40, 1);
@@ -282,8 +269,7 @@ TEST_F(ContainerMapTest, AdasRecordsTakeTheirSignsFromTheContainer)
     EXPECT_EQ(items.front().enumValue, 40u);
 }
 
-TEST_F(ContainerMapTest, TypeGroupsComeFirstInAContainer)
-{
+TEST_F(ContainerMapTest, TypeGroupsComeFirstInAContainer) {
     struct Case {
         const wchar_t* missing;
         std::uint32_t code;
@@ -304,8 +290,7 @@ TEST_F(ContainerMapTest, TypeGroupsComeFirstInAContainer)
     }
 }
 
-TEST_F(MapDatabaseTest, DescriptionsOnlyOpensTheDescriptions)
-{
+TEST_F(MapDatabaseTest, DescriptionsOnlyOpensTheDescriptions) {
     map_.PoiDescriptions().AddRecord({7}, "x");
     map_.Omit(kTypeNames);
     map_.Omit(AreaIndexFormat::kETreeName);
@@ -318,8 +303,7 @@ TEST_F(MapDatabaseTest, DescriptionsOnlyOpensTheDescriptions)
     EXPECT_EQ(info_.mapName, L"");
 }
 
-TEST_F(MapDatabaseTest, RequiredTablesAndTheTolerantFlag)
-{
+TEST_F(MapDatabaseTest, RequiredTablesAndTheTolerantFlag) {
     struct Case {
         const wchar_t* missing;
         std::uint32_t code;
@@ -359,8 +343,7 @@ TEST_F(MapDatabaseTest, RequiredTablesAndTheTolerantFlag)
     }
 }
 
-TEST_F(MapDatabaseTest, TypeGroupTable)
-{
+TEST_F(MapDatabaseTest, TypeGroupTable) {
     map_.TypeGroups().Add(1, {10, 20});
     map_.TypeGroups().Add(2, {});
     map_.TypeGroups().Add(1, {99});
@@ -420,8 +403,7 @@ TEST_F(MapDatabaseTest, TypeGroupTable)
     }
 }
 
-TEST_F(MapDatabaseTest, PostalCodesBySelectorSlot)
-{
+TEST_F(MapDatabaseTest, PostalCodesBySelectorSlot) {
     map_.PostalCodes().AddRecord({100u, "88131", "88138", "1234567890ABCDEF", ""});
     map_.PostalCodes().AddRecord({200u, "10115", "", "", ""});
     map_.PostalCodes().AddRecord({1000u, "", "", "", ""});
@@ -454,8 +436,7 @@ TEST_F(MapDatabaseTest, PostalCodesBySelectorSlot)
     }
 }
 
-TEST_F(MapDatabaseTest, TypeNamesAndTypeCodes)
-{
+TEST_F(MapDatabaseTest, TypeNamesAndTypeCodes) {
     map_.TypeNames().AddRecord({1000, 0, "MOTORWAY"});
     map_.TypeNames().AddRecord({-5, 0, "ferry route"});
     map_.TypeNames().AddRecord({1001, 0, "main road"});
@@ -478,8 +459,7 @@ TEST_F(MapDatabaseTest, TypeNamesAndTypeCodes)
     EXPECT_FALSE(it->IsValid());
 }
 
-TEST_F(MapDatabaseTest, EntryPointsOfAnObject)
-{
+TEST_F(MapDatabaseTest, EntryPointsOfAnObject) {
     ClearError();
     ASSERT_TRUE(Open());
     std::vector<MapDatabase::EntryPoint> points;
@@ -505,8 +485,7 @@ TEST_F(MapDatabaseTest, EntryPointsOfAnObject)
     EXPECT_TRUE(points.empty());
 }
 
-TEST_F(MapDatabaseTest, HouseNumbersFromEitherSource)
-{
+TEST_F(MapDatabaseTest, HouseNumbersFromEitherSource) {
     ClearError();
     ASSERT_TRUE(Open());
     HouseNumberInfo info;
@@ -554,8 +533,7 @@ TEST_F(MapDatabaseTest, HouseNumbersFromEitherSource)
     EXPECT_EQ(numbers(fromPacked.secondNumbers), (std::vector<std::uint32_t>{1, 399}));
 }
 
-TEST_F(MapDatabaseTest, SignpostSlotFollowsSignpostNumSegm)
-{
+TEST_F(MapDatabaseTest, SignpostSlotFollowsSignpostNumSegm) {
     map_.Signposts().AddRecord({7}, "x");
     std::uint32_t flags = 0;
     ASSERT_TRUE(Open(flags));
@@ -574,8 +552,7 @@ TEST_F(MapDatabaseTest, SignpostSlotFollowsSignpostNumSegm)
     EXPECT_EQ(flags, MapTableFlags::kSignposts);
 }
 
-TEST_F(MapDatabaseTest, AdasRecordsByObjectIdWithTheirSigns)
-{
+TEST_F(MapDatabaseTest, AdasRecordsByObjectIdWithTheirSigns) {
     AdasRecordWriter first(42);
     first.Packed(80, 2, 1, 3, -10, 1, false, true).Text(1, 2, 3, "Tunnel");
     first.Sign(5, 100, true).Sign(6, 150, false).Sign(7, 900, false);
@@ -635,8 +612,7 @@ TEST_F(MapDatabaseTest, AdasRecordsByObjectIdWithTheirSigns)
     EXPECT_EQ(record->GetValueA(), 80u);
 }
 
-TEST_F(MapDatabaseTest, AdasRecordsWithoutSignTablesHaveNoSigns)
-{
+TEST_F(MapDatabaseTest, AdasRecordsWithoutSignTablesHaveNoSigns) {
     map_.Adas().AddRawRecord(AdasRecordWriter(42).Sign(5, 274, false).Bytes());
     ASSERT_TRUE(Open());
     AdasRecordPtr record;
@@ -649,8 +625,7 @@ TEST_F(MapDatabaseTest, AdasRecordsWithoutSignTablesHaveNoSigns)
     EXPECT_EQ(items.front().enumValue, 0xFFFFFFFFu);
 }
 
-TEST_F(MapDatabaseTest, AreaNamesPlainAndCoded)
-{
+TEST_F(MapDatabaseTest, AreaNamesPlainAndCoded) {
     AreaWorld world;
     int zero = world.w.AddE(10, "0");
     int lowOnly = world.w.AddE(10, "48");

@@ -2,9 +2,9 @@
 
 #include "framework/storage/SfsMountRegistry.h"
 #include "platform/files/Files.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/framework/SfsContainerWriter.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

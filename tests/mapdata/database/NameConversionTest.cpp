@@ -4,8 +4,7 @@
 
 #include <string>
 
-TEST(NameConversion, TitleCasesNamesWordByWord)
-{
+TEST(NameConversion, TitleCasesNamesWordByWord) {
     struct Case {
         const char* narrow; // Latin-1
         const wchar_t* wide;
@@ -29,8 +28,7 @@ TEST(NameConversion, TitleCasesNamesWordByWord)
     }
 }
 
-TEST(NameConversion, StopsAtTheEndOrAtAZeroByte)
-{
+TEST(NameConversion, StopsAtTheEndOrAtAZeroByte) {
     const char text[] = "HAMBURGXX\0YY";
     EXPECT_EQ(std::wstring(ConvertNameToWide(text, text + 7).get()), L"Hamburg");
     EXPECT_EQ(std::wstring(ConvertNameToWide(text, text + sizeof text).get()), L"Hamburgxx");

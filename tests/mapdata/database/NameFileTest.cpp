@@ -3,9 +3,9 @@
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
 #include "mapdata/database/NameFormat.h"
-#include "tools/writers/mapdata/NameFileWriter.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tools/writers/mapdata/NameFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ namespace {
 
 const wchar_t* const kBase = L"\\Storage Card\\Map\\level0";
 
-std::vector<std::wstring> Texts(const std::list<NameToken>& tokens)
-{
+std::vector<std::wstring> Texts(const std::list<NameToken>& tokens) {
     std::vector<std::wstring> texts;
     for (const NameToken& t : tokens) {
         texts.push_back(t.text + L":" + std::to_wstring(t.value));
@@ -28,8 +27,7 @@ std::vector<std::wstring> Texts(const std::list<NameToken>& tokens)
 
 class NameFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CreateBlockCache(cache, 64);
         names = std::make_unique<NameFile>(cache);
     }
@@ -44,8 +42,7 @@ protected:
 
 } // namespace
 
-TEST_F(NameFileTest, ReadsNamesAlternativesAndFullNames)
-{
+TEST_F(NameFileTest, ReadsNamesAlternativesAndFullNames) {
     const std::uint32_t road = writer.Add({{"Main Road/High Street", 3}, {"~Old Town", 1}});
     const std::uint32_t station = writer.Add({{"\\Bahnhofstr.", 0}});
     const std::uint32_t upper = writer.Add({{"Upper~Main Road", 2}});
@@ -100,8 +97,7 @@ TEST_F(NameFileTest, ReadsNamesAlternativesAndFullNames)
     EXPECT_EQ(out, L"\\Bahnhofstr.");
 }
 
-TEST_F(NameFileTest, TokensFollowTheMarkersOfEveryPart)
-{
+TEST_F(NameFileTest, TokensFollowTheMarkersOfEveryPart) {
     const std::uint32_t road = writer.Add({{"Main Road/High Street", 3}, {"~Old Town", 1}});
     const std::uint32_t upper = writer.Add({{"Upper~Main Road", 2}, {"/Side", 7}});
     const std::uint32_t strong = writer.Add({{"A\\~B", 5}});
@@ -131,8 +127,8 @@ TEST_F(NameFileTest, TokensFollowTheMarkersOfEveryPart)
         {doubled, false, false, {L"A:106", L"/B:106"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.ref << " alt " << c.alternatives << " marked "
-                                        << c.onlyMarked);
+        SCOPED_TRACE(testing::Message()
+                     << c.ref << " alt " << c.alternatives << " marked " << c.onlyMarked);
         std::list<NameToken> tokens;
         EXPECT_TRUE(names->GetNameTokens(c.ref, tokens, c.alternatives, c.onlyMarked));
         EXPECT_EQ(Texts(tokens), c.tokens);
@@ -147,8 +143,7 @@ TEST_F(NameFileTest, TokensFollowTheMarkersOfEveryPart)
                                "A\\~B\x05|"));
 }
 
-TEST_F(NameFileTest, RecordsNeverRunPastTheirPage)
-{
+TEST_F(NameFileTest, RecordsNeverRunPastTheirPage) {
     const std::uint32_t good = writer.Add({{"Good", 1}});
     // The first part claims 10 bytes where only 2 are left in the page.
     const std::uint32_t cut = writer.AddRawAtPageEnd({10, 'A', 'B'});
@@ -182,8 +177,7 @@ TEST_F(NameFileTest, RecordsNeverRunPastTheirPage)
     EXPECT_EQ(out, L"Good");
 }
 
-TEST_F(NameFileTest, MissingNameFileIsError24)
-{
+TEST_F(NameFileTest, MissingNameFileIsError24) {
     EXPECT_FALSE(names->Open(kBase));
     EXPECT_FALSE(names->IsOpen());
     IErrorInfo* error = GetThreadErrorInfo();
@@ -196,8 +190,7 @@ TEST_F(NameFileTest, MissingNameFileIsError24)
     EXPECT_FALSE(names->ReadName(0, out, false, false, false));
 }
 
-TEST_F(NameFileTest, CloseHandsTheFileBackToTheCache)
-{
+TEST_F(NameFileTest, CloseHandsTheFileBackToTheCache) {
     writer.Add({{"Good", 1}});
     Write();
     ASSERT_TRUE(names->Open(kBase));
@@ -207,9 +200,10 @@ TEST_F(NameFileTest, CloseHandsTheFileBackToTheCache)
     EXPECT_EQ(cache->RegisteredFileCount(), 0u);
 }
 
-TEST_F(NameFileTest, OpensFromTheMountedMapContainer)
-{
-    const std::uint32_t ref = writer.Add({{"Hafenstra\xDF" "e/Harbour Road", 2}});
+TEST_F(NameFileTest, OpensFromTheMountedMapContainer) {
+    const std::uint32_t ref = writer.Add({{"Hafenstra\xDF"
+                                           "e/Harbour Road",
+                                           2}});
     SfsContainerWriter container;
     container.Add(L"level0.nam", writer.Bytes());
     root.WriteHostFile(L"\\Storage Card\\Map\\map.map", container.Build().bytes);

@@ -4,8 +4,8 @@
 #include "framework/core/ModuleIds.h"
 #include "mapdata/database/RidlFormat.h"
 #include "mapdata/database/RidlObjectCursor.h"
-#include "tools/writers/mapdata/RidlWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/RidlWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "mapdata/database/SignTables.h"
 
 #include "mapdata/database/MapSfsMount.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/framework/SfsContainerWriter.h"
 #include "tools/writers/mapdata/SignTablesWriter.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,14 @@ namespace {
 
 const wchar_t* const kAdas = L"\\Storage Card\\Map\\adas";
 
-std::vector<std::uint16_t> Signs(const SignTables& t, std::uint32_t key)
-{
+std::vector<std::uint16_t> Signs(const SignTables& t, std::uint32_t key) {
     auto it = t.Cookie2Sign().find(key);
     return it != t.Cookie2Sign().end() ? it->second : std::vector<std::uint16_t>{};
 }
 
 } // namespace
 
-TEST(SignTables, LoadReadsCookie2SignKeysAndTheirSignLists)
-{
+TEST(SignTables, LoadReadsCookie2SignKeysAndTheirSignLists) {
     TempDeviceRoot root;
     std::string longLine = "9\t1";
     for (int i = 2; i <= 100; ++i) {
@@ -31,11 +29,12 @@ TEST(SignTables, LoadReadsCookie2SignKeysAndTheirSignLists)
     }
     root.WriteHostFile(std::wstring(kAdas) + L"\\Cookie2Sign.txt",
                        "4711\t274|1052\r\n"
-                       "12\t65537\n"         // low 16 bits: 1
-                       "4711\t999\n"         // a repeated key keeps its first list
-                       "no tab here\n"       // no entry
-                       "13\t5\n" +           // no "|": one sign
-                           longLine + "\n"); // longer than any line buffer
+                       "12\t65537\n"   // low 16 bits: 1
+                       "4711\t999\n"   // a repeated key keeps its first list
+                       "no tab here\n" // no entry
+                       "13\t5\n" +     // no "|": one sign
+                           longLine +
+                           "\n"); // longer than any line buffer
     SignTables tables;
     ASSERT_TRUE(tables.Load(kAdas));
     EXPECT_EQ(tables.Folder(), kAdas);
@@ -52,8 +51,7 @@ TEST(SignTables, LoadReadsCookie2SignKeysAndTheirSignLists)
     EXPECT_TRUE(tables.Sign2Enum().empty());
 }
 
-TEST(SignTables, Sign2EnumIsSortedBySignNumberWithItsFlag)
-{
+TEST(SignTables, Sign2EnumIsSortedBySignNumberWithItsFlag) {
     TempDeviceRoot root;
     root.WriteHostFile(std::wstring(kAdas) + L"\\Sign2Enum.txt",
                        "1052\t7|1\n"
@@ -80,8 +78,7 @@ TEST(SignTables, Sign2EnumIsSortedBySignNumberWithItsFlag)
     EXPECT_EQ(e[3].flag, 1);
 }
 
-TEST(SignTables, MissingFilesAnswerMinusOneAndLeaveTheTablesEmpty)
-{
+TEST(SignTables, MissingFilesAnswerMinusOneAndLeaveTheTablesEmpty) {
     TempDeviceRoot root;
     SignTables tables;
     EXPECT_FALSE(tables.Load(kAdas));
@@ -95,8 +92,7 @@ TEST(SignTables, MissingFilesAnswerMinusOneAndLeaveTheTablesEmpty)
     EXPECT_FALSE(tables.Load(L""));
 }
 
-TEST(SignTables, TablesOfAMapPackedInAContainerAreReadFromIt)
-{
+TEST(SignTables, TablesOfAMapPackedInAContainerAreReadFromIt) {
     TempDeviceRoot root;
     SignTablesWriter packed;
     packed.AddObjectSigns(42, {274, 1052});

@@ -6,10 +6,10 @@
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/dataset/MapDataset.h"
 #include "navlib/geometry/CoordinateConversions.h"
-#include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
-#include "tools/writers/mapdata/FixtureMapWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -8,36 +8,32 @@
 
 namespace {
 
-TEST(Collation, CollatedCompareGivesTheWeightDifference)
-{
+TEST(Collation, CollatedCompareGivesTheWeightDifference) {
     EXPECT_LT(CollatedCompare(L"abc", L"ABD"), 0);
     EXPECT_EQ(CollatedCompare(L"abc", L"ABD"), 32 * 'C' - 32 * 'D');
     EXPECT_GT(CollatedCompare(L"ab", L"a"), 0);
     EXPECT_EQ(CollatedCompare(L"ab", L"a"), 32 * 'B');
     EXPECT_EQ(CollatedCompare(L"a", L"ab"), -32 * 'B');
     EXPECT_EQ(CollatedCompare(L"M\u00fcller", L"M\u00dcLLER"), 0);
-    EXPECT_EQ(CollatedCompare(L"\u00e9", L"e"), 2);          // é = E+2
-    EXPECT_LT(CollatedCompare(L"Gr\u00fcn", L"Grun"), 10);     // ü = U+1
+    EXPECT_EQ(CollatedCompare(L"\u00e9", L"e"), 2);        // é = E+2
+    EXPECT_LT(CollatedCompare(L"Gr\u00fcn", L"Grun"), 10); // ü = U+1
     EXPECT_LT(CollatedCompare(L"Gr\u00fcn", L"Grv"), 0);
     EXPECT_EQ(CollatedCompare(nullptr, L"a"), 0);
     EXPECT_EQ(CollatedCompare(L"", L""), 0);
 }
 
-TEST(Collation, SeparatorsAreComparedNotSkipped)
-{
+TEST(Collation, SeparatorsAreComparedNotSkipped) {
     EXPECT_NE(CollatedCompare(L"Sankt-Peter", L"SanktPeter"), 0);
     EXPECT_LT(CollatedCompare(L"A B", L"AB"), 0); // space weighs below every letter
 }
 
-TEST(Collation, CharactersAboveLatin1SortAfterIt)
-{
+TEST(Collation, CharactersAboveLatin1SortAfterIt) {
     EXPECT_EQ(CollationWeight(L'\u0100'), 32 * 0x100);
     EXPECT_GT(CollatedCompare(L"\u0141odz", L"\u00ffz"), 0);
     EXPECT_EQ(CollationWeight(static_cast<wchar_t>(0x7FFFFFFF)), 32 * 0x10FFFF);
 }
 
-TEST(Collation, FoldCharacterRunsAndDigraphs)
-{
+TEST(Collation, FoldCharacterRunsAndDigraphs) {
     struct Case {
         std::string name;
         bool reduce;
@@ -65,15 +61,16 @@ TEST(Collation, FoldCharacterRunsAndDigraphs)
     EXPECT_EQ(*p, ' '); // left on the last character of the run
 }
 
-TEST(Collation, ClassifyNameOnAccentsAndDigraphs)
-{
+TEST(Collation, ClassifyNameOnAccentsAndDigraphs) {
     EXPECT_EQ(ClassifyName("M\xDCLLER"), kNameHasAccents);
     EXPECT_EQ(ClassifyName("MUELLER"), kNameHasDigraphs);
     EXPECT_EQ(ClassifyName("BAD T\xD6LZ"), 0u);
     EXPECT_EQ(ClassifyName("M\xDCNCHEN-OBERMUEHLE"), 0u);
     EXPECT_EQ(ClassifyName("K\xD6NIGSAUE"), kNameHasAccents | kNameHasDigraphs);
     // An umlaut followed by E is noted as an accent; the E is not a digraph of its own.
-    EXPECT_EQ(ClassifyName("M\xFC" "ehle"), kNameHasAccents);
+    EXPECT_EQ(ClassifyName("M\xFC"
+                           "ehle"),
+              kNameHasAccents);
     EXPECT_EQ(ClassifyName("BERLIN"), 0u);
     EXPECT_EQ(ClassifyName("\xC4\xC4"), kNameHasAccents);
     EXPECT_EQ(ClassifyName(""), 0u);

@@ -13,35 +13,29 @@
 namespace {
 
 // A string field of `width` bytes holding `text`, zero-padded (or cut) to the width.
-std::vector<std::uint8_t> Field(const std::string& text, std::size_t width)
-{
+std::vector<std::uint8_t> Field(const std::string& text, std::size_t width) {
     std::vector<std::uint8_t> bytes(width, 0);
     std::memcpy(bytes.data(), text.data(), std::min(text.size(), width));
     return bytes;
 }
 
 int CompareStrings(ComparatorSet set, std::uint32_t column, const std::string& key,
-                   const std::string& record, std::uint32_t type = kFieldString16)
-{
+                   const std::string& record, std::uint32_t type = kFieldString16) {
     std::uint32_t width = FieldTypeWidth(type);
     auto k = Field(key, width);
     auto r = Field(record, width);
     return GetComparator(set, type, column)->Compare({k.data(), width}, {r.data(), width});
 }
 
-template <typename T>
-int CompareNumbers(std::uint32_t type, T key, T record)
-{
+template <typename T> int CompareNumbers(std::uint32_t type, T key, T record) {
     std::uint8_t k[sizeof(T)];
     std::uint8_t r[sizeof(T)];
     std::memcpy(k, &key, sizeof(T));
     std::memcpy(r, &record, sizeof(T));
-    return GetComparator(ComparatorSet::Folding, type, 6)->Compare({k, sizeof(T)},
-                                                                  {r, sizeof(T)});
+    return GetComparator(ComparatorSet::Folding, type, 6)->Compare({k, sizeof(T)}, {r, sizeof(T)});
 }
 
-TEST(Comparators, NumericComparatorsOfEveryType)
-{
+TEST(Comparators, NumericComparatorsOfEveryType) {
     EXPECT_EQ(CompareNumbers<std::int8_t>(kFieldInt8, -1, 1), -1);
     EXPECT_EQ(CompareNumbers<std::uint8_t>(kFieldUInt8, 0xFF, 1), 1);
     EXPECT_EQ(CompareNumbers<std::int16_t>(kFieldInt16, -300, -300), 0);
@@ -57,14 +51,12 @@ TEST(Comparators, NumericComparatorsOfEveryType)
     EXPECT_EQ(CompareNumbers<std::uint64_t>(kFieldUInt64, 0xFFFFFFFFull, 0x1ull), 1);
     EXPECT_EQ(CompareNumbers<std::uint64_t>(kFieldUInt64, 1ull << 63, 1ull), 1);
     // An unordered pair compares equal.
-    EXPECT_EQ(CompareNumbers<float>(kFieldFloat, std::numeric_limits<float>::quiet_NaN(), 1.0f),
+    EXPECT_EQ(CompareNumbers<float>(kFieldFloat, std::numeric_limits<float>::quiet_NaN(), 1.0f), 0);
+    EXPECT_EQ(CompareNumbers<double>(kFieldDouble, 1.0, std::numeric_limits<double>::quiet_NaN()),
               0);
-    EXPECT_EQ(
-        CompareNumbers<double>(kFieldDouble, 1.0, std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
-TEST(Comparators, NumericTypesHaveOneComparatorInEveryColumnOfBothSets)
-{
+TEST(Comparators, NumericTypesHaveOneComparatorInEveryColumnOfBothSets) {
     for (std::uint32_t type : {kFieldInt8, kFieldUInt32, kFieldDouble, kFieldUInt64}) {
         const KeyComparator* first = GetComparator(ComparatorSet::Folding, type, 0);
         for (std::uint32_t column = 0; column < kCollationColumnCount; ++column) {
@@ -80,8 +72,7 @@ TEST(Comparators, NumericTypesHaveOneComparatorInEveryColumnOfBothSets)
     EXPECT_EQ(GetComparator(ComparatorSet::Folding, kFieldInt8, 7), nullptr);
 }
 
-TEST(Comparators, StringComparatorsOnKeysAndRecords)
-{
+TEST(Comparators, StringComparatorsOnKeysAndRecords) {
     struct Case {
         ComparatorSet set;
         std::uint32_t column;
@@ -148,8 +139,7 @@ TEST(Comparators, CollatingLongKeysAnswerAsTheByteWalk) {
             << c.key << " / " << c.record;
 }
 
-TEST(Comparators, StringFieldThatFillsItsWidthIsReadOnlyWithinIt)
-{
+TEST(Comparators, StringFieldThatFillsItsWidthIsReadOnlyWithinIt) {
     // Type 8 fields of 8 bytes with no terminating zero, followed by other bytes.
     const std::uint8_t key[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'X'};
     const std::uint8_t record[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'Y'};
@@ -158,8 +148,7 @@ TEST(Comparators, StringFieldThatFillsItsWidthIsReadOnlyWithinIt)
     EXPECT_EQ(GetNameMatchComparator()->Compare({key, 8}, {record, 8}), 0);
 }
 
-TEST(Comparators, NameMatchFindsTheKeyAnywhereWithSpellingVariants)
-{
+TEST(Comparators, NameMatchFindsTheKeyAnywhereWithSpellingVariants) {
     struct Case {
         std::string key;
         std::string record;
@@ -168,7 +157,10 @@ TEST(Comparators, NameMatchFindsTheKeyAnywhereWithSpellingVariants)
     const Case cases[] = {
         {"MUELLER", "M\xDCLLER", 0},
         {"M\xDCLLER", "MUELLER", 0},
-        {"STRASSE", "STRA\xDF" "E", 0},
+        {"STRASSE",
+         "STRA\xDF"
+         "E",
+         0},
         {"strasse", "HAUPTSTRASSE", 0},
         {"BACH", "AMBACH", 0},
         {"BACH", "BAD TOLZ", 1},
@@ -191,14 +183,12 @@ TEST(Comparators, NameMatchFindsTheKeyAnywhereWithSpellingVariants)
 // Records of {uint16 code, 16-byte name, uint32 value}; the key covers the first two.
 struct ListFixture {
     KeyFieldList fields;
-    ListFixture()
-    {
+    ListFixture() {
         const std::uint16_t types[] = {kFieldUInt16, kFieldString16, kFieldUInt32};
         EXPECT_TRUE(fields.Build(types, 3, 2));
     }
     static std::vector<std::uint8_t> Record(std::uint16_t code, const std::string& name,
-                                            std::uint32_t value)
-    {
+                                            std::uint32_t value) {
         std::vector<std::uint8_t> bytes(22, 0);
         std::memcpy(bytes.data(), &code, 2);
         std::memcpy(bytes.data() + 2, name.data(), std::min<std::size_t>(name.size(), 16));
@@ -207,8 +197,7 @@ struct ListFixture {
     }
 };
 
-TEST(Comparators, ComparatorListComparesOnlyTheFieldsTheKeyCovers)
-{
+TEST(Comparators, ComparatorListComparesOnlyTheFieldsTheKeyCovers) {
     ListFixture f;
     ComparatorList folding = ComparatorList::FromKeyFields(f.fields, ComparatorSet::Folding, 6);
     ASSERT_EQ(folding.Entries().size(), 2u);
@@ -235,8 +224,7 @@ TEST(Comparators, ComparatorListComparesOnlyTheFieldsTheKeyCovers)
     EXPECT_EQ(folding.Compare(key.data(), 18, record.data(), 3), 1);
 }
 
-TEST(Comparators, NameMatchListTestsOnlyTheLastKeyField)
-{
+TEST(Comparators, NameMatchListTestsOnlyTheLastKeyField) {
     ListFixture f;
     ComparatorList names = ComparatorList::NameMatch(f.fields);
     EXPECT_TRUE(names.LastFieldOnly());
@@ -247,8 +235,7 @@ TEST(Comparators, NameMatchListTestsOnlyTheLastKeyField)
     EXPECT_EQ(names.Compare(key.data(), 18, record.data(), 22), 1);
 }
 
-TEST(Comparators, KeyFieldListLaysFieldsOutBackToBack)
-{
+TEST(Comparators, KeyFieldListLaysFieldsOutBackToBack) {
     KeyFieldList list;
     const std::uint16_t types[] = {kFieldString64, kFieldInt32, kFieldUInt16, kFieldDouble};
     ASSERT_TRUE(list.Build(types, 4, 3));

@@ -2,14 +2,14 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
-#include "mapdata/index/FieldTypes.h"
 #include "framework/storage/Sfs.h"
 #include "mapdata/cache/detail/CacheLockGuard.h"
+#include "mapdata/index/FieldTypes.h"
 #include "platform/files/Files.h"
-#include "tools/writers/mapdata/IndexFileWriter.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/framework/SfsLayerLeftovers.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ const wchar_t* const kPath = L"\\Maps\\Names.fsr";
 // Three data pages of three records (wider than their two fields), sorted by name:
 //   page 1: ALPHA 0, BERG 1, BERG 2     page 2: BERG 3, BERGEN 4, DELTA 5
 //   page 3: ECHO 6, ECHO 7
-IndexFileWriter NamesWriter(bool scrambled)
-{
+IndexFileWriter NamesWriter(bool scrambled) {
     IndexFileWriter w({kFieldString16, kFieldUInt32}, 1);
     w.SetPageSize(600);
     w.SetRecordSize(200);
@@ -37,8 +36,7 @@ IndexFileWriter NamesWriter(bool scrambled)
 }
 
 // Interval starts 0, 10, ..., 80: three pages of three records.
-IndexFileWriter IntervalWriter(bool scrambled)
-{
+IndexFileWriter IntervalWriter(bool scrambled) {
     IndexFileWriter w({kFieldUInt32, kFieldUInt32}, 1);
     w.SetPageSize(600);
     w.SetRecordSize(200);
@@ -48,24 +46,21 @@ IndexFileWriter IntervalWriter(bool scrambled)
     return w;
 }
 
-std::uint32_t ValueOf(const RecordIterator& it)
-{
+std::uint32_t ValueOf(const RecordIterator& it) {
     std::uint32_t value;
     std::memcpy(&value, it.Record() + 16, 4);
     return value;
 }
 
 // The record numbers a key iterator walks.
-std::vector<std::uint32_t> Walk(KeyIterator it)
-{
+std::vector<std::uint32_t> Walk(KeyIterator it) {
     std::vector<std::uint32_t> numbers;
     for (; it.IsValid(); it.Next())
         numbers.push_back(it.Index());
     return numbers;
 }
 
-std::vector<std::uint8_t> NameKey(const std::string& name)
-{
+std::vector<std::uint8_t> NameKey(const std::string& name) {
     std::vector<std::uint8_t> key(16, 0);
     std::memcpy(key.data(), name.data(), std::min<std::size_t>(name.size(), 16));
     return key;
@@ -82,8 +77,7 @@ class IndexFileSearch : public ::testing::TestWithParam<Placement> {
 protected:
     bool Scrambled() const { return GetParam().scrambled; }
     // Puts the file at kPath and opens it the way its placement asks.
-    bool Place(IndexFile& file, const IndexFileWriter& writer)
-    {
+    bool Place(IndexFile& file, const IndexFileWriter& writer) {
         if (!GetParam().inContainer) {
             writer.WriteTo(root, kPath);
             return file.Open(kPath);
@@ -92,8 +86,8 @@ protected:
         writer.AddTo(container, L"Names.fsr");
         root.WriteHostFile(L"\\Maps\\Map.sfs", container.Build().bytes);
         EXPECT_TRUE(SfsInit());
-        EXPECT_TRUE(SfsMountContainer(L"\\Maps\\Map.sfs", L"\\Maps", GENERIC_READ,
-                                      FILE_SHARE_READ, 0));
+        EXPECT_TRUE(
+            SfsMountContainer(L"\\Maps\\Map.sfs", L"\\Maps", GENERIC_READ, FILE_SHARE_READ, 0));
         return file.OpenInContainer(kPath);
     }
     // A test that ends with the container mounted leaves it to this: the next test
@@ -102,8 +96,7 @@ protected:
     TempDeviceRoot root;
 };
 
-TEST_P(IndexFileSearch, FindAnswersExactEqualShortAndMissingKeys)
-{
+TEST_P(IndexFileSearch, FindAnswersExactEqualShortAndMissingKeys) {
     IndexFile file;
     ASSERT_TRUE(Place(file, NamesWriter(Scrambled())));
     EXPECT_EQ(file.GetPageCount(), 3u);
@@ -140,19 +133,18 @@ TEST_P(IndexFileSearch, FindAnswersExactEqualShortAndMissingKeys)
     }
 }
 
-TEST_P(IndexFileSearch, FindIntervalNeverAnswersTheLastRecord)
-{
+TEST_P(IndexFileSearch, FindIntervalNeverAnswersTheLastRecord) {
     IndexFile file;
     ASSERT_TRUE(Place(file, IntervalWriter(Scrambled())));
     struct Case {
         std::uint32_t key;
         int record; // -1: none
     };
-    const Case cases[] = {{0, 0},  {5, 0},  {15, 1}, {20, 2}, {29, 2}, {30, 3},
+    const Case cases[] = {{0, 0},  {5, 0},  {15, 1}, {20, 2},  {29, 2},   {30, 3},
                           {59, 5}, {60, 6}, {79, 7}, {80, -1}, {1000, -1}};
     for (const Case& c : cases) {
-        RecordIterator it = file.FindInterval(reinterpret_cast<const std::uint8_t*>(&c.key), 4,
-                                              true);
+        RecordIterator it =
+            file.FindInterval(reinterpret_cast<const std::uint8_t*>(&c.key), 4, true);
         if (c.record < 0) {
             EXPECT_FALSE(it.IsValid()) << c.key;
         } else {
@@ -162,8 +154,7 @@ TEST_P(IndexFileSearch, FindIntervalNeverAnswersTheLastRecord)
     }
 }
 
-TEST_P(IndexFileSearch, FindInRangeScansFirstAndLastRecordsOfTheRange)
-{
+TEST_P(IndexFileSearch, FindInRangeScansFirstAndLastRecordsOfTheRange) {
     IndexFile file;
     ASSERT_TRUE(Place(file, NamesWriter(Scrambled())));
     struct Case {
@@ -174,14 +165,12 @@ TEST_P(IndexFileSearch, FindInRangeScansFirstAndLastRecordsOfTheRange)
         int record;
     };
     const Case cases[] = {
-        {"BERG", true, 0, 7, 1},
-        {"BERG", true, 2, 7, 2},
+        {"BERG", true, 0, 7, 1},    {"BERG", true, 2, 7, 2},
         {"BERG", true, 3, 3, 3},   // last a multiple of the records per page
         {"ECHO", true, 6, 6, 6},   // first a multiple of the records per page
         {"ECHO", true, 0, 100, 6}, // last beyond the file
-        {"BERG", true, 5, 7, -1},
-        {"BERG", true, 4, 2, -1},  // first after last
-        {"ALPHA", false, 1, 7, -1}, // the folding list stops at BERG
+        {"BERG", true, 5, 7, -1},   {"BERG", true, 4, 2, -1}, // first after last
+        {"ALPHA", false, 1, 7, -1},                           // the folding list stops at BERG
         {"DELTA", false, 0, 7, 5},
     };
     for (const Case& c : cases) {
@@ -205,8 +194,7 @@ TEST_P(IndexFileSearch, FindInRangeScansFirstAndLastRecordsOfTheRange)
     EXPECT_FALSE(file.FindNameInRange(inner.data(), 16, 0, 7).IsValid());
 }
 
-TEST_P(IndexFileSearch, IteratorsWalkRecordsAcrossPagesAndOutliveTheFile)
-{
+TEST_P(IndexFileSearch, IteratorsWalkRecordsAcrossPagesAndOutliveTheFile) {
     IndexFile file;
     ASSERT_TRUE(Place(file, NamesWriter(Scrambled())));
     RecordIterator it = file.IteratorAt(0);
@@ -229,8 +217,7 @@ TEST_P(IndexFileSearch, IteratorsWalkRecordsAcrossPagesAndOutliveTheFile)
     EXPECT_FALSE(file.Find(key.data(), 16, true).IsValid());
 }
 
-TEST_P(IndexFileSearch, ClosingHandsTheDataFileBackToTheCache)
-{
+TEST_P(IndexFileSearch, ClosingHandsTheDataFileBackToTheCache) {
     IndexFile file;
     ASSERT_TRUE(Place(file, NamesWriter(Scrambled())));
     std::vector<std::uint8_t> key = NameKey("DELTA");
@@ -251,8 +238,7 @@ TEST_P(IndexFileSearch, ClosingHandsTheDataFileBackToTheCache)
     }
 }
 
-TEST_P(IndexFileSearch, ClosingOneTableLeavesTheOthersOnTheSameFileReading)
-{
+TEST_P(IndexFileSearch, ClosingOneTableLeavesTheOthersOnTheSameFileReading) {
     BlockCachePtr cache;
     CreateBlockCache(cache, 64);
     IndexFile first(cache);
@@ -294,8 +280,7 @@ INSTANTIATE_TEST_SUITE_P(FolderAndContainer, IndexFileSearch,
                                     (info.param.inContainer ? "InContainer" : "InFolder");
                          });
 
-TEST(IndexFile, HasKeyTypesComparesEveryFieldInOrder)
-{
+TEST(IndexFile, HasKeyTypesComparesEveryFieldInOrder) {
     TempDeviceRoot root;
     NamesWriter(false).WriteTo(root, kPath);
     IndexFile file;
@@ -315,8 +300,7 @@ TEST(IndexFile, HasKeyTypesComparesEveryFieldInOrder)
     EXPECT_FALSE(file.HasKeyTypes(right, 2));
 }
 
-TEST(IndexFile, EmptyFileOpensWithoutPageKeyTable)
-{
+TEST(IndexFile, EmptyFileOpensWithoutPageKeyTable) {
     TempDeviceRoot root;
     IndexFileWriter w({kFieldString16, kFieldUInt32}, 1);
     w.SetPageSize(600);
@@ -331,8 +315,7 @@ TEST(IndexFile, EmptyFileOpensWithoutPageKeyTable)
     EXPECT_FALSE(file.IteratorAt(0).IsValid());
 }
 
-TEST(IndexFile, OldestVersionIsReadUnscrambledWhateverTheFlag)
-{
+TEST(IndexFile, OldestVersionIsReadUnscrambledWhateverTheFlag) {
     TempDeviceRoot root;
     IndexFileWriter w = NamesWriter(false);
     w.SetVersion(9021996);
@@ -346,8 +329,7 @@ TEST(IndexFile, OldestVersionIsReadUnscrambledWhateverTheFlag)
     EXPECT_EQ(file.Find(key.data(), 16, true).Index(), 5u);
 }
 
-TEST(IndexFile, OpeningRaisesTheCacheBudgetToOnePage)
-{
+TEST(IndexFile, OpeningRaisesTheCacheBudgetToOnePage) {
     TempDeviceRoot root;
     IndexFileWriter w = NamesWriter(false);
     w.SetPageSize(4096);
@@ -361,8 +343,7 @@ TEST(IndexFile, OpeningRaisesTheCacheBudgetToOnePage)
 }
 
 // Bad headers: each is refused with its error, reported as module 2.
-TEST(IndexFile, HeaderChecksRefuseInconsistentHeaders)
-{
+TEST(IndexFile, HeaderChecksRefuseInconsistentHeaders) {
     struct Case {
         const char* name;
         std::uint32_t offset; // where to patch a 16- or 32-bit value
@@ -405,8 +386,7 @@ TEST(IndexFile, HeaderChecksRefuseInconsistentHeaders)
     }
 }
 
-TEST(IndexFile, OpenWithoutPathOrFileFails)
-{
+TEST(IndexFile, OpenWithoutPathOrFileFails) {
     TempDeviceRoot root;
     IndexFile file;
     EXPECT_FALSE(file.Open(nullptr));
@@ -417,8 +397,7 @@ TEST(IndexFile, OpenWithoutPathOrFileFails)
     EXPECT_FALSE(file.IsOpen());
 }
 
-TEST(IndexFile, ReopeningReplacesTheOpenFile)
-{
+TEST(IndexFile, ReopeningReplacesTheOpenFile) {
     TempDeviceRoot root;
     NamesWriter(false).WriteTo(root, kPath);
     IntervalWriter(false).WriteTo(root, L"\\Maps\\Starts.fsr");

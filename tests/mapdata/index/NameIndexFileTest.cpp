@@ -1,8 +1,8 @@
 #include "mapdata/index/NameIndexFile.h"
 
 #include "mapdata/index/FieldTypes.h"
-#include "tools/writers/mapdata/IndexFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,7 @@ const std::string kMuenchen = "M\xDCNCHEN";
 
 // Each hit as its name and the phase it was found in: "/E" exact, "/S" scan (spelling
 // variants), nothing for the substring phase.
-std::vector<std::string> Hits(NameSearchCursor cursor, std::uint32_t nameOffset)
-{
+std::vector<std::string> Hits(NameSearchCursor cursor, std::uint32_t nameOffset) {
     std::vector<std::string> hits;
     for (int guard = 0; cursor.IsValid() && guard < 100; cursor.Next(), ++guard) {
         std::string name(reinterpret_cast<const char*>(cursor.Record()) + nameOffset);
@@ -37,13 +36,12 @@ std::vector<std::string> Hits(NameSearchCursor cursor, std::uint32_t nameOffset)
 }
 
 // Place names (Latin-1) with no group prefix, four records to a page.
-IndexFileWriter PlacesWriter()
-{
+IndexFileWriter PlacesWriter() {
     IndexFileWriter w({kFieldString16, kFieldUInt32}, 1);
     w.SetPageSize(80);
-    const std::string names[] = {"AMBACH",    "BACH",      "BACHSTEIN",          kBaechle,
-                                 "BERG",      kMuenchen,   kMuenchen + "STEIN", "ALTM\xDCNCHEN",
-                                 "OBERBACH",  "ZELL"};
+    const std::string names[] = {"AMBACH",   "BACH",    "BACHSTEIN",         kBaechle,
+                                 "BERG",     kMuenchen, kMuenchen + "STEIN", "ALTM\xDCNCHEN",
+                                 "OBERBACH", "ZELL"};
     unsigned id = 0;
     for (const std::string& name : names) {
         w.AddRecord({name, id++});
@@ -54,8 +52,7 @@ IndexFileWriter PlacesWriter()
 
 } // namespace
 
-TEST(NameIndexFile, SearchReturnsPrefixThenVariantThenSubstringMatchesEachOnce)
-{
+TEST(NameIndexFile, SearchReturnsPrefixThenVariantThenSubstringMatchesEachOnce) {
     TempDeviceRoot root;
     IndexFileWriter w = PlacesWriter();
     w.WriteTo(root, kPath);
@@ -101,8 +98,7 @@ TEST(NameIndexFile, SearchReturnsPrefixThenVariantThenSubstringMatchesEachOnce)
     }
 }
 
-TEST(NameIndexFile, SpellingVariantRewritesTheCallersKeyAndSavesTheOriginal)
-{
+TEST(NameIndexFile, SpellingVariantRewritesTheCallersKeyAndSavesTheOriginal) {
     TempDeviceRoot root;
     IndexFileWriter w = PlacesWriter();
     w.WriteTo(root, kPath);
@@ -121,8 +117,7 @@ TEST(NameIndexFile, SpellingVariantRewritesTheCallersKeyAndSavesTheOriginal)
     EXPECT_STREQ(reinterpret_cast<const char*>(kept.data()), "MUENCHEN");
 }
 
-TEST(NameIndexFile, GroupPrefixLimitsTheSearchToOneGroup)
-{
+TEST(NameIndexFile, GroupPrefixLimitsTheSearchToOneGroup) {
     TempDeviceRoot root;
     // Streets keyed by a 16-bit city id and their name.
     IndexFileWriter w({kFieldUInt16, kFieldString16, kFieldUInt32}, 2);
@@ -171,8 +166,7 @@ TEST(NameIndexFile, GroupPrefixLimitsTheSearchToOneGroup)
     }
 }
 
-TEST(NameIndexFile, ClosedFileGivesAnEmptyCursor)
-{
+TEST(NameIndexFile, ClosedFileGivesAnEmptyCursor) {
     NameIndexFile file;
     std::uint8_t key[16] = {'B', 'A', 'C', 'H'};
     NameSearchCursor cursor = file.Search(key, 16, 2, false);

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(ScrambleBuffer, TwiceWithTheSameSeedRestoresTheBuffer)
-{
+TEST(ScrambleBuffer, TwiceWithTheSameSeedRestoresTheBuffer) {
     std::vector<std::uint8_t> original(1000);
     for (std::size_t i = 0; i < original.size(); ++i)
         original[i] = static_cast<std::uint8_t>(i * 7 + 3);
@@ -19,8 +18,7 @@ TEST(ScrambleBuffer, TwiceWithTheSameSeedRestoresTheBuffer)
     EXPECT_EQ(buffer, original);
 }
 
-TEST(ScrambleBuffer, FirstWordTakesTheStateAfterOneStep)
-{
+TEST(ScrambleBuffer, FirstWordTakesTheStateAfterOneStep) {
     std::uint8_t buffer[6] = {0, 0, 0, 0, 0xAB, 0xCD};
     ScrambleBuffer(buffer, sizeof buffer, 7);
     std::uint32_t word;
@@ -36,8 +34,7 @@ TEST(ScrambleBuffer, FirstWordTakesTheStateAfterOneStep)
     EXPECT_EQ(small[2], 3);
 }
 
-TEST(ScrambleBuffer, PagesWithTheSameContentDifferByTheirSeed)
-{
+TEST(ScrambleBuffer, PagesWithTheSameContentDifferByTheirSeed) {
     std::vector<std::uint8_t> page1(64, 0x55);
     std::vector<std::uint8_t> page2(64, 0x55);
     ScrambleBuffer(page1.data(), page1.size(), IndexScramble::PageSeed(1));

@@ -2,8 +2,8 @@
 #include "mapdata/index/TypedKeyValue.h"
 
 #include "mapdata/index/FieldTypes.h"
-#include "tools/writers/mapdata/IndexFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,11 @@
 
 namespace {
 
-std::string Text(const KeyField& field)
-{
+std::string Text(const KeyField& field) {
     return std::string(reinterpret_cast<const char*>(field.data), field.width);
 }
 
-TEST(TypedKeyValue, CopiesValuesByTheWidthOfTheirType)
-{
+TEST(TypedKeyValue, CopiesValuesByTheWidthOfTheirType) {
     std::uint64_t number = 0x1122334455667788ull;
     struct Case {
         std::uint32_t type;
@@ -40,8 +38,7 @@ TEST(TypedKeyValue, CopiesValuesByTheWidthOfTheirType)
     EXPECT_EQ(invalid.GetBytes().width, 0u);
 }
 
-TEST(TypedKeyValue, StringsSpanTheWholeFieldAndAreCutAtIt)
-{
+TEST(TypedKeyValue, StringsSpanTheWholeFieldAndAreCutAtIt) {
     TypedKeyValue value("BERLIN", kFieldString16);
     KeyField bytes = value.GetBytes();
     EXPECT_EQ(bytes.width, 16u);
@@ -50,7 +47,7 @@ TEST(TypedKeyValue, StringsSpanTheWholeFieldAndAreCutAtIt)
     TypedKeyValue text("", kFieldString8);
     text.SetString(L"ABCDEFGHIJ");
     EXPECT_EQ(Text(text.GetBytes()), "ABCDEFGH"); // no terminating zero
-    text.SetString(L"M\u00fcnchen");            // the 8-bit code page
+    text.SetString(L"M\u00fcnchen");              // the 8-bit code page
     EXPECT_EQ(Text(text.GetBytes()), std::string("M\xFCnchen\0", 8));
 
     TypedKeyValue longer("A LONG NAME THAT DOES NOT FIT", kFieldString8);
@@ -62,8 +59,7 @@ TEST(TypedKeyValue, StringsSpanTheWholeFieldAndAreCutAtIt)
     EXPECT_EQ(number.Type(), kFieldInvalid);
 }
 
-TEST(TypedKeyValue, AssignCopiesByItsOwnType)
-{
+TEST(TypedKeyValue, AssignCopiesByItsOwnType) {
     TypedKeyValue source("LONGER TEXT", kFieldString16);
     TypedKeyValue shortText("", kFieldString8);
     shortText.Assign(source);
@@ -83,8 +79,7 @@ TEST(TypedKeyValue, AssignCopiesByItsOwnType)
     EXPECT_EQ(invalid.Type(), kFieldInvalid);
 }
 
-TEST(TypedIndexFile, FindsByTypedValueAndCarriesTheKeyFields)
-{
+TEST(TypedIndexFile, FindsByTypedValueAndCarriesTheKeyFields) {
     TempDeviceRoot root;
     IndexFileWriter w({kFieldUInt16, kFieldString64, kFieldUInt32}, 2);
     w.SetPageSize(1024);

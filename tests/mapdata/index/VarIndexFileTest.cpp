@@ -8,8 +8,8 @@
 #include "mapdata/index/FieldTypes.h"
 #include "mapdata/index/VarIndexFormat.h"
 #include "platform/files/Files.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tools/writers/mapdata/VarIndexFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +21,12 @@ namespace {
 
 const wchar_t* const kPath = L"\\Map\\SignpostInfo.fsx";
 
-void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
-{
+void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
     WriteLe32(bytes.data() + offset, value);
 }
 
 // The texts of the records that the iterator walks (after the 4-byte key).
-std::vector<std::string> Walk(VarKeyIterator it)
-{
+std::vector<std::string> Walk(VarKeyIterator it) {
     std::vector<std::string> texts;
     for (; it.IsValid(); it.Next()) {
         texts.emplace_back(reinterpret_cast<const char*>(it.Record()) + 4, it.RecordLength() - 4);
@@ -37,8 +35,7 @@ std::vector<std::string> Walk(VarKeyIterator it)
 }
 
 std::vector<std::string> FindAll(const VarIndexFile& file, const VarIndexFileWriter& w,
-                                 std::uint32_t id)
-{
+                                 std::uint32_t id) {
     std::vector<std::uint8_t> key = w.Key({id});
     return Walk(file.Find(key.data(), static_cast<std::uint32_t>(key.size()), false));
 }
@@ -46,8 +43,7 @@ std::vector<std::string> FindAll(const VarIndexFile& file, const VarIndexFileWri
 // Ids with texts over 64-byte pages:
 //   page 1: 3 "a", 5 "b", 7 "c1"     page 2: 7 "c2", 8 "d"     page 3: empty (page key 8)
 //   page 4: 9 "e", 9 "f", 9 "ggg..." filling the page to its last byte    page 5: 10 "h"
-VarIndexFileWriter SignpostWriter()
-{
+VarIndexFileWriter SignpostWriter() {
     VarIndexFileWriter w({kFieldUInt32});
     w.SetPageSize(64);
     w.AddRecord({3}, "a");
@@ -67,8 +63,7 @@ VarIndexFileWriter SignpostWriter()
 
 } // namespace
 
-TEST(VarIndexFile, FindsTheFirstRecordOfAKeyAndWalksItsRecordsAcrossPages)
-{
+TEST(VarIndexFile, FindsTheFirstRecordOfAKeyAndWalksItsRecordsAcrossPages) {
     TempDeviceRoot root;
     VarIndexFileWriter w = SignpostWriter();
     ASSERT_EQ(w.PageCount(), 5u);
@@ -91,16 +86,14 @@ TEST(VarIndexFile, FindsTheFirstRecordOfAKeyAndWalksItsRecordsAcrossPages)
     EXPECT_TRUE(FindAll(file, w, 11).empty());
 }
 
-TEST(VarIndexFile, OpensInAContainerAndHandsItsDataFileBackWhenClosed)
-{
+TEST(VarIndexFile, OpensInAContainerAndHandsItsDataFileBackWhenClosed) {
     TempDeviceRoot root;
     VarIndexFileWriter w = SignpostWriter();
     SfsContainerWriter container;
     container.Add(L"SignpostInfo.fsx", w.Bytes());
     root.WriteHostFile(L"\\Map\\Map.sfs", container.Build().bytes);
     ASSERT_TRUE(SfsInit());
-    ASSERT_TRUE(
-        SfsMountContainer(L"\\Map\\Map.sfs", L"\\Map", GENERIC_READ, FILE_SHARE_READ, 0));
+    ASSERT_TRUE(SfsMountContainer(L"\\Map\\Map.sfs", L"\\Map", GENERIC_READ, FILE_SHARE_READ, 0));
     ASSERT_FALSE(root.HostFileExists(kPath));
 
     VarIndexFile file;
@@ -118,8 +111,7 @@ TEST(VarIndexFile, OpensInAContainerAndHandsItsDataFileBackWhenClosed)
     EXPECT_TRUE(SfsUnmount(L"\\Map"));
 }
 
-TEST(VarIndexFile, ClosingOneTableLeavesTheOthersOnTheSameFileReading)
-{
+TEST(VarIndexFile, ClosingOneTableLeavesTheOthersOnTheSameFileReading) {
     TempDeviceRoot root;
     VarIndexFileWriter w = SignpostWriter();
     w.WriteTo(root, kPath);
@@ -138,8 +130,7 @@ TEST(VarIndexFile, ClosingOneTableLeavesTheOthersOnTheSameFileReading)
     EXPECT_EQ(cache->RegisteredFileCount(), 0u); // the last opener let it go
 }
 
-TEST(VarIndexFile, RecordRunningPastItsPageEndsThatPage)
-{
+TEST(VarIndexFile, RecordRunningPastItsPageEndsThatPage) {
     TempDeviceRoot root;
     VarIndexFileWriter w({kFieldUInt32});
     w.SetPageSize(64);
@@ -161,8 +152,7 @@ TEST(VarIndexFile, RecordRunningPastItsPageEndsThatPage)
     EXPECT_EQ(FindAll(file, w, 1), (std::vector<std::string>{"x"}));
 }
 
-TEST(VarIndexFile, FileCollationColumnDecidesTheOrderOfStringKeys)
-{
+TEST(VarIndexFile, FileCollationColumnDecidesTheOrderOfStringKeys) {
     // Written in accent case-blind order (column 5): apple before Banana, one to a page.
     VarIndexFileWriter w({kFieldString16});
     w.SetPageSize(64);
@@ -189,8 +179,7 @@ TEST(VarIndexFile, FileCollationColumnDecidesTheOrderOfStringKeys)
     }
 }
 
-TEST(VarIndexFile, EmptyFileOpensAndFindsNothing)
-{
+TEST(VarIndexFile, EmptyFileOpensAndFindsNothing) {
     TempDeviceRoot root;
     VarIndexFileWriter w({kFieldUInt32, kFieldString32});
     w.WriteTo(root, kPath);
@@ -204,8 +193,7 @@ TEST(VarIndexFile, EmptyFileOpensAndFindsNothing)
     EXPECT_FALSE(file.Find(key.data(), 4, false).IsValid());
 }
 
-TEST(VarIndexFile, RefusesBadHeadersWithTheIndexFileErrors)
-{
+TEST(VarIndexFile, RefusesBadHeadersWithTheIndexFileErrors) {
     using namespace VarIndexFormat;
     struct Case {
         const char* name;

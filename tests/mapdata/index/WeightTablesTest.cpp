@@ -4,13 +4,11 @@
 
 namespace {
 
-std::int32_t Weight(std::uint32_t table, std::uint8_t c)
-{
+std::int32_t Weight(std::uint32_t table, std::uint8_t c) {
     return GetWeightTable(table)[c];
 }
 
-TEST(WeightTables, SingleEntriesOfEachTable)
-{
+TEST(WeightTables, SingleEntriesOfEachTable) {
     struct Case {
         std::uint32_t table;
         std::uint8_t code;
@@ -48,8 +46,7 @@ TEST(WeightTables, SingleEntriesOfEachTable)
             << "table " << c.table << " code " << int(c.code);
 }
 
-TEST(WeightTables, AccentedLettersSortBetweenTheirBaseAndTheNextLetter)
-{
+TEST(WeightTables, AccentedLettersSortBetweenTheirBaseAndTheNextLetter) {
     // é after e and before f in table 4; é and É the same in table 5.
     EXPECT_GT(Weight(kWeightAccent, 0xE9), Weight(kWeightAccent, 'e'));
     EXPECT_LT(Weight(kWeightAccent, 0xE9), Weight(kWeightAccent, 'f'));
@@ -62,8 +59,7 @@ TEST(WeightTables, AccentedLettersSortBetweenTheirBaseAndTheNextLetter)
     EXPECT_LT(3681, Weight(kWeightUmlautCaseBlind, 123));
 }
 
-TEST(WeightTables, FoldingTableMapsLettersToUpperCaseBaseAndSeparatorsToSpace)
-{
+TEST(WeightTables, FoldingTableMapsLettersToUpperCaseBaseAndSeparatorsToSpace) {
     struct Case {
         std::uint8_t code;
         std::uint8_t folded;
@@ -71,9 +67,9 @@ TEST(WeightTables, FoldingTableMapsLettersToUpperCaseBaseAndSeparatorsToSpace)
     const Case cases[] = {
         {'a', 'A'},  {'Z', 'Z'},  {'7', '7'},  {0x05, 0x05}, {'-', ' '},  {'/', ' '},
         {'\\', ' '}, {'(', ' '},  {'{', ' '},  {0xBF, ' '},  {0xC0, 'A'}, {0xC6, 'A'},
-        {0xE5, 'A'}, {0xE7, 'C'}, {0xCB, 'E'}, {0xEF, 'I'}, {0xF1, 'N'}, {0xD8, 'O'},
-        {0xF6, 'O'}, {0xFC, 'U'}, {0xDD, 'Y'}, {0xFF, 'Y'}, {0xDF, 'S'}, {0xD0, ' '},
-        {0xD7, ' '}, {0xDE, ' '}, {0xF0, ' '}, {0xF7, ' '}, {0xFE, ' '},
+        {0xE5, 'A'}, {0xE7, 'C'}, {0xCB, 'E'}, {0xEF, 'I'},  {0xF1, 'N'}, {0xD8, 'O'},
+        {0xF6, 'O'}, {0xFC, 'U'}, {0xDD, 'Y'}, {0xFF, 'Y'},  {0xDF, 'S'}, {0xD0, ' '},
+        {0xD7, ' '}, {0xDE, ' '}, {0xF0, ' '}, {0xF7, ' '},  {0xFE, ' '},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FoldByte(c.code), c.folded) << "code " << int(c.code);

@@ -1,8 +1,8 @@
 #include "tools/sfspack/SfsPackCommands.h"
 
 #include "framework/storage/Sfs.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,7 @@
 #include "tools/writers/DeviceFiles.h"
 
 IniTextWriter& IniTextWriter::Set(const std::wstring& section, const std::wstring& key,
-                                  const std::wstring& value)
-{
+                                  const std::wstring& value) {
     Section* target = nullptr;
     for (Section& s : sections_) {
         if (s.name == section)
@@ -24,13 +23,11 @@ IniTextWriter& IniTextWriter::Set(const std::wstring& section, const std::wstrin
     return *this;
 }
 
-IniTextWriter& IniTextWriter::Set(const std::wstring& section, const std::wstring& key, int value)
-{
+IniTextWriter& IniTextWriter::Set(const std::wstring& section, const std::wstring& key, int value) {
     return Set(section, key, std::to_wstring(value));
 }
 
-std::string IniTextWriter::Text() const
-{
+std::string IniTextWriter::Text() const {
     auto narrow = [](const std::wstring& w) {
         std::string s;
         for (wchar_t c : w)
@@ -46,7 +43,6 @@ std::string IniTextWriter::Text() const
     return out;
 }
 
-void IniTextWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const
-{
+void IniTextWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const {
     root.WriteHostFile(devicePath, Text());
 }

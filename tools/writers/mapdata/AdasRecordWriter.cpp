@@ -9,20 +9,17 @@ using namespace AdasFormat;
 
 namespace {
 
-void Append16(std::vector<std::uint8_t>& out, std::uint16_t v)
-{
+void Append16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.resize(out.size() + 2);
     WriteLe16(out.data() + out.size() - 2, v);
 }
 
-void Append32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
+void Append32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.resize(out.size() + 4);
     WriteLe32(out.data() + out.size() - 4, v);
 }
 
-std::uint32_t Put(std::uint32_t value, std::uint32_t shift, std::uint32_t bits)
-{
+std::uint32_t Put(std::uint32_t value, std::uint32_t shift, std::uint32_t bits) {
     return (value & ((1u << bits) - 1)) << shift;
 }
 
@@ -30,8 +27,7 @@ std::uint32_t Put(std::uint32_t value, std::uint32_t shift, std::uint32_t bits)
 
 AdasRecordWriter& AdasRecordWriter::Packed(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                                            std::uint32_t d, std::optional<std::int32_t> e,
-                                           std::uint32_t signKind, bool signFlag, bool signNumber)
-{
+                                           std::uint32_t signKind, bool signFlag, bool signNumber) {
     std::uint32_t word = Put(a, kValueAShift, kValueABits) | Put(b, kValueBShift, kValueBBits) |
                          Put(c, kValueCShift, kValueCBits) | Put(d, kValueDShift, kValueDBits) |
                          Put(signKind, kRecordSignKindShift, kRecordSignKindBits) |
@@ -44,15 +40,13 @@ AdasRecordWriter& AdasRecordWriter::Packed(std::uint32_t a, std::uint32_t b, std
     return PackedWord(word);
 }
 
-AdasRecordWriter& AdasRecordWriter::PackedWord(std::uint32_t word)
-{
+AdasRecordWriter& AdasRecordWriter::PackedWord(std::uint32_t word) {
     packed_ = word;
     return *this;
 }
 
 AdasRecordWriter& AdasRecordWriter::Text(std::uint32_t kind, std::uint32_t value,
-                                         std::uint32_t itemClass, const std::string& text)
-{
+                                         std::uint32_t itemClass, const std::string& text) {
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     bytes.push_back(0);
     const std::uint32_t header = Put(kind, kTextKindShift, kTextKindBits) |
@@ -62,8 +56,7 @@ AdasRecordWriter& AdasRecordWriter::Text(std::uint32_t kind, std::uint32_t value
 }
 
 AdasRecordWriter& AdasRecordWriter::RawText(std::uint32_t header, std::uint16_t length,
-                                            const std::vector<std::uint8_t>& bytes)
-{
+                                            const std::vector<std::uint8_t>& bytes) {
     hasText_ = true;
     Append32(textItems_, header);
     Append16(textItems_, length);
@@ -73,8 +66,7 @@ AdasRecordWriter& AdasRecordWriter::RawText(std::uint32_t header, std::uint16_t 
     return *this;
 }
 
-AdasRecordWriter& AdasRecordWriter::Sign(std::uint16_t a, std::uint16_t signNumber, bool marker)
-{
+AdasRecordWriter& AdasRecordWriter::Sign(std::uint16_t a, std::uint16_t signNumber, bool marker) {
     hasSigns_ = true;
     Append16(signItems_, a);
     Append16(signItems_, static_cast<std::uint16_t>((signNumber & kSignNumberMask) |
@@ -83,34 +75,29 @@ AdasRecordWriter& AdasRecordWriter::Sign(std::uint16_t a, std::uint16_t signNumb
     return *this;
 }
 
-AdasRecordWriter& AdasRecordWriter::TextBlockLength(std::uint16_t length)
-{
+AdasRecordWriter& AdasRecordWriter::TextBlockLength(std::uint16_t length) {
     hasText_ = true;
     textLength_ = length;
     return *this;
 }
 
-AdasRecordWriter& AdasRecordWriter::SignArrayLength(std::uint16_t length)
-{
+AdasRecordWriter& AdasRecordWriter::SignArrayLength(std::uint16_t length) {
     hasSigns_ = true;
     signLength_ = length;
     return *this;
 }
 
-AdasRecordWriter& AdasRecordWriter::CutTo(std::size_t size)
-{
+AdasRecordWriter& AdasRecordWriter::CutTo(std::size_t size) {
     cut_ = size;
     return *this;
 }
 
-AdasRecordWriter& AdasRecordWriter::Flags(std::uint32_t flags)
-{
+AdasRecordWriter& AdasRecordWriter::Flags(std::uint32_t flags) {
     flags_ = flags;
     return *this;
 }
 
-std::vector<std::uint8_t> AdasRecordWriter::Bytes() const
-{
+std::vector<std::uint8_t> AdasRecordWriter::Bytes() const {
     std::uint32_t flags = (packed_ ? kHasPacked : 0) | (hasText_ ? kHasTextBlock : 0) |
                           (hasSigns_ ? kHasSignItems : 0);
     std::vector<std::uint8_t> out;

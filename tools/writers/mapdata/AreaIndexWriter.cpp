@@ -2,22 +2,19 @@
 
 #include "mapdata/database/AreaIndexFormat.h"
 #include "mapdata/index/FieldTypes.h"
-#include "tools/writers/mapdata/IndexFileWriter.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/DeviceFiles.h"
+#include "tools/writers/framework/IniTextWriter.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <algorithm>
 
 using namespace AreaIndexFormat;
 
 AreaIndexWriter::AreaIndexWriter()
-    : eTree_(AreaTreeLayout::E, kETreePageSize), nTree_(AreaTreeLayout::N, kDefaultNPageSize)
-{
-}
+    : eTree_(AreaTreeLayout::E, kETreePageSize), nTree_(AreaTreeLayout::N, kDefaultNPageSize) {}
 
 int AreaIndexWriter::AddE(std::int32_t kind, const std::string& name, GeoRectF bounds, int parent,
-                          std::uint32_t objectId)
-{
+                          std::uint32_t objectId) {
     AreaTreeRecordDef recordDef;
     recordDef.kind = kind;
     recordDef.name = name;
@@ -31,8 +28,7 @@ int AreaIndexWriter::AddE(std::int32_t kind, const std::string& name, GeoRectF b
 }
 
 int AreaIndexWriter::AddN(std::int32_t kind, const std::string& name, GeoRectF bounds, int parent,
-                          int eArea, std::uint32_t objectId)
-{
+                          int eArea, std::uint32_t objectId) {
     AreaTreeRecordDef recordDef;
     recordDef.kind = kind;
     recordDef.name = name;
@@ -46,19 +42,16 @@ int AreaIndexWriter::AddN(std::int32_t kind, const std::string& name, GeoRectF b
     return index;
 }
 
-void AreaIndexWriter::Relate(int eArea, int nArea, std::uint32_t secondary)
-{
+void AreaIndexWriter::Relate(int eArea, int nArea, std::uint32_t secondary) {
     related_.emplace_back(eArea, nArea);
     secondaries_.push_back(secondary);
 }
 
-void AreaIndexWriter::AddCookie(std::uint32_t firstCookie, std::vector<std::uint32_t> areaValues)
-{
+void AreaIndexWriter::AddCookie(std::uint32_t firstCookie, std::vector<std::uint32_t> areaValues) {
     cookies_.emplace_back(firstCookie, std::move(areaValues));
 }
 
-void AreaIndexWriter::SetNPageSize(std::uint32_t bytes)
-{
+void AreaIndexWriter::SetNPageSize(std::uint32_t bytes) {
     nPageSize_ = bytes;
     AreaTreeWriter resized(AreaTreeLayout::N, bytes);
     for (int i = 0; i < nTree_.Count(); ++i)
@@ -66,8 +59,7 @@ void AreaIndexWriter::SetNPageSize(std::uint32_t bytes)
     nTree_ = resized;
 }
 
-std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> AreaIndexWriter::Files() const
-{
+std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> AreaIndexWriter::Files() const {
     std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> files;
     auto add = [&](const wchar_t* name, std::vector<std::uint8_t> bytes) {
         if (omitted_.count(name) == 0)
@@ -119,8 +111,7 @@ std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> AreaIndexWriter:
     return files;
 }
 
-void AreaIndexWriter::WriteTo(const DeviceFiles& root, const std::wstring& folder) const
-{
+void AreaIndexWriter::WriteTo(const DeviceFiles& root, const std::wstring& folder) const {
     for (const auto& [name, bytes] : Files())
         root.WriteHostFile(folder + L"\\" + name, bytes);
 }

@@ -3,13 +3,12 @@
 #include "mapdata/database/AreaIndexFormat.h"
 #include "tools/writers/DeviceFiles.h"
 
-void AreaRelationWriter::Add(std::uint32_t eOffset, std::uint32_t nOffset, std::uint32_t secondary)
-{
+void AreaRelationWriter::Add(std::uint32_t eOffset, std::uint32_t nOffset,
+                             std::uint32_t secondary) {
     words_.insert(words_.end(), {eOffset, nOffset, secondary});
 }
 
-std::vector<std::uint8_t> AreaRelationWriter::Bytes() const
-{
+std::vector<std::uint8_t> AreaRelationWriter::Bytes() const {
     static_assert(AreaIndexFormat::kRelationRecordSize == 12);
     std::vector<std::uint8_t> out;
     for (std::uint32_t w : words_) {
@@ -20,7 +19,6 @@ std::vector<std::uint8_t> AreaRelationWriter::Bytes() const
     return out;
 }
 
-void AreaRelationWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const
-{
+void AreaRelationWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const {
     root.WriteHostFile(devicePath, Bytes());
 }

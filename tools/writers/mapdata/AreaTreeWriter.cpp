@@ -11,32 +11,27 @@ using namespace AreaIndexFormat;
 
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v)
-{
+void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
     WriteLe16(out.data() + at, v);
 }
 
-void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v)
-{
+void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
     WriteLe32(out.data() + at, v);
 }
 
 } // namespace
 
 AreaTreeWriter::AreaTreeWriter(AreaTreeLayout layout, std::uint32_t pageSize)
-    : layout_(layout), pageSize_(pageSize)
-{
+    : layout_(layout), pageSize_(pageSize) {
     filler_.kind = -1;
 }
 
-int AreaTreeWriter::Add(const AreaTreeRecordDef& recordDef)
-{
+int AreaTreeWriter::Add(const AreaTreeRecordDef& recordDef) {
     records_.push_back(recordDef);
     return static_cast<int>(records_.size()) - 1;
 }
 
-std::uint32_t AreaTreeWriter::RecordSize(const AreaTreeRecordDef& recordDef) const
-{
+std::uint32_t AreaTreeWriter::RecordSize(const AreaTreeRecordDef& recordDef) const {
     const std::uint32_t nameOffset = layout_ == AreaTreeLayout::N ? kNNameOffset : kENameOffset;
     const std::uint32_t name =
         static_cast<std::uint32_t>(recordDef.name.size()) + (recordDef.unterminatedName ? 0 : 1);
@@ -47,8 +42,7 @@ std::uint32_t AreaTreeWriter::RecordSize(const AreaTreeRecordDef& recordDef) con
     return nameOffset + name + 4 * subs;
 }
 
-std::vector<std::uint32_t> AreaTreeWriter::Layout() const
-{
+std::vector<std::uint32_t> AreaTreeWriter::Layout() const {
     // Offsets of the filler and then of every record.
     std::vector<std::uint32_t> offsets;
     std::uint32_t page = 0;
@@ -70,21 +64,18 @@ std::vector<std::uint32_t> AreaTreeWriter::Layout() const
     return offsets;
 }
 
-std::uint32_t AreaTreeWriter::Offset(int index) const
-{
+std::uint32_t AreaTreeWriter::Offset(int index) const {
     return Layout().at(static_cast<std::size_t>(index) + 1);
 }
 
-std::vector<std::uint32_t> AreaTreeWriter::Offsets() const
-{
+std::vector<std::uint32_t> AreaTreeWriter::Offsets() const {
     std::vector<std::uint32_t> offsets = Layout();
     offsets.erase(offsets.begin());
     return offsets;
 }
 
 std::vector<std::uint8_t> AreaTreeWriter::Encode(const AreaTreeRecordDef& recordDef,
-                                                 const std::vector<std::uint32_t>& offsets) const
-{
+                                                 const std::vector<std::uint32_t>& offsets) const {
     const bool isN = layout_ == AreaTreeLayout::N;
     auto offsetOf = [&](int index) {
         return index < 0 ? 0u : offsets.at(static_cast<std::size_t>(index) + 1);
@@ -119,8 +110,7 @@ std::vector<std::uint8_t> AreaTreeWriter::Encode(const AreaTreeRecordDef& record
     return out;
 }
 
-std::vector<std::uint8_t> AreaTreeWriter::Bytes() const
-{
+std::vector<std::uint8_t> AreaTreeWriter::Bytes() const {
     const std::vector<std::uint32_t> offsets = Layout();
     const std::uint32_t last = offsets.back();
     const std::uint32_t pages = last / pageSize_ + 1;
@@ -135,7 +125,6 @@ std::vector<std::uint8_t> AreaTreeWriter::Bytes() const
     return file;
 }
 
-void AreaTreeWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const
-{
+void AreaTreeWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const {
     root.WriteHostFile(devicePath, Bytes());
 }

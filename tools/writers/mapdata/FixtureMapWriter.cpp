@@ -5,13 +5,13 @@
 #include "mapdata/database/NameFormat.h"
 #include "mapdata/database/RidlFormat.h"
 #include "mapdata/dataset/SignpostEntry.h"
-#include "tools/writers/mapdata/AdasRecordWriter.h"
+#include "tools/writers/DeviceFiles.h"
 #include "tools/writers/framework/IniTextWriter.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
+#include "tools/writers/mapdata/AdasRecordWriter.h"
 #include "tools/writers/mapdata/MapFolderWriter.h"
 #include "tools/writers/mapdata/NameFileWriter.h"
 #include "tools/writers/mapdata/RidlWriter.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
-#include "tools/writers/DeviceFiles.h"
 
 #include "platform/crt/Utf8.h"
 

@@ -5,20 +5,17 @@
 
 void HouseNumberFileWriter::SetRecord(std::uint32_t f, std::uint32_t id, std::uint32_t firstScheme,
                                       std::uint32_t secondScheme,
-                                      std::array<std::uint32_t, 4> numbers)
-{
+                                      std::array<std::uint32_t, 4> numbers) {
     records_[f][id] =
         Record{static_cast<std::uint8_t>((firstScheme & 0x0F) | (secondScheme << 4)), numbers};
     present_[f] = true;
 }
 
-void HouseNumberFileWriter::AddEmptyFile(std::uint32_t f)
-{
+void HouseNumberFileWriter::AddEmptyFile(std::uint32_t f) {
     present_[f] = true;
 }
 
-std::vector<std::uint8_t> HouseNumberFileWriter::PackedBytes(std::uint32_t f) const
-{
+std::vector<std::uint8_t> HouseNumberFileWriter::PackedBytes(std::uint32_t f) const {
     using namespace HouseNumberFormat;
     const std::uint32_t size = RecordSize(f);
     std::vector<std::uint8_t> bytes;
@@ -46,8 +43,7 @@ std::vector<std::uint8_t> HouseNumberFileWriter::PackedBytes(std::uint32_t f) co
     return bytes;
 }
 
-void HouseNumberFileWriter::WriteTo(const DeviceFiles& root, const std::wstring& folder) const
-{
+void HouseNumberFileWriter::WriteTo(const DeviceFiles& root, const std::wstring& folder) const {
     for (std::uint32_t f = 0; f < 3; ++f) {
         if (present_[f]) {
             root.WriteHostFile(folder + L"\\" + HouseNumberFormat::kPackedFileNames[f],
@@ -56,8 +52,7 @@ void HouseNumberFileWriter::WriteTo(const DeviceFiles& root, const std::wstring&
     }
 }
 
-IndexFileWriter HouseNumberFileWriter::IndexWriter()
-{
+IndexFileWriter HouseNumberFileWriter::IndexWriter() {
     const auto& types = HouseNumberFormat::kIndexFieldTypes;
     return IndexFileWriter(std::vector<std::uint16_t>(std::begin(types), std::end(types)), 1);
 }
@@ -65,8 +60,7 @@ IndexFileWriter HouseNumberFileWriter::IndexWriter()
 void HouseNumberFileWriter::AddIndexRecord(IndexFileWriter& w, std::int32_t id,
                                            std::uint32_t firstScheme, std::uint32_t secondScheme,
                                            std::uint32_t firstNumber, std::uint32_t secondNumber,
-                                           char firstLetter, char secondLetter)
-{
+                                           char firstLetter, char secondLetter) {
     w.AddRecord({id, 0, firstScheme, secondScheme, firstNumber, secondNumber,
                  static_cast<int>(firstLetter), static_cast<int>(secondLetter)});
 }

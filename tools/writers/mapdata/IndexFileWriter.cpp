@@ -5,8 +5,8 @@
 #include "mapdata/index/IndexFormat.h"
 #include "mapdata/index/KeyFieldList.h"
 #include "mapdata/index/ScrambleBuffer.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tools/writers/DeviceFiles.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tools/writers/mapdata/IndexBytes.h"
 
 #include <algorithm>
@@ -15,8 +15,7 @@
 using IndexBytes::Put16;
 using IndexBytes::Put32;
 
-std::vector<std::uint8_t> IndexValue::Encode(std::uint32_t type) const
-{
+std::vector<std::uint8_t> IndexValue::Encode(std::uint32_t type) const {
     std::uint32_t width = FieldTypeWidth(type);
     std::vector<std::uint8_t> bytes(width, 0);
     if (IsStringFieldType(type)) {
@@ -35,8 +34,7 @@ std::vector<std::uint8_t> IndexValue::Encode(std::uint32_t type) const
 }
 
 std::vector<std::uint8_t> IndexValue::EncodeKey(const std::vector<IndexValue>& values,
-                                                const std::vector<std::uint16_t>& types)
-{
+                                                const std::vector<std::uint16_t>& types) {
     std::vector<std::uint8_t> key;
     for (std::size_t i = 0; i < values.size() && i < types.size(); ++i) {
         std::vector<std::uint8_t> field = values[i].Encode(types[i]);
@@ -46,44 +44,36 @@ std::vector<std::uint8_t> IndexValue::EncodeKey(const std::vector<IndexValue>& v
 }
 
 IndexFileWriter::IndexFileWriter(std::vector<std::uint16_t> fieldTypes, std::uint32_t keyCount)
-    : fieldTypes_(std::move(fieldTypes)), keyCount_(keyCount)
-{
-}
+    : fieldTypes_(std::move(fieldTypes)), keyCount_(keyCount) {}
 
-std::uint32_t IndexFileWriter::FieldsSize() const
-{
+std::uint32_t IndexFileWriter::FieldsSize() const {
     std::uint32_t size = 0;
     for (std::uint16_t type : fieldTypes_)
         size += FieldTypeWidth(type);
     return size;
 }
 
-std::uint32_t IndexFileWriter::KeySize() const
-{
+std::uint32_t IndexFileWriter::KeySize() const {
     std::uint32_t size = 0;
     for (std::uint32_t i = 0; i < keyCount_ && i < fieldTypes_.size(); ++i)
         size += FieldTypeWidth(fieldTypes_[i]);
     return size;
 }
 
-std::uint32_t IndexFileWriter::RecordSize() const
-{
+std::uint32_t IndexFileWriter::RecordSize() const {
     return recordSize_ != 0 ? recordSize_ : FieldsSize();
 }
 
-std::uint32_t IndexFileWriter::PageKeySize() const
-{
+std::uint32_t IndexFileWriter::PageKeySize() const {
     return pageKeySize_ != 0 ? pageKeySize_ : KeySize();
 }
 
-std::uint32_t IndexFileWriter::PageCount() const
-{
+std::uint32_t IndexFileWriter::PageCount() const {
     std::uint32_t r = RecordsPerPage();
     return r == 0 ? 0 : static_cast<std::uint32_t>((records_.size() + r - 1) / r);
 }
 
-void IndexFileWriter::AddRecord(const std::vector<IndexValue>& values)
-{
+void IndexFileWriter::AddRecord(const std::vector<IndexValue>& values) {
     std::vector<std::uint8_t> record;
     for (std::size_t i = 0; i < fieldTypes_.size(); ++i) {
         std::vector<std::uint8_t> field =
@@ -94,20 +84,18 @@ void IndexFileWriter::AddRecord(const std::vector<IndexValue>& values)
     AddRawRecord(std::move(record));
 }
 
-void IndexFileWriter::AddRawRecord(std::vector<std::uint8_t> bytes)
-{
+void IndexFileWriter::AddRawRecord(std::vector<std::uint8_t> bytes) {
     bytes.resize(RecordSize(), 0);
     records_.push_back(std::move(bytes));
 }
 
-void IndexFileWriter::SortByKey()
-{
+void IndexFileWriter::SortByKey() {
     KeyFieldList fields;
     if (!fields.Build(fieldTypes_.data(), static_cast<std::uint32_t>(fieldTypes_.size()),
                       keyCount_))
         return;
-    ComparatorList list = ComparatorList::FromKeyFields(fields, ComparatorSet::Collating,
-                                                        kIndexFileCollationColumn);
+    ComparatorList list =
+        ComparatorList::FromKeyFields(fields, ComparatorSet::Collating, kIndexFileCollationColumn);
     std::uint32_t keySize = KeySize();
     std::stable_sort(records_.begin(), records_.end(),
                      [&](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -115,13 +103,11 @@ void IndexFileWriter::SortByKey()
                      });
 }
 
-std::vector<std::uint8_t> IndexFileWriter::Key(const std::vector<IndexValue>& values) const
-{
+std::vector<std::uint8_t> IndexFileWriter::Key(const std::vector<IndexValue>& values) const {
     return IndexValue::EncodeKey(values, fieldTypes_);
 }
 
-std::vector<std::uint8_t> IndexFileWriter::HeaderBytes() const
-{
+std::vector<std::uint8_t> IndexFileWriter::HeaderBytes() const {
     using namespace IndexFormat;
     std::vector<std::uint8_t> header(kHeaderSize, 0);
     Put32(header, kMagicOffset, kMagic);
@@ -138,8 +124,7 @@ std::vector<std::uint8_t> IndexFileWriter::HeaderBytes() const
     return header;
 }
 
-std::vector<std::uint8_t> IndexFileWriter::Bytes() const
-{
+std::vector<std::uint8_t> IndexFileWriter::Bytes() const {
     std::uint32_t pages = PageCount();
     std::uint32_t perPage = RecordsPerPage();
     std::uint32_t recordSize = RecordSize();
@@ -175,12 +160,10 @@ std::vector<std::uint8_t> IndexFileWriter::Bytes() const
     return file;
 }
 
-void IndexFileWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const
-{
+void IndexFileWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const {
     root.WriteHostFile(devicePath, Bytes());
 }
 
-void IndexFileWriter::AddTo(SfsContainerWriter& container, const std::wstring& name) const
-{
+void IndexFileWriter::AddTo(SfsContainerWriter& container, const std::wstring& name) const {
     container.Add(name, Bytes());
 }

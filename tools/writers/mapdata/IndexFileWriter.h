@@ -26,9 +26,7 @@ public:
     IndexValue(unsigned v) : integer_(v), number_(v) {}
     IndexValue(long long v) : integer_(v), number_(static_cast<double>(v)) {}
     IndexValue(unsigned long long v)
-        : integer_(static_cast<std::int64_t>(v)), number_(static_cast<double>(v))
-    {
-    }
+        : integer_(static_cast<std::int64_t>(v)), number_(static_cast<double>(v)) {}
     IndexValue(double v) : integer_(static_cast<std::int64_t>(v)), number_(v) {}
     IndexValue(const char* text) : text_(text) {}
     IndexValue(std::string text) : text_(std::move(text)) {}

@@ -3,32 +3,28 @@
 #include "mapdata/database/HouseNumberFormat.h"
 #include "mapdata/database/MapDatabaseFormat.h"
 #include "mapdata/database/SignTables.h"
-#include "tools/writers/framework/SfsContainerWriter.h"
 #include "tools/writers/DeviceFiles.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 using namespace MapDatabaseFormat;
 
 namespace {
 
-std::vector<std::uint16_t> Fields(const std::uint16_t* types, std::size_t count)
-{
+std::vector<std::uint16_t> Fields(const std::uint16_t* types, std::size_t count) {
     return std::vector<std::uint16_t>(types, types + count);
 }
 
-template <std::size_t N> std::vector<std::uint16_t> Fields(const std::array<std::uint16_t, N>& a)
-{
+template <std::size_t N> std::vector<std::uint16_t> Fields(const std::array<std::uint16_t, N>& a) {
     return Fields(a.data(), N);
 }
 
-std::vector<std::uint16_t> PostalFields()
-{
+std::vector<std::uint16_t> PostalFields() {
     std::vector<std::uint16_t> types{kFieldUInt32};
     types.insert(types.end(), MapFolderWriter::kPostalSlots, kFieldString16);
     return types;
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
-{
+std::vector<std::uint8_t> Bytes(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
@@ -36,8 +32,7 @@ std::vector<std::uint8_t> Bytes(const std::string& text)
 
 MapFolderWriter::MapFolderWriter()
     : typeNames_(Fields(kTypeNameFields), 1), postalCodes_(PostalFields(), 1),
-      countryCodes_(Fields(kCountryCodeFields), 1)
-{
+      countryCodes_(Fields(kCountryCodeFields), 1) {
     mapInfo_.Set(kGeneralSection, kNameKey, L"Testtown")
         .Set(kGeneralSection, kMapIdKey, L"TT-1")
         .Set(kGeneralSection, kProducedKey, L"2026-12")
@@ -47,71 +42,61 @@ MapFolderWriter::MapFolderWriter()
         .Set(kPostImportSection, kVersionKey, L"5.2.11");
 }
 
-IndexFileWriter& MapFolderWriter::EntryPoints()
-{
+IndexFileWriter& MapFolderWriter::EntryPoints() {
     if (!entryPoints_)
         entryPoints_.emplace(Fields(kEntryPointFields), 1);
     return *entryPoints_;
 }
 
-IndexFileWriter& MapFolderWriter::HouseNumbers()
-{
+IndexFileWriter& MapFolderWriter::HouseNumbers() {
     if (!houseNumbers_)
         houseNumbers_.emplace(HouseNumberFileWriter::IndexWriter());
     return *houseNumbers_;
 }
 
-HouseNumberFileWriter& MapFolderWriter::PackedHouseNumbers()
-{
+HouseNumberFileWriter& MapFolderWriter::PackedHouseNumbers() {
     if (!packedHouseNumbers_)
         packedHouseNumbers_.emplace();
     return *packedHouseNumbers_;
 }
 
-VarIndexFileWriter& MapFolderWriter::Signposts()
-{
+VarIndexFileWriter& MapFolderWriter::Signposts() {
     if (!signposts_)
         signposts_.emplace(std::vector<std::uint16_t>{kFieldUInt32});
     return *signposts_;
 }
 
-VarIndexFileWriter& MapFolderWriter::Adas()
-{
+VarIndexFileWriter& MapFolderWriter::Adas() {
     if (!adas_)
         adas_.emplace(std::vector<std::uint16_t>{kFieldUInt32});
     return *adas_;
 }
 
-VarIndexFileWriter& MapFolderWriter::PoiDescriptions()
-{
+VarIndexFileWriter& MapFolderWriter::PoiDescriptions() {
     if (!poiDescriptions_)
         poiDescriptions_.emplace(std::vector<std::uint16_t>{kFieldUInt32});
     return *poiDescriptions_;
 }
 
-IndexFileWriter& MapFolderWriter::Countries()
-{
+IndexFileWriter& MapFolderWriter::Countries() {
     if (!countries_)
         countries_.emplace(Fields(kCodedNameFields), 1);
     return *countries_;
 }
 
-IndexFileWriter& MapFolderWriter::FederalStates()
-{
+IndexFileWriter& MapFolderWriter::FederalStates() {
     if (!federalStates_)
         federalStates_.emplace(Fields(kCodedNameFields), 1);
     return *federalStates_;
 }
 
-SignTablesWriter& MapFolderWriter::SignTables()
-{
+SignTablesWriter& MapFolderWriter::SignTables() {
     if (!signTables_)
         signTables_.emplace();
     return *signTables_;
 }
 
-std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> MapFolderWriter::Files() const
-{
+std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> MapFolderWriter::Files() const {
     std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> files;
     auto add = [&](const std::wstring& name, std::vector<std::uint8_t> bytes) {
         if (omitted_.count(name) == 0)
@@ -159,15 +144,13 @@ std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> MapFolderWriter:
     return files;
 }
 
-void MapFolderWriter::WriteTo(const DeviceFiles& root, const std::wstring& folder) const
-{
+void MapFolderWriter::WriteTo(const DeviceFiles& root, const std::wstring& folder) const {
     for (const auto& [name, bytes] : Files())
         root.WriteHostFile(folder + L"\\" + name, bytes);
 }
 
 void MapFolderWriter::WriteContainer(const DeviceFiles& root,
-                                     const std::wstring& containerPath) const
-{
+                                     const std::wstring& containerPath) const {
     SfsContainerWriter container;
     for (auto& [name, bytes] : Files())
         container.Add(name, bytes);

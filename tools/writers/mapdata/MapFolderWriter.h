@@ -9,10 +9,10 @@
 //   map.Adas().AddRawRecord(AdasRecordWriter(42).Packed(5, 0, 0, 0).Bytes());
 //   map.WriteTo(root, L"\\Maps\\Town");
 
+#include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/mapdata/AreaIndexWriter.h"
 #include "tools/writers/mapdata/HouseNumberFileWriter.h"
 #include "tools/writers/mapdata/IndexFileWriter.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/mapdata/SignTablesWriter.h"
 #include "tools/writers/mapdata/TypeGroupTableWriter.h"
 #include "tools/writers/mapdata/VarIndexFileWriter.h"

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-std::vector<std::uint8_t> NameFileWriter::RecordBytes(const std::vector<Part>& parts)
-{
+std::vector<std::uint8_t> NameFileWriter::RecordBytes(const std::vector<Part>& parts) {
     std::vector<std::uint8_t> record;
     for (const Part& part : parts) {
         record.push_back(static_cast<std::uint8_t>(part.text.size()));
@@ -17,8 +16,7 @@ std::vector<std::uint8_t> NameFileWriter::RecordBytes(const std::vector<Part>& p
     return record;
 }
 
-std::uint32_t NameFileWriter::Add(const std::vector<Part>& parts)
-{
+std::uint32_t NameFileWriter::Add(const std::vector<Part>& parts) {
     const std::vector<std::uint8_t> record = RecordBytes(parts);
     const std::size_t used = bytes_.size() % NameFormat::kPageSize;
     if (used != 0 && used + record.size() > NameFormat::kPageSize) {
@@ -27,15 +25,13 @@ std::uint32_t NameFileWriter::Add(const std::vector<Part>& parts)
     return AddRaw(record);
 }
 
-std::uint32_t NameFileWriter::AddRaw(const std::vector<std::uint8_t>& bytes)
-{
+std::uint32_t NameFileWriter::AddRaw(const std::vector<std::uint8_t>& bytes) {
     const auto ref = static_cast<std::uint32_t>(bytes_.size());
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     return ref;
 }
 
-std::uint32_t NameFileWriter::AddRawAtPageEnd(const std::vector<std::uint8_t>& bytes)
-{
+std::uint32_t NameFileWriter::AddRawAtPageEnd(const std::vector<std::uint8_t>& bytes) {
     const std::size_t page = NameFormat::kPageSize;
     std::size_t end = (bytes_.size() + page - 1) / page * page;
     if (end - bytes_.size() < bytes.size()) {
@@ -45,15 +41,13 @@ std::uint32_t NameFileWriter::AddRawAtPageEnd(const std::vector<std::uint8_t>& b
     return AddRaw(bytes);
 }
 
-std::vector<std::uint8_t> NameFileWriter::Bytes() const
-{
+std::vector<std::uint8_t> NameFileWriter::Bytes() const {
     const std::size_t page = NameFormat::kPageSize;
     std::vector<std::uint8_t> file = bytes_;
     file.resize(std::max<std::size_t>(1, (file.size() + page - 1) / page) * page, 0);
     return file;
 }
 
-void NameFileWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const
-{
+void NameFileWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const {
     root.WriteHostFile(devicePath, Bytes());
 }

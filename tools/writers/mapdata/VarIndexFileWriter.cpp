@@ -12,12 +12,9 @@ using IndexBytes::Put16;
 using IndexBytes::Put32;
 
 VarIndexFileWriter::VarIndexFileWriter(std::vector<std::uint16_t> fieldTypes)
-    : fieldTypes_(std::move(fieldTypes))
-{
-}
+    : fieldTypes_(std::move(fieldTypes)) {}
 
-std::uint32_t VarIndexFileWriter::KeySize() const
-{
+std::uint32_t VarIndexFileWriter::KeySize() const {
     std::uint32_t size = 0;
     for (std::uint16_t type : fieldTypes_) {
         size += FieldTypeWidth(type);
@@ -25,26 +22,22 @@ std::uint32_t VarIndexFileWriter::KeySize() const
     return size;
 }
 
-std::uint32_t VarIndexFileWriter::PageKeySize() const
-{
+std::uint32_t VarIndexFileWriter::PageKeySize() const {
     return pageKeySize_ != 0 ? pageKeySize_ : KeySize();
 }
 
-std::vector<std::uint8_t> VarIndexFileWriter::Key(const std::vector<IndexValue>& values) const
-{
+std::vector<std::uint8_t> VarIndexFileWriter::Key(const std::vector<IndexValue>& values) const {
     return IndexValue::EncodeKey(values, fieldTypes_);
 }
 
 void VarIndexFileWriter::AddRecord(const std::vector<IndexValue>& keyValues,
-                                   const std::string& rest)
-{
+                                   const std::string& rest) {
     std::vector<std::uint8_t> record = Key(keyValues);
     record.insert(record.end(), rest.begin(), rest.end());
     AddRawRecord(std::move(record));
 }
 
-void VarIndexFileWriter::AddRawRecord(std::vector<std::uint8_t> bytes)
-{
+void VarIndexFileWriter::AddRawRecord(std::vector<std::uint8_t> bytes) {
     using VarIndexFormat::kLengthSize;
     const std::size_t needed = kLengthSize + bytes.size();
     if (breakPage_ || pages_.empty() || pages_.back().bytes.size() + needed > pageSize_) {
@@ -53,8 +46,8 @@ void VarIndexFileWriter::AddRawRecord(std::vector<std::uint8_t> bytes)
     }
     Page& page = pages_.back();
     if (page.bytes.empty()) {
-        page.pageKey.assign(bytes.begin(), bytes.begin() + std::min<std::size_t>(
-                                                             bytes.size(), PageKeySize()));
+        page.pageKey.assign(bytes.begin(),
+                            bytes.begin() + std::min<std::size_t>(bytes.size(), PageKeySize()));
     }
     const std::size_t at = page.bytes.size();
     page.bytes.resize(at + kLengthSize);
@@ -65,21 +58,18 @@ void VarIndexFileWriter::AddRawRecord(std::vector<std::uint8_t> bytes)
     ++recordCount_;
 }
 
-void VarIndexFileWriter::BreakPage()
-{
+void VarIndexFileWriter::BreakPage() {
     breakPage_ = true;
 }
 
-void VarIndexFileWriter::AddEmptyPage()
-{
+void VarIndexFileWriter::AddEmptyPage() {
     Page page;
     page.pageKey = lastKey_;
     pages_.push_back(std::move(page));
     breakPage_ = true;
 }
 
-std::vector<std::uint8_t> VarIndexFileWriter::HeaderBytes() const
-{
+std::vector<std::uint8_t> VarIndexFileWriter::HeaderBytes() const {
     using namespace VarIndexFormat;
     std::vector<std::uint8_t> header(kHeaderSize, 0);
     Put32(header, kMagicOffset, kMagic);
@@ -96,8 +86,7 @@ std::vector<std::uint8_t> VarIndexFileWriter::HeaderBytes() const
     return header;
 }
 
-std::vector<std::uint8_t> VarIndexFileWriter::Bytes() const
-{
+std::vector<std::uint8_t> VarIndexFileWriter::Bytes() const {
     const std::size_t pages = pages_.size();
     const std::size_t keySize = PageKeySize();
     const std::size_t tableOffset = (pages + 1) * pageSize_;
@@ -117,7 +106,6 @@ std::vector<std::uint8_t> VarIndexFileWriter::Bytes() const
     return file;
 }
 
-void VarIndexFileWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const
-{
+void VarIndexFileWriter::WriteTo(const DeviceFiles& root, const std::wstring& devicePath) const {
     root.WriteHostFile(devicePath, Bytes());
 }

@@ -3,9 +3,9 @@
 #include "framework/storage/LittleEndian.h"
 #include "mapdata/index/FieldTypes.h"
 #include "routing/detail/RouteRecordFormat.h"
-#include "tools/writers/mapdata/IndexFileWriter.h"
-#include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/DeviceFiles.h"
+#include "tools/writers/framework/IniTextWriter.h"
+#include "tools/writers/mapdata/IndexFileWriter.h"
 
 #include <algorithm>
 #include <cstdio>
