@@ -4,6 +4,7 @@
 #include "framework/config/ProfileFunctions.h"
 #include "framework/storage/ListContainerFiles.h"
 #include "framework/storage/SfsMount.h"
+#include "mapdata/database/MapSettingsFile.h"
 #include "platform/crt/WideText.h"
 #include "platform/files/Files.h"
 #include "routing/LoadedRoutePageFile.h"
@@ -47,24 +48,29 @@ bool Fail(RoutingError::Code code) {
     return false;
 }
 
+// The route data settings, read without ever creating a missing plain file: the map
+// folder may lie on a read-only card.
 class Settings {
 public:
-    Settings(std::wstring file, bool inContainer)
-        : file_(std::move(file)), inContainer_(inContainer) {}
+    Settings(std::wstring file, bool inContainer) : file_(std::move(file), inContainer) {}
     int Int(const wchar_t* section, const wchar_t* key, int fallback) const {
-        return GetIniIntEx(section, key, file_, fallback, inContainer_);
+        return file_.GetInt(section, key, fallback);
     }
     std::wstring String(const wchar_t* section, const wchar_t* key) const {
         std::wstring out;
-        return GetIniStringEx(out, section, key, file_, L"", inContainer_);
+        file_.GetString(out, section, key, L"");
+        return out;
     }
     double Double(const wchar_t* section, const wchar_t* key) const {
-        return GetIniDoubleEx(section, key, file_, 0.0, inContainer_);
+        double value = 0.0;
+        const std::wstring text = String(section, key);
+        if (!text.empty())
+            WideScan(text.c_str(), L"%lf", &value);
+        return value;
     }
 
 private:
-    std::wstring file_;
-    bool inContainer_;
+    MapSettingsFile file_;
 };
 
 } // namespace

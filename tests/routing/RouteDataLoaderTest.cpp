@@ -246,5 +246,7 @@ TEST(RouteDataLoaderTest, SmallSectionsAreHeldWholeAndReloadingReplacesThem) {
     // A failed reload leaves no section behind.
     EXPECT_FALSE(LoadRouteData(graph, L"\\Maps\\Town\\None.rd"));
     EXPECT_EQ(graph.GetSectionCount(), 0u);
+    // Reading the missing settings wrote nothing into the map folder.
+    EXPECT_FALSE(root.HostFileExists(L"\\Maps\\Town\\None.rd"));
     EXPECT_FALSE(graph.OpenCrossing(CrossingRef::At(RecordPos{0, 0}, 0)));
 }
