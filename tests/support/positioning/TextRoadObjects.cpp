@@ -33,11 +33,19 @@ const RoadObject& TextRoadObjects::Between(const TextNetwork& network, char a, c
 }
 
 void TextRoadObjects::QueryRoads(const GeoRectF& square, std::vector<RoadObject>& out) {
+    // As the map data answers: every object whose bounds meet the square.
     for (const auto& [id, road] : roads_) {
-        const bool inside = std::any_of(road.points.begin(), road.points.end(), [&](auto& p) {
-            return p.x >= square.x0 && p.x <= square.x1 && p.y >= square.y0 && p.y <= square.y1;
-        });
-        if (inside) {
+        if (road.points.empty()) {
+            continue;
+        }
+        float x0 = road.points.front().x, x1 = x0, y0 = road.points.front().y, y1 = y0;
+        for (const GeoPointF& p : road.points) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        if (x0 <= square.x1 && x1 >= square.x0 && y0 <= square.y1 && y1 >= square.y0) {
             out.push_back(road);
         }
     }
