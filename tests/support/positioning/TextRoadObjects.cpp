@@ -32,6 +32,20 @@ const RoadObject& TextRoadObjects::Between(const TextNetwork& network, char a, c
     return roads_.at(static_cast<std::int32_t>(network.RoadBetween(a, b).linkId));
 }
 
+TextRoadObjects::TextRoadObjects(const FixtureTown& town, const TownRouteNetwork& network) {
+    for (const TownRouteNetwork::Piece& piece : network.pieces) {
+        RoadObject object;
+        object.id = static_cast<std::int32_t>(piece.linkId);
+        object.points = piece.points;
+        object.attributes = town.objects[piece.object].attributes;
+        for (size_t i = 1; i < piece.points.size(); ++i) {
+            object.length += static_cast<float>(
+                FlatDistance(piece.points[i - 1], piece.points[i].x, piece.points[i].y));
+        }
+        roads_[object.id] = object;
+    }
+}
+
 void TextRoadObjects::QueryRoads(const GeoRectF& square, std::vector<RoadObject>& out) {
     // As the map data answers: every object whose bounds meet the square.
     for (const auto& [id, road] : roads_) {
