@@ -32,12 +32,34 @@ const RoadObject& TextRoadObjects::Between(const TextNetwork& network, char a, c
     return roads_.at(static_cast<std::int32_t>(network.RoadBetween(a, b).linkId));
 }
 
+TextRoadObjects::TextRoadObjects(const FixtureTown& town, const TownRouteNetwork& network) {
+    for (const TownRouteNetwork::Piece& piece : network.pieces) {
+        RoadObject object;
+        object.id = static_cast<std::int32_t>(piece.linkId);
+        object.points = piece.points;
+        object.attributes = town.objects[piece.object].attributes;
+        for (size_t i = 1; i < piece.points.size(); ++i) {
+            object.length += static_cast<float>(
+                FlatDistance(piece.points[i - 1], piece.points[i].x, piece.points[i].y));
+        }
+        roads_[object.id] = object;
+    }
+}
+
 void TextRoadObjects::QueryRoads(const GeoRectF& square, std::vector<RoadObject>& out) {
+    // As the map data answers: every object whose bounds meet the square.
     for (const auto& [id, road] : roads_) {
-        const bool inside = std::any_of(road.points.begin(), road.points.end(), [&](auto& p) {
-            return p.x >= square.x0 && p.x <= square.x1 && p.y >= square.y0 && p.y <= square.y1;
-        });
-        if (inside) {
+        if (road.points.empty()) {
+            continue;
+        }
+        float x0 = road.points.front().x, x1 = x0, y0 = road.points.front().y, y1 = y0;
+        for (const GeoPointF& p : road.points) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        if (x0 <= square.x1 && x1 >= square.x0 && y0 <= square.y1 && y1 >= square.y0) {
             out.push_back(road);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "positioning/RoadObjectSource.h"
 #include "tests/support/routing/TextNetwork.h"
+#include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <map>
 
@@ -13,6 +14,9 @@ class TextRoadObjects : public RoadObjectSource {
 public:
     TextRoadObjects() = default;
     explicit TextRoadObjects(const TextNetwork& network);
+    // The pieces of a fixture town's routing network, each with its link id as its id, its
+    // points as digitised and the attribute word of its road.
+    TextRoadObjects(const FixtureTown& town, const TownRouteNetwork& network);
 
     void QueryRoads(const GeoRectF& square, std::vector<RoadObject>& out) override;
     bool GetRoad(std::int32_t id, RoadObject& out) override;

@@ -1,0 +1,110 @@
+// gpsmatch run as a person runs it: a drive along a road of the fixture map, and inputs that
+// are no map or no log.
+#include "tests/positioning/MatcherTestSupport.h"
+#include "tests/support/mapdata/FixtureMapTown.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/positioning/NmeaDriveWriter.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+#ifdef RUVATO_GPSMATCH
+
+struct ToolRun {
+    int exitCode;
+    std::string output;
+};
+
+ToolRun RunTool(const std::string& arguments) {
+    const std::string command = std::string(RUVATO_GPSMATCH) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ToolRun run{-1, ""};
+    if (pipe == nullptr)
+        return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class GpsMatchToolTest : public ::testing::Test {
+protected:
+    GpsMatchToolTest() : map(Town()) { map.WriteFolder(root, L"\\Maps\\Bramwick"); }
+    static FixtureTown Town() {
+        FixtureTown town;
+        std::string error;
+        EXPECT_TRUE(ParseFixtureTown(kFixtureTownDescription, town, error)) << error;
+        return town;
+    }
+    std::string MapPath() const {
+        return root.HostPath(L"\\Maps\\Bramwick\\" + map.LevelFileName());
+    }
+    TempDeviceRoot root;
+    FixtureMapWriter map;
+};
+
+TEST_F(GpsMatchToolTest, PrintsTheRoadAndTheSnappedFlagOfEveryPosition) {
+    // East along Station Road at 36 km/h, 4 m north of it.
+    std::vector<DriveFix> drive;
+    for (int i = 0; i < 12; ++i) {
+        const GeoPointF p = matchertest::At(10 * i, 4, GeoPointF{13.425f, 52.505f});
+        drive.push_back(DriveFix{p.x, p.y, 36.0, 90.0, 36000u + static_cast<unsigned>(i)});
+    }
+    root.WriteHostFile(L"\\drive.nmea", NmeaDriveWriter::Drive(drive));
+    const ToolRun run =
+        RunTool(MapPath() + " " + root.HostPath(L"\\drive.nmea") + " -rate 40 -fixes 10");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string station = "road " + std::to_string(map.IdOf("Station Road")) + "  snapped 1";
+    std::istringstream lines(run.output);
+    int positions = 0, onStation = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("position ", 0) == 0) {
+            ++positions;
+            onStation += line.find(station) != std::string::npos ? 1 : 0;
+            EXPECT_NE(line.find("fix 52.505"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(positions, 10) << run.output;
+    EXPECT_GE(onStation, 9) << run.output;
+    // Snapped onto the road: on its latitude, not 4 m north of it where the fixes are.
+    EXPECT_NE(run.output.find("at 52.50500"), std::string::npos) << run.output;
+}
+
+TEST_F(GpsMatchToolTest, InputsThatAreNoMapOrNoLogAreRefused) {
+    root.WriteHostFile(L"\\drive.nmea",
+                       NmeaDriveWriter::Drive({DriveFix{13.43, 52.505, 30, 90, 0, 1.0}}));
+    root.WriteHostFile(L"\\junk.bin", std::string(4000, 'x'));
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"", 2, "usage"},
+        {MapPath(), 2, "usage"},
+        {root.HostPath(L"\\missing.map") + " " + root.HostPath(L"\\drive.nmea"), 1, "no such file"},
+        {root.HostPath(L"\\junk.bin") + " " + root.HostPath(L"\\drive.nmea"), 1,
+         "not a map this program reads"},
+        {MapPath() + " " + root.HostPath(L"\\junk.bin"), 1, "no position sentences"},
+        {MapPath() + " " + root.HostPath(L"\\drive.nmea") + " -fixes 0", 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+#endif
+
+} // namespace

@@ -1,0 +1,225 @@
+// gpsmatch: runs the GPS receiver over a replayed drive on the roads of a map and prints
+// every matched position with its road and whether it was snapped onto the road.
+//
+//   gpsmatch <map> <log> [-rate N] [-fixes N] [-config DUZED.ini]
+//
+// <map>: the map's level file (in a map folder) or its ".map" container. <log>: an NMEA log
+// of the drive; its sentence format is detected. -rate: sentences per second, every
+// sentence of the log counted (default: as many a second as the format has input sentences;
+// 0 reads as fast as the file reads, so several fixes can come as one batch). -fixes: stop
+// after that many positions (default: one for each fix of the log, once through). -config:
+// the GPS configuration (default: an empty one; it is never written).
+
+#include "mapdata/cache/BlockCache.h"
+#include "mapdata/dataset/MapDataset.h"
+#include "platform/crt/Utf8.h"
+#include "platform/files/Files.h"
+#include "platform/kernel/Kernel.h"
+#include "positioning/GpsReceiver.h"
+#include "positioning/MapDatasetRoads.h"
+#include "positioning/ParserSection.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How long the tool waits for the next position before it gives up (ms).
+constexpr DWORD kQuietLimit = 30000;
+
+int Usage() {
+    std::fprintf(stderr, "usage: gpsmatch <map> <log> [-rate N] [-fixes N] [-config DUZED.ini]\n");
+    return 2;
+}
+
+std::wstring ToDevicePath(const fs::path& hostPath) {
+    std::wstring path = platform::Utf8ToWide(fs::absolute(hostPath).lexically_normal().string());
+    for (wchar_t& c : path) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return path;
+}
+
+// The fixes of the log: its GGA sentences (every receiver type reports a position in one).
+long CountFixes(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    long n = 0;
+    for (size_t at = text.find("GGA,"); at != std::string::npos; at = text.find("GGA,", at + 4))
+        ++n;
+    return n;
+}
+
+class Printer {
+public:
+    explicit Printer(long limit)
+        : limit_(limit), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          arrived_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    ~Printer() {
+        CloseHandle(done_);
+        CloseHandle(arrived_);
+    }
+
+    void OnPosition(const GPSPosition* p) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        SetEvent(arrived_);
+        // An empty fix of the source (no data yet, or a stopping source) is no position.
+        if (count_ >= limit_ || p->fix.hdop <= GPSFix::kHdopNoData)
+            return;
+        ++count_;
+        const GPSFix& f = p->fix;
+        std::printf("position %ld  fix %.6f %c %.6f %c", count_, std::fabs(f.latitude),
+                    f.latitude < 0 ? 'S' : 'N', std::fabs(f.longitude),
+                    f.longitude < 0 ? 'W' : 'E');
+        if (p->elementId >= 0) {
+            std::printf("  road %d  snapped %d  at %.6f %c %.6f %c  heading %d", p->elementId,
+                        p->matchFlag, std::fabs(p->matchedA.y), p->matchedA.y < 0 ? 'S' : 'N',
+                        std::fabs(p->matchedA.x), p->matchedA.x < 0 ? 'W' : 'E', p->matchValueA);
+        } else {
+            std::printf("  no road  snapped %d", p->matchFlag);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+        if (count_ >= limit_)
+            SetEvent(done_);
+    }
+    void OnMatch(const MatchedData*) {}
+    void OnStatus(ReceiverValue) {}
+
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+    HANDLE Done() const { return done_; }
+    HANDLE Arrived() const { return arrived_; }
+
+private:
+    std::mutex mutex_;
+    long limit_;
+    long count_ = 0;
+    HANDLE done_;
+    HANDLE arrived_;
+    vexo::ConnectionList connections_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return Usage();
+    float rate = -1.0f;
+    long fixes = -1;
+    std::string config;
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "-rate" && i + 1 < argc) {
+            rate = std::strtof(argv[++i], nullptr);
+            if (!(rate >= 0.0f))
+                return Usage();
+        } else if (option == "-fixes" && i + 1 < argc) {
+            fixes = std::strtol(argv[++i], nullptr, 10);
+            if (fixes < 1)
+                return Usage();
+        } else if (option == "-config" && i + 1 < argc) {
+            config = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    platform::SetDeviceRoot("/");
+    std::error_code ec;
+    for (const char* file : {argv[1], argv[2]}) {
+        if (!fs::is_regular_file(file, ec)) {
+            std::fprintf(stderr, "gpsmatch: %s: no such file\n", file);
+            return 1;
+        }
+    }
+    if (fixes < 0) {
+        fixes = CountFixes(argv[2]);
+        if (fixes == 0) {
+            std::fprintf(stderr, "gpsmatch: %s: no position sentences\n", argv[2]);
+            return 1;
+        }
+    }
+    fs::path scratch;
+    if (config.empty()) {
+        char folder[] = "/tmp/gpsmatch-XXXXXX";
+        if (mkdtemp(folder) == nullptr) {
+            std::fprintf(stderr, "gpsmatch: cannot make a temporary folder\n");
+            return 1;
+        }
+        scratch = folder;
+        config = (scratch / "DUZED.ini").string();
+    } else if (!fs::is_regular_file(config, ec)) {
+        std::fprintf(stderr, "gpsmatch: %s: no such file\n", config.c_str());
+        return 1;
+    }
+
+    int result = 0;
+    {
+        BlockCachePtr cache;
+        CreateBlockCache(cache, 4096);
+        MapDatasetPtr dataset;
+        CreateDatasets(dataset, cache);
+        const std::wstring mapPath = ToDevicePath(argv[1]);
+        if (!dataset || !dataset->Open(mapPath.c_str(), 0)) {
+            std::fprintf(stderr, "gpsmatch: %s: not a map this program reads\n", argv[1]);
+            result = 1;
+        } else {
+            MapDatasetRoads roads(*dataset);
+            GpsReceiverPtr receiver = CreateGpsReceiverEx(&roads, ToDevicePath(config));
+            GPSReceiverSettingsPtr settings;
+            if (receiver) {
+                receiver->getSettings(settings);
+            }
+            if (!receiver || !settings) {
+                std::fprintf(stderr, "gpsmatch: cannot make the receiver\n");
+                result = 1;
+            } else {
+                // Somebody else's configuration is only read; the log's format is detected.
+                settings->setWritable(false);
+                ParserSection parser;
+                settings->getParser(parser);
+                parser.autoDetectEnabled = 1;
+                settings->setParser(parser);
+                Printer printer(fixes);
+                receiver->positionEvent.connect(&printer, &Printer::OnPosition);
+                receiver->matchEvent.connect(&printer, &Printer::OnMatch);
+                receiver->statusEvent.connect(&printer, &Printer::OnStatus);
+                receiver->setMode(2);
+                receiver->openReplayFile(ToDevicePath(argv[2]));
+                if (receiver->tellReplay() < 0) {
+                    std::fprintf(stderr, "gpsmatch: %s: no sentence format fits the log\n",
+                                 argv[2]);
+                    result = 1;
+                } else {
+                    if (rate >= 0.0f)
+                        receiver->setReplayRate(rate);
+                    // Until enough positions came, or the receiver went quiet.
+                    HANDLE handles[2] = {printer.Done(), printer.Arrived()};
+                    while (WaitForMultipleObjects(2, handles, FALSE, kQuietLimit) ==
+                           WAIT_OBJECT_0 + 1) {
+                    }
+                    if (WaitForSingleObject(printer.Done(), 0) != WAIT_OBJECT_0) {
+                        std::fprintf(stderr, "gpsmatch: the drive ended before %ld positions\n",
+                                     fixes);
+                        result = 1;
+                    }
+                }
+                receiver->stop();
+                receiver->positionEvent.disconnect(&printer);
+                receiver->matchEvent.disconnect(&printer);
+                receiver->statusEvent.disconnect(&printer);
+            }
+        }
+    }
+    if (!scratch.empty())
+        fs::remove_all(scratch, ec);
+    return result;
+}
