@@ -93,5 +93,6 @@ void LabelGeometry::TranslateLabel(LabelBox& label, LabelPoint offset) {
         corner->x += offset.x;
         corner->y += offset.y;
     }
-    label.anchor = {(label.bounds.x0 + label.bounds.x1) / 2, (label.bounds.y0 + label.bounds.y1) / 2};
+    label.anchor = {(label.bounds.x0 + label.bounds.x1) / 2,
+                    (label.bounds.y0 + label.bounds.y1) / 2};
 }

@@ -78,7 +78,7 @@ TEST(LabelGeometryTest, SegmentsCrossTable) {
         bool cross;
     } cases[] = {
         {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true},
-        {{0, 0}, {10, 0}, {0, 5}, {10, 5}, false},  // parallel
+        {{0, 0}, {10, 0}, {0, 5}, {10, 5}, false},   // parallel
         {{0, 0}, {10, 0}, {20, -5}, {20, 5}, false}, // beyond the end
         {{0, 0}, {10, 0}, {2, 0}, {8, 0}, true},     // collinear counts
         {{-200000, 0}, {200000, 0}, {0, -200000}, {0, 200000}, true},
@@ -98,10 +98,8 @@ TEST(LabelGeometryTest, BoxesOverlapTable) {
         {"crossing", Box(0, 0, 1000, 200), Box(400, 0, 1000, 200), true},
         {"touching along an edge", Box(0, 0, 1000, 200), Box(1000, 0, 1000, 200), false},
         {"bounds apart", Box(0, 0, 1000, 200), Box(5000, 0, 1000, 200), false},
-        {"small box inside a rotated one", Box(0, 0, 400, 100), Box(0, 0, 4000, 2000, tilt),
-         false},
-        {"rotated boxes crossing", Box(0, 0, 3000, 300, tilt), Box(0, 0, 3000, 300, -tilt),
-         true},
+        {"small box inside a rotated one", Box(0, 0, 400, 100), Box(0, 0, 4000, 2000, tilt), false},
+        {"rotated boxes crossing", Box(0, 0, 3000, 300, tilt), Box(0, 0, 3000, 300, -tilt), true},
         // Two long street names that cross 1500 pixels from the origin.
         {"far out", Box(150000, 150000, 90000, 2000, 0.1), Box(150000, 150000, 90000, 2000, -0.1),
          true},

@@ -5,6 +5,8 @@
 
 #include "maprender/MapProjection.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 class FlatTestProjection : public MapProjection {
@@ -22,12 +24,13 @@ public:
     GeoPoint ScreenToGeo(const ScreenPoint& p) const override {
         return {p.x - shift_.x, p.y - shift_.y};
     }
-    bool SegmentToScreen(const GeoPoint& a, const GeoPoint& b, ScreenPoint& outA,
-                         ScreenPoint& outB, std::uint8_t) const override {
+    bool SegmentToScreen(const GeoPoint& a, const GeoPoint& b, ScreenPoint& outA, ScreenPoint& outB,
+                         std::uint8_t) const override {
         outA = GeoToScreen(a);
         outB = GeoToScreen(b);
-        return true;
+        return a.x < hiddenFromX || b.x < hiddenFromX;
     }
+    std::int32_t GetTilt() const override { return tilt; }
     GeoRect GetWorldRect() const override { return {0, 0, width_ * 100, height_ * 100}; }
     void SetScale(double) override {}
     double GetScale() const override { return 1.0; }
@@ -43,6 +46,9 @@ public:
     bool IsPixelInView(const PixelPoint& p) const override {
         return p.x >= 0 && p.x < width_ && p.y >= 0 && p.y < height_;
     }
+
+    std::int32_t hiddenFromX = std::numeric_limits<std::int32_t>::max();
+    std::int32_t tilt = 0;
 
 private:
     std::int32_t width_;
