@@ -35,14 +35,16 @@ public:
     virtual eGML_Bitmap* GetSurface() = 0;
     // Draws the primitive on the surface with the flags; through the perspective drawing
     // with the view's two perspective parameters when perspective is set.
-    virtual void DrawPrimitive(eGML_Primitive& primitive, std::uint32_t flags, bool perspective) = 0;
+    virtual void DrawPrimitive(eGML_Primitive& primitive, std::uint32_t flags,
+                               bool perspective) = 0;
 
     // Labels are offered to the label layer; points in 1/100 pixel.
-    virtual void DrawLineLabel(std::uint32_t nameRef, const ScreenPoint* points, std::uint32_t count,
-                               std::uint16_t code) = 0;
+    virtual void DrawLineLabel(std::uint32_t nameRef, const ScreenPoint* points,
+                               std::uint32_t count, std::uint16_t code) = 0;
     virtual void DrawPointLabel(std::uint32_t nameRef, ScreenPoint point, std::uint16_t code,
                                 const FontEntry* font, std::uint32_t textColour,
                                 std::uint32_t secondColour) = 0;
-    virtual void DrawRoadLabel(std::uint32_t nameRef, const ScreenPoint* points, std::uint32_t count,
-                               std::uint16_t direction, std::uint16_t code) = 0;
+    virtual void DrawRoadLabel(std::uint32_t nameRef, const ScreenPoint* points,
+                               std::uint32_t count, std::uint16_t direction,
+                               std::uint16_t code) = 0;
 };

@@ -124,8 +124,8 @@ void StyledLineDrawer::DrawBatch(DrawStyleSet& set, IMapDrawContext& context, st
                                  std::uint32_t pass, std::uint16_t direction,
                                  PolylineBatcher& batcher) {
     eGML_Bitmap* surface = context.GetSurface();
-    eGML_Primitive* primitive = context.GetBatcher().GetPrimitive(
-        surface != nullptr ? surface->GetScreen() : nullptr);
+    eGML_Primitive* primitive =
+        context.GetBatcher().GetPrimitive(surface != nullptr ? surface->GetScreen() : nullptr);
     if (primitive == nullptr) {
         MplError::Report(MplError::NoPrimitive, ErrorSeverity::Error);
         return;
@@ -186,9 +186,10 @@ void StyledLineDrawer::DrawFirstLine(DrawStyleSet& set, IMapDrawContext& context
                 width = 1;
             } else {
                 const std::int32_t f = WideningFactor(view.wideningScale, s);
-                width = entry.secondLine != 0
-                            ? f * entry.Width2 + static_cast<std::int16_t>(entry.Width1 - entry.Width2)
-                            : f * entry.Width1;
+                width =
+                    entry.secondLine != 0
+                        ? f * entry.Width2 + static_cast<std::int16_t>(entry.Width1 - entry.Width2)
+                        : f * entry.Width1;
             }
         } else {
             width = beyond ? 1 : entry.Width1;
@@ -235,8 +236,8 @@ void StyledLineDrawer::DrawArrows(DrawStyleSet& set, IMapDrawContext& context,
                                   std::uint16_t direction, const std::vector<ScreenPoint>& points) {
     set.BeginDraw();
     eGML_Bitmap* surface = context.GetSurface();
-    eGML_Primitive* primitive = context.GetBatcher().GetPrimitive(
-        surface != nullptr ? surface->GetScreen() : nullptr);
+    eGML_Primitive* primitive =
+        context.GetBatcher().GetPrimitive(surface != nullptr ? surface->GetScreen() : nullptr);
     if (primitive == nullptr)
         return;
     // Squared lengths in 64 bits: one long segment in 1/100 pixel passes 32 bits.
@@ -248,32 +249,35 @@ void StyledLineDrawer::DrawArrows(DrawStyleSet& set, IMapDrawContext& context,
         if (sum >= ArrowSpacing) {
             const PixelPoint from = DividePointBy100(points[i - 1]);
             const PixelPoint to = DividePointBy100(points[i]);
-            DrawArrow(context, *primitive, {from.x, from.y}, {to.x, to.y}, direction == 1,
-                      0xFFFFFF, 0);
+            DrawArrow(context, *primitive, {from.x, from.y}, {to.x, to.y}, direction == 1, 0xFFFFFF,
+                      0);
             sum = 0;
         }
     }
 }
 
 void StyledLineDrawer::DrawArrow(IMapDrawContext& context, eGML_Primitive& primitive,
-                                 ScreenPoint from, ScreenPoint to, bool forward,
-                                 std::uint32_t fill, std::uint32_t outline) {
+                                 ScreenPoint from, ScreenPoint to, bool forward, std::uint32_t fill,
+                                 std::uint32_t outline) {
     eGML_Bitmap* surface = context.GetSurface();
     eGML_RenderStates* states = surface != nullptr ? surface->States() : nullptr;
     if (states == nullptr)
         return;
     const std::int64_t mx = (std::int64_t{from.x} + to.x) * 65536 / 2;
     const std::int64_t my = (std::int64_t{from.y} + to.y) * 65536 / 2;
-    const auto a = static_cast<eGML_Fixed>(
-        std::atan2(double(to.y) - from.y, double(to.x) - from.x) * 65536.0);
+    const auto a =
+        static_cast<eGML_Fixed>(std::atan2(double(to.y) - from.y, double(to.x) - from.x) * 65536.0);
     const std::int64_t c = eGML_FixedCos(a), s = eGML_FixedSin(a);
     const std::int64_t cm = eGML_FixedCos(a - ArrowWing), sm = eGML_FixedSin(a - ArrowWing);
     const std::int64_t cp = eGML_FixedCos(a + ArrowWing), sp = eGML_FixedSin(a + ArrowWing);
     // Offsets from the mid point; the backward arrow is the same shape mirrored through it.
     const std::int64_t offsets[7][2] = {
-        {-2 * s - 20 * c, 2 * c - 20 * s}, {-2 * s - 10 * c, 2 * c - 10 * s},
-        {-12 * cm, -12 * sm},              {0, 0},
-        {-12 * cp, -12 * sp},              {2 * s - 10 * c, -2 * c - 10 * s},
+        {-2 * s - 20 * c, 2 * c - 20 * s},
+        {-2 * s - 10 * c, 2 * c - 10 * s},
+        {-12 * cm, -12 * sm},
+        {0, 0},
+        {-12 * cp, -12 * sp},
+        {2 * s - 10 * c, -2 * c - 10 * s},
         {2 * s - 20 * c, -2 * c - 20 * s},
     };
     if (!primitive.AllocateArray(eGML_Primitive::Coordinates, 7))

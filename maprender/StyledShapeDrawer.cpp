@@ -34,8 +34,7 @@ bool SetColour(IMapDrawContext& context, std::uint32_t colour) {
     eGML_RenderStates* states = surface != nullptr ? surface->States() : nullptr;
     if (states == nullptr)
         return false;
-    states->SetState(eGML_RenderStates::Colour,
-                     StyledLineDrawer::SurfaceColour(*surface, colour));
+    states->SetState(eGML_RenderStates::Colour, StyledLineDrawer::SurfaceColour(*surface, colour));
     return true;
 }
 
@@ -84,8 +83,8 @@ PixelPoint StyledShapeDrawer::DrawSymbol(const SymbolEntry& entry, IMapDrawConte
     const auto iw = static_cast<std::int32_t>(image->width);
     const auto ih = static_cast<std::int32_t>(image->height);
     if (!entry.mask.IsEmpty())
-        surface->StretchblitAlpha(image, entry.mask.get(), iw, ih, 0, 0, w, h, topLeft.x,
-                                  topLeft.y, 0, 255);
+        surface->StretchblitAlpha(image, entry.mask.get(), iw, ih, 0, 0, w, h, topLeft.x, topLeft.y,
+                                  0, 255);
     else
         surface->Stretchblit(image, iw, ih, 0, 0, w, h, topLeft.x, topLeft.y, 0, 255);
     return topLeft;
@@ -183,8 +182,8 @@ bool StyledShapeDrawer::DrawCircle(IMapDrawContext& context, const GeoPoint& poi
 }
 
 bool StyledShapeDrawer::DrawMarkerPolyline(DrawStyleSet& set, IMapDrawContext& context,
-                                           const std::vector<GeoPoint>& points,
-                                           std::int32_t width, std::uint32_t colour) {
+                                           const std::vector<GeoPoint>& points, std::int32_t width,
+                                           std::uint32_t colour) {
     if (LineStyleEntry* entry = set.FindLineEntryToChange(MarkerCode)) {
         entry->secondLine = 1;
         entry->Width2 = static_cast<std::int16_t>(width);

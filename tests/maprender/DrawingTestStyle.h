@@ -4,6 +4,7 @@
 // path (1500: 3 pixels, detail scale 2), an 8 x 8 symbol with a label font (7001), a
 // symbol without picture (7005) and an area colour (3001).
 
+#include "framework/geo/GeoPoint.h"
 #include "maprender/DrawStyleSet.h"
 #include "tests/support/extcomp/egml/BmpWriter.h"
 #include "tests/support/maprender/StyleTestFiles.h"

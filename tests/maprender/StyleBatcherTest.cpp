@@ -92,9 +92,13 @@ TEST_F(StyleBatcherTest, PolylineSkipsInvisibleAndRepeatedPoints) {
         {"one point", {Px(1, 1)}, false, {}},
         {"all the same", {Px(1, 1), Px(1, 1), Px(1, 1)}, false, {}},
         {"all hidden", {Px(50, 1), Px(60, 1)}, false, {}},
-        {"gap bridged", {Px(1, 1), Px(2, 1), Px(50, 1), Px(55, 1), Px(3, 1)}, true,
+        {"gap bridged",
+         {Px(1, 1), Px(2, 1), Px(50, 1), Px(55, 1), Px(3, 1)},
+         true,
          {{100, 100}, {200, 100}, {5000, 100}, {300, 100}}},
-        {"hidden start", {Px(50, 1), Px(60, 1), Px(4, 4), Px(4, 4), Px(8, 4)}, true,
+        {"hidden start",
+         {Px(50, 1), Px(60, 1), Px(4, 4), Px(4, 4), Px(8, 4)},
+         true,
          {{6000, 100}, {400, 400}, {800, 400}}},
     };
     for (const Case& c : cases) {

@@ -125,8 +125,7 @@ TEST_F(StyledLineDrawerTest, LabelsTable) {
             RecordingDrawContext context(64, 48, set.get(), c.scale);
             context.view.labelFactor = c.labelFactor;
             context.projection.tilt = c.tilt;
-            DrawTwoPasses(context,
-                          {TestMapObject(c.code, letter, {Px(5, 20), Px(60, 20)}, 2, 77)});
+            DrawTwoPasses(context, {TestMapObject(c.code, letter, {Px(5, 20), Px(60, 20)}, 2, 77)});
             ASSERT_EQ(context.labels.size(), c.labels.size()) << c.what << " " << letter;
             for (std::size_t i = 0; i < c.labels.size(); ++i) {
                 const RecordingDrawContext::LabelCall& label = context.labels[i];
@@ -153,8 +152,8 @@ TEST_F(StyledLineDrawerTest, PolylineLabelFollowsTheVisiblePart) {
                                            Px(60, 30)})});
     ASSERT_EQ(context.labels.size(), 1u);
     // The repeated first point and the hidden last piece are left out.
-    EXPECT_EQ(context.labels[0].points, (std::vector<ScreenPoint>{
-                                            {500, 500}, {2000, 500}, {2000, 3000}, {4500, 3000}}));
+    EXPECT_EQ(context.labels[0].points,
+              (std::vector<ScreenPoint>{{500, 500}, {2000, 500}, {2000, 3000}, {4500, 3000}}));
     ASSERT_EQ(context.primitives.size(), 1u);
     EXPECT_EQ(context.primitives[0].vertices.size(), 4u);
 }
@@ -163,7 +162,7 @@ TEST_F(StyledLineDrawerTest, ArrowsEveryTimeTheSquaredLengthsReachTheSpacing) {
     struct Case {
         const char* what;
         std::uint8_t arrowsFlag;
-        std::uint32_t id; // direction in the low bits
+        std::uint32_t id;  // direction in the low bits
         std::int32_t step; // pixels between the polyline's points
         std::size_t arrows;
     };

@@ -20,7 +20,8 @@ Rgb Expand(std::uint16_t v) {
     return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& rgb) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -71,9 +72,9 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::
         return ::testing::AssertionFailure()
                << "no golden image " << path << " (RUVATO_UPDATE_GOLDEN=1 writes it)";
     if (goldenWidth != width || goldenHeight != height)
-        return ::testing::AssertionFailure() << "golden " << path << " is " << goldenWidth << "x"
-                                             << goldenHeight << ", drawn " << width << "x"
-                                             << height;
+        return ::testing::AssertionFailure()
+               << "golden " << path << " is " << goldenWidth << "x" << goldenHeight << ", drawn "
+               << width << "x" << height;
     int mismatches = 0;
     int firstX = -1, firstY = -1;
     for (int y = 0; y < height; ++y)
@@ -89,9 +90,9 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::
                 }
         }
     if (mismatches > allowedMismatches)
-        return ::testing::AssertionFailure() << mismatches << " pixels differ from " << path
-                                             << ", the first at (" << firstX << ", " << firstY
-                                             << ")";
+        return ::testing::AssertionFailure()
+               << mismatches << " pixels differ from " << path << ", the first at (" << firstX
+               << ", " << firstY << ")";
     return ::testing::AssertionSuccess();
 }
 

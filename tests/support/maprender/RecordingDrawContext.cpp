@@ -53,8 +53,8 @@ void RecordingDrawContext::DrawPrimitive(eGML_Primitive& primitive, std::uint32_
     call.perspective = perspective;
     eGML_Bitmap* surface = GetSurface();
     if (surface != nullptr && surface->States() != nullptr) {
-        call.colour = static_cast<std::uint32_t>(
-            surface->States()->GetState(eGML_RenderStates::Colour));
+        call.colour =
+            static_cast<std::uint32_t>(surface->States()->GetState(eGML_RenderStates::Colour));
         call.lineWidth =
             static_cast<eGML_Fixed>(surface->States()->GetState(eGML_RenderStates::LineWidth));
     }
@@ -79,8 +79,7 @@ void RecordingDrawContext::DrawLineLabel(std::uint32_t nameRef, const ScreenPoin
 void RecordingDrawContext::DrawPointLabel(std::uint32_t nameRef, ScreenPoint point,
                                           std::uint16_t code, const FontEntry* font,
                                           std::uint32_t textColour, std::uint32_t secondColour) {
-    labels.push_back(
-        {LabelKind::Point, nameRef, {point}, code, 0, font, textColour, secondColour});
+    labels.push_back({LabelKind::Point, nameRef, {point}, code, 0, font, textColour, secondColour});
 }
 
 void RecordingDrawContext::DrawRoadLabel(std::uint32_t nameRef, const ScreenPoint* points,
