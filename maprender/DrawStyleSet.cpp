@@ -2,6 +2,8 @@
 
 #include "maprender/MplDocument.h"
 #include "maprender/StyleSurface.h"
+#include "maprender/StyledLineDrawer.h"
+#include "maprender/StyledShapeDrawer.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -127,6 +129,40 @@ bool DrawStyleSet::IsRoadLabelScale(std::uint32_t code, float scale) const {
 
 bool DrawStyleSet::IsBeyondDetail(std::uint32_t code, float scale) const {
     return LimitsOf(code).DetailScale < scale;
+}
+
+void DrawStyleSet::DrawSymbolObject(IMapDrawContext& context, const IMapObject& object) {
+    StyledShapeDrawer::DrawSymbolObject(*this, context, object);
+}
+
+bool DrawStyleSet::DrawLineObject(IMapDrawContext& context, const IMapObject& object,
+                                  std::uint32_t pass, std::uint16_t direction) {
+    return StyledLineDrawer::DrawLineObject(*this, context, object, pass, direction);
+}
+
+bool DrawStyleSet::DrawPolylineObject(IMapDrawContext& context, const IMapObject& object,
+                                      IPointIterator& points, std::uint32_t pass,
+                                      std::uint16_t direction) {
+    return StyledLineDrawer::DrawPolylineObject(*this, context, object, points, pass, direction);
+}
+
+void DrawStyleSet::DrawAreaObject(IMapDrawContext& context, const IMapObject& object) {
+    StyledShapeDrawer::DrawAreaObject(*this, context, object);
+}
+
+bool DrawStyleSet::DrawStyledPolyline(IMapDrawContext& context, const std::vector<GeoPoint>& points,
+                                      std::uint16_t code, std::uint32_t pass) {
+    return StyledLineDrawer::DrawStyledPolyline(*this, context, points, code, pass);
+}
+
+bool DrawStyleSet::DrawMarker(IMapDrawContext& context, const std::vector<GeoPoint>& points,
+                              std::int32_t width, std::uint32_t colour) {
+    return StyledShapeDrawer::DrawMarker(*this, context, points, width, colour);
+}
+
+void DrawStyleSet::DrawBatch(IMapDrawContext& context, std::uint16_t code, std::uint32_t pass,
+                             std::uint16_t direction, PolylineBatcher& batcher) {
+    StyledLineDrawer::DrawBatch(*this, context, code, pass, direction, batcher);
 }
 
 DrawStyleSetPtr CreateDrawStyleSet() {

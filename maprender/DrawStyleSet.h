@@ -14,6 +14,12 @@
 #include <cstdint>
 #include <vector>
 
+class IMapDrawContext;
+class IMapObject;
+class IPointIterator;
+class PolylineBatcher;
+struct GeoPoint;
+
 using LineStyleTable = StyleTable<LineStyleEntry>;
 using SymbolTable = StyleTable<SymbolEntry>;
 using FontTable = StyleTable<FontEntry>;
@@ -49,6 +55,8 @@ public:
     // The entry of a code inside the styled range (the default entry for an unstyled code
     // there); null outside it.
     const SymbolEntry* GetSymbolEntry(std::uint32_t code) const { return symbols_.Find(code); }
+    // The symbol entry of a code, the default entry outside the range.
+    const SymbolEntry& SymbolEntryFor(std::uint32_t code) const { return symbols_.For(code); }
     const LineStyleEntry* FindLineEntry(std::uint32_t code) const { return lines_.Find(code); }
     const FontEntry* FindFontEntry(std::uint32_t code) const { return fonts_.Find(code); }
     // The line entry of a code, the default entry outside the range.
@@ -56,6 +64,27 @@ public:
     std::uint32_t AreaColourFor(std::uint32_t code) const { return areas_.For(code); }
     // A line style for a code above every styled one (markers); null otherwise.
     const LineStyleEntry* AddLineEntry(const LineStyle& record);
+    // The line entry of a code inside the range, to change in place (markers); null
+    // outside it.
+    LineStyleEntry* FindLineEntryToChange(std::uint32_t code) { return lines_.FindToChange(code); }
+    // The code's limits from the scale table, the default limits at or past its end.
+    const ScaleLimits& LimitsOf(std::uint32_t code) const;
+
+    // Drawing of map objects and of the context's polylines and markers; the line
+    // operations answer true when the object wants no second pass.
+    void DrawSymbolObject(IMapDrawContext& context, const IMapObject& object);
+    bool DrawLineObject(IMapDrawContext& context, const IMapObject& object, std::uint32_t pass,
+                        std::uint16_t direction);
+    bool DrawPolylineObject(IMapDrawContext& context, const IMapObject& object,
+                            IPointIterator& points, std::uint32_t pass, std::uint16_t direction);
+    void DrawAreaObject(IMapDrawContext& context, const IMapObject& object);
+    bool DrawStyledPolyline(IMapDrawContext& context, const std::vector<GeoPoint>& points,
+                            std::uint16_t code, std::uint32_t pass);
+    bool DrawMarker(IMapDrawContext& context, const std::vector<GeoPoint>& points,
+                    std::int32_t width, std::uint32_t colour);
+    // Draws one batch of the batcher: the first line in pass 0, the second in pass 1.
+    void DrawBatch(IMapDrawContext& context, std::uint16_t code, std::uint32_t pass,
+                   std::uint16_t direction, PolylineBatcher& batcher);
 
     // DetailScale of the code above the scale.
     bool IsLabelScale(std::uint32_t code, float scale) const;
@@ -66,10 +95,9 @@ public:
 
     std::uint32_t Background = DefaultBackground;
     std::uint16_t lastLineCode = 0; // the code whose line width was computed last
+    std::int32_t lastLineWidth = 0; // the width computed for it
 
 private:
-    const ScaleLimits& LimitsOf(std::uint32_t code) const;
-
     LineStyleTable lines_;
     SymbolTable symbols_;
     FontTable fonts_;

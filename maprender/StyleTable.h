@@ -23,6 +23,10 @@ public:
                                             : &entries_[static_cast<std::size_t>(lookup_[slot])];
     }
 
+    Entry* FindToChange(std::uint32_t code) {
+        return const_cast<Entry*>(static_cast<const StyleTable&>(*this).Find(code));
+    }
+
     const Entry& For(std::uint32_t code) const {
         const Entry* entry = Find(code);
         return entry != nullptr ? *entry : default_;
