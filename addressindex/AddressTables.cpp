@@ -472,3 +472,18 @@ void AddressTables::GetPlace(PlaceRecordPtr& out, std::uint32_t objectId, std::u
         std::wstring(postal, std::find(postal, postal + PlaceRecord::kPostalCodeLength, L'\0')),
         rect, nameLanguage));
 }
+
+KeyIterator AddressTables::FindGlobalPoiPrefix(std::uint16_t country, std::uint16_t category,
+                                               const std::wstring& name) const {
+    if (!globalPois_.IsOpen()) {
+        return KeyIterator();
+    }
+    return FindGlobalPois(globalPois_, country, category, name, true);
+}
+
+RecordIterator AddressTables::GlobalPoiIteratorAt(std::uint32_t n) const {
+    if (!globalPois_.IsOpen()) {
+        return RecordIterator();
+    }
+    return globalPois_.IteratorAt(n);
+}

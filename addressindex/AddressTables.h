@@ -16,7 +16,9 @@
 #include "mapdata/address/PlaceRecord.h"
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/database/MapSfsMount.h"
+#include "mapdata/index/KeyIterator.h"
 #include "mapdata/index/NameIndexFile.h"
+#include "mapdata/index/RecordIterator.h"
 #include "mapdata/index/TypedIndexFile.h"
 
 #include <cstdint>
@@ -111,6 +113,12 @@ public:
                       std::uint16_t federalState, IPlaceSearchModule& module);
 
     bool GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::uint16_t country);
+    // The records of "GlobalPois.fsr" whose key begins with {country, category, name};
+    // an invalid iterator without the table.
+    KeyIterator FindGlobalPoiPrefix(std::uint16_t country, std::uint16_t category,
+                                    const std::wstring& name) const;
+    // Record n of "GlobalPois.fsr"; an invalid iterator without the table.
+    RecordIterator GlobalPoiIteratorAt(std::uint32_t n) const;
 
     // The cities of an area: of a federal state (kind 8) or a country (kind 10) from the
     // city tables, of any other area the places inside its rectangle.

@@ -1,10 +1,15 @@
 #pragma once
-// The street index's search face: the search scope every search copies, and the place
-// searches. The street searches of a scope are added here as they are built.
+// The street index's search face: the search scope every search copies, the street
+// searches (each hands out a result source), the global points of interest and the place
+// searches.
 
+#include "addressindex/IResultSource.h"
+#include "addressindex/IRoute.h"
 #include "addressindex/ISearchResultList.h"
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/STModel.h"
+#include "framework/geo/GeoPointF.h"
+#include "framework/geo/GeoRectF.h"
 #include "mapdata/address/CityCursor.h"
 #include "mapdata/address/PlaceRecord.h"
 #include "mapdata/address/SearchScope.h"
@@ -28,6 +33,23 @@ public:
                                 std::uint32_t language) = 0;
     virtual void GetStreet(SearchResultPtr& out, std::uint32_t objectId, const wchar_t* name,
                            std::int16_t language) = 0;
+    // The streets within width metres (at least 1) of the route.
+    virtual void SearchAlongRoute(ResultSourcePtr& out, const RoutePtr& route, std::int32_t width,
+                                  const wchar_t* name) = 0;
+    // The streets of a postal code's area, in the city's areas unless the city id is
+    // 0xFFFFFFFF (0xFFFFFFFE: any city).
+    virtual void SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country,
+                                    const wchar_t* postalCode, std::uint32_t cityId,
+                                    const wchar_t* name) = 0;
+    virtual void SearchStreetsInCity(ResultSourcePtr& out, std::uint32_t cityId,
+                                     const wchar_t* name) = 0;
+    // The streets within radius metres (at least 1) of the point.
+    virtual void SearchNearPoint(ResultSourcePtr& out, const GeoPointF& point, std::int32_t radius,
+                                 const wchar_t* name) = 0;
+    virtual void SearchInRect(ResultSourcePtr& out, const GeoRectF& rect, const wchar_t* name) = 0;
+    // The global points of interest of the name in a country (0: every country).
+    virtual void SearchGlobalPois(ResultSourcePtr& out, const wchar_t* name,
+                                  std::uint32_t country) = 0;
     // The categories of the global points of interest of a country (0: every country).
     virtual bool GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::uint32_t country) = 0;
     // The cities of a federal state or country, or the places inside another area.

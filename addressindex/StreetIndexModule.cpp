@@ -3,6 +3,7 @@
 #include "addressindex/NameResultList.h"
 #include "addressindex/SearchResultList.h"
 #include "addressindex/StreetIndexErrors.h"
+#include "addressindex/StreetSearchWorkers.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/ErrorInfo.h"
 #include "mapdata/cache/GateSideGuard.h"
@@ -262,6 +263,49 @@ void StreetIndexModule::GetStreet(SearchResultPtr& out, std::uint32_t objectId, 
     }
 }
 
+void StreetIndexModule::SearchAlongRoute(ResultSourcePtr& out, const RoutePtr& route,
+                                         std::int32_t width, const wchar_t* name) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    StreetSearchWorkers(*this).SearchAlongRoute(out, route.get(), width, name);
+}
+
+void StreetIndexModule::SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country,
+                                           const wchar_t* postalCode, std::uint32_t cityId,
+                                           const wchar_t* name) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    StreetSearchWorkers(*this).SearchByPostalCode(out, country, postalCode, cityId, name);
+}
+
+void StreetIndexModule::SearchStreetsInCity(ResultSourcePtr& out, std::uint32_t cityId,
+                                            const wchar_t* name) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    StreetSearchWorkers(*this).SearchStreetsInCity(out, cityId, name);
+}
+
+void StreetIndexModule::SearchNearPoint(ResultSourcePtr& out, const GeoPointF& point,
+                                        std::int32_t radius, const wchar_t* name) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    StreetSearchWorkers(*this).SearchNearPoint(out, point, radius, name);
+}
+
+void StreetIndexModule::SearchInRect(ResultSourcePtr& out, const GeoRectF& rect,
+                                     const wchar_t* name) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    StreetSearchWorkers(*this).SearchInRect(out, rect, name);
+}
+
+void StreetIndexModule::SearchGlobalPois(ResultSourcePtr& out, const wchar_t* name,
+                                         std::uint32_t country) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    StreetSearchWorkers(*this).SearchGlobalPois(out, name, country);
+}
+
 bool StreetIndexModule::GetGlobalPoiCategories(std::set<std::uint32_t>& out,
                                                std::uint32_t country) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
@@ -291,6 +335,21 @@ void StreetIndexModule::GetPlace(PlaceRecordPtr& out, std::uint32_t objectId,
 
 RecordIterator StreetIndexModule::PlaceTableIteratorAt(std::uint32_t n) {
     return tables_->PlaceTableIteratorAt(n);
+}
+
+void StreetIndexModule::FindStreetNamesByPostalCode(StreetNameSourcePtr& out, std::uint32_t country,
+                                                    const wchar_t* postalCode, const wchar_t* name,
+                                                    std::uint32_t cityId) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    StreetSearchWorkers(*this).FindStreetNamesByPostalCode(out, country, postalCode, name, cityId);
+}
+
+void StreetIndexModule::FindStreetNamesInCity(StreetNameSourcePtr& out, std::uint32_t cityId,
+                                              const wchar_t* name) {
+    GateSideGuard gate = GateSideGuard::Reader(gate_);
+    CriticalSectionGuard lock(GetMapDataLock());
+    StreetSearchWorkers(*this).FindStreetNamesInCity(out, cityId, name);
 }
 
 void StreetIndexModule::MakeStreetNameListFiltered(NameResultPtr& out,

@@ -2,7 +2,7 @@
 // The street index module of one open map: it answers the address questions of the
 // system from the address tables beside the map and the two street files. One object
 // with five faces, in this order: the catalogue (IStreetIndex, the one the factory hands
-// out), the searches (IStreetSearch), the street-name searches (added with them), the
+// out), the searches (IStreetSearch), the street-name searches (IStreetNameSearch), the
 // unsupported extensions (IStreetIndexExtension) and the versioned module.
 //
 // Every gated operation enters the module's reader gate first; locked ones then run
@@ -14,6 +14,7 @@
 #include "addressindex/INameResultList.h"
 #include "addressindex/IStreetIndex.h"
 #include "addressindex/IStreetIndexExtension.h"
+#include "addressindex/IStreetNameSearch.h"
 #include "addressindex/IStreetSearch.h"
 #include "addressindex/LStreetReader.h"
 #include "addressindex/StreetSet.h"
@@ -28,6 +29,7 @@
 
 class StreetIndexModule : public IStreetIndex,
                           public IStreetSearch,
+                          public IStreetNameSearch,
                           public IStreetIndexExtension,
                           public IVersionedModule,
                           public IPlaceSearchModule {
@@ -72,6 +74,17 @@ public:
     void GetStreetByKey(SearchResultPtr& out, std::uint32_t key, std::uint32_t language) override;
     void GetStreet(SearchResultPtr& out, std::uint32_t objectId, const wchar_t* name,
                    std::int16_t language) override;
+    void SearchAlongRoute(ResultSourcePtr& out, const RoutePtr& route, std::int32_t width,
+                          const wchar_t* name) override;
+    void SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country, const wchar_t* postalCode,
+                            std::uint32_t cityId, const wchar_t* name) override;
+    void SearchStreetsInCity(ResultSourcePtr& out, std::uint32_t cityId,
+                             const wchar_t* name) override;
+    void SearchNearPoint(ResultSourcePtr& out, const GeoPointF& point, std::int32_t radius,
+                         const wchar_t* name) override;
+    void SearchInRect(ResultSourcePtr& out, const GeoRectF& rect, const wchar_t* name) override;
+    void SearchGlobalPois(ResultSourcePtr& out, const wchar_t* name,
+                          std::uint32_t country) override;
     bool GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::uint32_t country) override;
     void ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaReference) override;
     void SearchCities(CityCursorPtr& out, const wchar_t* name, std::uint32_t country,
@@ -96,13 +109,17 @@ public:
     const SearchScope& GetPlaceSearchScope() override { return scope_; }
     RecordIterator PlaceTableIteratorAt(std::uint32_t n) override;
 
-    // Street name results over the ids (empty when there are none), optionally only the
-    // segments of a postal code.
+    // IStreetNameSearch
+    void FindStreetNamesByPostalCode(StreetNameSourcePtr& out, std::uint32_t country,
+                                     const wchar_t* postalCode, const wchar_t* name,
+                                     std::uint32_t cityId) override;
+    void FindStreetNamesInCity(StreetNameSourcePtr& out, std::uint32_t cityId,
+                               const wchar_t* name) override;
     void MakeStreetNameListFiltered(NameResultPtr& out, const std::vector<std::uint32_t>& ids,
                                     const std::wstring& name, const std::wstring& postalCodeFilter,
-                                    std::uint32_t areaId);
+                                    std::uint32_t areaId) override;
     void MakeStreetNameList(NameResultPtr& out, const std::vector<std::uint32_t>& ids,
-                            const wchar_t* name, std::uint32_t areaId);
+                            const wchar_t* name, std::uint32_t areaId) override;
 
     // The state the searches and their sources share. The searches set the result mode
     // before they make a source.
@@ -116,6 +133,7 @@ public:
     // goes on with a copy of its own first.
     StreetSet& StreetSetToChange();
     const ExStreetIndex& GetExStreetIndex() const { return exStreets_; }
+    AddressTables& GetAddressTables() { return *tables_; }
     LStreetReader& GetLStreetReader() { return lStreets_; }
     bool MapInContainer() const { return inContainer_; }
 

@@ -7,6 +7,8 @@
 #include "addressindex/CandidateClasses.h"
 #include "addressindex/INameResultList.h"
 #include "addressindex/StreetSet.h"
+#include "framework/core/RefCntPtr.h"
+#include "framework/core/STModel.h"
 #include "mapdata/address/SearchRequest.h"
 
 #include <cstdint>
@@ -35,3 +37,5 @@ private:
     std::shared_ptr<const StreetSet> streets_;
     CandidateClasses classes_;
 };
+
+using StreetNameSourcePtr = vexo::RefCntPtr<StreetNameSource, vexo::STModel>;

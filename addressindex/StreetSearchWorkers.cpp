@@ -1,7 +1,10 @@
 #include "addressindex/StreetSearchWorkers.h"
 
 #include "addressindex/CityStreetSource.h"
+#include "addressindex/MapObjectStreetSource.h"
 #include "addressindex/NamedEntryOrdering.h"
+#include "addressindex/PoiCursor.h"
+#include "addressindex/PoiNameSource.h"
 #include "addressindex/RectStreetSource.h"
 #include "addressindex/RouteCorridor.h"
 #include "addressindex/StreetIndexModule.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 #include <vector>
 
 namespace {
@@ -25,12 +29,46 @@ std::wstring Text(const wchar_t* name) {
 void StreetSearchWorkers::MakeStreetSource(ResultSourcePtr& out, const SearchRequest& request,
                                            std::uint32_t cityId, bool holdsCity) {
     IResultSource* source = nullptr;
-    if (request.scope.flags[SearchScope::kFlagNearestFirst] != 0) {
+    if (!HasCandidateFormat()) {
+        source = new (std::nothrow) MapObjectStreetSource(&module_, request);
+    } else if (request.scope.flags[SearchScope::kFlagNearestFirst] != 0) {
         source = new (std::nothrow) RectStreetSource(&module_, request);
     } else {
         source = new (std::nothrow) CityStreetSource(&module_, request, cityId, holdsCity);
     }
     out = ResultSourcePtr(source);
+}
+
+bool StreetSearchWorkers::HasCandidateFormat() {
+    MapDataset* dataset = module_.GetPlaceDataset();
+    return dataset == nullptr || dataset->GetFormatVersion() >= kCandidateFormatVersion;
+}
+
+void StreetSearchWorkers::SetCityAreas(SearchRequest& request, std::uint32_t cityId) {
+    MapDataset* dataset = module_.GetPlaceDataset();
+    if (dataset == nullptr) {
+        return;
+    }
+    dataset->GetAreaChain(cityId, request.areaIds);
+    request.areaIds.push_back(cityId);
+    std::sort(request.areaIds.begin(), request.areaIds.end());
+}
+
+void StreetSearchWorkers::SetPostalCodeResultMode(std::uint32_t cityId) {
+    std::uint32_t mode = StreetIndexModule::kResultModePostalCodeInCity;
+    if (module_.GetSearchScope().flags[SearchScope::kFlagResultModeZero] != 0) {
+        mode = StreetIndexModule::kResultModeArea;
+    } else if (cityId == kNoCity || cityId == kAnyCity) {
+        mode = StreetIndexModule::kResultModePostalCode;
+    }
+    module_.SetResultMode(mode);
+}
+
+bool StreetSearchWorkers::PostalCodeRectangle(GeoRectF& out, std::uint32_t country,
+                                              const wchar_t* postalCode, std::uint32_t cityId) {
+    out = GeoRectF{};
+    module_.GetPostalCodeArea(out, country, postalCode, cityId);
+    return !out.IsEmpty();
 }
 
 void StreetSearchWorkers::SearchInRect(ResultSourcePtr& out, const GeoRectF& rect,
@@ -149,6 +187,9 @@ void StreetSearchWorkers::FindStreetNamesInCity(StreetNameSourcePtr& out, std::u
                                                 const wchar_t* name) {
     CriticalSectionGuard lock(GetMapDataLock());
     out = StreetNameSourcePtr();
+    if (!HasCandidateFormat()) {
+        return;
+    }
     std::unique_ptr<SearchRequest> request;
     bool holdsCity = false;
     if (!PrepareCity(request, cityId, SearchRequest::kStreetNames, name, holdsCity)) {
@@ -164,8 +205,7 @@ void StreetSearchWorkers::SearchByPostalCode(ResultSourcePtr& out, std::uint32_t
     CriticalSectionGuard lock(GetMapDataLock());
     out = ResultSourcePtr();
     GeoRectF rect{};
-    module_.GetPostalCodeArea(rect, country, postalCode, cityId);
-    if (rect.IsEmpty()) {
+    if (!PostalCodeRectangle(rect, country, postalCode, cityId)) {
         return;
     }
     if (rect.x1 <= rect.x0 || rect.y1 <= rect.y0) {
@@ -176,19 +216,72 @@ void StreetSearchWorkers::SearchByPostalCode(ResultSourcePtr& out, std::uint32_t
                           SearchRequest::kStreets);
     request.name = Text(name);
     request.postalCode = Text(postalCode);
-    MapDataset* dataset = module_.GetPlaceDataset();
-    if (cityId != kNoCity && dataset != nullptr) {
-        dataset->GetAreaChain(cityId, request.areaIds);
-        request.areaIds.push_back(cityId);
-        std::sort(request.areaIds.begin(), request.areaIds.end());
+    if (cityId != kNoCity) {
+        SetCityAreas(request, cityId);
     }
     module_.GetLStreetReader().ResetKey();
-    std::uint32_t mode = StreetIndexModule::kResultModePostalCodeInCity;
-    if (request.scope.flags[SearchScope::kFlagResultModeZero] != 0) {
-        mode = StreetIndexModule::kResultModeArea;
-    } else if (cityId == kNoCity || cityId == kAnyCity) {
-        mode = StreetIndexModule::kResultModePostalCode;
-    }
-    module_.SetResultMode(mode);
+    SetPostalCodeResultMode(cityId);
     MakeStreetSource(out, request, cityId, false);
+}
+
+void StreetSearchWorkers::FindStreetNamesByPostalCode(StreetNameSourcePtr& out,
+                                                      std::uint32_t country,
+                                                      const wchar_t* postalCode,
+                                                      const wchar_t* name, std::uint32_t cityId) {
+    CriticalSectionGuard lock(GetMapDataLock());
+    out = StreetNameSourcePtr();
+    if (!HasCandidateFormat()) {
+        return;
+    }
+    GeoRectF rect{};
+    if (!PostalCodeRectangle(rect, country, postalCode, cityId)) {
+        return;
+    }
+    SearchRequest request(DegreesToMicroDegreesRect(rect), module_.GetSearchScope(),
+                          SearchRequest::kStreetNames);
+    request.name = Text(name);
+    request.postalCode = Text(postalCode);
+    if (cityId != kNoCity) {
+        SetCityAreas(request, cityId);
+        module_.GetLStreetReader().LoadKey(cityId);
+    }
+    SetPostalCodeResultMode(cityId);
+    out = StreetNameSourcePtr(new (std::nothrow) StreetNameSource(&module_, request, cityId));
+}
+
+void StreetSearchWorkers::SearchGlobalPois(ResultSourcePtr& out, const wchar_t* name,
+                                           std::uint32_t country) {
+    CriticalSectionGuard lock(GetMapDataLock());
+    out = ResultSourcePtr();
+    module_.SetResultMode(StreetIndexModule::kResultModeArea);
+    const std::uint16_t k = static_cast<std::uint16_t>(country & 0xFFFFu);
+    std::set<std::uint32_t> categories;
+    module_.GetAddressTables().GetGlobalPoiCategories(categories, k);
+    if (categories.empty()) {
+        return;
+    }
+    const SearchScope scope = module_.GetSearchScope();
+    std::uint32_t category = 0;
+    bool single = false;
+    if (scope.typeSet.size() == 1) {
+        category = *scope.typeSet.begin();
+        single = true;
+    } else if (scope.typeSet.empty() && scope.rangeStart != SearchScope::kNoRange &&
+               scope.rangeEnd - scope.rangeStart == 1) {
+        category = scope.rangeStart;
+        single = true;
+    }
+    if (scope.matchMode == SearchScope::kPrefixMatches && k != 0 && single) {
+        if (categories.count(category) == 0) {
+            return;
+        }
+        out = ResultSourcePtr(new (std::nothrow) PoiCursor(
+            &module_, module_.GetAddressTables().FindGlobalPoiPrefix(
+                          k, static_cast<std::uint16_t>(category), Text(name))));
+        return;
+    }
+    SearchRequest request(GeoRect{0, 0, 0, 0}, scope, SearchRequest::kStreets);
+    request.name = Text(name);
+    out = ResultSourcePtr(new (std::nothrow) PoiNameSource(
+        &module_, module_.GetAddressTables().GlobalPoiIteratorAt(0), request, k));
 }

@@ -17,8 +17,6 @@
 
 class StreetIndexModule;
 
-using StreetNameSourcePtr = vexo::RefCntPtr<StreetNameSource, vexo::STModel>;
-
 class StreetSearchWorkers {
 public:
     static constexpr std::uint32_t kNoCity = 0xFFFFFFFFu;
@@ -42,8 +40,23 @@ public:
     void SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country, const wchar_t* postalCode,
                             std::uint32_t cityId, const wchar_t* name);
 
-    // The street names of the city, as street name results bound to it.
+    // The street names of the city, as street name results bound to it; none on maps of a
+    // format before 15.
     void FindStreetNamesInCity(StreetNameSourcePtr& out, std::uint32_t cityId, const wchar_t* name);
+    // The street names of a postal code's area, limited to the code, in the city's areas
+    // when a city is given; none on maps of a format before 15.
+    void FindStreetNamesByPostalCode(StreetNameSourcePtr& out, std::uint32_t country,
+                                     const wchar_t* postalCode, const wchar_t* name,
+                                     std::uint32_t cityId);
+
+    // The global points of interest of the name in a country (0: every country): straight
+    // from the key of "GlobalPois.fsr" when the scope asks prefix matches of one category,
+    // else every record's name tested.
+    void SearchGlobalPois(ResultSourcePtr& out, const wchar_t* name, std::uint32_t country);
+
+    // Maps of a format version below this have no gathered candidates: their streets are
+    // read object by object and their street names are not searched.
+    static constexpr int kCandidateFormatVersion = 15;
 
 private:
     // The city's rectangle, its streets of "ExStreet.stre" in the module's street set or
@@ -52,6 +65,13 @@ private:
     bool PrepareCity(std::unique_ptr<SearchRequest>& request, std::uint32_t cityId,
                      std::uint32_t kind, const wchar_t* name, bool& holdsCity);
     void SetCityResultMode();
+    void SetPostalCodeResultMode(std::uint32_t cityId);
+    bool HasCandidateFormat();
+    // The city's area chain and the city itself, ascending, as the request's area filter.
+    void SetCityAreas(SearchRequest& request, std::uint32_t cityId);
+    // The postal code's rectangle; false when the map has none.
+    bool PostalCodeRectangle(GeoRectF& out, std::uint32_t country, const wchar_t* postalCode,
+                             std::uint32_t cityId);
 
     void MakeStreetSource(ResultSourcePtr& out, const SearchRequest& request, std::uint32_t cityId,
                           bool holdsCity);

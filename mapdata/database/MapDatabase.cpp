@@ -199,6 +199,8 @@ MapInfo MapDatabase::ReadMapInfo(const std::wstring& path, bool inContainer) {
     info.coordinateSystem = coord == L"E" ? 0 : coord == L"NA" ? 1 : coord == L"EA" ? 2 : -1;
     const std::wstring bytes = ReadString(kImportSection, kBytesKey, path, inContainer);
     info.byteOrder = bytes == L"LittleEndian" ? 0 : bytes == L"BigEndian" ? 1 : -1;
+    info.formatVersion = MapSettingsFile(path, inContainer)
+                             .GetInt(kDbSection, kFormatVersionKey, MapInfo::kCurrentFormatVersion);
     return info;
 }
 

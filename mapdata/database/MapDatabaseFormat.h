@@ -56,6 +56,7 @@ inline constexpr const wchar_t* kProducedKey = L"Produced";
 inline constexpr const wchar_t* kCoordKey = L"Coord";
 inline constexpr const wchar_t* kBytesKey = L"Bytes";
 inline constexpr const wchar_t* kVersionKey = L"Version";
+inline constexpr const wchar_t* kFormatVersionKey = L"FormatVersion";
 inline constexpr const wchar_t* kProjectNameKey = L"ProjectName";
 inline constexpr const wchar_t* kSignpostSegmentsKey = L"SignpostNumSegm";
 

@@ -266,6 +266,11 @@ void MapDataset::ReleaseMounts() {
     mounted_.clear();
 }
 
+int MapDataset::GetFormatVersion() {
+    CriticalSectionGuard lock(GetMapDataLock());
+    return mapInfo_.formatVersion;
+}
+
 void MapDataset::GetMapInfo(MapInfo& out, const wchar_t* path) {
     CriticalSectionGuard lock(GetMapDataLock());
     if (path == nullptr || ridl_.IsOpen()) {

@@ -463,6 +463,10 @@ bool ParseStatement(Statement& s, FixtureTown& town, int line) {
             return false;
         }
         town.signMode = static_cast<std::uint32_t>(mode);
+    } else if (keyword == "formatversion") {
+        if (!s.Integer(town.formatVersion, 0, 255)) {
+            return false;
+        }
     } else if (keyword == "signpostsegments") {
         if (!s.Integer(town.signpostSegments, 0, 255)) {
             return false;

@@ -122,6 +122,7 @@ struct FixtureTown {
     std::string version = "5.2.11";
     std::uint32_t signMode = 0;
     int signpostSegments = -1; // -1: the setting is left out
+    int formatVersion = -1;    // -1: left out (the map is of the current format)
     int routingPageSize = 0;   // 0: no routing network
     std::vector<FixtureLevel> levels;
     std::vector<FixtureArea> areas;

@@ -337,6 +337,10 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
         .Set(L"General", L"Produced", Widen(town_.produced))
         .Set(L"MapImport", L"Version", Widen(town_.version))
         .Set(L"PostImport", L"Version", Widen(town_.version));
+    if (town_.formatVersion >= 0) {
+        db.MapInfo().Set(MapDatabaseFormat::kDbSection, MapDatabaseFormat::kFormatVersionKey,
+                         town_.formatVersion);
+    }
     if (town_.signpostSegments >= 0) {
         db.MapInfo().Set(MapDatabaseFormat::kDbSection, MapDatabaseFormat::kSignpostSegmentsKey,
                          town_.signpostSegments);
