@@ -62,6 +62,10 @@ bool IndexFile::Open(const wchar_t* path) {
     return OpenFile(path, false);
 }
 
+bool IndexFile::OpenWith(const wchar_t* path, DataFileOpener opener) {
+    return OpenFile(path, false, opener);
+}
+
 bool IndexFile::OpenInContainer(const wchar_t* path) {
     return OpenFile(path, true);
 }
@@ -104,7 +108,7 @@ bool IndexFile::ReadHeader(TableStream& stream) {
     return true;
 }
 
-bool IndexFile::OpenFile(const wchar_t* path, bool inContainer) {
+bool IndexFile::OpenFile(const wchar_t* path, bool inContainer, DataFileOpener opener) {
     Close();
     if (path == nullptr || path[0] == 0)
         return IndexError::Report(IndexError::kNoPath, ErrorSeverity::Error);
@@ -119,8 +123,16 @@ bool IndexFile::OpenFile(const wchar_t* path, bool inContainer) {
             return false;
     }
     DataFilePtr file;
-    if (!IndexTableFiles::OpenDataFile(*cache_, file, path, inContainer, pageSize_, pageCount_))
+    if (opener != nullptr) {
+        opener(*cache_, file, path, IndexTableFiles::kCreationOpenExisting,
+               IndexTableFiles::kAccessRead, IndexTableFiles::kShareRead, pageSize_);
+        if (file.IsEmpty())
+            return IndexError::Report(IndexError::kNoDataFile, ErrorSeverity::Warning);
+        file->SetBlockCount(pageCount_ + 1);
+    } else if (!IndexTableFiles::OpenDataFile(*cache_, file, path, inContainer, pageSize_,
+                                              pageCount_)) {
         return false;
+    }
     if (scrambled_) {
         auto* descrambler = new (std::nothrow) BlockDescrambler(pageSize_);
         BlockTransformPtr transform(descrambler);

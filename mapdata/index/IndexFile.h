@@ -31,7 +31,15 @@ public:
     IndexFile(const IndexFile&) = delete;
     IndexFile& operator=(const IndexFile&) = delete;
 
+    // Opens a data file for the index: (cache, out, path, creation, access, share and page
+    // size, the indexes of the file-stream tables); empty when it cannot.
+    using DataFileOpener = void (*)(BlockCache&, DataFilePtr&, const wchar_t*, std::uint32_t,
+                                    std::uint32_t, std::uint32_t, std::uint32_t);
+
     bool Open(const wchar_t* path);
+    // A plain file whose data pages come from the data file the opener makes (open
+    // existing, read, sharing reads).
+    bool OpenWith(const wchar_t* path, DataFileOpener opener);
     // A file inside a mounted container.
     bool OpenInContainer(const wchar_t* path);
     // Hands the data file back to the cache; iterators that still hold a page keep
@@ -72,7 +80,7 @@ public:
     const BlockCachePtr& Cache() const { return cache_; }
 
 private:
-    bool OpenFile(const wchar_t* path, bool inContainer);
+    bool OpenFile(const wchar_t* path, bool inContainer, DataFileOpener opener = nullptr);
     bool ReadHeader(class TableStream& stream);
     std::uint32_t RecordsInPage(std::uint32_t page) const;
     // Runs `search` with the comparison of the key against a record: the list's, or for

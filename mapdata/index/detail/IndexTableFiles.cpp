@@ -8,16 +8,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Access, share and creation of the data file behind an index: open existing, read,
-// sharing reads.
-constexpr std::uint32_t kCreationOpenExisting = 2;
-constexpr std::uint32_t kAccessRead = 0;
-constexpr std::uint32_t kShareRead = 1;
-
-} // namespace
-
 namespace IndexTableFiles {
 
 bool ReadPageKeys(TableStream& stream, std::uint32_t pageSize, std::uint32_t pageCount,

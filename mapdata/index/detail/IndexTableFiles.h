@@ -12,6 +12,12 @@
 
 namespace IndexTableFiles {
 
+// Access, share and creation of the data file behind an index: open existing, read,
+// sharing reads.
+constexpr std::uint32_t kCreationOpenExisting = 2;
+constexpr std::uint32_t kAccessRead = 0;
+constexpr std::uint32_t kShareRead = 1;
+
 // Reads the page key table that follows the header page and the pageCount data pages:
 // pageCount keys of pageKeySize bytes, descrambled when the file is scrambled. Reports
 // IndexError::kPageKeyTable when the table does not lie whole inside the file.
