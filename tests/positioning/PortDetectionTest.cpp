@@ -170,6 +170,23 @@ TEST(ReceiverAutoDetectionTest, AnEmptyBaudListEndsTheRunAtOnce) {
     EXPECT_EQ(line.Receive(1, 200ms), "");
 }
 
+TEST(ReceiverAutoDetectionTest, AListenerOfAnEarlierScanIsNotToldAboutALaterOne) {
+    RecordingListener earlier;
+    RecordingListener later(true);
+    ReceiverAutoDetection scan;
+    scan.SetProgressListener(&earlier);
+    // A port outside the allowed devices fails at once: one step of 100, then the later
+    // listener cancels.
+    const std::int32_t ports[] = {7};
+    const std::int32_t bauds[] = {4800};
+    scan.Setup(1, 1, ports, 1, bauds);
+    scan.SetProgressListener(&later);
+    EXPECT_EQ(scan.Run(), ReceiverAutoDetection::kAborted);
+    EXPECT_EQ(earlier.Values(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(later.Values(), (std::vector<std::int32_t>{0, 100}));
+    EXPECT_EQ(scan.ProbeCount(), 0u);
+}
+
 TEST(NmeaPortProbeTest, APortOutsideTheAllowedDevicesFailsWithoutAWrite) {
     // A terminal that exists but is not in the table of allowed devices.
     PseudoTerminal unlisted;
