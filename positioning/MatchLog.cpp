@@ -2,6 +2,7 @@
 
 #include "framework/core/CriticalSectionGuard.h"
 #include "navlib/records/GPSPosition.h"
+#include "positioning/GpsSource.h"
 #include "positioning/LogFileName.h"
 
 #include <cmath>
@@ -134,6 +135,16 @@ void MatchLog::writeLine(const GPSPosition& position, std::int32_t inputCount,
         return;
     fputws(line.c_str(), file_);
     fflush(file_);
+}
+
+void MatchLog::writeLine(const GPSPosition& position, GpsSource& source) {
+    if (!enabled() || !isOpen())
+        return;
+    const std::int32_t inputCount = source.InputCount();
+    std::wstring sentence;
+    if (!source.BuildInputSentence(SentenceIndex(inputCount), sentence))
+        return;
+    writeLine(position, inputCount, sentence);
 }
 
 bool MatchLog::enabled() {

@@ -13,6 +13,7 @@
 
 class GPSPosition;
 class GPSReceiverSettings;
+class GpsSource;
 
 class MatchLog {
 public:
@@ -44,6 +45,10 @@ public:
     // sentence whose coordinate fields cannot be found is not written.
     void writeLine(const GPSPosition& position, std::int32_t inputCount,
                    const std::wstring& sentence);
+
+    // The same with the sentence rebuilt by the active source from its last fix; nothing
+    // is written when the source has no such sentence.
+    void writeLine(const GPSPosition& position, GpsSource& source);
 
     // The edited line: the sentence up to its first "*", the latitude field (after the
     // 3rd comma of a three-sentence format, else the 2nd) replaced by ddmm.mmmm and the

@@ -50,6 +50,8 @@ std::int32_t ReceiverAutoDetection::Setup(std::int32_t passes, std::int32_t port
     cancelled_ = false;
     ResetEvent(event);
     progress_ = 0;
+    // The listener of an earlier scan may be gone; SetProgressListener names this one's.
+    listener_ = nullptr;
     baudRates_.clear();
     for (std::int32_t i = 0; i < baudCount; ++i)
         baudRates_.push_back(baudRates[i]);
@@ -77,6 +79,11 @@ std::int32_t ReceiverAutoDetection::Run() {
         ResetEvent(detectedEvent_->Get());
     ResetEvent(abortEvent_.Get());
     ResetEvent(foundEvent_.Get());
+    // Reset once, before any probe runs: resetting them again while probes run would
+    // lose a signal that came in between, and with it a progress step or the chance to
+    // ask the listener. The waits below consume each signal.
+    ResetEvent(failedEvent_.Get());
+    ResetEvent(silentEvent_.Get());
     {
         CriticalSectionGuard guard(lock_);
         if (cancelled_)
@@ -89,8 +96,6 @@ std::int32_t ReceiverAutoDetection::Run() {
     if (total < 1)
         return kTimedOut;
     for (;;) {
-        ResetEvent(failedEvent_.Get());
-        ResetEvent(silentEvent_.Get());
         // A user cancel signals the abort event; a Cancel from any thread the stop event.
         const HANDLE events[] = {abortEvent_.Get(), foundEvent_.Get(), silentEvent_.Get(),
                                  failedEvent_.Get(), event};
@@ -105,11 +110,9 @@ std::int32_t ReceiverAutoDetection::Run() {
             return kDetected;
         case WAIT_OBJECT_0 + 2:
             Advance(silentStep_);
-            ResetEvent(silentEvent_.Get());
             break;
         case WAIT_OBJECT_0 + 3:
             Advance(failedStep_);
-            ResetEvent(failedEvent_.Get());
             break;
         case WAIT_TIMEOUT:
             TraceHook(L" in WAIT_TIMEOUT ");

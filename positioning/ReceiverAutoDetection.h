@@ -36,7 +36,8 @@ public:
     virtual std::int32_t DetectedBaudRate();
     virtual std::int32_t BaudRateCount();
     // Appends the baud rates and one probe per port not seen before in this call, with
-    // the baud list and the passes; sets the progress steps. Clears an earlier Cancel.
+    // the baud list and the passes; sets the progress steps. Clears an earlier Cancel and
+    // the listener of an earlier scan.
     // Answers 0.
     virtual std::int32_t Setup(std::int32_t passes, std::int32_t portCount,
                                const std::int32_t* ports, std::int32_t baudCount,

@@ -3,6 +3,7 @@
 // equator and the failures that give up the simulation.
 #include "positioning/GpsTrackWriter.h"
 
+#include "positioning/SentenceFormat.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,36 @@ TEST_F(GpsTrackWriterTest, AShortRouteBecomesOneSentencePairPerSecond) {
               "$GPVTG,000.0,T,000.0,M,0023.3,N,0043.2,K*49\r\n"
               "$GPGGA,000010,4800.060059,N,01100.0000,E,1,08,1.1,203.9,M,48.0,M,,*49\r\n"
               "$GPVTG,000.0,T,000.0,M,0019.5,N,0036.0,K*46\r\n");
+}
+
+TEST_F(GpsTrackWriterTest, TheReplayReaderTakesEveryPointOfTheTrack) {
+    GpsTrackWriter writer(kTrack, {Route({TrackElement{{{11.0f, 48.0f}, {11.0f, 48.0005f}}, 25},
+                                          TrackElement{{{11.0f, 48.001f}}, 100}})});
+    ASSERT_EQ(writer.Write(), 0);
+    SentenceFormat format;
+    format.LoadFromTable({{L"StartDelimiter", L"$"},
+                          {L"EndDelimiter", L"^0D^0A"},
+                          {L"ChecksumDelimiter", L"*"},
+                          {L"FieldDelimiter", L","},
+                          {L"Input1GGA", L"GPGGA,utctime,latitude,ns,longitude,ew,quality,"
+                                         L"satellites,hdop,altitude,,,,,"},
+                          {L"Input2GGA", L"GPVTG,course,,,,,,speed,"}},
+                         {L"GGA", L"GGA"});
+    int sets = 0;
+    float first = 0.0f;
+    for (const std::string& line : Lines(root.ReadHostFile(kTrack))) {
+        const std::string framed = line + "\n";
+        format.Feed(framed.data(), framed.size());
+        if (!format.HasCompleteSet())
+            continue;
+        if (sets++ == 0) {
+            ASSERT_TRUE(format.GetCoordinate(L"latitude", first));
+        }
+        format.ResetCounters();
+    }
+    EXPECT_EQ(sets, 10);
+    // 4800.007812 as written: the first step of 12 m north of 48 degrees.
+    EXPECT_NEAR(first, 48.00013f, 1e-6f);
 }
 
 TEST_F(GpsTrackWriterTest, TheCourseFollowsTheRoute) {

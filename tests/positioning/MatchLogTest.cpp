@@ -5,11 +5,13 @@
 
 #include "navlib/records/GPSPosition.h"
 #include "positioning/GPSReceiverSettings.h"
+#include "positioning/GpsSource.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,31 @@ TEST(MatchLogTest, EditReplacesWholeCoordinateFieldsAndRecomputesTheChecksum) {
     }
 }
 
+// A source whose last fix rebuilt into the given input sentences (index 1 first).
+class SentenceSource : public GpsSource {
+public:
+    explicit SentenceSource(std::vector<std::wstring> sentences)
+        : sentences_(std::move(sentences)) {}
+    void Run() override {}
+    void Stop() override {}
+    void SetRate(float) override {}
+    float GetRate() override { return 1.0f; }
+    bool BuildInputSentence(std::int32_t inputIndex, std::wstring& out) override {
+        if (inputIndex < 1 || inputIndex > static_cast<std::int32_t>(sentences_.size()))
+            return false;
+        out = sentences_[static_cast<std::size_t>(inputIndex - 1)];
+        return true;
+    }
+    std::int32_t InputCount() override { return static_cast<std::int32_t>(sentences_.size()); }
+    void OpenRawLog(const std::wstring&) override {}
+    void CloseRawLog() override {}
+    void SetPaused(std::uint8_t) override {}
+    void ApplySettings(const GPSReceiverSettingsPtr&) override {}
+
+private:
+    std::vector<std::wstring> sentences_;
+};
+
 class MatchLogFileTest : public ::testing::Test {
 protected:
     void SetUp() override { root.MakeHostFolder(L"\\Logs"); }
@@ -114,6 +141,25 @@ TEST_F(MatchLogFileTest, WritesOneLinePerPositionAppendingToTheFile) {
               "$GPGGA,123519,4815.0000,N,01130.0000,E,1,08,0.9,545.4,M,46.9,M,,*4E\r\n"
               "$GPGGA,123519,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
               "$GPGGA,raw\r\n");
+}
+
+TEST_F(MatchLogFileTest, TheSourcesPositionSentenceIsTheOneEdited) {
+    ASSERT_EQ(log.setFile(L"\\Logs\\s.txt", settings), 0);
+    ASSERT_TRUE(log.open());
+    // One input: the first sentence; three inputs: the second, one field further on.
+    SentenceSource one({L"$GPGGA,1,4807.0380,N,01131.0000,E*47\r\n"});
+    SentenceSource three(
+        {L"$GPGSA,A,3*00\r\n", L"$GPRMC,2,A,4807.038,N,01131.000,E*00\r\n", L"$GPVTG,1*00\r\n"});
+    SentenceSource two({L"$GPGGA,3,4807.0380,N,01131.0000,E*47\r\n", L"$GPVTG,1,2,3,4,5*00"});
+    SentenceSource none({});
+    log.writeLine(Matched(11.5f, 48.25f), one);
+    log.writeLine(Matched(11.5f, 48.25f), three);
+    log.writeLine(Matched(11.5f, 48.25f), two);
+    log.writeLine(Matched(11.5f, 48.25f), none);
+    log.close();
+    EXPECT_EQ(root.ReadHostFile(L"\\Logs\\s.txt"), "$GPGGA,1,4815.0000,N,01130.0000,E*7B\r\n"
+                                                   "$GPRMC,2,A,4815.0000,N,01130.0000,E*8\r\n"
+                                                   "$GPGGA,3,4815.0000,N,01130.0000,E*79\r\n");
 }
 
 TEST_F(MatchLogFileTest, NothingIsWrittenUntilOpenedOrWhenDisabled) {

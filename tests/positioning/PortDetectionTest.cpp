@@ -170,6 +170,23 @@ TEST(ReceiverAutoDetectionTest, AnEmptyBaudListEndsTheRunAtOnce) {
     EXPECT_EQ(line.Receive(1, 200ms), "");
 }
 
+TEST(ReceiverAutoDetectionTest, AListenerOfAnEarlierScanIsNotToldAboutALaterOne) {
+    RecordingListener earlier;
+    RecordingListener later(true);
+    ReceiverAutoDetection scan;
+    scan.SetProgressListener(&earlier);
+    // A port outside the allowed devices fails at once: one step of 100, then the later
+    // listener cancels.
+    const std::int32_t ports[] = {7};
+    const std::int32_t bauds[] = {4800};
+    scan.Setup(1, 1, ports, 1, bauds);
+    scan.SetProgressListener(&later);
+    EXPECT_EQ(scan.Run(), ReceiverAutoDetection::kAborted);
+    EXPECT_EQ(earlier.Values(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(later.Values(), (std::vector<std::int32_t>{0, 100}));
+    EXPECT_EQ(scan.ProbeCount(), 0u);
+}
+
 TEST(NmeaPortProbeTest, APortOutsideTheAllowedDevicesFailsWithoutAWrite) {
     // A terminal that exists but is not in the table of allowed devices.
     PseudoTerminal unlisted;
@@ -203,6 +220,27 @@ TEST(NmeaPortProbeTest, NoPassesOrNoBaudRatesNeverOpenThePort) {
     EXPECT_EQ(copy.getPort(), 2);
     EXPECT_EQ(copy.thread, nullptr);
     EXPECT_EQ(copy.probe(), NmeaPortProbe::kNotFound);
+}
+
+TEST(NmeaPortProbeTest, NmeaSplitOverReadsIsFoundAtTheFirstBaudRate) {
+    PseudoTerminal line;
+    line.Attach(L"COM4:");
+    EventHolder found(false, false), silent(false, false), failed(false, false);
+    NmeaPortProbe probe(4, &found, &silent, &failed);
+    probe.setBaudRates({4800, 9600});
+    probe.setPasses(2);
+    ASSERT_TRUE(probe.start());
+    ASSERT_TRUE(WaitForLineSpeed(line, B4800, 30s));
+    // "$G" alone is not yet NMEA; the rest of the sentence comes with a later read.
+    ASSERT_TRUE(line.Send("\x01\x02$G"));
+    std::this_thread::sleep_for(300ms); // a pause on the line between the two parts
+    ASSERT_TRUE(line.Send("PGGA,123519,4807.038,N"));
+    ASSERT_EQ(WaitForSingleObject(found.Get(), 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(probe.thread, 30000), WAIT_OBJECT_0);
+    probe.Join();
+    EXPECT_EQ(probe.getState(), NmeaPortProbe::kDetected);
+    EXPECT_EQ(probe.getBaudRate(), 4800);
+    EXPECT_EQ(WaitForSingleObject(silent.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
 TEST(NmeaPortProbeTest, StopEndsAProbeBlockedInARead) {
@@ -274,6 +312,8 @@ TEST_F(ComPortDetectionTest, FindsThePortAndBaudRateThatSpeakNmea) {
     // allowed devices was never written to.
     EXPECT_EQ(silent.Receive(kWakeUp.size(), 10s).substr(0, kWakeUp.size()), kWakeUp);
     EXPECT_EQ(unlisted.Receive(1, 200ms), "");
+    // The receiver's garbage at 4800 baud kept every read busy: no wake-up for it.
+    EXPECT_EQ(talking.Receive(1, 200ms), "");
 }
 
 TEST_F(ComPortDetectionTest, TheListenersCancelEndsTheDetectionAtOnce) {
