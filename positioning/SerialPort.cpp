@@ -27,10 +27,11 @@ bool SerialPort::Open(std::int32_t portNumber, const wchar_t* prefix) {
     // The name only selects an entry of the platform's table of allowed devices.
     const std::wstring name =
         std::wstring(prefix != nullptr ? prefix : L"COM") + std::to_wstring(portNumber) + L":";
-    handle_ = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                          nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE)
+    const HANDLE opened = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
         return false;
+    handle_ = opened;
     state_ = SerialPortState::Ready;
     return true;
 }
@@ -103,7 +104,7 @@ std::int32_t SerialPort::Read(void* buffer, std::int32_t count) {
     if (!ReadFile(handle_, buffer, static_cast<DWORD>(count), &read, nullptr)) {
         TraceHook(L"\nReadFile(0x%p, 0x%p, %d, %d, %d) returned 0x0:\nLastError: %d\nThreadID: "
                   L"0x%X\n",
-                  handle_, buffer, count, static_cast<int>(read), 0,
+                  handle_.load(), buffer, count, static_cast<int>(read), 0,
                   static_cast<int>(GetLastError()), GetCurrentThreadId());
         state_ = SerialPortState::Failed;
         return -1;
@@ -115,7 +116,7 @@ std::int32_t SerialPort::Read(void* buffer, std::int32_t count) {
     if (read > static_cast<DWORD>(count)) {
         TraceHook(L"\nReadFile(0x%p, 0x%p, %d, %d, %d) BytesRead > BytesRequested:\nLastError: "
                   L"%d\nThreadID: 0x%X\n",
-                  handle_, buffer, count, static_cast<int>(read), 0,
+                  handle_.load(), buffer, count, static_cast<int>(read), 0,
                   static_cast<int>(GetLastError()), GetCurrentThreadId());
         state_ = SerialPortState::Overrun;
         return 0;
@@ -156,8 +157,14 @@ bool SerialPort::WriteLine(const std::wstring& text) {
 }
 
 void SerialPort::Close() {
-    if (state_ != SerialPortState::Closed)
-        CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
+    const HANDLE handle = handle_.exchange(INVALID_HANDLE_VALUE);
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
     state_ = SerialPortState::Closed;
+}
+
+void SerialPort::Abort() {
+    const HANDLE handle = handle_.exchange(INVALID_HANDLE_VALUE);
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
 }

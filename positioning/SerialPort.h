@@ -2,12 +2,13 @@
 // A GPS receiver's COM port: opened by number and prefix ("COM3:", "USB3:"), configured
 // for 8 data bits, no parity, one stop bit at a whitelisted baud rate, read in chunks
 // with a fixed time-out and written as bytes or text lines. No lock: one thread uses a
-// port at a time.
+// port at a time; only Abort may come from another.
 
 #include "platform/files/Files.h"
 #include "platform/serial/Serial.h"
 #include "positioning/GpsPortSettings.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     bool Write(const void* bytes, std::int32_t count);
     bool WriteLine(const std::wstring& text);
     void Close();
+    // Closes the handle from another thread, which ends a read or write blocked on it;
+    // the owner's operations then fail until its Close, which only resets the state.
+    void Abort();
 
     SerialPortState State() const { return state_; }
     void SetRtsOn(bool on) { rtsOn_ = on ? 1 : 0; }
@@ -50,7 +54,7 @@ public:
     static bool IsAllowedBaudRate(std::int32_t baud);
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    std::atomic<HANDLE> handle_{INVALID_HANDLE_VALUE};
     DCB dcb_{};
     std::uint8_t rtsOn_ = 0;
     SerialPortState state_ = SerialPortState::Closed;

@@ -51,7 +51,7 @@ void AddPositioningSeeds(Corpus& corpus) {
                             NmeaSentenceWriter::Log(GgaSet(3));
     // A receiver switched on mid-sentence: a broken start, then whole sentences.
     const std::string joined = gga.substr(17) + rmc;
-    for (const char* target : {"FuzzNmeaDetection", "FuzzSentenceFormat"}) {
+    for (const char* target : {"FuzzNmeaDetection", "FuzzSentenceFormat", "FuzzMatchLine"}) {
         corpus.Add(target, "gga", gga);
         corpus.Add(target, "gga.cut", Cut(gga));
         corpus.Add(target, "rmc", rmc);
