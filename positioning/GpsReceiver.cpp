@@ -2,7 +2,7 @@
 
 #include "framework/config/ResolveInProgramFolder.h"
 #include "framework/core/CriticalSectionGuard.h"
-#include "positioning/MatchLogSink.h"
+#include "positioning/LogFileName.h"
 #include "positioning/MatcherSection.h"
 #include "positioning/OperationSection.h"
 #include "positioning/SerialPortSection.h"
@@ -213,12 +213,7 @@ void GpsReceiver::startWorker() {
     predictionDelay_ = operation.predictionDelay;
     predictionActive_ = operation.predictionActive;
     predictionAlgo_ = operation.algo;
-    if (matchLogEnabled_) {
-        CriticalSectionGuard guard(matchLogLock_);
-        if (matchLog_) {
-            matchLog_->OpenMatchLog();
-        }
-    }
+    matchLog_.open();
 }
 
 void GpsReceiver::stopWorker() {
@@ -276,10 +271,9 @@ void GpsReceiver::ProcessBatch(std::list<GPSFix>& batch) {
     positionEvent.emit(&position);
     matchEvent.emit(&matched);
     if (live) {
-        CriticalSectionGuard guard(matchLogLock_);
         GpsSource* source = activeSource();
-        if (matchLog_ && source != nullptr) {
-            matchLog_->WriteMatchLine(position, *source);
+        if (source != nullptr) {
+            matchLog_.writeLine(position, *source);
         }
     }
 }
@@ -349,16 +343,43 @@ void GpsReceiver::closeStartPort() {
 }
 
 void GpsReceiver::closeMatchLog() {
-    CriticalSectionGuard guard(matchLogLock_);
-    if (matchLog_) {
-        matchLog_->CloseMatchLog();
-    }
+    matchLog_.close();
 }
 
-void GpsReceiver::setMatchLog(const std::shared_ptr<MatchLogSink>& log, bool enabled) {
-    CriticalSectionGuard guard(matchLogLock_);
-    matchLog_ = log;
-    matchLogEnabled_ = enabled;
+std::int32_t GpsReceiver::setMatchLogFile(const std::wstring& name) {
+    if (!settings_) {
+        lastResult_ = kNoMatchLogName;
+        return kNoMatchLogName;
+    }
+    lastResult_ = matchLog_.setFile(name, *settings_);
+    return lastResult_;
+}
+
+void GpsReceiver::clearMatchLogFile() {
+    matchLog_.clear();
+}
+
+std::int32_t GpsReceiver::startRawLog(const std::wstring& name) {
+    std::wstring path;
+    if (!settings_ || LogFileName::RawLogPath(name, *settings_, path) != kSuccess) {
+        lastResult_ = kNoRawLogName;
+        return kNoRawLogName;
+    }
+    GpsSource* source = activeSource();
+    if (source == nullptr) {
+        lastResult_ = kNoSourceForMode;
+        return kNoSourceForMode;
+    }
+    source->OpenRawLog(path);
+    lastResult_ = kSuccess;
+    return kSuccess;
+}
+
+void GpsReceiver::stopRawLog() {
+    GpsSource* source = activeSource();
+    if (source != nullptr) {
+        source->CloseRawLog();
+    }
 }
 
 std::int32_t GpsReceiver::stop() {

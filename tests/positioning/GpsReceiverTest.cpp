@@ -4,7 +4,6 @@
 #include "positioning/GpsReceiver.h"
 
 #include "positioning/FeedSource.h"
-#include "positioning/MatchLogSink.h"
 #include "positioning/ReceiverDevice.h"
 #include "tests/positioning/MatcherTestSupport.h"
 #include "tests/positioning/SourceTestSupport.h"
@@ -81,17 +80,6 @@ private:
     std::condition_variable changed_;
     std::vector<GPSPosition> positions_;
     std::vector<size_t> candidateCounts_;
-};
-
-// Counts the match log's calls.
-class CountingLog : public MatchLogSink {
-public:
-    void OpenMatchLog() override { ++opened; }
-    void CloseMatchLog() override { ++closed; }
-    void WriteMatchLine(const GPSPosition&, GpsSource&) override { ++lines; }
-    std::atomic<int> opened = 0;
-    std::atomic<int> closed = 0;
-    std::atomic<int> lines = 0;
 };
 
 // One east-west road of about 200 m.
@@ -175,8 +163,7 @@ TEST_F(GpsReceiverTest, AReplayedDriveIsMatchedOntoTheRoadAndPassedOnUncorrected
     root.WriteHostFile(kLog, NmeaDriveWriter::Drive(Drive()));
     GpsReceiverPtr receiver = CreateGpsReceiverEx(&roads, kIni);
     ASSERT_TRUE(receiver);
-    auto log = std::make_shared<CountingLog>();
-    receiver->setMatchLog(log, true);
+    EXPECT_EQ(receiver->setMatchLogFile(L"\\GPS\\match.log"), 0);
     ReceiverRecorder recorder(*receiver);
     EXPECT_EQ(receiver->setMode(2), GpsReceiver::kSuccess);
     EXPECT_EQ(receiver->getMode(), 2);
@@ -217,8 +204,9 @@ TEST_F(GpsReceiverTest, AReplayedDriveIsMatchedOntoTheRoadAndPassedOnUncorrected
     for (size_t count : recorder.CandidateCounts()) {
         EXPECT_LE(count, 1u); // one road, at most one candidate
     }
-    EXPECT_EQ(log->lines, 0); // no match log lines for replayed fixes
-    EXPECT_GE(log->opened, 1);
+    // The log was opened, but replayed fixes write no lines into it.
+    EXPECT_TRUE(root.HostFileExists(L"\\GPS\\match.log"));
+    EXPECT_EQ(root.ReadHostFile(L"\\GPS\\match.log"), "");
     GPSPosition last;
     receiver->getPosition(last);
     EXPECT_EQ(last.elementId, RoadId());
@@ -227,8 +215,7 @@ TEST_F(GpsReceiverTest, AReplayedDriveIsMatchedOntoTheRoadAndPassedOnUncorrected
 TEST_F(GpsReceiverTest, PushedSentencesAreLiveFixesThatThePredictionMovesAhead) {
     WriteSettings(1, 1);
     GpsReceiverPtr receiver = CreateGpsReceiverEx(&roads, kIni);
-    auto log = std::make_shared<CountingLog>();
-    receiver->setMatchLog(log, false);
+    EXPECT_EQ(receiver->setMatchLogFile(L"\\GPS\\match.log"), 0);
     ReceiverRecorder recorder(*receiver);
     // Nothing can be paused in mode 3: the switch passes that on.
     EXPECT_EQ(receiver->setMode(3), GpsReceiver::kNoSourceForMode);
@@ -248,8 +235,13 @@ TEST_F(GpsReceiverTest, PushedSentencesAreLiveFixesThatThePredictionMovesAhead) 
     EXPECT_NEAR(p.fix.latitude, fix.lat, 1e-5);
     EXPECT_GT(p.fix.longitude, fix.lon + 1e-4);
     EXPECT_EQ(p.elementId, RoadId());
-    // Live fixes are logged, after the events have fired.
-    EXPECT_TRUE(PollUntil([&] { return log->lines >= 1; }));
+    // Live fixes are logged, after the events have fired: the position sentence with the
+    // matched position in place of the fix's.
+    EXPECT_TRUE(PollUntil(
+        [&] { return root.ReadHostFile(L"\\GPS\\match.log").find("GPGGA") != std::string::npos; }));
+    // The road lies at 52.52 degrees north: 5231.2000 minutes; the fix 3 m north of it.
+    EXPECT_NE(root.ReadHostFile(L"\\GPS\\match.log").find("5231.2000,N"), std::string::npos)
+        << root.ReadHostFile(L"\\GPS\\match.log");
     receiver->stop();
     EXPECT_FALSE(receiver->HasFeedSource());
 }
@@ -321,6 +313,11 @@ TEST_F(GpsReceiverTest, OperationsOutsideTheirModeAnswerTwelve) {
     EXPECT_EQ(receiver->getLastResult(), 0);
     EXPECT_EQ(receiver->getReplayRate(), -1.0f);
     EXPECT_EQ(receiver->getLastResult(), 12);
+    // Log names: none given and no folder configured.
+    EXPECT_EQ(receiver->setMatchLogFile(L""), GpsReceiver::kNoMatchLogName);
+    EXPECT_EQ(receiver->startRawLog(L""), GpsReceiver::kNoRawLogName);
+    EXPECT_EQ(receiver->startRawLog(L"\\GPS\\raw.log"), 0); // the feed source logs
+    receiver->stopRawLog();
     // feedSentence needs mode 3 and its source.
     receiver->setMode(2);
     EXPECT_EQ(receiver->feedSentence(L"$GPGGA"), 12);
@@ -331,6 +328,7 @@ TEST_F(GpsReceiverTest, OperationsOutsideTheirModeAnswerTwelve) {
     receiver->setMode(0);
     EXPECT_EQ(receiver->setPaused(0), GpsReceiver::kPausedInModeZero);
     EXPECT_EQ(receiver->getInputCount(), 0);
+    EXPECT_EQ(receiver->startRawLog(L"\\GPS\\raw.log"), GpsReceiver::kNoSourceForMode);
     std::wstring sentence;
     EXPECT_EQ(receiver->getInputSentence(1, sentence), 0);
 }
