@@ -38,6 +38,7 @@ GpsReceiver::~GpsReceiver() {
     if (settings_) {
         settings_->save();
     }
+    autoDetect_.cancel();
     stopWorker();
     closeStartPort();
     fixQueue_.detach();
@@ -391,6 +392,7 @@ std::int32_t GpsReceiver::stop() {
     if (serialSource_) {
         dropSource(SourceKind::Serial);
     }
+    autoDetect_.cancel();
     stopWorker();
     return kSuccess;
 }
@@ -432,6 +434,18 @@ std::int32_t GpsReceiver::feedSentence(const std::wstring& text) {
     }
     feedSource_->PushText(text);
     return kSuccess;
+}
+
+std::int32_t GpsReceiver::detectPort(IProgressListener* listener, std::int32_t portCount,
+                                     const std::int32_t* ports, std::int32_t baudCount,
+                                     const std::int32_t* baudRates) {
+    if (!settings_) {
+        lastResult_ = kNoReceiverFound;
+        return kNoReceiverFound;
+    }
+    lastResult_ =
+        autoDetect_.detectPort(*settings_, listener, portCount, ports, baudCount, baudRates);
+    return lastResult_;
 }
 
 std::int32_t GpsReceiver::setReplayHandle(HANDLE file) {

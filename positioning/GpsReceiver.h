@@ -18,6 +18,7 @@
 #include "navlib/records/GPSPosition.h"
 #include "navlib/records/RouteResult.h"
 #include "platform/kernel/Kernel.h"
+#include "positioning/ComPortDetection.h"
 #include "positioning/FeedSource.h"
 #include "positioning/FixQueue.h"
 #include "positioning/FixWorker.h"
@@ -79,6 +80,11 @@ public:
     virtual std::int32_t getInputCount();
     virtual std::int32_t feedSentence(const std::wstring& text);
     virtual std::int32_t queryAvailable() { return 1; }
+    // Looks for the receiver among the ports at the baud rates: 0 with the port and baud
+    // rate stored in the configuration, 6 when none answered (or stop cancelled it).
+    virtual std::int32_t detectPort(IProgressListener* listener, std::int32_t portCount,
+                                    const std::int32_t* ports, std::int32_t baudCount,
+                                    const std::int32_t* baudRates);
     virtual std::int32_t setReplayHandle(HANDLE file);
     virtual std::int32_t openReplayFile(const std::wstring& path);
     virtual std::int32_t seekReplay(LONG offset);
@@ -148,6 +154,7 @@ private:
     double predictionOffsetLat_ = 0.0;
     std::wstring configPath_;
     MatchLog matchLog_;
+    ComPortDetection autoDetect_;
     std::atomic<std::int32_t> mode_ = 0;
     std::atomic<std::int32_t> lastResult_ = 0;
     HANDLE modeSwitched_;

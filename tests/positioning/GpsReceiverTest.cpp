@@ -4,7 +4,9 @@
 #include "positioning/GpsReceiver.h"
 
 #include "positioning/FeedSource.h"
+#include "positioning/OperationSection.h"
 #include "positioning/ReceiverDevice.h"
+#include "positioning/SerialPortSection.h"
 #include "tests/positioning/MatcherTestSupport.h"
 #include "tests/positioning/SourceTestSupport.h"
 #include "tests/support/platform/PseudoTerminal.h"
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -97,9 +100,11 @@ protected:
         return o;
     }
 
-    void WriteSettings(int portNum = 1, int prediction = 0) {
+    void WriteSettings(int portNum = 1, int prediction = 0, int operationTimeOut = 1) {
         IniTextWriter ini;
-        ini.Set(L"Serial Port", L"PortNum", portNum)
+        ini.Set(L"Operation", L"OperationTimeOut", operationTimeOut)
+            .Set(L"Operation", L"AttemptsNum", 3)
+            .Set(L"Serial Port", L"PortNum", portNum)
             .Set(L"Serial Port", L"BaudRate", 4800)
             .Set(L"Serial Port", L"Timeout", 1)
             .Set(L"Parser", L"AutoDetectEnabled", 0)
@@ -396,4 +401,34 @@ TEST_F(GpsReceiverTest, ModeFourReadsTheDevicesReceiver) {
     }));
     receiver->stop();
     EXPECT_FALSE(receiver->HasReplaySource());
+}
+
+TEST_F(GpsReceiverTest, PortDetectionWithoutAReceiverAnswersSixAndStopCancelsIt) {
+    WriteSettings(1, 0, 1);
+    PseudoTerminal silent;
+    silent.Attach(L"COM3:");
+    GpsReceiverPtr receiver = CreateGpsReceiverEx(&roads, kIni);
+    const std::int32_t unopenable[] = {7};
+    const std::int32_t bauds[] = {4800, 9600};
+    EXPECT_EQ(receiver->detectPort(nullptr, 1, unopenable, 1, bauds),
+              GpsReceiver::kNoReceiverFound);
+    EXPECT_EQ(receiver->getLastResult(), GpsReceiver::kNoReceiverFound);
+
+    // Waits of 2 x 60 s x 3 after the scan: only a cancel ends such a detection in time.
+    GPSReceiverSettingsPtr settings;
+    receiver->getSettings(settings);
+    OperationSection operation;
+    settings->getOperation(operation);
+    operation.operationTimeOut = 60000;
+    settings->setOperation(operation);
+    const std::int32_t ports[] = {3};
+    auto result = std::async(std::launch::async,
+                             [&] { return receiver->detectPort(nullptr, 1, ports, 2, bauds); });
+    ASSERT_EQ(result.wait_for(200ms), std::future_status::timeout); // still listening
+    receiver->stop();
+    ASSERT_EQ(result.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(result.get(), GpsReceiver::kNoReceiverFound);
+    SerialPortSection port;
+    settings->getSerialPort(port);
+    EXPECT_EQ(port.portNum, 1); // unchanged
 }
