@@ -2,7 +2,7 @@
 
 #include "framework/config/ResolveInProgramFolder.h"
 #include "framework/core/CriticalSectionGuard.h"
-#include "positioning/MatchLogSink.h"
+#include "positioning/LogFileName.h"
 #include "positioning/MatcherSection.h"
 #include "positioning/OperationSection.h"
 #include "positioning/SerialPortSection.h"
@@ -38,6 +38,7 @@ GpsReceiver::~GpsReceiver() {
     if (settings_) {
         settings_->save();
     }
+    autoDetect_.cancel();
     stopWorker();
     closeStartPort();
     fixQueue_.detach();
@@ -213,12 +214,7 @@ void GpsReceiver::startWorker() {
     predictionDelay_ = operation.predictionDelay;
     predictionActive_ = operation.predictionActive;
     predictionAlgo_ = operation.algo;
-    if (matchLogEnabled_) {
-        CriticalSectionGuard guard(matchLogLock_);
-        if (matchLog_) {
-            matchLog_->OpenMatchLog();
-        }
-    }
+    matchLog_.open();
 }
 
 void GpsReceiver::stopWorker() {
@@ -276,10 +272,9 @@ void GpsReceiver::ProcessBatch(std::list<GPSFix>& batch) {
     positionEvent.emit(&position);
     matchEvent.emit(&matched);
     if (live) {
-        CriticalSectionGuard guard(matchLogLock_);
         GpsSource* source = activeSource();
-        if (matchLog_ && source != nullptr) {
-            matchLog_->WriteMatchLine(position, *source);
+        if (source != nullptr) {
+            matchLog_.writeLine(position, *source);
         }
     }
 }
@@ -349,16 +344,43 @@ void GpsReceiver::closeStartPort() {
 }
 
 void GpsReceiver::closeMatchLog() {
-    CriticalSectionGuard guard(matchLogLock_);
-    if (matchLog_) {
-        matchLog_->CloseMatchLog();
-    }
+    matchLog_.close();
 }
 
-void GpsReceiver::setMatchLog(const std::shared_ptr<MatchLogSink>& log, bool enabled) {
-    CriticalSectionGuard guard(matchLogLock_);
-    matchLog_ = log;
-    matchLogEnabled_ = enabled;
+std::int32_t GpsReceiver::setMatchLogFile(const std::wstring& name) {
+    if (!settings_) {
+        lastResult_ = kNoMatchLogName;
+        return kNoMatchLogName;
+    }
+    lastResult_ = matchLog_.setFile(name, *settings_);
+    return lastResult_;
+}
+
+void GpsReceiver::clearMatchLogFile() {
+    matchLog_.clear();
+}
+
+std::int32_t GpsReceiver::startRawLog(const std::wstring& name) {
+    std::wstring path;
+    if (!settings_ || LogFileName::RawLogPath(name, *settings_, path) != kSuccess) {
+        lastResult_ = kNoRawLogName;
+        return kNoRawLogName;
+    }
+    GpsSource* source = activeSource();
+    if (source == nullptr) {
+        lastResult_ = kNoSourceForMode;
+        return kNoSourceForMode;
+    }
+    source->OpenRawLog(path);
+    lastResult_ = kSuccess;
+    return kSuccess;
+}
+
+void GpsReceiver::stopRawLog() {
+    GpsSource* source = activeSource();
+    if (source != nullptr) {
+        source->CloseRawLog();
+    }
 }
 
 std::int32_t GpsReceiver::stop() {
@@ -370,6 +392,7 @@ std::int32_t GpsReceiver::stop() {
     if (serialSource_) {
         dropSource(SourceKind::Serial);
     }
+    autoDetect_.cancel();
     stopWorker();
     return kSuccess;
 }
@@ -411,6 +434,18 @@ std::int32_t GpsReceiver::feedSentence(const std::wstring& text) {
     }
     feedSource_->PushText(text);
     return kSuccess;
+}
+
+std::int32_t GpsReceiver::detectPort(IProgressListener* listener, std::int32_t portCount,
+                                     const std::int32_t* ports, std::int32_t baudCount,
+                                     const std::int32_t* baudRates) {
+    if (!settings_) {
+        lastResult_ = kNoReceiverFound;
+        return kNoReceiverFound;
+    }
+    lastResult_ =
+        autoDetect_.detectPort(*settings_, listener, portCount, ports, baudCount, baudRates);
+    return lastResult_;
 }
 
 std::int32_t GpsReceiver::setReplayHandle(HANDLE file) {

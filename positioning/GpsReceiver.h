@@ -18,11 +18,13 @@
 #include "navlib/records/GPSPosition.h"
 #include "navlib/records/RouteResult.h"
 #include "platform/kernel/Kernel.h"
+#include "positioning/ComPortDetection.h"
 #include "positioning/FeedSource.h"
 #include "positioning/FixQueue.h"
 #include "positioning/FixWorker.h"
 #include "positioning/GPSReceiverSettings.h"
 #include "positioning/GpsModule.h"
+#include "positioning/MatchLog.h"
 #include "positioning/MatchedData.h"
 #include "positioning/ReceiverStatus.h"
 #include "positioning/ReplaySource.h"
@@ -34,7 +36,6 @@
 #include <memory>
 #include <string>
 
-class MatchLogSink;
 class RoadObjectSource;
 class RoutingGraph;
 
@@ -67,11 +68,23 @@ public:
     // The routing engine's graph for the map matcher (null for none).
     virtual void setMatcherInterface(RoutingGraph* graph);
     virtual std::int32_t stop();
+    // The match log in [Operation] MatcherLogDir: 22 when no file results.
+    virtual std::int32_t setMatchLogFile(const std::wstring& name);
+    virtual void clearMatchLogFile();
+    // The active source's raw input log in [Operation] LogDir: 23 when no file results, 12
+    // without an active source.
+    virtual std::int32_t startRawLog(const std::wstring& name);
+    virtual void stopRawLog();
     virtual std::int32_t queryReserved() { return 0; }
     virtual std::int32_t getInputSentence(std::int32_t index, std::wstring& out);
     virtual std::int32_t getInputCount();
     virtual std::int32_t feedSentence(const std::wstring& text);
     virtual std::int32_t queryAvailable() { return 1; }
+    // Looks for the receiver among the ports at the baud rates: 0 with the port and baud
+    // rate stored in the configuration, 6 when none answered (or stop cancelled it).
+    virtual std::int32_t detectPort(IProgressListener* listener, std::int32_t portCount,
+                                    const std::int32_t* ports, std::int32_t baudCount,
+                                    const std::int32_t* baudRates);
     virtual std::int32_t setReplayHandle(HANDLE file);
     virtual std::int32_t openReplayFile(const std::wstring& path);
     virtual std::int32_t seekReplay(LONG offset);
@@ -85,9 +98,7 @@ public:
     virtual bool releaseFeedSource();
     virtual std::int32_t configureFeedSource(const wchar_t* configPath, const std::wstring& type);
 
-    // The match log the fix worker writes (null for none); enabled opens it as the worker
-    // starts.
-    void setMatchLog(const std::shared_ptr<MatchLogSink>& log, bool enabled);
+    MatchLog& matchLog() { return matchLog_; }
     GpsModule* module() { return gpsModule_.get(); }
     bool WorkerRunning() const { return fixWorker_.threadId != 0; }
     bool HasSerialSource() const { return static_cast<bool>(serialSource_); }
@@ -142,9 +153,8 @@ private:
     double predictionOffsetLon_ = 0.0; // fix worker only
     double predictionOffsetLat_ = 0.0;
     std::wstring configPath_;
-    CountedCriticalSection matchLogLock_;
-    std::shared_ptr<MatchLogSink> matchLog_;
-    std::atomic<bool> matchLogEnabled_ = false;
+    MatchLog matchLog_;
+    ComPortDetection autoDetect_;
     std::atomic<std::int32_t> mode_ = 0;
     std::atomic<std::int32_t> lastResult_ = 0;
     HANDLE modeSwitched_;

@@ -137,12 +137,10 @@ void MapMatcher::LoadSettings(const std::wstring& path) {
 }
 
 void MapMatcher::SetRoute(const RoutePtr& route) {
-    // The route area copies the route's segments; loading them needs the route cursor of
-    // the routing engine. Until then the route area stays empty, and the reference taken
-    // here is the one released when the next route (or none) replaces it.
+    // The area copies the segments; the reference kept here is released when the next
+    // route (or none) replaces it.
     route_ = route;
-    routeArea_.Clear();
-    routeArea_.SetDestination(SegmentRef());
+    routeArea_.LoadRoute(route_);
 }
 
 void MapMatcher::SetRoutingGraph(RoutingGraph* graph) {

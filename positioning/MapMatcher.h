@@ -19,6 +19,7 @@
 #include "positioning/MotionInterpolator.h"
 #include "positioning/PathContinuation.h"
 #include "positioning/PositionHistory.h"
+#include "positioning/RouteSegmentArea.h"
 #include "positioning/SegmentArea.h"
 
 #include <cstdint>
@@ -53,8 +54,8 @@ public:
     virtual bool GetLatestPosition(MatchPosition& out);
     // Reads section "Snaping" of the file; values out of range fall back to the defaults.
     virtual void LoadSettings(const std::wstring& path);
-    // The route to follow; a null route empties the route area. The matcher keeps the
-    // reference until the next route replaces it.
+    // The route to follow: its segments fill the route area (a null route empties it). The
+    // matcher keeps the reference until the next route replaces it.
     virtual void SetRoute(const RoutePtr& route);
     // The routing graph of the routing engine (null for none). The first square's side
     // becomes 200 m with a graph and 400 m without.
@@ -84,7 +85,7 @@ private:
     PositionHistory history_;
     PathContinuation paths_;
     MapSegmentArea mapArea_;
-    SegmentArea routeArea_;
+    RouteSegmentArea routeArea_;
     std::uint8_t ignoreOneWay_ = 0;
     MotionInterpolator interpolator_;
     CandidateChooser chooser_;

@@ -46,10 +46,26 @@ class CountedRoute : public Route {
 public:
     explicit CountedRoute(std::atomic<int>& alive) : alive_(alive) { ++alive_; }
     ~CountedRoute() override { --alive_; }
+    // A route without elements.
+    bool Next() override { return false; }
+    const RouteElement* GetCurrent() override { return &empty_; }
+    bool IsValid() override { return false; }
+    void GetJunctionLinks(std::list<JunctionLink>& allowed,
+                          std::list<JunctionLink>& forbidden) override {
+        allowed.clear();
+        forbidden.clear();
+    }
+    bool GetShapeOf(const TaggedGeoPointF&, std::vector<GeoPointF>& out) override {
+        out.clear();
+        return false;
+    }
     RoutePtr NewFromStart() const override { return RoutePtr(); }
+    RoutePtr Clone() const override { return RoutePtr(); }
+    bool Previous() override { return false; }
 
 private:
     std::atomic<int>& alive_;
+    RouteElement empty_;
 };
 
 } // namespace

@@ -4,8 +4,9 @@
 #include "positioning/GpsReceiver.h"
 
 #include "positioning/FeedSource.h"
-#include "positioning/MatchLogSink.h"
+#include "positioning/OperationSection.h"
 #include "positioning/ReceiverDevice.h"
+#include "positioning/SerialPortSection.h"
 #include "tests/positioning/MatcherTestSupport.h"
 #include "tests/positioning/SourceTestSupport.h"
 #include "tests/support/platform/PseudoTerminal.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -83,17 +85,6 @@ private:
     std::vector<size_t> candidateCounts_;
 };
 
-// Counts the match log's calls.
-class CountingLog : public MatchLogSink {
-public:
-    void OpenMatchLog() override { ++opened; }
-    void CloseMatchLog() override { ++closed; }
-    void WriteMatchLine(const GPSPosition&, GpsSource&) override { ++lines; }
-    std::atomic<int> opened = 0;
-    std::atomic<int> closed = 0;
-    std::atomic<int> lines = 0;
-};
-
 // One east-west road of about 200 m.
 const char* const kRoad = "a---------b\n";
 
@@ -109,9 +100,11 @@ protected:
         return o;
     }
 
-    void WriteSettings(int portNum = 1, int prediction = 0) {
+    void WriteSettings(int portNum = 1, int prediction = 0, int operationTimeOut = 1) {
         IniTextWriter ini;
-        ini.Set(L"Serial Port", L"PortNum", portNum)
+        ini.Set(L"Operation", L"OperationTimeOut", operationTimeOut)
+            .Set(L"Operation", L"AttemptsNum", 3)
+            .Set(L"Serial Port", L"PortNum", portNum)
             .Set(L"Serial Port", L"BaudRate", 4800)
             .Set(L"Serial Port", L"Timeout", 1)
             .Set(L"Parser", L"AutoDetectEnabled", 0)
@@ -175,8 +168,7 @@ TEST_F(GpsReceiverTest, AReplayedDriveIsMatchedOntoTheRoadAndPassedOnUncorrected
     root.WriteHostFile(kLog, NmeaDriveWriter::Drive(Drive()));
     GpsReceiverPtr receiver = CreateGpsReceiverEx(&roads, kIni);
     ASSERT_TRUE(receiver);
-    auto log = std::make_shared<CountingLog>();
-    receiver->setMatchLog(log, true);
+    EXPECT_EQ(receiver->setMatchLogFile(L"\\GPS\\match.log"), 0);
     ReceiverRecorder recorder(*receiver);
     EXPECT_EQ(receiver->setMode(2), GpsReceiver::kSuccess);
     EXPECT_EQ(receiver->getMode(), 2);
@@ -217,8 +209,9 @@ TEST_F(GpsReceiverTest, AReplayedDriveIsMatchedOntoTheRoadAndPassedOnUncorrected
     for (size_t count : recorder.CandidateCounts()) {
         EXPECT_LE(count, 1u); // one road, at most one candidate
     }
-    EXPECT_EQ(log->lines, 0); // no match log lines for replayed fixes
-    EXPECT_GE(log->opened, 1);
+    // The log was opened, but replayed fixes write no lines into it.
+    EXPECT_TRUE(root.HostFileExists(L"\\GPS\\match.log"));
+    EXPECT_EQ(root.ReadHostFile(L"\\GPS\\match.log"), "");
     GPSPosition last;
     receiver->getPosition(last);
     EXPECT_EQ(last.elementId, RoadId());
@@ -227,8 +220,7 @@ TEST_F(GpsReceiverTest, AReplayedDriveIsMatchedOntoTheRoadAndPassedOnUncorrected
 TEST_F(GpsReceiverTest, PushedSentencesAreLiveFixesThatThePredictionMovesAhead) {
     WriteSettings(1, 1);
     GpsReceiverPtr receiver = CreateGpsReceiverEx(&roads, kIni);
-    auto log = std::make_shared<CountingLog>();
-    receiver->setMatchLog(log, false);
+    EXPECT_EQ(receiver->setMatchLogFile(L"\\GPS\\match.log"), 0);
     ReceiverRecorder recorder(*receiver);
     // Nothing can be paused in mode 3: the switch passes that on.
     EXPECT_EQ(receiver->setMode(3), GpsReceiver::kNoSourceForMode);
@@ -248,8 +240,13 @@ TEST_F(GpsReceiverTest, PushedSentencesAreLiveFixesThatThePredictionMovesAhead) 
     EXPECT_NEAR(p.fix.latitude, fix.lat, 1e-5);
     EXPECT_GT(p.fix.longitude, fix.lon + 1e-4);
     EXPECT_EQ(p.elementId, RoadId());
-    // Live fixes are logged, after the events have fired.
-    EXPECT_TRUE(PollUntil([&] { return log->lines >= 1; }));
+    // Live fixes are logged, after the events have fired: the position sentence with the
+    // matched position in place of the fix's.
+    EXPECT_TRUE(PollUntil(
+        [&] { return root.ReadHostFile(L"\\GPS\\match.log").find("GPGGA") != std::string::npos; }));
+    // The road lies at 52.52 degrees north: 5231.2000 minutes; the fix 3 m north of it.
+    EXPECT_NE(root.ReadHostFile(L"\\GPS\\match.log").find("5231.2000,N"), std::string::npos)
+        << root.ReadHostFile(L"\\GPS\\match.log");
     receiver->stop();
     EXPECT_FALSE(receiver->HasFeedSource());
 }
@@ -321,6 +318,11 @@ TEST_F(GpsReceiverTest, OperationsOutsideTheirModeAnswerTwelve) {
     EXPECT_EQ(receiver->getLastResult(), 0);
     EXPECT_EQ(receiver->getReplayRate(), -1.0f);
     EXPECT_EQ(receiver->getLastResult(), 12);
+    // Log names: none given and no folder configured.
+    EXPECT_EQ(receiver->setMatchLogFile(L""), GpsReceiver::kNoMatchLogName);
+    EXPECT_EQ(receiver->startRawLog(L""), GpsReceiver::kNoRawLogName);
+    EXPECT_EQ(receiver->startRawLog(L"\\GPS\\raw.log"), 0); // the feed source logs
+    receiver->stopRawLog();
     // feedSentence needs mode 3 and its source.
     receiver->setMode(2);
     EXPECT_EQ(receiver->feedSentence(L"$GPGGA"), 12);
@@ -331,6 +333,7 @@ TEST_F(GpsReceiverTest, OperationsOutsideTheirModeAnswerTwelve) {
     receiver->setMode(0);
     EXPECT_EQ(receiver->setPaused(0), GpsReceiver::kPausedInModeZero);
     EXPECT_EQ(receiver->getInputCount(), 0);
+    EXPECT_EQ(receiver->startRawLog(L"\\GPS\\raw.log"), GpsReceiver::kNoSourceForMode);
     std::wstring sentence;
     EXPECT_EQ(receiver->getInputSentence(1, sentence), 0);
 }
@@ -398,4 +401,34 @@ TEST_F(GpsReceiverTest, ModeFourReadsTheDevicesReceiver) {
     }));
     receiver->stop();
     EXPECT_FALSE(receiver->HasReplaySource());
+}
+
+TEST_F(GpsReceiverTest, PortDetectionWithoutAReceiverAnswersSixAndStopCancelsIt) {
+    WriteSettings(1, 0, 1);
+    PseudoTerminal silent;
+    silent.Attach(L"COM3:");
+    GpsReceiverPtr receiver = CreateGpsReceiverEx(&roads, kIni);
+    const std::int32_t unopenable[] = {7};
+    const std::int32_t bauds[] = {4800, 9600};
+    EXPECT_EQ(receiver->detectPort(nullptr, 1, unopenable, 1, bauds),
+              GpsReceiver::kNoReceiverFound);
+    EXPECT_EQ(receiver->getLastResult(), GpsReceiver::kNoReceiverFound);
+
+    // Waits of 2 x 60 s x 3 after the scan: only a cancel ends such a detection in time.
+    GPSReceiverSettingsPtr settings;
+    receiver->getSettings(settings);
+    OperationSection operation;
+    settings->getOperation(operation);
+    operation.operationTimeOut = 60000;
+    settings->setOperation(operation);
+    const std::int32_t ports[] = {3};
+    auto result = std::async(std::launch::async,
+                             [&] { return receiver->detectPort(nullptr, 1, ports, 2, bauds); });
+    ASSERT_EQ(result.wait_for(200ms), std::future_status::timeout); // still listening
+    receiver->stop();
+    ASSERT_EQ(result.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(result.get(), GpsReceiver::kNoReceiverFound);
+    SerialPortSection port;
+    settings->getSerialPort(port);
+    EXPECT_EQ(port.portNum, 1); // unchanged
 }
