@@ -6,13 +6,14 @@
 // The backward tree stays after a run. Each built route is a new element block: routes
 // handed out for an earlier run keep theirs while a later run builds its own.
 //
-// The search runs in the graph's first section (routes whose ends lie within the distance
-// of the first section); the time the search may take after the trees meet is measured on
-// the clock it is given, so that tests decide it.
+// The graph's sections form a hierarchy: both searches start in the detailed section and
+// climb to coarser ones once they have moved far enough, meeting in the highest section the
+// distance calls for. The time the search may take after the trees meet and the progress
+// polls are measured on the clock it is given, so that tests decide them.
 
+#include "framework/core/CountedCriticalSection.h"
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
-#include "framework/core/CountedCriticalSection.h"
 #include "navlib/records/CrossingRef.h"
 #include "routing/Crossing.h"
 #include "routing/IRouteProgress.h"
@@ -30,6 +31,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -71,6 +73,8 @@ public:
 
     // The highest section a route over the straight-line distance would use.
     std::int32_t TopSection(float distance) const;
+    // The highest section the last run's searches used.
+    std::int32_t UsedTopSection() const { return top_; }
     // Whether the last run used the kept backward tree instead of searching it again.
     bool ReusedBackwardTree() const { return reused_; }
     // Crossings taken from the queues by the last run's phases.
@@ -110,9 +114,27 @@ private:
     std::uint32_t LinkMode() const;
     std::uint32_t EndAreaMode(bool backward) const;
 
+    struct RefOrder {
+        bool operator()(const CrossingRef& a, const CrossingRef& b) const {
+            if (a.section != b.section) {
+                return a.section < b.section;
+            }
+            return a.page != b.page ? a.page < b.page : a.offset < b.offset;
+        }
+    };
+    using Transitions = std::map<CrossingRef, CrossingRef, RefOrder>;
+
     std::int32_t RunSingle(bool forward);
-    std::int32_t Take(bool forward, const QueueEntry& entry);
-    std::int32_t Expand(bool forward, bool linkMeets);
+    std::int32_t Take(bool forward, const QueueEntry& entry, std::uint16_t s, bool meeting);
+    std::int32_t Expand(bool forward, std::uint16_t s, bool linkMeets);
+    std::int32_t ClimbStep(bool forward, std::uint16_t s, std::uint16_t next);
+    std::int32_t Climb(bool forward, bool aware);
+    bool StopRule(std::uint16_t s, bool climbing);
+    std::int32_t RunTop(bool forward);
+    bool BestTopMeet();
+    std::uint32_t MapEntryLink(Crossing& lower, Crossing& twin);
+    bool NearlyExhausted(std::uint16_t s) const;
+    void SetNearReference(Crossing& startCrossing);
     bool CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t b);
     void LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost);
     bool CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode);
@@ -135,7 +157,7 @@ private:
     IRouteProgress* observer_ = nullptr;
     std::unique_ptr<LinkCost> cost_;
     std::unique_ptr<SearchEnds> ends_;
-    std::unique_ptr<SearchPathHistory> history_;
+    std::unique_ptr<SearchPathHistory> history_[SearchStores::kSections];
     RouteElementsPtr route_;
     bool built_ = false;
     BackwardCache cache_;
@@ -157,6 +179,21 @@ private:
     std::set<SearchEnds::AreaKey> startArea_;
     std::set<SearchEnds::AreaKey> targetArea_;
 
+    // Climbing and meeting.
+    Transitions forwardTransitions_;
+    Transitions backwardTransitions_;
+    std::int32_t handedUp_ = 0;
+    std::uint32_t expansions_ = 0;
+    bool atTop_ = false;
+    bool met_ = false;
+    std::uint32_t meetTime_ = 0;
+    std::int32_t restartTop_ = -1;
+    bool nearUntriggered_ = true;
+    float nearLimit_ = -1.0f;
+    std::uint16_t nearPage_ = RecordPos::kNoPage;
+    GeoPointF nearPoint_{0.0f, 0.0f};
+    float stopFactor_ = 1.2f;
+
     // The single-section run.
     float bestTotal_ = 0.0f;
     std::int32_t candidates_ = 0;
@@ -165,6 +202,7 @@ private:
     CrossingRef meet_;
     CrossingRef meetFar_;
     RouteElement meetLinkElement_;
+    std::uint16_t meetSection_ = 0;
     std::int32_t forwardSteps_ = 0;
     std::uint32_t backwardSteps_ = 0;
     std::uint32_t forwardStepsTotal_ = 0;

@@ -5,10 +5,12 @@
 #include "routing/CrossingMark.h"
 #include "tests/support/routing/FakeRouteMap.h"
 #include "tests/support/routing/RouteGraphFixture.h"
+#include "tests/support/routing/SectionedGridFixture.h"
 #include "tests/support/routing/TextNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <map>
 #include <queue>
@@ -122,8 +124,7 @@ std::map<std::int32_t, float> Dijkstra(RoutingGraph& graph, const LinkCost& cost
         }
         settled[item.second.first] = item.first;
         CrossingPtr c = graph.OpenCrossing(item.second.second);
-        for (LinkIteratorPtr it =
-                 graph.OpenLinks(*c, true, CrossingMark::kNoLink, mode, nullptr);
+        for (LinkIteratorPtr it = graph.OpenLinks(*c, true, CrossingMark::kNoLink, mode, nullptr);
              it && it->IsValid(); it->Next()) {
             const float linkCost = ForwardCost(cost, *it);
             if (linkCost == LinkCost::kUnusable || it->GetAccessValue() == 2) {
@@ -208,8 +209,8 @@ TEST(RouteSearchTest, SingleSectionRoutesCostWhatTheExactSearchFinds) {
             ASSERT_FALSE(route->elements.empty());
             const float found = RouteCost(s.fixture.graph, cost, route->elements,
                                           RefOf(s.fixture, from), RefOf(s.fixture, to));
-            ASSERT_GE(found, 0.0f) << c.name << ": the elements form a path " << from << " -> "
-                                   << to;
+            ASSERT_GE(found, 0.0f)
+                << c.name << ": the elements form a path " << from << " -> " << to;
             EXPECT_NEAR(found, exact.at(toNumber), 1e-3f * exact.at(toNumber) + 1e-3f)
                 << c.name << " " << from << " -> " << to;
             double length = 0.0;
@@ -338,4 +339,124 @@ TEST(RouteSearchTest, AKeptTargetCrossingServesOnlyItsOwnCandidate) {
                   0.0f)
             << "the route ends at crossing " << target;
     }
+}
+
+TEST(RouteSearchTest, TwoSectionRoutesStayCloseToTheExactCost) {
+    SectionedGridOptions options;
+    options.seed = 5;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    ASSERT_EQ(grid.graph.GetSectionCount(), 2u);
+    RouteSearch search([] { return 0u; });
+    search.SetGraph(grid.shared);
+    const RoutingParameters parameters;
+    const LinkCost cost(parameters, true);
+    std::mt19937 random(17);
+    const int n = options.n;
+    int compared = 0, climbed = 0, mergedRoutes = 0, exact = 0, withinOnePercent = 0;
+    double worst = 1.0;
+    for (int query = 0; query < 80; ++query) {
+        const int from = static_cast<int>(random() % (n * n));
+        const int to = static_cast<int>(random() % (n * n));
+        if (from == to) {
+            continue;
+        }
+        RoutePointCandidate start, target;
+        start.placedPoint = start.referencePoint = grid.Point(from);
+        target.placedPoint = target.referencePoint = grid.Point(to);
+        const std::map<std::int32_t, float> all = Dijkstra(grid.graph, cost, grid.Ref(from), 2);
+        CrossingPtr t = grid.graph.OpenCrossing(grid.Ref(to));
+        ASSERT_TRUE(all.count(t->GetNumber()) != 0);
+        const float best = all.at(t->GetNumber());
+        const std::int32_t outcome = search.Calculate(start, target, RouteSearchRequest());
+        ASSERT_EQ(outcome, static_cast<std::int32_t>(SearchOutcome::Found)) << from << " -> " << to;
+        const float found =
+            RouteCost(grid.graph, cost, search.GetRoute()->elements, grid.Ref(from), grid.Ref(to));
+        ASSERT_GE(found, 0.0f) << "a path over section 0 " << from << " -> " << to;
+        EXPECT_GE(found, best * (1.0f - 1e-4f)) << from << " -> " << to;
+        const double ratio = static_cast<double>(found) / static_cast<double>(best);
+        worst = std::max(worst, ratio);
+        exact += ratio < 1.0 + 1e-4 ? 1 : 0;
+        withinOnePercent += ratio <= 1.01 ? 1 : 0;
+        EXPECT_LE(ratio, 1.25) << from << " -> " << to;
+        if (search.UsedTopSection() > 0) {
+            ++climbed;
+            bool merged = false;
+            for (const RouteElement& e : search.GetRoute()->elements) {
+                merged = merged || e.mergedLinkId != e.linkId;
+            }
+            mergedRoutes += merged ? 1 : 0;
+        }
+        ++compared;
+    }
+    // Long routes climb; some of them then run over the merged main roads of section 1.
+    EXPECT_GT(climbed, 20);
+    EXPECT_GT(mergedRoutes, 0);
+    EXPECT_GE(withinOnePercent * 10, compared * 9) << "worst " << worst << ", exact " << exact;
+}
+
+TEST(RouteSearchTest, ARecalculationToTheSameTargetReusesTheBackwardTree) {
+    SectionedGridOptions options;
+    options.seed = 9;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    RouteSearch search([] { return 0u; });
+    search.SetGraph(grid.shared);
+    const LinkCost cost(RoutingParameters(), true);
+    const int n = options.n;
+    auto at = [&grid](int crossing) {
+        RoutePointCandidate c;
+        c.placedPoint = c.referencePoint = grid.Point(crossing);
+        return c;
+    };
+    const int target = 0;
+    RouteSearchRequest reuse;
+    reuse.reuseFlag = 1;
+    struct Step {
+        const char* name;
+        int start;
+        std::uint8_t reuseFlag;
+        bool reused;
+    };
+    const Step steps[] = {
+        {"first run", 30 * n + 30, 1, false},
+        {"nearer start", 29 * n + 30, 1, true},
+        {"a little nearer again", 30 * n + 29, 1, true},
+        {"without the reuse flag", 30 * n + 30, 0, false},
+        {"more than 1.2 x as far", 40 * n + 40, 1, false},
+        {"closer than 5000 m", 3 * n + 3, 1, false},
+    };
+    for (const Step& step : steps) {
+        RouteSearchRequest request;
+        request.reuseFlag = step.reuseFlag;
+        ASSERT_EQ(search.Calculate(at(step.start), at(target), request),
+                  static_cast<std::int32_t>(SearchOutcome::Found))
+            << step.name;
+        EXPECT_EQ(search.ReusedBackwardTree(), step.reused) << step.name;
+        if (step.start != 3 * n + 3) {
+            EXPECT_EQ(search.UsedTopSection(), 1) << step.name;
+        }
+        EXPECT_EQ(search.BackwardSteps() == 0, step.reused) << step.name;
+        const float found = RouteCost(grid.graph, cost, search.GetRoute()->elements,
+                                      grid.Ref(step.start), grid.Ref(target));
+        const std::map<std::int32_t, float> all =
+            Dijkstra(grid.graph, cost, grid.Ref(step.start), 2);
+        CrossingPtr t = grid.graph.OpenCrossing(grid.Ref(target));
+        ASSERT_GE(found, 0.0f) << step.name;
+        EXPECT_LE(found, all.at(t->GetNumber()) * 1.01f) << step.name;
+    }
+
+    // Another graph (the same one handed again counts too) drops the kept tree.
+    search.SetGraph(grid.shared);
+    ASSERT_EQ(search.Calculate(at(30 * n + 30), at(target), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    ASSERT_EQ(search.Calculate(at(29 * n + 30), at(target), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_TRUE(search.ReusedBackwardTree());
+    search.SetGraph(grid.shared);
+    ASSERT_EQ(search.Calculate(at(29 * n + 30), at(target), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_FALSE(search.ReusedBackwardTree());
 }
