@@ -460,3 +460,69 @@ TEST(RouteSearchTest, ARecalculationToTheSameTargetReusesTheBackwardTree) {
               static_cast<std::int32_t>(SearchOutcome::Found));
     EXPECT_FALSE(search.ReusedBackwardTree());
 }
+
+TEST(RouteSearchTest, EndsInsideLinksBecomePartialFirstAndLastElements) {
+    const TextNetwork net = ParseTextNetwork("a-----b-----c-----d\n");
+    Searcher s(net.network);
+    ASSERT_TRUE(s.fixture.loaded);
+    auto point = [&net](char letter) { return At(net.network, net.crossings.at(letter)); };
+    auto on = [&](char from, char to, float along) {
+        RoutePointCandidate c;
+        c.objectId = net.RoadBetween(from, to).linkId;
+        c.referencePoint = point(from);
+        c.distanceAlong = along;
+        const GeoPointF a = point(from), b = point(to);
+        const float t = along / static_cast<float>(FlatDistance(a, b.x, b.y));
+        c.placedPoint = GeoPointF{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        return c;
+    };
+    const std::uint32_t ab = net.RoadBetween('a', 'b').linkId;
+    const std::uint32_t bc = net.RoadBetween('b', 'c').linkId;
+    const std::uint32_t cd = net.RoadBetween('c', 'd').linkId;
+    CrossingPtr b = s.fixture.Open(net.crossings.at('b'));
+    const std::int32_t roadLength =
+        static_cast<std::int32_t>(s.fixture.graph.FindLinkLength(*b, bc)); // every road is as long
+
+    struct Case {
+        const char* name;
+        RoutePointCandidate start;
+        RoutePointCandidate target;
+        std::vector<std::uint32_t> links;
+        std::vector<std::int32_t> lengths;
+    };
+    const Case cases[] = {
+        {"across a middle road",
+         on('a', 'b', 30),
+         on('c', 'd', 20),
+         {ab, bc, cd},
+         {roadLength - 30, roadLength, 20}},
+        {"from the far part of the start road",
+         on('a', 'b', 200),
+         on('b', 'c', 100),
+         {ab, bc},
+         {roadLength - 200, 100}},
+        {"on one road, target ahead", on('b', 'c', 40), on('b', 'c', 150), {bc}, {110}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(s.search.Calculate(c.start, c.target, RouteSearchRequest()),
+                  static_cast<std::int32_t>(SearchOutcome::Found))
+            << c.name;
+        const std::vector<RouteElement>& route = s.search.GetRoute()->elements;
+        std::vector<std::uint32_t> links;
+        std::vector<std::int32_t> lengths;
+        for (const RouteElement& e : route) {
+            links.push_back(e.linkId);
+            lengths.push_back(e.length);
+        }
+        EXPECT_EQ(links, c.links) << c.name;
+        EXPECT_EQ(lengths, c.lengths) << c.name;
+        ASSERT_FALSE(route.empty());
+        EXPECT_EQ(route.front().startPoint.x, c.start.placedPoint.x) << c.name;
+        EXPECT_EQ(s.search.GetRoute()->target.x, c.target.placedPoint.x) << c.name;
+        std::int32_t total = 0;
+        for (std::int32_t l : lengths) {
+            total += l;
+        }
+        EXPECT_EQ(s.search.GetTotalLength(), static_cast<float>(total)) << c.name;
+    }
+}

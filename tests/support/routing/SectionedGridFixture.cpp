@@ -34,7 +34,8 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
         road.to = to;
         road.linkId = link;
         link += 2;
-        road.lengthMetres = straight + (mainRoad ? 0 : static_cast<std::uint32_t>(random() % 40) * 5);
+        road.lengthMetres =
+            straight + (mainRoad ? 0 : static_cast<std::uint32_t>(random() % 40) * 5);
         road.roadClass = mainRoad ? 1 : static_cast<std::uint8_t>(3 + random() % 4);
         const int d = static_cast<int>(random() % 100);
         road.direction = mainRoad ? 2 : d < o.oneWayPercent / 2 ? 1 : d < o.oneWayPercent ? 3 : 2;
@@ -120,7 +121,9 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
     loaded = LoadRouteData(graph, L"\\Maps\\Grid\\Route.rd");
 }
 
-SectionedGridFixture::~SectionedGridFixture() { SetRouteCacheBudget(previousBudget); }
+SectionedGridFixture::~SectionedGridFixture() {
+    SetRouteCacheBudget(previousBudget);
+}
 
 CrossingRef SectionedGridFixture::Ref(int crossing) const {
     return CrossingRef::At(fineFiles.positions.at(static_cast<std::size_t>(crossing)), 0);
