@@ -7,12 +7,6 @@
 #include <random>
 #include <utility>
 
-namespace {
-
-constexpr std::uint32_t kMergedStart = 1000000; // the first link id of section 1
-
-} // namespace
-
 SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
     : options(o), previousBudget(RouteCacheBudget()) {
     SetRouteCacheBudget(4096);
@@ -25,8 +19,11 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
         }
     }
     auto main = [&o](int line) { return line % o.stride == 0; };
-    // Each fine road: its link id from `from` to `to`.
-    std::map<std::pair<int, int>, std::uint32_t> fineLinks;
+    // The road from crossing i to its east and south neighbour: link id (+1 the other way)
+    // and length.
+    const auto count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+    std::vector<std::uint32_t> eastLink(count), southLink(count), eastLength(count),
+        southLength(count);
     std::uint32_t link = 2;
     auto road = [&](int from, int to, bool mainRoad, std::uint32_t straight) {
         RouteRoad road;
@@ -40,21 +37,20 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
         const int d = static_cast<int>(random() % 100);
         road.direction = mainRoad ? 2 : d < o.oneWayPercent / 2 ? 1 : d < o.oneWayPercent ? 3 : 2;
         fine.AddRoad(road);
-        fineLinks[{from, to}] = road.linkId;
-        fineLinks[{to, from}] = road.linkId + 1;
-        return road.lengthMetres;
+        const auto i = static_cast<std::size_t>(from);
+        (to == from + 1 ? eastLink : southLink)[i] = road.linkId;
+        (to == from + 1 ? eastLength : southLength)[i] = road.lengthMetres;
     };
     const auto dx = static_cast<std::uint32_t>(o.step * 111000.0f * 0.61f) + 5;
     const auto dy = static_cast<std::uint32_t>(o.step * 111000.0f) + 5;
-    std::map<std::pair<int, int>, std::uint32_t> lengths;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
             const int at = r * n + c;
             if (c + 1 < n) {
-                lengths[{at, at + 1}] = road(at, at + 1, main(r), dx);
+                road(at, at + 1, main(r), dx);
             }
             if (r + 1 < n) {
-                lengths[{at, at + n}] = road(at, at + n, main(c), dy);
+                road(at, at + n, main(c), dy);
             }
         }
     }
@@ -68,15 +64,16 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
         }
     }
     std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> chains;
-    std::uint32_t merged = kMergedStart;
+    // Section 1's link ids follow those of section 0.
+    const std::uint32_t mergedStart = link;
+    std::uint32_t merged = mergedStart;
     auto stretch = [&](int from, int to, int stepBy) {
         std::vector<std::uint32_t> forward;
-        std::vector<std::uint32_t> backward;
         std::uint32_t length = 0;
         for (int at = from; at != to; at += stepBy) {
-            forward.push_back(fineLinks.at({at, at + stepBy}));
-            backward.insert(backward.begin(), fineLinks.at({at + stepBy, at}));
-            length += lengths.at({at, at + stepBy});
+            const auto i = static_cast<std::size_t>(at);
+            forward.push_back(stepBy == 1 ? eastLink[i] : southLink[i]);
+            length += stepBy == 1 ? eastLength[i] : southLength[i];
         }
         RouteRoad road;
         road.from = upper.at(from);
@@ -86,8 +83,7 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
         road.roadClass = 1;
         road.direction = 2;
         coarse.AddRoad(road);
-        chains.push_back({merged, forward});
-        (void)backward;
+        chains.push_back({merged, std::move(forward)});
         merged += 2;
     };
     for (int r = 0; r < n; r += o.stride) {
@@ -113,7 +109,7 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
     top.name = L"Net1.dat";
     top.indexName = L"Net1.idx";
     top.files = coarseFiles;
-    top.optimizationStart = static_cast<std::int32_t>(kMergedStart);
+    top.optimizationStart = static_cast<std::int32_t>(mergedStart);
     RouteDataWriter writer;
     writer.AddSection(base).AddSection(top);
     writer.SetObjectToSegment(L"O2SFsr", chains);
