@@ -65,6 +65,51 @@ bool RouteSearch::SameCandidate(const RoutePointCandidate& a, const RoutePointCa
            a.viaRadius == b.viaRadius;
 }
 
+void RouteSearch::ParamsFromCalculationParameters(RoutingParameters& out,
+                                                  const RouteCalculationParameters& in) {
+    RoutingParameters p;
+    p.routeType = in.mode;
+    p.vehicleProfile = in.profileFlag;
+    p.preferenceFactors[5] = in.weightA;
+    for (int i = 0; i < 8; ++i) {
+        p.preferenceLevels[i] = in.reservedA[i];
+        p.preferenceLevels[8 + i] = in.reservedB[i];
+        if (in.speedsB[i] != 0) {
+            p.classSpeeds[i] = static_cast<float>(static_cast<std::int16_t>(in.speedsB[i]));
+        }
+        if (in.speedsA[i] != 0) {
+            p.classSpeeds[8 + i] = static_cast<float>(static_cast<std::int16_t>(in.speedsA[i]));
+        }
+    }
+    p.preferenceLevels[16] = in.valueC;
+    p.preferenceLevels[17] = in.valueD;
+    p.mixedWeight = in.weightB;
+    p.BuildCostTable();
+    out = p;
+}
+
+void RouteSearch::CalculationParametersFromParams(RouteCalculationParameters& out,
+                                                  const RoutingParameters& in) {
+    RouteCalculationParameters p(1, 1);
+    p.mode = in.routeType;
+    p.profileFlag = in.vehicleProfile;
+    p.weightA = in.preferenceFactors[5];
+    // Levels outside 0..5 count as the nearest valid level.
+    auto factorOf = [&in](std::int32_t level) {
+        return static_cast<std::int32_t>(in.preferenceFactors[std::clamp(level, 0, 5)]);
+    };
+    for (int i = 0; i < 8; ++i) {
+        p.reservedA[i] = factorOf(in.preferenceLevels[i]);
+        p.reservedB[i] = factorOf(in.preferenceLevels[8 + i]);
+        p.speedsB[i] = static_cast<std::uint16_t>(static_cast<std::int32_t>(in.classSpeeds[i]));
+        p.speedsA[i] = static_cast<std::uint16_t>(static_cast<std::int32_t>(in.classSpeeds[8 + i]));
+    }
+    p.valueC = factorOf(in.preferenceLevels[16]);
+    p.valueD = factorOf(in.preferenceLevels[17]);
+    p.weightB = in.mixedWeight;
+    out = p;
+}
+
 std::int32_t RouteSearch::TopSection(float distance) const {
     const std::uint16_t sections = graph_ ? graph_->GetSectionCount() : 0;
     if (distance < kSection1Distance || sections < 2) {

@@ -15,6 +15,7 @@
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
 #include "navlib/records/CrossingRef.h"
+#include "navlib/records/RouteCalculationParameters.h"
 #include "routing/Crossing.h"
 #include "routing/IRouteProgress.h"
 #include "routing/LinkCost.h"
@@ -70,6 +71,16 @@ public:
     void SetGraph(const RoutingGraphPtr& graph);
     void GetGraph(RoutingGraphPtr& out) const { out = graph_; }
     bool LoadZones(const wchar_t* mapPath) { return zones_.LoadZones(mapPath); }
+
+    // The cost parameters a caller's calculation parameters stand for: the defaults with the
+    // route type, vehicle profile, class speeds (0 keeps the default) and preference levels,
+    // preference factor 5 and the mixed weight taken over; the routing factors stay 1.0.
+    static void ParamsFromCalculationParameters(RoutingParameters& out,
+                                                const RouteCalculationParameters& in);
+    // The other way: the level words receive the preference factor of each level (its
+    // integer part), the speeds the class speeds truncated.
+    static void CalculationParametersFromParams(RouteCalculationParameters& out,
+                                                const RoutingParameters& in);
 
     // The highest section a route over the straight-line distance would use.
     std::int32_t TopSection(float distance) const;

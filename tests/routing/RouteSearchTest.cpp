@@ -526,3 +526,65 @@ TEST(RouteSearchTest, EndsInsideLinksBecomePartialFirstAndLastElements) {
         EXPECT_EQ(s.search.GetTotalLength(), static_cast<float>(total)) << c.name;
     }
 }
+
+TEST(RouteSearchTest, TheTopSectionFollowsTheDistanceAndTheSectionCount) {
+    SectionedGridOptions options;
+    options.n = 9;
+    SectionedGridFixture two(options);
+    ASSERT_TRUE(two.loaded);
+    Searcher one(Grid(3, 1, 0));
+    ASSERT_TRUE(one.fixture.loaded);
+    RouteSearch search;
+    EXPECT_EQ(search.TopSection(100000.0f), 0) << "no graph";
+    search.SetGraph(two.shared);
+    struct Case {
+        float distance;
+        std::int16_t keyZeroSpeed;
+        std::int32_t twoSections;
+    };
+    const Case cases[] = {
+        {4999.0f, 10, 0},  {5000.0f, 10, 1},  {39999.0f, 11, 1},
+        {60000.0f, 10, 1}, {60000.0f, 11, 1}, {200000.0f, 11, 1},
+    };
+    for (const Case& c : cases) {
+        search.GetParams()->costTable[0] = c.keyZeroSpeed;
+        EXPECT_EQ(search.TopSection(c.distance), c.twoSections) << c.distance;
+        EXPECT_EQ(one.search.TopSection(c.distance), 0) << "one section, " << c.distance;
+    }
+}
+
+TEST(RouteSearchTest, CalculationParametersConvertBothWays) {
+    RouteCalculationParameters in(2, 5);
+    in.speedsB[3] = 77;
+    in.speedsA[1] = 0; // keeps the default of class 9
+    in.reservedA[2] = 4;
+    in.valueC = 9; // beyond the levels
+    in.weightA = 0.5f;
+    in.weightB = 0.7f;
+    in.factors[0] = 3.0f; // not taken over
+    RoutingParameters p;
+    RouteSearch::ParamsFromCalculationParameters(p, in);
+    const RoutingParameters defaults;
+    EXPECT_EQ(p.routeType, 2);
+    EXPECT_EQ(p.vehicleProfile, 5);
+    EXPECT_EQ(p.classSpeeds[3], 77.0f);
+    EXPECT_EQ(p.classSpeeds[9], defaults.classSpeeds[9]);
+    EXPECT_EQ(p.preferenceLevels[2], 4);
+    EXPECT_EQ(p.preferenceLevels[16], 9);
+    EXPECT_EQ(p.preferenceFactors[5], 0.5f);
+    EXPECT_EQ(p.mixedWeight, 0.7f);
+    EXPECT_EQ(p.routingFactors[0], 1.0f);
+    EXPECT_EQ(p.costTable[3], 77) << "the cost table is rebuilt";
+
+    RouteCalculationParameters back(1, 1);
+    RouteSearch::CalculationParametersFromParams(back, p);
+    EXPECT_EQ(back.mode, 2);
+    EXPECT_EQ(back.profileFlag, 5);
+    EXPECT_EQ(back.speedsB[3], 77);
+    EXPECT_EQ(back.speedsA[1], static_cast<std::uint16_t>(defaults.classSpeeds[9]));
+    EXPECT_EQ(back.reservedA[2], static_cast<std::int32_t>(defaults.preferenceFactors[4]))
+        << "a level word receives its level's factor";
+    EXPECT_EQ(back.valueC, 0) << "level 9 counts as level 5, whose factor is 0.5";
+    EXPECT_EQ(back.weightA, 0.5f);
+    EXPECT_EQ(back.weightB, 0.7f);
+}
