@@ -129,8 +129,13 @@ bool RouteSearch::ReuseTest(std::int32_t top, float distance) const {
            distance >= kSection1Distance;
 }
 
+bool RouteSearch::SameTailCrossing(const CrossingRef& a, const CrossingRef& b) {
+    return a.page == b.page && a.offset == b.offset && a.section == b.section && a.aux == b.aux;
+}
+
 void RouteSearch::ResetCache(float distance) {
     cache_.firstPhase = true;
+    cache_.tail = BackwardCache::Tail{};
     cache_.saved[0].Free();
     cache_.saved[1].Free();
     cache_.distance = distance;
@@ -1083,6 +1088,15 @@ std::int32_t RouteSearch::TraceTree(std::vector<RouteElement>& out, CrossingRef&
             point = g->GetCoordinates();
             at = g->GetRef();
         }
+        if (!forward && top_ > 0 && tailLinks_.count(id) != 0) {
+            const std::vector<RouteElement>& tail = cache_.tail.elements;
+            auto from = std::find_if(tail.begin(), tail.end(),
+                                     [id](const RouteElement& t) { return t.linkId == id; });
+            const std::vector<RouteElement> rest(from, tail.end());
+            out.insert(out.end(), rest.begin(), rest.end());
+            p = h->GetRef();
+            return 2;
+        }
         const float length = static_cast<float>(it->GetLength());
         const std::uint32_t k = it->GetCostClass();
         MakeRouteElement(e, id, length, FlagBytes(k, it->GetDirection()), point,
@@ -1155,23 +1169,39 @@ void RouteSearch::BuildRoute(RouteElements& route) {
             }
         }
         // The backward tree from the meeting in the top section, then down its transitions
-        // through the saved lower sections to the target.
-        std::vector<RouteElement> part;
-        CrossingRef q = meet_;
-        TraceTree(part, q, stores_.tables[top_], false);
-        r.insert(r.end(), part.begin(), part.end());
-        for (int guard = 0; guard < SearchStores::kSections; ++guard) {
-            auto down = backwardTransitions_.find(q);
-            if (down == backwardTransitions_.end()) {
-                break;
+        // through the saved lower sections to the target. The backward part of the previous
+        // route lies on the same kept tree: a meeting at the same crossing takes it whole, a
+        // trace that reaches one of its links takes the rest of it from there.
+        tailUsed_ = false;
+        const BackwardCache::Tail& tail = cache_.tail;
+        if (!tail.elements.empty() && SameTailCrossing(tail.meet, meet_)) {
+            r.insert(r.end(), tail.elements.begin(), tail.elements.end());
+            tailUsed_ = true;
+        } else {
+            tailLinks_.clear();
+            for (const RouteElement& e : tail.elements) {
+                if (e.linkId != kPlaceholderLink) {
+                    tailLinks_.insert(e.linkId);
+                }
             }
-            q = down->second;
-            if (q.section >= 2) {
-                break;
+            std::vector<RouteElement> backward;
+            CrossingRef q = meet_;
+            std::int32_t traced = TraceTree(backward, q, stores_.tables[top_], false);
+            for (int guard = 0; traced != 2 && guard < SearchStores::kSections; ++guard) {
+                auto down = backwardTransitions_.find(q);
+                if (down == backwardTransitions_.end()) {
+                    break;
+                }
+                q = down->second;
+                if (q.section >= 2) {
+                    break;
+                }
+                traced = TraceTree(backward, q, cache_.saved[q.section], false);
             }
-            part.clear();
-            TraceTree(part, q, cache_.saved[q.section], false);
-            r.insert(r.end(), part.begin(), part.end());
+            tailUsed_ = traced == 2;
+            cache_.tail.meet = meet_;
+            cache_.tail.elements = backward;
+            r.insert(r.end(), backward.begin(), backward.end());
         }
         CompleteEnds(r);
     }

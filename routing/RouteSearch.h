@@ -88,6 +88,8 @@ public:
     std::int32_t UsedTopSection() const { return top_; }
     // Whether the last run used the kept backward tree instead of searching it again.
     bool ReusedBackwardTree() const { return reused_; }
+    // Whether the last built route took the backward part of the route before it.
+    bool TailReused() const { return tailUsed_; }
     // Crossings taken from the queues by the last run's phases.
     std::uint32_t BackwardSteps() const { return backwardSteps_; }
     std::uint32_t ForwardSteps() const { return forwardStepsTotal_; }
@@ -115,8 +117,15 @@ private:
         float thresholds[4] = {80.0f, 200.0f, 3.0f, 3.0f};
         CrossingRef startCrossing;
         CrossingRef targetCrossing;
+        // The backward part of the last route built on the kept tree, before the target end
+        // was completed.
+        struct Tail {
+            CrossingRef meet{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
+            std::vector<RouteElement> elements;
+        } tail;
     };
 
+    static bool SameTailCrossing(const CrossingRef& a, const CrossingRef& b);
     static bool SameCandidate(const RoutePointCandidate& a, const RoutePointCandidate& b);
     bool ReuseTest(std::int32_t top, float distance) const;
     void ResetCache(float distance);
@@ -213,7 +222,8 @@ private:
     CrossingRef meet_;
     CrossingRef meetFar_;
     RouteElement meetLinkElement_;
-    std::uint16_t meetSection_ = 0;
+    bool tailUsed_ = false;
+    std::set<std::uint32_t> tailLinks_;
     std::int32_t forwardSteps_ = 0;
     std::uint32_t backwardSteps_ = 0;
     std::uint32_t forwardStepsTotal_ = 0;

@@ -424,6 +424,11 @@ TEST(RouteSearchTest, ARecalculationToTheSameTargetReusesTheBackwardTree) {
         {"first run", 30 * n + 30, 1, false},
         {"nearer start", 29 * n + 30, 1, true},
         {"a little nearer again", 30 * n + 29, 1, true},
+        // Starts whose routes meet the kept tree elsewhere and join the route before on the way.
+        {"further west", 30 * n + 18, 1, true},
+        {"further north", 18 * n + 30, 1, true},
+        {"far west", 30 * n + 10, 1, true},
+        {"south-west", 33 * n + 5, 1, true},
         {"without the reuse flag", 30 * n + 30, 0, false},
         {"more than 1.2 x as far", 40 * n + 40, 1, false},
         {"closer than 5000 m", 3 * n + 3, 1, false},
@@ -439,6 +444,9 @@ TEST(RouteSearchTest, ARecalculationToTheSameTargetReusesTheBackwardTree) {
             EXPECT_EQ(search.UsedTopSection(), 1) << step.name;
         }
         EXPECT_EQ(search.BackwardSteps() == 0, step.reused) << step.name;
+        search.GetRoute();
+        EXPECT_EQ(search.TailReused(), step.reused)
+            << step.name << ": the backward part of the route before is taken over";
         const float found = RouteCost(grid.graph, cost, search.GetRoute()->elements,
                                       grid.Ref(step.start), grid.Ref(target));
         const std::map<std::int32_t, float> all =
