@@ -22,19 +22,24 @@ constexpr std::int32_t kBackwardLimit = 5000;
 // The single-section forward run ends this many crossings after its first meeting candidate.
 constexpr std::int32_t kForwardAfterMeet = 25;
 
-bool SamePoint(const GeoPointF& a, const GeoPointF& b) { return a.x == b.x && a.y == b.y; }
+bool SamePoint(const GeoPointF& a, const GeoPointF& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
-double Distance(const GeoPointF& a, const GeoPointF& b) { return FlatDistance(a, b.x, b.y); }
+double Distance(const GeoPointF& a, const GeoPointF& b) {
+    return FlatDistance(a, b.x, b.y);
+}
 
-std::uint32_t DefaultClock() { return GetTickCount(); }
+std::uint32_t DefaultClock() {
+    return GetTickCount();
+}
 
 } // namespace
 
 RouteSearch::RouteSearch(Clock clock) : clock_(clock ? std::move(clock) : Clock(DefaultClock)) {
     cache_.startCrossing = CrossingRef{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
     cache_.targetCrossing = cache_.startCrossing;
-    const RoutePointCandidate none{
-        {FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, kNoObject, 0.0f, 0};
+    const RoutePointCandidate none{{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, kNoObject, 0.0f, 0};
     cache_.start = none;
     cache_.target = none;
     route_ = RouteElementsPtr(new RouteElements());
@@ -45,7 +50,9 @@ RouteSearch::~RouteSearch() = default;
 void RouteSearch::SetGraph(const RoutingGraphPtr& graph) {
     if (!(graph == graph_)) {
         current_.release();
-        history_.reset();
+        for (auto& h : history_) {
+            h.reset();
+        }
         graph_ = graph;
     }
     cache_.firstPhase = true;
@@ -56,6 +63,51 @@ bool RouteSearch::SameCandidate(const RoutePointCandidate& a, const RoutePointCa
            a.referencePoint.x == b.referencePoint.x && a.referencePoint.y == b.referencePoint.y &&
            a.distanceAlong == b.distanceAlong && a.objectId == b.objectId &&
            a.viaRadius == b.viaRadius;
+}
+
+void RouteSearch::ParamsFromCalculationParameters(RoutingParameters& out,
+                                                  const RouteCalculationParameters& in) {
+    RoutingParameters p;
+    p.routeType = in.mode;
+    p.vehicleProfile = in.profileFlag;
+    p.preferenceFactors[5] = in.weightA;
+    for (int i = 0; i < 8; ++i) {
+        p.preferenceLevels[i] = in.reservedA[i];
+        p.preferenceLevels[8 + i] = in.reservedB[i];
+        if (in.speedsB[i] != 0) {
+            p.classSpeeds[i] = static_cast<float>(static_cast<std::int16_t>(in.speedsB[i]));
+        }
+        if (in.speedsA[i] != 0) {
+            p.classSpeeds[8 + i] = static_cast<float>(static_cast<std::int16_t>(in.speedsA[i]));
+        }
+    }
+    p.preferenceLevels[16] = in.valueC;
+    p.preferenceLevels[17] = in.valueD;
+    p.mixedWeight = in.weightB;
+    p.BuildCostTable();
+    out = p;
+}
+
+void RouteSearch::CalculationParametersFromParams(RouteCalculationParameters& out,
+                                                  const RoutingParameters& in) {
+    RouteCalculationParameters p(1, 1);
+    p.mode = in.routeType;
+    p.profileFlag = in.vehicleProfile;
+    p.weightA = in.preferenceFactors[5];
+    // Levels outside 0..5 count as the nearest valid level.
+    auto factorOf = [&in](std::int32_t level) {
+        return static_cast<std::int32_t>(in.preferenceFactors[std::clamp(level, 0, 5)]);
+    };
+    for (int i = 0; i < 8; ++i) {
+        p.reservedA[i] = factorOf(in.preferenceLevels[i]);
+        p.reservedB[i] = factorOf(in.preferenceLevels[8 + i]);
+        p.speedsB[i] = static_cast<std::uint16_t>(static_cast<std::int32_t>(in.classSpeeds[i]));
+        p.speedsA[i] = static_cast<std::uint16_t>(static_cast<std::int32_t>(in.classSpeeds[8 + i]));
+    }
+    p.valueC = factorOf(in.preferenceLevels[16]);
+    p.valueD = factorOf(in.preferenceLevels[17]);
+    p.weightB = in.mixedWeight;
+    out = p;
 }
 
 std::int32_t RouteSearch::TopSection(float distance) const {
@@ -77,8 +129,13 @@ bool RouteSearch::ReuseTest(std::int32_t top, float distance) const {
            distance >= kSection1Distance;
 }
 
+bool RouteSearch::SameTailCrossing(const CrossingRef& a, const CrossingRef& b) {
+    return a.page == b.page && a.offset == b.offset && a.section == b.section && a.aux == b.aux;
+}
+
 void RouteSearch::ResetCache(float distance) {
     cache_.firstPhase = true;
+    cache_.tail = BackwardCache::Tail{};
     cache_.saved[0].Free();
     cache_.saved[1].Free();
     cache_.distance = distance;
@@ -86,9 +143,9 @@ void RouteSearch::ResetCache(float distance) {
                                                 {120.0f, 600.0f, 300.0f, 300.0f},
                                                 {100.0f, 400.0f, 200.0f, 200.0f},
                                                 {120.0f, 400.0f, 300.0f, 300.0f}};
-    const std::int32_t set =
-        parameters_.thresholdSet >= 0 && parameters_.thresholdSet <= 2 ? parameters_.thresholdSet
-                                                                       : 3;
+    const std::int32_t set = parameters_.thresholdSet >= 0 && parameters_.thresholdSet <= 2
+                                 ? parameters_.thresholdSet
+                                 : 3;
     std::copy(kThresholds[set], kThresholds[set] + 4, cache_.thresholds);
     cache_.resultValid = false;
 }
@@ -98,11 +155,17 @@ void RouteSearch::SaveFirstPhase() {
     cache_.parameters = parameters_;
     cache_.topSection = top_;
     cache_.target = target_;
-    // The live table of section 0 takes the forward marks next; it keeps its budget.
-    const std::uint32_t budget = stores_.tables[0].PageBudget() * 4u;
-    const std::uint32_t crossings = stores_.tables[0].CrossingCount();
-    stores_.tables[0].HandOver(cache_.saved[0]);
-    stores_.tables[0].Init(budget, crossings);
+    // The backward marks below the top section move to the saved tables; the live tables
+    // take the forward marks next and keep their budgets. The top section's table keeps its
+    // backward marks: the forward search meets them there.
+    const std::int32_t moved = std::max(top_, 1);
+    for (std::int32_t t = 0; t < moved && t < 2; ++t) {
+        CrossingTable& live = stores_.tables[t];
+        const std::uint32_t budget = live.PageBudget() * 4u;
+        const std::uint32_t crossings = live.CrossingCount();
+        live.HandOver(cache_.saved[t]);
+        live.Init(budget, crossings);
+    }
 }
 
 std::uint32_t RouteSearch::LinkMode() const {
@@ -164,8 +227,8 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
         observer_->SetProgress(1);
     }
     cost_ = std::make_unique<LinkCost>(parameters_, liveSpeeds_);
-    ends_ = std::make_unique<SearchEnds>(*graph_, *cost_, parameters_.GetDistanceWeight(),
-                                         stores_, LinkMode(), startFlag_);
+    ends_ = std::make_unique<SearchEnds>(*graph_, *cost_, parameters_.GetDistanceWeight(), stores_,
+                                         LinkMode(), startFlag_);
 
     const float d = static_cast<float>(Distance(start.placedPoint, target.placedPoint));
     target_ = target;
@@ -190,8 +253,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
 
     // The kept target crossing serves only the very candidate it was placed for.
     CrossingRef targetRef;
-    if (SameCandidate(target, cache_.target) &&
-        cache_.targetCrossing.page != RecordPos::kNoPage) {
+    if (SameCandidate(target, cache_.target) && cache_.targetCrossing.page != RecordPos::kNoPage) {
         targetRef = cache_.targetCrossing;
     } else if (!PlaceEnd(target, targetRef)) {
         return static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced);
@@ -217,29 +279,62 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
     start_ = start;
     stores_.sameLink = false;
     top_ = TopSection(d2);
-    if (top_ != 0) {
-        // Climbing into coarser sections is not part of this search: it stays in section 0,
-        // whose crossing table then holds as many marks as its budget allows.
-        top_ = 0;
+    met_ = false;
+    restartTop_ = -1;
+    for (auto& h : history_) {
+        h.reset();
     }
 
-    // The backward phase.
-    if (request.reuseFlag == 0 || !ReuseTest(top_, d2)) {
-        ResetCache(d2);
-        stores_.Reset(*graph_);
-        for (CrossingTable& t : cache_.saved) {
-            t.Free();
+    // The backward phase, again with a lower top section when it could not finish.
+    for (;;) {
+        if (request.reuseFlag == 0 || !ReuseTest(top_, d2)) {
+            ResetCache(d2);
+            stores_.Reset(*graph_);
+            backwardTransitions_.clear();
+            forwardTransitions_.clear();
+            if (restartTop_ >= 0) {
+                top_ = restartTop_;
+            }
+            SetNearReference(*startCrossing);
+            const SearchOutcome seeded =
+                ends_->SeedBackward(*startCrossing, start, *targetCrossing, target);
+            if (seeded != SearchOutcome::Seeded) {
+                return static_cast<std::int32_t>(seeded);
+            }
         }
-        const SearchOutcome seeded =
-            ends_->SeedBackward(*startCrossing, start, *targetCrossing, target);
-        if (seeded != SearchOutcome::Seeded) {
-            return static_cast<std::int32_t>(seeded);
+        cache_.target = target;
+        forwardTransitions_.clear();
+        if (!cache_.firstPhase) {
+            reused_ = true;
+            if (observer_ != nullptr) {
+                lastProgress_ = std::min(lastProgress_, 80);
+                observer_->SetProgress(lastProgress_);
+            }
+            break;
         }
-    }
-    cache_.target = target;
-    if (cache_.firstPhase) {
-        const std::int32_t r = RunSingle(false);
-        stores_.queues[0].Clear();
+        std::int32_t r = kDone;
+        if (top_ == 0) {
+            r = RunSingle(false);
+            stores_.queues[0].Clear();
+        } else {
+            r = Climb(false, false);
+            if (r == kClimbed) {
+                r = RunTop(false);
+                if (r == kEmpty) {
+                    r = static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
+                }
+            }
+        }
+        if (r == kOtherSide || r == static_cast<std::int32_t>(SearchOutcome::TopSectionFailed)) {
+            for (SearchQueue& q : stores_.queues) {
+                q.Clear();
+            }
+            restartTop_ = top_ - 1;
+            if (restartTop_ < 0) {
+                return static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
+            }
+            continue;
+        }
         if (r == kEmpty) {
             return static_cast<std::int32_t>(SearchOutcome::NoRoute);
         }
@@ -250,25 +345,37 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
             return static_cast<std::int32_t>(SearchOutcome::TableFull);
         }
         SaveFirstPhase();
-    } else {
-        reused_ = true;
-        if (observer_ != nullptr) {
-            lastProgress_ = std::min(lastProgress_, 80);
-            observer_->SetProgress(lastProgress_);
-        }
+        break;
     }
 
-    // The forward phase.
+    // The forward phase, on fresh tables below the top section.
     startCrossing = graph_->OpenCrossing(cache_.startCrossing);
     if (!startCrossing || !startCrossing->IsValid()) {
         return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
+    }
+    for (std::int32_t t = 0; t < top_ && t < SearchStores::kSections; ++t) {
+        CrossingTable& table = stores_.tables[t];
+        table.Init(static_cast<std::uint32_t>(table.PageBudget()) * 4u,
+                   graph_->GetSectionCrossingCount(static_cast<std::uint16_t>(t)));
+        stores_.queues[t].Clear();
+    }
+    if (top_ != 0) {
+        stores_.queues[top_].Clear();
     }
     const SearchOutcome seeded = ends_->SeedForward(*startCrossing, start, target);
     if (seeded != SearchOutcome::Seeded) {
         return static_cast<std::int32_t>(seeded);
     }
-    std::int32_t r = RunSingle(true);
-    stores_.queues[0].Clear();
+    std::int32_t r = kDone;
+    if (top_ == 0) {
+        r = RunSingle(true);
+        stores_.queues[0].Clear();
+    } else {
+        r = Climb(true, true);
+        if (r == kClimbed) {
+            r = BestTopMeet() ? kDone : kEmpty;
+        }
+    }
     if (r == kEmpty) {
         r = static_cast<std::int32_t>(SearchOutcome::NoRoute);
     } else if (r == kRefused) {
@@ -304,7 +411,8 @@ bool RouteSearch::Poll() {
     return true;
 }
 
-std::int32_t RouteSearch::Take(bool forward, const QueueEntry& entry) {
+std::int32_t RouteSearch::Take(bool forward, const QueueEntry& entry, std::uint16_t s,
+                               bool meeting) {
     key_ = entry.cost;
     if (!current_) {
         current_ = graph_->OpenCrossing(entry.crossing);
@@ -312,14 +420,21 @@ std::int32_t RouteSearch::Take(bool forward, const QueueEntry& entry) {
         current_->MoveTo(entry.crossing);
     }
     if (!current_ || !current_->IsValid()) {
+        mark_ = CrossingTable::Sentinel();
         return kRefused;
     }
-    mark_ = stores_.tables[0].Lookup(entry.crossingNumber);
+    mark_ = stores_.tables[s].Lookup(entry.crossingNumber);
     if (mark_ == CrossingTable::Sentinel()) {
         return kRefused;
     }
     mark_->Set(forward ? CrossingMark::kForward : CrossingMark::kBackward);
     mark_->SetCost(key_);
+    ++(forward ? forwardStepsTotal_ : backwardSteps_);
+    if (meeting && mark_->Has(forward ? CrossingMark::kBackward : CrossingMark::kForward)) {
+        meet_ = current_->GetRef();
+        meetTime_ = clock_();
+        met_ = true;
+    }
     return kContinue;
 }
 
@@ -337,11 +452,10 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
     CrossingTable& saved = cache_.saved[0];
     while (!queue.IsEmpty()) {
         const QueueEntry entry = queue.PopMin();
-        if (Take(forward, entry) != kContinue) {
+        if (Take(forward, entry, 0, false) != kContinue) {
             return kRefused;
         }
         if (!forward) {
-            ++backwardSteps_;
             ++candidates_;
             if (mark_->Has(CrossingMark::kForward)) {
                 found_ = true;
@@ -350,7 +464,6 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
                 return kDone;
             }
         } else {
-            ++forwardStepsTotal_;
             ++forwardSteps_;
             if (forwardSteps_ == 1 && stores_.sameLink) {
                 meet_ = current_->GetRef();
@@ -383,7 +496,7 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
                 return kDone;
             }
         }
-        if (Expand(forward, forward) == kRefused) {
+        if (Expand(forward, 0, forward) == kRefused) {
             return kRefused;
         }
         if (!forward && !Poll()) {
@@ -393,13 +506,14 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
     return found_ ? kDone : kEmpty;
 }
 
-std::int32_t RouteSearch::Expand(bool forward, bool linkMeets) {
-    if (!history_) {
-        history_ = std::make_unique<SearchPathHistory>(*graph_, stores_.tables[0]);
+std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) {
+    std::unique_ptr<SearchPathHistory>& history = history_[s];
+    if (!history) {
+        history = std::make_unique<SearchPathHistory>(*graph_, stores_.tables[s]);
     }
     const CrossingRef here = current_->GetRef();
-    history_->SetAnchor(here);
-    if (graph_->GetSectionCount() == 1 && !zones_.IsPageAllowed(here.page)) {
+    history->SetAnchor(here);
+    if (s + 1 == graph_->GetSectionCount() && !zones_.IsPageAllowed(here.page)) {
         return kContinue;
     }
     const std::uint8_t own = forward ? CrossingMark::kForward : CrossingMark::kBackward;
@@ -415,18 +529,17 @@ std::int32_t RouteSearch::Expand(bool forward, bool linkMeets) {
         }
     }
     const bool extras = current_->HasExtras();
-    SearchQueue& queue = stores_.queues[0];
-    CrossingTable& table = stores_.tables[0];
+    SearchQueue& queue = stores_.queues[s];
+    CrossingTable& table = stores_.tables[s];
     const float key = key_;
-    for (LinkIteratorPtr it = graph_->OpenLinks(*current_, forward,
-                                                static_cast<std::uint8_t>(entryLink), mode,
-                                                history_.get());
+    for (LinkIteratorPtr it = graph_->OpenLinks(
+             *current_, forward, static_cast<std::uint8_t>(entryLink), mode, history.get());
          it && it->IsValid(); it->Next()) {
         LinkCost::Link link;
         link.costClass = it->GetCostClass();
         link.length = static_cast<float>(it->GetLength());
-        const SpeedByte* live = liveSpeeds_ ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2)
-                                            : nullptr;
+        const SpeedByte* live =
+            liveSpeeds_ ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2) : nullptr;
         link.liveEntry = live != nullptr ? &live->value : nullptr;
         link.modeRestricted = extras && ends_->DirectionsDiffer(*current_, it->GetLinkId());
         link.entryCostClass = entryCostClass;
@@ -449,9 +562,12 @@ std::int32_t RouteSearch::Expand(bool forward, bool linkMeets) {
             }
             continue;
         }
+        if (top_ != 0 && far->Has(other)) {
+            return kOtherSide;
+        }
         float n = key + c;
         const CrossingRef target = it->GetTargetRef();
-        if (far->Has(other) && start_.objectId != kNoObject) {
+        if (top_ == 0 && far->Has(other) && start_.objectId != kNoObject) {
             bool skip = false;
             for (const SearchStores::StartMark& s : stores_.startMarks) {
                 if (s.page != target.page || s.offset != target.offset) {
@@ -473,8 +589,7 @@ std::int32_t RouteSearch::Expand(bool forward, bool linkMeets) {
             }
         }
         const std::uint32_t id = far->EntryId();
-        const bool waiting = id != 0 && id <= queue.Capacity() &&
-                             queue.Entry(id).heapIndex != 0 &&
+        const bool waiting = id != 0 && id <= queue.Capacity() && queue.Entry(id).heapIndex != 0 &&
                              queue.Entry(id).crossingNumber == static_cast<std::uint32_t>(number);
         if (!waiting) {
             QueueEntry entry;
@@ -495,6 +610,320 @@ std::int32_t RouteSearch::Expand(bool forward, bool linkMeets) {
         }
     }
     return kContinue;
+}
+
+bool RouteSearch::NearlyExhausted(std::uint16_t s) const {
+    const CrossingTable& t = stores_.tables[s];
+    return static_cast<std::int32_t>(t.PageBudget()) - 1 <=
+           static_cast<std::int32_t>(t.PagesUsed());
+}
+
+std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
+    const std::uint32_t e = mark_->EntryLink();
+    if (e == CrossingMark::kNoLink) {
+        return CrossingMark::kNoLink;
+    }
+    if (parameters_.routingFactors[18] == 1.0f) {
+        for (LinkIteratorPtr it = graph_->OpenAllLinks(lower, 0, 2); it && it->IsValid();
+             it->Next()) {
+            if ((it->GetCostClass() & 2048) != 0) {
+                return CrossingMark::kNoLink;
+            }
+        }
+    }
+    LinkIteratorPtr entry = graph_->OpenAllLinks(lower, static_cast<std::uint8_t>(e), 0);
+    if (!entry || !entry->IsValid()) {
+        return CrossingMark::kNoLink;
+    }
+    const std::uint32_t k = entry->GetCostClass();
+    const std::uint32_t d = entry->GetDirection();
+    const std::uint32_t length = entry->GetLength();
+    const std::uint32_t id = entry->GetLinkId();
+    const bool entryMerged = entry->IsMergedLink();
+    std::uint32_t result = CrossingMark::kNoLink;
+    bool matched = false;
+    for (LinkIteratorPtr u = graph_->OpenAllLinks(twin, 0, 0); u && u->IsValid(); u->Next()) {
+        bool corresponds = false;
+        if (!u->IsMergedLink() || entryMerged) {
+            corresponds = u->GetCostClass() == k && u->GetDirection() == d &&
+                          u->GetLength() == length && (!matched || u->GetLinkId() == id);
+        } else {
+            corresponds = graph_->LinkStandsFor(id, u->GetLinkId());
+        }
+        if (corresponds) {
+            result = u->GetLinkNumber();
+            matched = true;
+        }
+    }
+    return result;
+}
+
+bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
+    if (top_ == 0) {
+        return false;
+    }
+    if (climbing) {
+        if (NearlyExhausted(s)) {
+            return handedUp_ >= 1;
+        }
+        const std::size_t i = s == 0 ? 0 : 1;
+        if (static_cast<float>(expansions_) <= cache_.thresholds[2 + i]) {
+            return false;
+        }
+        if (handedUp_ > 200) {
+            return true;
+        }
+        if (key_ <= cache_.thresholds[i]) {
+            return false;
+        }
+        return handedUp_ > 30;
+    }
+    if (current_ && current_->GetRef().page == nearPage_ && nearUntriggered_) {
+        const double d = Distance(current_->GetCoordinates(), nearPoint_);
+        nearLimit_ = key_ + 1000.0f;
+        if (d < 10000.0) {
+            if (nearLimit_ > 2000.0f) {
+                stopFactor_ = 1.03f;
+            } else if (nearLimit_ > 1000.0f) {
+                stopFactor_ = 1.05f;
+            }
+            nearUntriggered_ = false;
+        }
+    }
+    if (stores_.queues[s].IsEmpty()) {
+        return nearLimit_ >= 0.0f;
+    }
+    if (nearUntriggered_) {
+        return false;
+    }
+    return NearlyExhausted(s) || key_ > stopFactor_ * nearLimit_;
+}
+
+std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next) {
+    const QueueEntry entry = stores_.queues[s].PopMin();
+    if (Take(forward, entry, s, true) != kContinue) {
+        // A crossing the table cannot mark is not handed up; the climb goes on.
+        return kContinue;
+    }
+    if (current_->HasTurnTable()) {
+        return kContinue;
+    }
+    const std::uint32_t entryLink = mark_->EntryLink();
+    if (entryLink != CrossingMark::kNoLink) {
+        LinkIteratorPtr e =
+            graph_->OpenAllLinks(*current_, static_cast<std::uint8_t>(entryLink), 0);
+        if (e && e->IsValid() && e->StartsManoeuvre()) {
+            int starting = 0;
+            for (LinkIteratorPtr it = graph_->OpenAllLinks(*current_, 0, 0); it && it->IsValid();
+                 it->Next()) {
+                starting += it->StartsManoeuvre() ? 1 : 0;
+            }
+            if (starting > 1) {
+                return kContinue;
+            }
+        }
+    }
+    CrossingPtr twin = graph_->OpenBorderTwin(*current_);
+    if (!twin || !twin->IsValid() || twin->GetNumber() < 0) {
+        return handedUp_ > 0 && NearlyExhausted(s) ? kClimbed : kContinue;
+    }
+    if (CrossingExtrasPtr extras = current_->GetExtras()) {
+        if (!extras->ListA().empty() || !extras->ListB().empty()) {
+            return kContinue;
+        }
+    }
+    CrossingMark* upper =
+        stores_.tables[next].Lookup(static_cast<std::uint32_t>(twin->GetNumber()));
+    if (upper == CrossingTable::Sentinel()) {
+        return kRefused;
+    }
+    const std::uint8_t own = forward ? CrossingMark::kForward : CrossingMark::kBackward;
+    const std::uint8_t other = forward ? CrossingMark::kBackward : CrossingMark::kForward;
+    const bool upperHadOwn = upper->Has(own);
+    upper->Set(own);
+    const std::uint32_t mapped = MapEntryLink(*current_, *twin);
+    if (atTop_) {
+        if (!upper->Has(other)) {
+            return kContinue;
+        }
+        bool handUp = false;
+        if (upper->EntryLink() == CrossingMark::kNoLink) {
+            CrossingMark* savedMark =
+                s < 2 ? cache_.saved[s].Lookup(entry.crossingNumber) : CrossingTable::Sentinel();
+            handUp = savedMark != CrossingTable::Sentinel() &&
+                     savedMark->EntryLink() != CrossingMark::kNoLink &&
+                     savedMark->EntryLink() != entryLink;
+        }
+        if (!handUp && mapped != CrossingMark::kNoLink && mapped != upper->EntryLink()) {
+            handUp = true;
+        }
+        if (!handUp) {
+            return kContinue;
+        }
+        QueueEntry up;
+        up.crossing = twin->GetRef();
+        up.crossingNumber = static_cast<std::uint32_t>(twin->GetNumber());
+        up.cost = key_;
+        if (stores_.queues[next].Push(up) == 0) {
+            return kRefused;
+        }
+    } else {
+        SearchQueue& queue = stores_.queues[next];
+        const std::uint32_t id = upper->EntryId();
+        const bool waiting =
+            upperHadOwn && id != 0 && id <= queue.Capacity() && queue.Entry(id).heapIndex != 0 &&
+            queue.Entry(id).crossingNumber == static_cast<std::uint32_t>(twin->GetNumber());
+        if (upperHadOwn && !waiting) {
+            return kContinue; // already taken in the coarser section
+        }
+        if (waiting) {
+            // Handed up before: only a cheaper way in replaces the waiting entry.
+            QueueEntry& held = queue.Entry(id);
+            if (key_ < held.cost) {
+                held.cost = key_;
+                if (!upper->Has(other)) {
+                    upper->SetEntryLink(mapped);
+                }
+                queue.DecreaseKey(held.heapIndex);
+                forward ? forwardTransitions_[twin->GetRef()] = current_->GetRef()
+                        : backwardTransitions_[twin->GetRef()] = current_->GetRef();
+            }
+            return kContinue;
+        }
+        QueueEntry up;
+        up.crossing = twin->GetRef();
+        up.crossingNumber = static_cast<std::uint32_t>(twin->GetNumber());
+        up.cost = key_;
+        if (!upper->Has(other)) {
+            upper->SetEntryLink(mapped);
+        }
+        const std::uint32_t pushed = queue.Push(up);
+        if (pushed == 0) {
+            return kRefused;
+        }
+        upper->SetEntryId(pushed);
+        upper->Set(CrossingMark::kRoot);
+    }
+    (forward ? forwardTransitions_ : backwardTransitions_)[twin->GetRef()] = current_->GetRef();
+    ++handedUp_;
+    return StopRule(s, true) ? kClimbed : kContinue;
+}
+
+std::int32_t RouteSearch::Climb(bool forward, bool aware) {
+    std::uint16_t s = 0;
+    std::uint16_t next = 1;
+    if (stores_.queues[s].IsEmpty()) {
+        return kEmpty;
+    }
+    handedUp_ = 0;
+    expansions_ = 0;
+    atTop_ = aware && next == top_;
+    for (;;) {
+        const std::int32_t r = ClimbStep(forward, s, next);
+        if (r == kRefused) {
+            return kRefused;
+        }
+        if (r == kContinue) {
+            const std::int32_t e = Expand(forward, s, false);
+            if (e == kRefused) {
+                return kRefused;
+            }
+            ++expansions_;
+            if (e == kOtherSide) {
+                return kOtherSide;
+            }
+        } else if (r == kClimbed) {
+            stores_.queues[s].Clear();
+            s = next;
+            ++next;
+            handedUp_ = 0;
+            expansions_ = 0;
+            atTop_ = aware && next == top_;
+            if (top_ < next) {
+                return kClimbed;
+            }
+        }
+        if (stores_.queues[s].IsEmpty()) {
+            return kEmpty;
+        }
+        if (!Poll()) {
+            return kCancelled;
+        }
+    }
+}
+
+std::int32_t RouteSearch::RunTop(bool forward) {
+    const auto s = static_cast<std::uint16_t>(top_);
+    SearchQueue& queue = stores_.queues[s];
+    if (queue.IsEmpty()) {
+        return kEmpty;
+    }
+    for (;;) {
+        const QueueEntry entry = queue.PopMin();
+        std::int32_t r = Take(forward, entry, s, true);
+        if (StopRule(s, false)) {
+            return kDone;
+        }
+        if (met_ && clock_() - meetTime_ > 100) {
+            return kDone;
+        }
+        if (r == kContinue) {
+            r = Expand(forward, s, false);
+        }
+        if (r == kRefused) {
+            return kRefused;
+        }
+        if (!Poll()) {
+            return kCancelled;
+        }
+        if (queue.IsEmpty()) {
+            return kEmpty;
+        }
+    }
+}
+
+bool RouteSearch::BestTopMeet() {
+    const auto s = static_cast<std::uint16_t>(top_);
+    SearchQueue& queue = stores_.queues[s];
+    bool any = false;
+    float best = FLT_MAX;
+    while (!queue.IsEmpty()) {
+        const QueueEntry entry = queue.PopMin();
+        CrossingMark* mark = stores_.tables[s].Lookup(entry.crossingNumber);
+        if (mark == CrossingTable::Sentinel()) {
+            return false;
+        }
+        if (!mark->Has(CrossingMark::kBackward)) {
+            continue;
+        }
+        const float total = entry.cost + mark->Cost();
+        if (!any || total < best) {
+            best = total;
+            meet_ = entry.crossing;
+            any = true;
+        }
+    }
+    return any;
+}
+
+void RouteSearch::SetNearReference(Crossing& startCrossing) {
+    nearUntriggered_ = true;
+    nearLimit_ = -1.0f;
+    nearPage_ = RecordPos::kNoPage;
+    stopFactor_ = 1.2f;
+    if (top_ == 0) {
+        return;
+    }
+    // The start's counterpart in the top section: the crossing there nearest to the start.
+    GraphPosition position;
+    position.queryPoint = startCrossing.GetCoordinates();
+    position.searchRadius = 100000.0f;
+    position.section = static_cast<std::uint16_t>(top_);
+    position.linkWord = 0xFFFFFFFF;
+    if (graph_->ResolveCrossing(position)) {
+        nearPoint_ = startCrossing.GetCoordinates();
+        nearPage_ = position.crossing.page;
+    }
 }
 
 bool RouteSearch::CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode) {
@@ -629,14 +1058,16 @@ std::int32_t RouteSearch::TraceTree(std::vector<RouteElement>& out, CrossingRef&
         return 0;
     }
     if (mark->Has(CrossingMark::kRoot)) {
-        out.push_back(Placeholder(h->GetCoordinates(), 1.0f));
+        // A root has no way on in its own section: the section below continues the route.
+        if (forward || top_ == 0) {
+            out.push_back(Placeholder(h->GetCoordinates(), 1.0f));
+        }
         return 1;
     }
     if (mark->EntryLink() == CrossingMark::kNoLink) {
         return 0;
     }
-    LinkIteratorPtr it =
-        graph_->OpenAllLinks(*h, static_cast<std::uint8_t>(mark->EntryLink()), 0);
+    LinkIteratorPtr it = graph_->OpenAllLinks(*h, static_cast<std::uint8_t>(mark->EntryLink()), 0);
     // Every crossing appears at most once on a tree path.
     const std::uint32_t limit = table.CrossingCount() + 1;
     for (std::uint32_t steps = 0; it && it->IsValid() && steps < limit; ++steps) {
@@ -649,13 +1080,22 @@ std::int32_t RouteSearch::TraceTree(std::vector<RouteElement>& out, CrossingRef&
         GeoPointF point = h->GetCoordinates();
         CrossingRef at = h->GetRef();
         if (forward) {
-            LinkIteratorPtr back = graph_->OpenAllLinks(
-                *g, static_cast<std::uint8_t>(it->GetReverseLinkNumber()), 0);
+            LinkIteratorPtr back =
+                graph_->OpenAllLinks(*g, static_cast<std::uint8_t>(it->GetReverseLinkNumber()), 0);
             if (back && back->IsValid()) {
                 id = back->GetLinkId();
             }
             point = g->GetCoordinates();
             at = g->GetRef();
+        }
+        if (!forward && top_ > 0 && tailLinks_.count(id) != 0) {
+            const std::vector<RouteElement>& tail = cache_.tail.elements;
+            auto from = std::find_if(tail.begin(), tail.end(),
+                                     [id](const RouteElement& t) { return t.linkId == id; });
+            const std::vector<RouteElement> rest(from, tail.end());
+            out.insert(out.end(), rest.begin(), rest.end());
+            p = h->GetRef();
+            return 2;
         }
         const float length = static_cast<float>(it->GetLength());
         const std::uint32_t k = it->GetCostClass();
@@ -693,7 +1133,7 @@ void RouteSearch::BuildRoute(RouteElements& route) {
     totalLength_ = 0.0f;
     if (stores_.sameLink) {
         r.push_back(StartLinkElement(start_.referencePoint));
-    } else {
+    } else if (top_ == 0) {
         std::vector<RouteElement> forwardPart;
         CrossingRef p = meet_;
         TraceTree(forwardPart, p, stores_.tables[0], true);
@@ -708,6 +1148,61 @@ void RouteSearch::BuildRoute(RouteElements& route) {
         }
         TraceTree(backwardPart, q, cache_.saved[0], false);
         r.insert(r.end(), backwardPart.begin(), backwardPart.end());
+        CompleteEnds(r);
+    } else {
+        // Down the forward transitions from the meeting to the start, each section's part in
+        // front of the parts above it.
+        CrossingRef p = meet_;
+        for (int guard = 0; guard < SearchStores::kSections; ++guard) {
+            auto down = forwardTransitions_.find(p);
+            if (down == forwardTransitions_.end()) {
+                break;
+            }
+            p = down->second;
+            if (p.section >= SearchStores::kSections) {
+                break;
+            }
+            std::vector<RouteElement> part;
+            TraceTree(part, p, stores_.tables[p.section], true);
+            for (const RouteElement& e : part) {
+                r.insert(r.begin(), e);
+            }
+        }
+        // The backward tree from the meeting in the top section, then down its transitions
+        // through the saved lower sections to the target. The backward part of the previous
+        // route lies on the same kept tree: a meeting at the same crossing takes it whole, a
+        // trace that reaches one of its links takes the rest of it from there.
+        tailUsed_ = false;
+        const BackwardCache::Tail& tail = cache_.tail;
+        if (!tail.elements.empty() && SameTailCrossing(tail.meet, meet_)) {
+            r.insert(r.end(), tail.elements.begin(), tail.elements.end());
+            tailUsed_ = true;
+        } else {
+            tailLinks_.clear();
+            for (const RouteElement& e : tail.elements) {
+                if (e.linkId != kPlaceholderLink) {
+                    tailLinks_.insert(e.linkId);
+                }
+            }
+            std::vector<RouteElement> backward;
+            CrossingRef q = meet_;
+            std::int32_t traced = TraceTree(backward, q, stores_.tables[top_], false);
+            for (int guard = 0; traced != 2 && guard < SearchStores::kSections; ++guard) {
+                auto down = backwardTransitions_.find(q);
+                if (down == backwardTransitions_.end()) {
+                    break;
+                }
+                q = down->second;
+                if (q.section >= 2) {
+                    break;
+                }
+                traced = TraceTree(backward, q, cache_.saved[q.section], false);
+            }
+            tailUsed_ = traced == 2;
+            cache_.tail.meet = meet_;
+            cache_.tail.elements = backward;
+            r.insert(r.end(), backward.begin(), backward.end());
+        }
         CompleteEnds(r);
     }
     route.target = target_.placedPoint;

@@ -6,14 +6,16 @@
 // The backward tree stays after a run. Each built route is a new element block: routes
 // handed out for an earlier run keep theirs while a later run builds its own.
 //
-// The search runs in the graph's first section (routes whose ends lie within the distance
-// of the first section); the time the search may take after the trees meet is measured on
-// the clock it is given, so that tests decide it.
+// The graph's sections form a hierarchy: both searches start in the detailed section and
+// climb to coarser ones once they have moved far enough, meeting in the highest section the
+// distance calls for. The time the search may take after the trees meet and the progress
+// polls are measured on the clock it is given, so that tests decide them.
 
+#include "framework/core/CountedCriticalSection.h"
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
-#include "framework/core/CountedCriticalSection.h"
 #include "navlib/records/CrossingRef.h"
+#include "navlib/records/RouteCalculationParameters.h"
 #include "routing/Crossing.h"
 #include "routing/IRouteProgress.h"
 #include "routing/LinkCost.h"
@@ -30,6 +32,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -69,10 +72,24 @@ public:
     void GetGraph(RoutingGraphPtr& out) const { out = graph_; }
     bool LoadZones(const wchar_t* mapPath) { return zones_.LoadZones(mapPath); }
 
+    // The cost parameters a caller's calculation parameters stand for: the defaults with the
+    // route type, vehicle profile, class speeds (0 keeps the default) and preference levels,
+    // preference factor 5 and the mixed weight taken over; the routing factors stay 1.0.
+    static void ParamsFromCalculationParameters(RoutingParameters& out,
+                                                const RouteCalculationParameters& in);
+    // The other way: the level words receive the preference factor of each level (its
+    // integer part), the speeds the class speeds truncated.
+    static void CalculationParametersFromParams(RouteCalculationParameters& out,
+                                                const RoutingParameters& in);
+
     // The highest section a route over the straight-line distance would use.
     std::int32_t TopSection(float distance) const;
+    // The highest section the last run's searches used.
+    std::int32_t UsedTopSection() const { return top_; }
     // Whether the last run used the kept backward tree instead of searching it again.
     bool ReusedBackwardTree() const { return reused_; }
+    // Whether the last built route took the backward part of the route before it.
+    bool TailReused() const { return tailUsed_; }
     // Crossings taken from the queues by the last run's phases.
     std::uint32_t BackwardSteps() const { return backwardSteps_; }
     std::uint32_t ForwardSteps() const { return forwardStepsTotal_; }
@@ -100,8 +117,15 @@ private:
         float thresholds[4] = {80.0f, 200.0f, 3.0f, 3.0f};
         CrossingRef startCrossing;
         CrossingRef targetCrossing;
+        // The backward part of the last route built on the kept tree, before the target end
+        // was completed.
+        struct Tail {
+            CrossingRef meet{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
+            std::vector<RouteElement> elements;
+        } tail;
     };
 
+    static bool SameTailCrossing(const CrossingRef& a, const CrossingRef& b);
     static bool SameCandidate(const RoutePointCandidate& a, const RoutePointCandidate& b);
     bool ReuseTest(std::int32_t top, float distance) const;
     void ResetCache(float distance);
@@ -110,9 +134,27 @@ private:
     std::uint32_t LinkMode() const;
     std::uint32_t EndAreaMode(bool backward) const;
 
+    struct RefOrder {
+        bool operator()(const CrossingRef& a, const CrossingRef& b) const {
+            if (a.section != b.section) {
+                return a.section < b.section;
+            }
+            return a.page != b.page ? a.page < b.page : a.offset < b.offset;
+        }
+    };
+    using Transitions = std::map<CrossingRef, CrossingRef, RefOrder>;
+
     std::int32_t RunSingle(bool forward);
-    std::int32_t Take(bool forward, const QueueEntry& entry);
-    std::int32_t Expand(bool forward, bool linkMeets);
+    std::int32_t Take(bool forward, const QueueEntry& entry, std::uint16_t s, bool meeting);
+    std::int32_t Expand(bool forward, std::uint16_t s, bool linkMeets);
+    std::int32_t ClimbStep(bool forward, std::uint16_t s, std::uint16_t next);
+    std::int32_t Climb(bool forward, bool aware);
+    bool StopRule(std::uint16_t s, bool climbing);
+    std::int32_t RunTop(bool forward);
+    bool BestTopMeet();
+    std::uint32_t MapEntryLink(Crossing& lower, Crossing& twin);
+    bool NearlyExhausted(std::uint16_t s) const;
+    void SetNearReference(Crossing& startCrossing);
     bool CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t b);
     void LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost);
     bool CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode);
@@ -135,7 +177,7 @@ private:
     IRouteProgress* observer_ = nullptr;
     std::unique_ptr<LinkCost> cost_;
     std::unique_ptr<SearchEnds> ends_;
-    std::unique_ptr<SearchPathHistory> history_;
+    std::unique_ptr<SearchPathHistory> history_[SearchStores::kSections];
     RouteElementsPtr route_;
     bool built_ = false;
     BackwardCache cache_;
@@ -157,6 +199,21 @@ private:
     std::set<SearchEnds::AreaKey> startArea_;
     std::set<SearchEnds::AreaKey> targetArea_;
 
+    // Climbing and meeting.
+    Transitions forwardTransitions_;
+    Transitions backwardTransitions_;
+    std::int32_t handedUp_ = 0;
+    std::uint32_t expansions_ = 0;
+    bool atTop_ = false;
+    bool met_ = false;
+    std::uint32_t meetTime_ = 0;
+    std::int32_t restartTop_ = -1;
+    bool nearUntriggered_ = true;
+    float nearLimit_ = -1.0f;
+    std::uint16_t nearPage_ = RecordPos::kNoPage;
+    GeoPointF nearPoint_{0.0f, 0.0f};
+    float stopFactor_ = 1.2f;
+
     // The single-section run.
     float bestTotal_ = 0.0f;
     std::int32_t candidates_ = 0;
@@ -165,6 +222,8 @@ private:
     CrossingRef meet_;
     CrossingRef meetFar_;
     RouteElement meetLinkElement_;
+    bool tailUsed_ = false;
+    std::set<std::uint32_t> tailLinks_;
     std::int32_t forwardSteps_ = 0;
     std::uint32_t backwardSteps_ = 0;
     std::uint32_t forwardStepsTotal_ = 0;

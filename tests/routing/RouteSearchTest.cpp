@@ -5,10 +5,12 @@
 #include "routing/CrossingMark.h"
 #include "tests/support/routing/FakeRouteMap.h"
 #include "tests/support/routing/RouteGraphFixture.h"
+#include "tests/support/routing/SectionedGridFixture.h"
 #include "tests/support/routing/TextNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <map>
 #include <queue>
@@ -122,8 +124,7 @@ std::map<std::int32_t, float> Dijkstra(RoutingGraph& graph, const LinkCost& cost
         }
         settled[item.second.first] = item.first;
         CrossingPtr c = graph.OpenCrossing(item.second.second);
-        for (LinkIteratorPtr it =
-                 graph.OpenLinks(*c, true, CrossingMark::kNoLink, mode, nullptr);
+        for (LinkIteratorPtr it = graph.OpenLinks(*c, true, CrossingMark::kNoLink, mode, nullptr);
              it && it->IsValid(); it->Next()) {
             const float linkCost = ForwardCost(cost, *it);
             if (linkCost == LinkCost::kUnusable || it->GetAccessValue() == 2) {
@@ -208,8 +209,8 @@ TEST(RouteSearchTest, SingleSectionRoutesCostWhatTheExactSearchFinds) {
             ASSERT_FALSE(route->elements.empty());
             const float found = RouteCost(s.fixture.graph, cost, route->elements,
                                           RefOf(s.fixture, from), RefOf(s.fixture, to));
-            ASSERT_GE(found, 0.0f) << c.name << ": the elements form a path " << from << " -> "
-                                   << to;
+            ASSERT_GE(found, 0.0f)
+                << c.name << ": the elements form a path " << from << " -> " << to;
             EXPECT_NEAR(found, exact.at(toNumber), 1e-3f * exact.at(toNumber) + 1e-3f)
                 << c.name << " " << from << " -> " << to;
             double length = 0.0;
@@ -338,4 +339,260 @@ TEST(RouteSearchTest, AKeptTargetCrossingServesOnlyItsOwnCandidate) {
                   0.0f)
             << "the route ends at crossing " << target;
     }
+}
+
+TEST(RouteSearchTest, TwoSectionRoutesStayCloseToTheExactCost) {
+    SectionedGridOptions options;
+    options.seed = 5;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    ASSERT_EQ(grid.graph.GetSectionCount(), 2u);
+    RouteSearch search([] { return 0u; });
+    search.SetGraph(grid.shared);
+    const RoutingParameters parameters;
+    const LinkCost cost(parameters, true);
+    std::mt19937 random(17);
+    const int n = options.n;
+    int compared = 0, climbed = 0, mergedRoutes = 0, exact = 0, withinOnePercent = 0;
+    double worst = 1.0;
+    for (int query = 0; query < 80; ++query) {
+        const int from = static_cast<int>(random() % (n * n));
+        const int to = static_cast<int>(random() % (n * n));
+        if (from == to) {
+            continue;
+        }
+        RoutePointCandidate start, target;
+        start.placedPoint = start.referencePoint = grid.Point(from);
+        target.placedPoint = target.referencePoint = grid.Point(to);
+        const std::map<std::int32_t, float> all = Dijkstra(grid.graph, cost, grid.Ref(from), 2);
+        CrossingPtr t = grid.graph.OpenCrossing(grid.Ref(to));
+        ASSERT_TRUE(all.count(t->GetNumber()) != 0);
+        const float best = all.at(t->GetNumber());
+        const std::int32_t outcome = search.Calculate(start, target, RouteSearchRequest());
+        ASSERT_EQ(outcome, static_cast<std::int32_t>(SearchOutcome::Found)) << from << " -> " << to;
+        const float found =
+            RouteCost(grid.graph, cost, search.GetRoute()->elements, grid.Ref(from), grid.Ref(to));
+        ASSERT_GE(found, 0.0f) << "a path over section 0 " << from << " -> " << to;
+        EXPECT_GE(found, best * (1.0f - 1e-4f)) << from << " -> " << to;
+        const double ratio = static_cast<double>(found) / static_cast<double>(best);
+        worst = std::max(worst, ratio);
+        exact += ratio < 1.0 + 1e-4 ? 1 : 0;
+        withinOnePercent += ratio <= 1.01 ? 1 : 0;
+        EXPECT_LE(ratio, 1.25) << from << " -> " << to;
+        if (search.UsedTopSection() > 0) {
+            ++climbed;
+            bool merged = false;
+            for (const RouteElement& e : search.GetRoute()->elements) {
+                merged = merged || e.mergedLinkId != e.linkId;
+            }
+            mergedRoutes += merged ? 1 : 0;
+        }
+        ++compared;
+    }
+    // Long routes climb; some of them then run over the merged main roads of section 1.
+    EXPECT_GT(climbed, 20);
+    EXPECT_GT(mergedRoutes, 0);
+    EXPECT_GE(withinOnePercent * 10, compared * 9) << "worst " << worst << ", exact " << exact;
+}
+
+TEST(RouteSearchTest, ARecalculationToTheSameTargetReusesTheBackwardTree) {
+    SectionedGridOptions options;
+    options.seed = 9;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    RouteSearch search([] { return 0u; });
+    search.SetGraph(grid.shared);
+    const LinkCost cost(RoutingParameters(), true);
+    const int n = options.n;
+    auto at = [&grid](int crossing) {
+        RoutePointCandidate c;
+        c.placedPoint = c.referencePoint = grid.Point(crossing);
+        return c;
+    };
+    const int target = 0;
+    RouteSearchRequest reuse;
+    reuse.reuseFlag = 1;
+    struct Step {
+        const char* name;
+        int start;
+        std::uint8_t reuseFlag;
+        bool reused;
+    };
+    const Step steps[] = {
+        {"first run", 30 * n + 30, 1, false},
+        {"nearer start", 29 * n + 30, 1, true},
+        {"a little nearer again", 30 * n + 29, 1, true},
+        // Starts whose routes meet the kept tree elsewhere and join the route before on the way.
+        {"further west", 30 * n + 18, 1, true},
+        {"further north", 18 * n + 30, 1, true},
+        {"far west", 30 * n + 10, 1, true},
+        {"south-west", 33 * n + 5, 1, true},
+        {"without the reuse flag", 30 * n + 30, 0, false},
+        {"more than 1.2 x as far", 40 * n + 40, 1, false},
+        {"closer than 5000 m", 3 * n + 3, 1, false},
+    };
+    for (const Step& step : steps) {
+        RouteSearchRequest request;
+        request.reuseFlag = step.reuseFlag;
+        ASSERT_EQ(search.Calculate(at(step.start), at(target), request),
+                  static_cast<std::int32_t>(SearchOutcome::Found))
+            << step.name;
+        EXPECT_EQ(search.ReusedBackwardTree(), step.reused) << step.name;
+        if (step.start != 3 * n + 3) {
+            EXPECT_EQ(search.UsedTopSection(), 1) << step.name;
+        }
+        EXPECT_EQ(search.BackwardSteps() == 0, step.reused) << step.name;
+        search.GetRoute();
+        EXPECT_EQ(search.TailReused(), step.reused)
+            << step.name << ": the backward part of the route before is taken over";
+        const float found = RouteCost(grid.graph, cost, search.GetRoute()->elements,
+                                      grid.Ref(step.start), grid.Ref(target));
+        const std::map<std::int32_t, float> all =
+            Dijkstra(grid.graph, cost, grid.Ref(step.start), 2);
+        CrossingPtr t = grid.graph.OpenCrossing(grid.Ref(target));
+        ASSERT_GE(found, 0.0f) << step.name;
+        EXPECT_LE(found, all.at(t->GetNumber()) * 1.01f) << step.name;
+    }
+
+    // Another graph (the same one handed again counts too) drops the kept tree.
+    search.SetGraph(grid.shared);
+    ASSERT_EQ(search.Calculate(at(30 * n + 30), at(target), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    ASSERT_EQ(search.Calculate(at(29 * n + 30), at(target), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_TRUE(search.ReusedBackwardTree());
+    search.SetGraph(grid.shared);
+    ASSERT_EQ(search.Calculate(at(29 * n + 30), at(target), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_FALSE(search.ReusedBackwardTree());
+}
+
+TEST(RouteSearchTest, EndsInsideLinksBecomePartialFirstAndLastElements) {
+    const TextNetwork net = ParseTextNetwork("a-----b-----c-----d\n");
+    Searcher s(net.network);
+    ASSERT_TRUE(s.fixture.loaded);
+    auto point = [&net](char letter) { return At(net.network, net.crossings.at(letter)); };
+    auto on = [&](char from, char to, float along) {
+        RoutePointCandidate c;
+        c.objectId = net.RoadBetween(from, to).linkId;
+        c.referencePoint = point(from);
+        c.distanceAlong = along;
+        const GeoPointF a = point(from), b = point(to);
+        const float t = along / static_cast<float>(FlatDistance(a, b.x, b.y));
+        c.placedPoint = GeoPointF{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        return c;
+    };
+    const std::uint32_t ab = net.RoadBetween('a', 'b').linkId;
+    const std::uint32_t bc = net.RoadBetween('b', 'c').linkId;
+    const std::uint32_t cd = net.RoadBetween('c', 'd').linkId;
+    CrossingPtr b = s.fixture.Open(net.crossings.at('b'));
+    const std::int32_t roadLength =
+        static_cast<std::int32_t>(s.fixture.graph.FindLinkLength(*b, bc)); // every road is as long
+
+    struct Case {
+        const char* name;
+        RoutePointCandidate start;
+        RoutePointCandidate target;
+        std::vector<std::uint32_t> links;
+        std::vector<std::int32_t> lengths;
+    };
+    const Case cases[] = {
+        {"across a middle road",
+         on('a', 'b', 30),
+         on('c', 'd', 20),
+         {ab, bc, cd},
+         {roadLength - 30, roadLength, 20}},
+        {"from the far part of the start road",
+         on('a', 'b', 200),
+         on('b', 'c', 100),
+         {ab, bc},
+         {roadLength - 200, 100}},
+        {"on one road, target ahead", on('b', 'c', 40), on('b', 'c', 150), {bc}, {110}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(s.search.Calculate(c.start, c.target, RouteSearchRequest()),
+                  static_cast<std::int32_t>(SearchOutcome::Found))
+            << c.name;
+        const std::vector<RouteElement>& route = s.search.GetRoute()->elements;
+        std::vector<std::uint32_t> links;
+        std::vector<std::int32_t> lengths;
+        for (const RouteElement& e : route) {
+            links.push_back(e.linkId);
+            lengths.push_back(e.length);
+        }
+        EXPECT_EQ(links, c.links) << c.name;
+        EXPECT_EQ(lengths, c.lengths) << c.name;
+        ASSERT_FALSE(route.empty());
+        EXPECT_EQ(route.front().startPoint.x, c.start.placedPoint.x) << c.name;
+        EXPECT_EQ(s.search.GetRoute()->target.x, c.target.placedPoint.x) << c.name;
+        std::int32_t total = 0;
+        for (std::int32_t l : lengths) {
+            total += l;
+        }
+        EXPECT_EQ(s.search.GetTotalLength(), static_cast<float>(total)) << c.name;
+    }
+}
+
+TEST(RouteSearchTest, TheTopSectionFollowsTheDistanceAndTheSectionCount) {
+    SectionedGridOptions options;
+    options.n = 9;
+    SectionedGridFixture two(options);
+    ASSERT_TRUE(two.loaded);
+    Searcher one(Grid(3, 1, 0));
+    ASSERT_TRUE(one.fixture.loaded);
+    RouteSearch search;
+    EXPECT_EQ(search.TopSection(100000.0f), 0) << "no graph";
+    search.SetGraph(two.shared);
+    struct Case {
+        float distance;
+        std::int16_t keyZeroSpeed;
+        std::int32_t twoSections;
+    };
+    const Case cases[] = {
+        {4999.0f, 10, 0},  {5000.0f, 10, 1},  {39999.0f, 11, 1},
+        {60000.0f, 10, 1}, {60000.0f, 11, 1}, {200000.0f, 11, 1},
+    };
+    for (const Case& c : cases) {
+        search.GetParams()->costTable[0] = c.keyZeroSpeed;
+        EXPECT_EQ(search.TopSection(c.distance), c.twoSections) << c.distance;
+        EXPECT_EQ(one.search.TopSection(c.distance), 0) << "one section, " << c.distance;
+    }
+}
+
+TEST(RouteSearchTest, CalculationParametersConvertBothWays) {
+    RouteCalculationParameters in(2, 5);
+    in.speedsB[3] = 77;
+    in.speedsA[1] = 0; // keeps the default of class 9
+    in.reservedA[2] = 4;
+    in.valueC = 9; // beyond the levels
+    in.weightA = 0.5f;
+    in.weightB = 0.7f;
+    in.factors[0] = 3.0f; // not taken over
+    RoutingParameters p;
+    RouteSearch::ParamsFromCalculationParameters(p, in);
+    const RoutingParameters defaults;
+    EXPECT_EQ(p.routeType, 2);
+    EXPECT_EQ(p.vehicleProfile, 5);
+    EXPECT_EQ(p.classSpeeds[3], 77.0f);
+    EXPECT_EQ(p.classSpeeds[9], defaults.classSpeeds[9]);
+    EXPECT_EQ(p.preferenceLevels[2], 4);
+    EXPECT_EQ(p.preferenceLevels[16], 9);
+    EXPECT_EQ(p.preferenceFactors[5], 0.5f);
+    EXPECT_EQ(p.mixedWeight, 0.7f);
+    EXPECT_EQ(p.routingFactors[0], 1.0f);
+    EXPECT_EQ(p.costTable[3], 77) << "the cost table is rebuilt";
+
+    RouteCalculationParameters back(1, 1);
+    RouteSearch::CalculationParametersFromParams(back, p);
+    EXPECT_EQ(back.mode, 2);
+    EXPECT_EQ(back.profileFlag, 5);
+    EXPECT_EQ(back.speedsB[3], 77);
+    EXPECT_EQ(back.speedsA[1], static_cast<std::uint16_t>(defaults.classSpeeds[9]));
+    EXPECT_EQ(back.reservedA[2], static_cast<std::int32_t>(defaults.preferenceFactors[4]))
+        << "a level word receives its level's factor";
+    EXPECT_EQ(back.valueC, 0) << "level 9 counts as level 5, whose factor is 0.5";
+    EXPECT_EQ(back.weightA, 0.5f);
+    EXPECT_EQ(back.weightB, 0.7f);
 }
