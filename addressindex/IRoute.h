@@ -28,4 +28,4 @@ public:
     virtual void GetSegmentIterator(RouteSegmentIteratorPtr& out) = 0;
 };
 
-using RoutePtr = vexo::RefCntPtr<IRoute, vexo::STModel>;
+using IRoutePtr = vexo::RefCntPtr<IRoute, vexo::STModel>;

@@ -6,9 +6,9 @@
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
 #include "framework/geo/GeoPointF.h"
+#include "navlib/records/CrossingRef.h"
 #include "routing/CrossingCursor.h"
 #include "routing/CrossingExtras.h"
-#include "routing/CrossingRef.h"
 
 #include <cstdint>
 #include <memory>

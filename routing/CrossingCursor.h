@@ -2,7 +2,7 @@
 // Walks the crossing records of one page file in file order. The current record stays
 // valid while the cursor stands on it.
 
-#include "routing/RecordPos.h"
+#include "navlib/records/RecordPos.h"
 #include "routing/RecordRef.h"
 
 class RoutePageFile;

@@ -2,7 +2,7 @@
 // A geographic point to be placed on the routing graph, and where ResolveCrossing placed it.
 
 #include "framework/geo/GeoPointF.h"
-#include "routing/CrossingRef.h"
+#include "navlib/records/CrossingRef.h"
 
 #include <cstdint>
 

@@ -11,8 +11,8 @@
 
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
+#include "navlib/records/CrossingRef.h"
 #include "routing/CrossingExtras.h"
-#include "routing/CrossingRef.h"
 #include "routing/RecordRef.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // A crossing waiting in a search queue: where it is, its number in its section's crossing
 // table, its cost from the phase's origin (the queue key) and its place in the heap.
 
-#include "routing/CrossingRef.h"
+#include "navlib/records/CrossingRef.h"
 
 #include <cstdint>
 

@@ -1,30 +1,23 @@
 #pragma once
-// One element of a calculated route: one link in travel order, where it begins, its length
-// and travel time, and (once the route completes it) its attribute word and shape.
+// The route search's element vectors and how it fills one element for a link.
 
+#include "framework/core/MTModel.h"
+#include "framework/core/RefCntPtr.h"
 #include "framework/geo/GeoPointF.h"
-#include "routing/CrossingRef.h"
+#include "navlib/records/RouteElement.h"
 
 #include <cstdint>
 #include <vector>
-
-struct RouteElement {
-    GeoPointF startPoint{0.0f, 0.0f};
-    std::uint32_t linkId = 0;     // the link's map object id; 0 none
-    std::int32_t length = 0;      // metres
-    std::int32_t travelTime = 0;  // seconds
-    std::uint32_t attributes = 0; // 0 until the route completes the element
-    std::vector<GeoPointF> shape; // from the start point in travel direction, once completed
-    std::uint8_t flags[2] = {0, 0};
-    CrossingRef crossing{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0xFFFF};
-    std::uint32_t mergedLinkId = 0;
-};
 
 // A route as the route search keeps it: its elements and its target point.
 struct RouteElements {
     std::vector<RouteElement> elements;
     GeoPointF target{0.0f, 0.0f};
 };
+
+// The elements of one calculation, shared by the routes made from it. A new calculation
+// makes a new block, so routes already handed out keep walking the route they were given.
+using RouteElementsPtr = vexo::RefCntPtr<RouteElements, vexo::MTModel>;
 
 // Fills an element for a link: length truncated to metres, travel time (length / speed) x 3.6
 // truncated to seconds, no attributes or shape yet, the flag value, no crossing yet. The

@@ -8,10 +8,10 @@
 
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/geo/GeoRectF.h"
+#include "navlib/records/RecordPos.h"
 #include "routing/MapLinkAdapter.h"
 #include "routing/PageCache.h"
 #include "routing/PageIndexTree.h"
-#include "routing/RecordPos.h"
 #include "routing/RecordRef.h"
 
 #include <cstdint>

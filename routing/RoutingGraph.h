@@ -6,13 +6,15 @@
 //
 // Crossings and link iterators keep pointers to the graph: they are released before it.
 
+#include "framework/core/MTModel.h"
+#include "framework/core/RefCntPtr.h"
 #include "framework/geo/GeoRectF.h"
 #include "framework/storage/SfsMount.h"
 #include "mapdata/index/IndexFile.h"
+#include "navlib/records/CrossingRef.h"
+#include "navlib/records/JunctionLink.h"
 #include "routing/Crossing.h"
-#include "routing/CrossingRef.h"
 #include "routing/GraphPosition.h"
-#include "routing/JunctionLink.h"
 #include "routing/LinkIterator.h"
 #include "routing/LinkSpeedTable.h"
 #include "routing/MapLinkAdapter.h"
@@ -198,3 +200,6 @@ private:
     CountedCriticalSection crossingToStreetLock_;
     SfsMount mount_;
 };
+
+// The graph as the engine, the route search and the routes it handed out share it.
+using RoutingGraphPtr = vexo::RefCntPtr<RoutingGraph, vexo::MTModel>;

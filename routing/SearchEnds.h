@@ -9,7 +9,7 @@
 // C when against (never with the start flag). The backward search reaches the target: F is
 // used when l may be travelled against, C when along.
 
-#include "routing/CrossingRef.h"
+#include "navlib/records/CrossingRef.h"
 #include "routing/CrossingTable.h"
 #include "routing/LinkCost.h"
 #include "routing/RoutePointCandidate.h"

@@ -1,7 +1,7 @@
 #include "routing/SearchPathHistory.h"
 
+#include "navlib/records/RecordPos.h"
 #include "routing/CrossingTable.h"
-#include "routing/RecordPos.h"
 #include "routing/RoutingGraph.h"
 
 bool SearchPathHistory::MoveTo(const CrossingRef& ref) {

@@ -3,9 +3,9 @@
 // along the entry links its crossing marks recorded, so that the link iterators can test
 // manoeuvres over several roads against the path built so far.
 
+#include "navlib/records/CrossingRef.h"
 #include "routing/Crossing.h"
 #include "routing/CrossingMark.h"
-#include "routing/CrossingRef.h"
 #include "routing/LinkIterator.h"
 #include "routing/PathHistory.h"
 

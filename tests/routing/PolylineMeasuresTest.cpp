@@ -1,9 +1,9 @@
 #include "routing/PolylineMeasures.h"
 
 #include "framework/geo/GeoMath.h"
-#include "routing/JunctionLink.h"
+#include "navlib/records/JunctionLink.h"
+#include "navlib/records/TaggedGeoPointF.h"
 #include "routing/RouteElement.h"
-#include "routing/TaggedGeoPointF.h"
 
 #include <gtest/gtest.h>
 

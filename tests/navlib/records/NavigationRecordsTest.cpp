@@ -19,6 +19,20 @@ public:
     explicit CountingRoute(int start = 0) : start(start) { ++liveRoutes; }
     ~CountingRoute() override { --liveRoutes; }
     RoutePtr NewFromStart() const override { return RoutePtr(new CountingRoute(1)); }
+    RoutePtr Clone() const override { return RoutePtr(new CountingRoute(start)); }
+    bool Next() override { return false; }
+    const RouteElement* GetCurrent() override { return &none; }
+    bool IsValid() override { return false; }
+    void GetJunctionLinks(std::list<JunctionLink>& a, std::list<JunctionLink>& b) override {
+        a.clear();
+        b.clear();
+    }
+    bool GetShapeOf(const TaggedGeoPointF&, std::vector<GeoPointF>& out) override {
+        out.clear();
+        return false;
+    }
+    bool Previous() override { return false; }
+    RouteElement none;
     int start; // 1 for a cursor made from the start
 };
 

@@ -22,7 +22,8 @@ struct RouteGraphFixture {
 
     TempDeviceRoot root;
     RouteSectionFiles files;
-    RoutingGraph graph;
+    RoutingGraphPtr shared{new RoutingGraph()}; // for routes that keep the graph
+    RoutingGraph& graph = *shared;
     bool loaded = false;
     std::uint32_t previousBudget;
 };

@@ -9,7 +9,7 @@
 // them. Record numbers run in file order; the ".sep" holds the crossings by number.
 
 #include "framework/geo/GeoRectF.h"
-#include "routing/RecordPos.h"
+#include "navlib/records/RecordPos.h"
 #include "tools/writers/routing/RouteNetwork.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // the link at its first crossing carries the road's link id, the link at its second the
 // same id + 1 (the road taken in reverse), and each knows its number at the other end.
 
-#include "routing/RecordPos.h"
+#include "navlib/records/RecordPos.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // An entry of a route's junction link lists: where a link leaves the junction, its id, two
 // words of the list's owner and its attribute word.
 
-#include "routing/TaggedGeoPointF.h"
+#include "navlib/records/TaggedGeoPointF.h"
 
 #include <cstdint>
 

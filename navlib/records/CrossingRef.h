@@ -2,7 +2,7 @@
 // A crossing's address in the routing graph: its position in its section's page file, an
 // extra word, and the section index.
 
-#include "routing/RecordPos.h"
+#include "navlib/records/RecordPos.h"
 
 #include <cstdint>
 
