@@ -34,9 +34,9 @@ AdviceBuilderPtr AdviceBuilder::FromSteps(const RouteSteps& route,
     }
     std::shared_ptr<const AdviceScript> script;
     try {
-        script = std::make_shared<const AdviceScript>(ManoeuvreFinder::Find(route),
-                                                      std::move(distances), std::move(times),
-                                                      parameters, std::move(cursorAt));
+        script =
+            std::make_shared<const AdviceScript>(ManoeuvreFinder::Find(route), std::move(distances),
+                                                 std::move(times), parameters, std::move(cursorAt));
     } catch (const std::bad_alloc&) {
         GuidanceError::Report(GuidanceError::OutOfMemory);
         return AdviceBuilderPtr();
@@ -63,7 +63,9 @@ AdvicePtr AdviceBuilder::adviceFor(std::size_t index, AdviceStage stage,
     return AdvicePtr(new (std::nothrow) Advice(script_, index, stage, driven));
 }
 
-std::size_t AdviceBuilder::manoeuvreCount() const { return script_->Manoeuvres().size(); }
+std::size_t AdviceBuilder::manoeuvreCount() const {
+    return script_->Manoeuvres().size();
+}
 
 std::int32_t AdviceBuilder::manoeuvreDistance(std::size_t index) const {
     return script_->Manoeuvres().at(index).distance;
@@ -73,4 +75,6 @@ bool AdviceBuilder::isArrival(std::size_t index) const {
     return script_->Manoeuvres().at(index).kind == AdviceKind::Arrival;
 }
 
-const AdviceParameters& AdviceBuilder::parameters() const { return script_->Parameters(); }
+const AdviceParameters& AdviceBuilder::parameters() const {
+    return script_->Parameters();
+}

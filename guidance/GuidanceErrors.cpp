@@ -8,8 +8,8 @@ namespace GuidanceError {
 namespace {
 
 constexpr ErrorCodeName kNames[] = {
-    {NoRoute, "NoRoute"},         {EmptyRoute, "EmptyRoute"},   {BadLanguage, "BadLanguage"},
-    {BadMode, "BadMode"},         {OutOfMemory, "OutOfMemory"},
+    {NoRoute, "NoRoute"}, {EmptyRoute, "EmptyRoute"},   {BadLanguage, "BadLanguage"},
+    {BadMode, "BadMode"}, {OutOfMemory, "OutOfMemory"},
 };
 [[maybe_unused]] const bool kNamesRegistered =
     RegisterErrorNames(kModuleId, "Guidance", kNames, sizeof kNames / sizeof kNames[0]);

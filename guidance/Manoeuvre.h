@@ -7,8 +7,8 @@
 #include <vector>
 
 struct Manoeuvre {
-    std::int32_t kind = 0;   // AdviceKind
-    std::size_t step = 0;    // the route element it leads into (the last one for the arrival)
+    std::int32_t kind = 0;     // AdviceKind
+    std::size_t step = 0;      // the route element it leads into (the last one for the arrival)
     std::int32_t distance = 0; // metres from the start of the route
     std::int32_t time = 0;     // seconds from the start of the route
     std::int32_t itemType = 0; // AdviceItem type

@@ -35,11 +35,6 @@ bool LastHeading(const std::vector<GeoPointF>& shape, float& out) {
     return false;
 }
 
-// Both directions of one road: the link ids 2k and 2k + 1.
-bool SameRoad(std::uint32_t a, std::uint32_t b) {
-    return a != 0 && b != 0 && (a == b || (a ^ 1u) == b);
-}
-
 std::int32_t TurnKind(float turn) {
     const float size = std::fabs(turn);
     const bool right = turn > 0.0f;
@@ -68,6 +63,10 @@ float ManoeuvreFinder::Heading(const GeoPointF& a, const GeoPointF& b) {
     const double dx = (static_cast<double>(b.x) - a.x) * std::cos(lat);
     const double dy = static_cast<double>(b.y) - a.y;
     return Full(static_cast<float>(std::atan2(dx, dy) * 180.0 / kPi));
+}
+
+bool ManoeuvreFinder::SameRoad(std::uint32_t a, std::uint32_t b) {
+    return a != 0 && b != 0 && (a == b || (a ^ 1u) == b);
 }
 
 float ManoeuvreFinder::Full(float angle) {
@@ -162,7 +161,7 @@ std::vector<Manoeuvre> ManoeuvreFinder::Find(const RouteSteps& route) {
         }
         const float in = HeadingIn(route, i);
         const float turn = Signed(HeadingOut(route, i) - in);
-        const bool back = SameRoad(steps[i].linkId, steps[i - 1].linkId);
+        const bool back = ManoeuvreFinder::SameRoad(steps[i].linkId, steps[i - 1].linkId);
         const bool junction = steps[i].allowedRoads + steps[i].forbiddenRoads > 0;
         if (back || std::fabs(turn) >= kUTurn || (junction && std::fabs(turn) >= kStraight)) {
             Manoeuvre t;

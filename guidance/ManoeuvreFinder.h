@@ -31,6 +31,8 @@ public:
     // The heading arriving at step i's junction, and the heading leaving it.
     static float HeadingIn(const RouteSteps& route, std::size_t i);
     static float HeadingOut(const RouteSteps& route, std::size_t i);
+    // Whether two link ids are one road: equal, or its two directions (ids 2k and 2k + 1).
+    static bool SameRoad(std::uint32_t a, std::uint32_t b);
     // The angle into 0 <= a < 360, and into -180 < a <= 180.
     static float Full(float angle);
     static float Signed(float angle);

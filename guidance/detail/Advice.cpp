@@ -6,7 +6,9 @@ Advice::Advice(std::shared_ptr<const AdviceScript> script, std::size_t index, Ad
                std::int32_t driven)
     : script_(std::move(script)), first_(index), index_(index), stage_(stage), driven_(driven) {}
 
-bool Advice::getFlag() const { return index_ < script_->Manoeuvres().size(); }
+bool Advice::getFlag() const {
+    return index_ < script_->Manoeuvres().size();
+}
 
 AdviceSentencePtr Advice::buildOutput() const {
     // Only the sentence the advice was made for is an announcement; those after it are listed.

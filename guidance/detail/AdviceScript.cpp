@@ -77,8 +77,7 @@ std::int32_t AdviceScript::TimeLeft(std::int32_t driven) const {
     const std::int32_t length = stepDistances_[k] - stepDistances_[k - 1];
     const std::int32_t time = stepTimes_[k] - stepTimes_[k - 1];
     const std::int64_t ahead = stepDistances_[k] - driven;
-    const std::int32_t part =
-        length > 0 ? static_cast<std::int32_t>(ahead * time / length) : 0;
+    const std::int32_t part = length > 0 ? static_cast<std::int32_t>(ahead * time / length) : 0;
     return total - stepTimes_[k] + part;
 }
 

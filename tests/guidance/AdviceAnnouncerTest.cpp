@@ -32,17 +32,17 @@ std::vector<std::wstring> Drive(const RouteSteps& route, std::int32_t every,
 
 TEST(AdviceAnnouncerTest, DistancesAreAnnouncedInTheOrderADriverHearsThem) {
     // 1200 m to a right turn, 1000 m on to the target.
-    const RouteSteps route =
-        MakeStepRoute(kLon, kLat,
-                      {{kLon, kLat + d, 1200, L"", {}}, {kLon + d, kLat + d, 1000, L"", {0.0f}}});
+    const RouteSteps route = MakeStepRoute(
+        kLon, kLat, {{kLon, kLat + d, 1200, L"", {}}, {kLon + d, kLat + d, 1000, L"", {0.0f}}});
     const std::vector<std::wstring> expected = {
-        L"[In] [800m] [TurnRight]", L"[In] [300m] [TurnRight]", L"[Now] [TurnRight]",
+        L"[In] [800m] [TurnRight]",   L"[In] [300m] [TurnRight]",   L"[Now] [TurnRight]",
         L"[In] [800m] [Destination]", L"[In] [300m] [Destination]", L"[DestinationReached]@"};
     EXPECT_EQ(Drive(route, 10), expected);
     // Fixes far apart announce each stage due once, with the distance actually left; a stage
     // passed between two fixes is left out, but the arrival is not.
     const std::vector<std::wstring> sparse = {
-        L"[In] [700m] [TurnRight]", L"[In] [200m] [TurnRight]", L"[In] [700m] [Destination]", L"[In] [200m] [Destination]", L"[DestinationReached]@"};
+        L"[In] [700m] [TurnRight]", L"[In] [200m] [TurnRight]", L"[In] [700m] [Destination]",
+        L"[In] [200m] [Destination]", L"[DestinationReached]@"};
     EXPECT_EQ(Drive(route, 500, 500), sparse);
 }
 
@@ -51,22 +51,20 @@ TEST(AdviceAnnouncerTest, AManoeuvreCloseBehindIsAnnouncedWithTheFirst) {
                                            {{kLon, kLat + d, 1000, L"", {}},
                                             {kLon + d, kLat + d, 100, L"", {0.0f}},
                                             {kLon + d, kLat + 2 * d, 400, L"", {90.0f}}});
-    const std::vector<std::wstring> expected = {
-        L"[In] [800m] [TurnRight] [Then] [TurnLeft]",
-        L"[In] [300m] [TurnRight] [Then] [TurnLeft]",
-        L"[Now] [TurnRight] [Then] [TurnLeft]",
-        L"[In] [100m] [TurnLeft]",
-        L"[Now] [TurnLeft]",
-        L"[In] [400m] [Destination]",
-        L"[In] [300m] [Destination]",
-        L"[DestinationReached]@"};
+    const std::vector<std::wstring> expected = {L"[In] [800m] [TurnRight] [Then] [TurnLeft]",
+                                                L"[In] [300m] [TurnRight] [Then] [TurnLeft]",
+                                                L"[Now] [TurnRight] [Then] [TurnLeft]",
+                                                L"[In] [100m] [TurnLeft]",
+                                                L"[Now] [TurnLeft]",
+                                                L"[In] [400m] [Destination]",
+                                                L"[In] [300m] [Destination]",
+                                                L"[DestinationReached]@"};
     EXPECT_EQ(Drive(route, 5), expected);
 }
 
 TEST(AdviceAnnouncerTest, DrivingBackAnnouncesNothingAgain) {
-    const RouteSteps route =
-        MakeStepRoute(kLon, kLat,
-                      {{kLon, kLat + d, 500, L"", {}}, {kLon + d, kLat + d, 500, L"", {0.0f}}});
+    const RouteSteps route = MakeStepRoute(
+        kLon, kLat, {{kLon, kLat + d, 500, L"", {}}, {kLon + d, kLat + d, 500, L"", {0.0f}}});
     AdviceAnnouncer announcer(AdviceBuilder::FromSteps(route, {}));
     ASSERT_TRUE(announcer.update(250));
     EXPECT_FALSE(announcer.update(260));

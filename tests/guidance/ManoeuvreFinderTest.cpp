@@ -74,10 +74,9 @@ TEST(ManoeuvreFinderTest, DrivingBackOnTheSameRoadIsAUTurn) {
     // Both directions of one road (ids 2k and 2k + 1), and the same link driven on again.
     for (std::uint32_t back : {103u, 102u}) {
         SCOPED_TRACE(back);
-        const RouteSteps route =
-            MakeStepRoute(kLon, kLat,
-                          {{kLon, kLat + d, 111, L"", {}, false, 102},
-                           {kLon, kLat, 111, L"Mill Lane", {}, false, back}});
+        const RouteSteps route = MakeStepRoute(kLon, kLat,
+                                               {{kLon, kLat + d, 111, L"", {}, false, 102},
+                                                {kLon, kLat, 111, L"Mill Lane", {}, false, back}});
         const std::vector<Manoeuvre> m = ManoeuvreFinder::Find(route);
         ASSERT_EQ(m.size(), 2u);
         EXPECT_EQ(m[0].kind, AdviceKind::UTurn);
@@ -90,12 +89,11 @@ TEST(ManoeuvreFinderTest, DrivingBackOnTheSameRoadIsAUTurn) {
 TEST(ManoeuvreFinderTest, ARingOfOneWayRoadsIsARoundaboutWithItsExitCounted) {
     // East into a counter-clockwise ring around (kLon + 2d, kLat): in at its west corner, on
     // past the south corner (an exit leaves there), out at the east corner towards the east.
-    const RouteSteps route = MakeStepRoute(
-        kLon, kLat,
-        {{kLon + d, kLat, 68, L"West Road", {}},
-         {kLon + 2 * d, kLat - d, 100, L"", {0.0f}, true},
-         {kLon + 3 * d, kLat, 100, L"", {180.0f}, true},
-         {kLon + 4 * d, kLat, 68, L"East Road", {0.0f}}});
+    const RouteSteps route = MakeStepRoute(kLon, kLat,
+                                           {{kLon + d, kLat, 68, L"West Road", {}},
+                                            {kLon + 2 * d, kLat - d, 100, L"", {0.0f}, true},
+                                            {kLon + 3 * d, kLat, 100, L"", {180.0f}, true},
+                                            {kLon + 4 * d, kLat, 68, L"East Road", {0.0f}}});
     const std::vector<Manoeuvre> m = ManoeuvreFinder::Find(route);
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0].kind, AdviceKind::Roundabout);

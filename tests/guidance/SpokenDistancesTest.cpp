@@ -13,8 +13,8 @@ TEST(SpokenDistancesTest, DistancesAreSpokenAsTheNearestValue) {
     struct Case {
         std::int32_t metres;
         std::int32_t spoken;
-    } cases[] = {{0, 50},     {74, 50},   {75, 50},   {76, 100},  {260, 250},
-                 {350, 300},  {351, 400}, {799, 800}, {5000, 800}, {-10, 50}};
+    } cases[] = {{0, 50},    {74, 50},   {75, 50},   {76, 100},   {260, 250},
+                 {350, 300}, {351, 400}, {799, 800}, {5000, 800}, {-10, 50}};
     for (const Case& c : cases) {
         EXPECT_EQ(SpokenDistances::Spoken(c.metres), c.spoken) << c.metres;
     }
@@ -49,9 +49,9 @@ TEST(VoiceTokensTest, EveryPackHoldsEachTokenOnceWithTheLibrarysOwn) {
         // A prompt name holds neither a blank nor a bracket.
         EXPECT_EQ(t.find_first_of(L" []", 1), t.size() - 1) << t;
     }
-    for (const wchar_t* own : {L"[Beep]", L"[lauter]", L"[leiser]", L"[Attention]", L"[EOF]",
-                               L"[DestinationInPedestrianZone]", L"[TrafficJamCollideWithRoute]",
-                               L"[TMCOnRoute]"}) {
+    for (const wchar_t* own :
+         {L"[Beep]", L"[lauter]", L"[leiser]", L"[Attention]", L"[EOF]",
+          L"[DestinationInPedestrianZone]", L"[TrafficJamCollideWithRoute]", L"[TMCOnRoute]"}) {
         EXPECT_TRUE(unique.count(own)) << own;
     }
     for (std::int32_t metres : SpokenDistances::Values()) {
