@@ -52,16 +52,41 @@ TEST(CreateAdviceBuilderTest, ADriveThroughTheTownGivesOneAdvicePerManoeuvre) {
     ASSERT_TRUE(builder);
 
     const Expected expected[] = {
-        {AdviceKind::UTurn, AdviceItem::kUTurn, 180.0f, {}, L"[UTurn] [Then] [TurnRight]",
-         L"Make a U-turn", 1},
-        {AdviceKind::Right, AdviceItem::kJunction, 90.0f, {0.0f}, L"[TurnRight]",
-         L"Turn right into Mill Lane", 0},
-        {AdviceKind::Left, AdviceItem::kJunction, 270.0f, {90.0f}, L"[TurnLeft]",
-         L"Turn left into Station Road", 0},
-        {AdviceKind::Roundabout, AdviceItem::kRoundabout, 0.0f, {90.0f},
-         L"[Roundabout] [Exit2]", L"At the roundabout take exit 2 into Harbour Road", 0},
-        {AdviceKind::Arrival, AdviceItem::kNoArms, 0.0f, {}, L"[DestinationReached]@",
-         L"Destination reached@", 0},
+        {AdviceKind::UTurn,
+         AdviceItem::kUTurn,
+         180.0f,
+         {},
+         L"[UTurn] [Then] [TurnRight]",
+         L"Make a U-turn",
+         1},
+        {AdviceKind::Right,
+         AdviceItem::kJunction,
+         90.0f,
+         {0.0f},
+         L"[TurnRight]",
+         L"Turn right into Mill Lane",
+         0},
+        {AdviceKind::Left,
+         AdviceItem::kJunction,
+         270.0f,
+         {90.0f},
+         L"[TurnLeft]",
+         L"Turn left into Station Road",
+         0},
+        {AdviceKind::Roundabout,
+         AdviceItem::kRoundabout,
+         0.0f,
+         {90.0f},
+         L"[Roundabout] [Exit2]",
+         L"At the roundabout take exit 2 into Harbour Road",
+         0},
+        {AdviceKind::Arrival,
+         AdviceItem::kNoArms,
+         0.0f,
+         {},
+         L"[DestinationReached]@",
+         L"Destination reached@",
+         0},
     };
     AdvicePtr advice = builder->nextAdvice();
     ASSERT_TRUE(advice);
@@ -119,11 +144,13 @@ TEST(CreateAdviceBuilderTest, SpokenDistancesFollowTheCarAlongTheTownRoute) {
         }
     }
     // Left at c after 222 m, the roundabout 516 m later, the target 270 m after it.
-    const std::vector<std::wstring> expected = {
-        L"[In] [200m] [TurnLeft]",          L"[Now] [TurnLeft]",
-        L"[In] [500m] [Roundabout] [Exit2]", L"[In] [300m] [Roundabout] [Exit2]",
-        L"[Now] [Roundabout] [Exit2]",      L"[In] [250m] [Destination]",
-        L"[DestinationReached]@"};
+    const std::vector<std::wstring> expected = {L"[In] [200m] [TurnLeft]",
+                                                L"[Now] [TurnLeft]",
+                                                L"[In] [500m] [Roundabout] [Exit2]",
+                                                L"[In] [300m] [Roundabout] [Exit2]",
+                                                L"[Now] [Roundabout] [Exit2]",
+                                                L"[In] [250m] [Destination]",
+                                                L"[DestinationReached]@"};
     EXPECT_EQ(heard, expected);
 }
 

@@ -59,8 +59,8 @@ RouteResult TextRoute::Calculate(const std::string& path, float startShare, bool
         e.linkId = Link(path[k + 1], path[k]);
         e.startPoint = from;
         if (k == 0 && startShare < 1.0f) {
-            e.startPoint = GeoPointF{to.x + (from.x - to.x) * startShare,
-                                     to.y + (from.y - to.y) * startShare};
+            e.startPoint =
+                GeoPointF{to.x + (from.x - to.x) * startShare, to.y + (from.y - to.y) * startShare};
         }
         e.length = static_cast<std::int32_t>(FlatDistance(e.startPoint, to.x, to.y));
         e.travelTime = e.length / 10;
