@@ -8,9 +8,13 @@
 
 namespace {
 
-bool SamePoint(const GeoPointF& a, const GeoPointF& b) { return a.x == b.x && a.y == b.y; }
+bool SamePoint(const GeoPointF& a, const GeoPointF& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
-double Distance(const GeoPointF& a, const GeoPointF& b) { return FlatDistance(a, b.x, b.y); }
+double Distance(const GeoPointF& a, const GeoPointF& b) {
+    return FlatDistance(a, b.x, b.y);
+}
 
 void Reverse(std::vector<GeoPointF>& shape, std::uint32_t& attributes) {
     std::reverse(shape.begin(), shape.end());
@@ -53,7 +57,9 @@ std::int32_t CalculatedRoute::Count() const {
     return elements_ ? static_cast<std::int32_t>(elements_->elements.size()) : 0;
 }
 
-bool CalculatedRoute::IsValid() { return elements_ && index_ >= 0 && index_ < Count(); }
+bool CalculatedRoute::IsValid() {
+    return elements_ && index_ >= 0 && index_ < Count();
+}
 
 bool CalculatedRoute::Next() {
     ++index_;
@@ -118,8 +124,8 @@ std::uint32_t CalculatedRoute::ElementAttributes(std::uint32_t objectWord,
 std::uint32_t CalculatedRoute::MirrorAttributes(std::uint32_t attributes) {
     constexpr std::uint32_t kLow = 0x555000;  // bits 12, 14, ..., 22
     constexpr std::uint32_t kHigh = 0xAAA000; // bits 13, 15, ..., 23
-    std::uint32_t word = (attributes & ~(kLow | kHigh)) | ((attributes & kLow) << 1) |
-                         ((attributes & kHigh) >> 1);
+    std::uint32_t word =
+        (attributes & ~(kLow | kHigh)) | ((attributes & kLow) << 1) | ((attributes & kHigh) >> 1);
     word ^= 1u << 27;
     static constexpr std::uint32_t kOneWay[4] = {0, 3, 2, 1};
     const std::uint32_t oneWay = (word >> 9) & 3;
@@ -135,8 +141,8 @@ void CalculatedRoute::Complete(RouteElement& element) {
     MakeShape(element.startPoint, element.linkId, element.attributes, element.shape);
 }
 
-bool CalculatedRoute::MakeShape(const GeoPointF& p, std::uint32_t linkId,
-                                std::uint32_t& attributes, std::vector<GeoPointF>& shape) {
+bool CalculatedRoute::MakeShape(const GeoPointF& p, std::uint32_t linkId, std::uint32_t& attributes,
+                                std::vector<GeoPointF>& shape) {
     shape.clear();
     if (linkId == 0 || !map_ || !map_->GetShapePoints(linkId, shape) || shape.empty()) {
         shape.clear();
@@ -225,9 +231,10 @@ bool CalculatedRoute::GetShapeOf(const TaggedGeoPointF& point, std::vector<GeoPo
             chosen = &element.shape;
         }
     }
-    auto findIn = [&point](const std::vector<JunctionLink>& links,
-                           const std::vector<std::vector<GeoPointF>>& shapes)
-        -> const std::vector<GeoPointF>* {
+    auto findIn =
+        [&point](
+            const std::vector<JunctionLink>& links,
+            const std::vector<std::vector<GeoPointF>>& shapes) -> const std::vector<GeoPointF>* {
         for (std::size_t i = 0; i < links.size() && i < shapes.size(); ++i) {
             if (links[i].point == point) {
                 return &shapes[i];

@@ -2,7 +2,9 @@
 
 RouteSegmentCursor::RouteSegmentCursor(const Route& route) : cursor_(route.NewFromStart()) {}
 
-bool RouteSegmentCursor::IsValid() { return cursor_ && cursor_->IsValid(); }
+bool RouteSegmentCursor::IsValid() {
+    return cursor_ && cursor_->IsValid();
+}
 
 void RouteSegmentCursor::Next() {
     if (cursor_) {

@@ -159,8 +159,8 @@ TEST(CalculatedRouteTest, ARouteWithoutElementsOrBlockIsNeverValid) {
     EXPECT_FALSE(route->GetShapeOf(TaggedGeoPointF{P(0).x, P(0).y, 10}, shape));
     EXPECT_TRUE(shape.empty());
 
-    RoutePtr none(new CalculatedRoute(RouteElementsPtr(), RoutingGraphPtr(), RouteMapAccessPtr(),
-                                      1, true));
+    RoutePtr none(
+        new CalculatedRoute(RouteElementsPtr(), RoutingGraphPtr(), RouteMapAccessPtr(), 1, true));
     EXPECT_FALSE(none->IsValid());
     EXPECT_FALSE(none->Previous());
     std::list<JunctionLink> a{JunctionLink{}}, b{JunctionLink{}};
@@ -271,9 +271,9 @@ TEST(CalculatedRouteTest, TurnAroundStartDrivesOnToTheFarEndAndBack) {
     const double far = 300.01; // the link end where the route continues
     struct Case {
         const char* name;
-        std::vector<double> link;   // the link's shape
-        double next;                // where the second element starts
-        std::int32_t length;        // of the first element
+        std::vector<double> link; // the link's shape
+        double next;              // where the second element starts
+        std::int32_t length;      // of the first element
         std::int32_t time;
         std::vector<std::int32_t> lengths; // of the elements afterwards
         std::vector<std::int32_t> times;
@@ -286,8 +286,8 @@ TEST(CalculatedRouteTest, TurnAroundStartDrivesOnToTheFarEndAndBack) {
         {"first element without length", {0, far}, far, 0, 0, {300, 300, 7}, {0, 0, 9}},
     };
     for (const Case& c : cases) {
-        Walk w(Block({Element(10, P(200), c.length, c.time), Element(20, P(c.next), 7, 9)},
-                     P(500)));
+        Walk w(
+            Block({Element(10, P(200), c.length, c.time), Element(20, P(c.next), 7, 9)}, P(500)));
         std::vector<GeoPointF> shape;
         for (double m : c.link) {
             shape.push_back(P(m));

@@ -1,0 +1,844 @@
+#include "routing/RouteSearch.h"
+
+#include "framework/geo/GeoMath.h"
+#include "platform/kernel/Kernel.h"
+#include "routing/GraphPosition.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kNoObject = 0xFFFFFFFF;
+constexpr std::uint32_t kPlaceholderLink = 0xFFFFFFFF;
+constexpr float kFirstRadius = 2000.0f;
+constexpr float kSecondRadius = 5000.0f;
+// The single-section backward run ends this many crossings after it took a start mark, or
+// after this many crossings in all.
+constexpr std::int32_t kAfterStartMark = 100;
+constexpr std::int32_t kBackwardLimit = 5000;
+// The single-section forward run ends this many crossings after its first meeting candidate.
+constexpr std::int32_t kForwardAfterMeet = 25;
+
+bool SamePoint(const GeoPointF& a, const GeoPointF& b) { return a.x == b.x && a.y == b.y; }
+
+double Distance(const GeoPointF& a, const GeoPointF& b) { return FlatDistance(a, b.x, b.y); }
+
+std::uint32_t DefaultClock() { return GetTickCount(); }
+
+} // namespace
+
+RouteSearch::RouteSearch(Clock clock) : clock_(clock ? std::move(clock) : Clock(DefaultClock)) {
+    cache_.startCrossing = CrossingRef{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
+    cache_.targetCrossing = cache_.startCrossing;
+    const RoutePointCandidate none{
+        {FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, kNoObject, 0.0f, 0};
+    cache_.start = none;
+    cache_.target = none;
+    route_ = RouteElementsPtr(new RouteElements());
+}
+
+RouteSearch::~RouteSearch() = default;
+
+void RouteSearch::SetGraph(const RoutingGraphPtr& graph) {
+    if (!(graph == graph_)) {
+        current_.release();
+        history_.reset();
+        graph_ = graph;
+    }
+    cache_.firstPhase = true;
+}
+
+bool RouteSearch::SameCandidate(const RoutePointCandidate& a, const RoutePointCandidate& b) {
+    return a.placedPoint.x == b.placedPoint.x && a.placedPoint.y == b.placedPoint.y &&
+           a.referencePoint.x == b.referencePoint.x && a.referencePoint.y == b.referencePoint.y &&
+           a.distanceAlong == b.distanceAlong && a.objectId == b.objectId &&
+           a.viaRadius == b.viaRadius;
+}
+
+std::int32_t RouteSearch::TopSection(float distance) const {
+    const std::uint16_t sections = graph_ ? graph_->GetSectionCount() : 0;
+    if (distance < kSection1Distance || sections < 2) {
+        return 0;
+    }
+    if (distance < kSection2Distance || (distance < 80000.0f && parameters_.costTable[0] == 10) ||
+        sections < 3) {
+        return 1;
+    }
+    return 2;
+}
+
+bool RouteSearch::ReuseTest(std::int32_t top, float distance) const {
+    return !cache_.firstPhase && top != 0 && top == cache_.topSection && cache_.resultValid &&
+           std::memcmp(&parameters_, &cache_.parameters, sizeof(RoutingParameters)) == 0 &&
+           SameCandidate(target_, cache_.target) && distance <= 1.2f * cache_.distance &&
+           distance >= kSection1Distance;
+}
+
+void RouteSearch::ResetCache(float distance) {
+    cache_.firstPhase = true;
+    cache_.saved[0].Free();
+    cache_.saved[1].Free();
+    cache_.distance = distance;
+    static constexpr float kThresholds[4][4] = {{150.0f, 600.0f, 500.0f, 500.0f},
+                                                {120.0f, 600.0f, 300.0f, 300.0f},
+                                                {100.0f, 400.0f, 200.0f, 200.0f},
+                                                {120.0f, 400.0f, 300.0f, 300.0f}};
+    const std::int32_t set =
+        parameters_.thresholdSet >= 0 && parameters_.thresholdSet <= 2 ? parameters_.thresholdSet
+                                                                       : 3;
+    std::copy(kThresholds[set], kThresholds[set] + 4, cache_.thresholds);
+    cache_.resultValid = false;
+}
+
+void RouteSearch::SaveFirstPhase() {
+    cache_.firstPhase = false;
+    cache_.parameters = parameters_;
+    cache_.topSection = top_;
+    cache_.target = target_;
+    // The live table of section 0 takes the forward marks next; it keeps its budget.
+    const std::uint32_t budget = stores_.tables[0].PageBudget() * 4u;
+    const std::uint32_t crossings = stores_.tables[0].CrossingCount();
+    stores_.tables[0].HandOver(cache_.saved[0]);
+    stores_.tables[0].Init(budget, crossings);
+}
+
+std::uint32_t RouteSearch::LinkMode() const {
+    return SearchEnds::ProfileUsesEndAreas(parameters_.vehicleProfile)
+               ? 2u
+               : static_cast<std::uint32_t>(parameters_.vehicleProfile);
+}
+
+std::uint32_t RouteSearch::EndAreaMode(bool backward) const {
+    if (current_ && current_->SectionIndex() == 0) {
+        const SearchEnds::AreaKey key = SearchEnds::KeyOf(current_->GetRef());
+        if ((backward && targetArea_.count(key) != 0) || startArea_.count(key) != 0) {
+            return 2;
+        }
+    }
+    return static_cast<std::uint32_t>(parameters_.vehicleProfile);
+}
+
+bool RouteSearch::PlaceEnd(const RoutePointCandidate& end, CrossingRef& out) {
+    GraphPosition position;
+    position.queryPoint = end.objectId != kNoObject ? end.referencePoint : end.placedPoint;
+    position.searchRadius = kFirstRadius;
+    position.linkWord = end.objectId;
+    if (!graph_->ResolveCrossing(position)) {
+        position.searchRadius = kSecondRadius;
+        if (!graph_->ResolveCrossing(position)) {
+            return false;
+        }
+    }
+    out = position.crossing;
+    return true;
+}
+
+std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
+                                    const RoutePointCandidate& target,
+                                    const RouteSearchRequest& request) {
+    lock_.Enter();
+    struct Unlock {
+        CountedCriticalSection& lock;
+        ~Unlock() { lock.Leave(); }
+    } unlock{lock_};
+
+    reused_ = false;
+    backwardSteps_ = 0;
+    forwardStepsTotal_ = 0;
+    if (SameCandidate(start, target)) {
+        return static_cast<std::int32_t>(SearchOutcome::SameEnds);
+    }
+    if (!graph_ || graph_->GetSectionCount() == 0) {
+        return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
+    }
+    liveSpeeds_ = request.liveSpeedFlag != 0;
+    startFlag_ = request.startFlag != 0;
+    // A new block: routes handed out for the previous run keep walking theirs.
+    route_ = RouteElementsPtr(new RouteElements());
+    built_ = false;
+    stores_.startMarks.clear();
+    if (observer_ != nullptr) {
+        observer_->SetProgress(1);
+    }
+    cost_ = std::make_unique<LinkCost>(parameters_, liveSpeeds_);
+    ends_ = std::make_unique<SearchEnds>(*graph_, *cost_, parameters_.GetDistanceWeight(),
+                                         stores_, LinkMode(), startFlag_);
+
+    const float d = static_cast<float>(Distance(start.placedPoint, target.placedPoint));
+    target_ = target;
+    const bool reusable = request.reuseFlag != 0 && ReuseTest(TopSection(d), d);
+    graph_->SetCacheShares(TopSection(d) != 2, reusable);
+
+    CrossingRef startRef;
+    if (!PlaceEnd(start, startRef)) {
+        return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
+    }
+    CrossingPtr startCrossing = graph_->OpenCrossing(startRef);
+    if (!startCrossing || !startCrossing->IsValid()) {
+        return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
+    }
+    cache_.startCrossing = startCrossing->GetRef();
+    startArea_.clear();
+    targetArea_.clear();
+    if (SearchEnds::ProfileUsesEndAreas(parameters_.vehicleProfile) &&
+        ends_->DirectionsDiffer(*startCrossing, start.objectId)) {
+        startArea_ = ends_->CollectEndArea(*startCrossing);
+    }
+
+    // The kept target crossing serves only the very candidate it was placed for.
+    CrossingRef targetRef;
+    if (SameCandidate(target, cache_.target) &&
+        cache_.targetCrossing.page != RecordPos::kNoPage) {
+        targetRef = cache_.targetCrossing;
+    } else if (!PlaceEnd(target, targetRef)) {
+        return static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced);
+    }
+    zones_.SelectCorridor(start.placedPoint.x, start.placedPoint.y, target.placedPoint.x,
+                          target.placedPoint.y);
+    CrossingPtr targetCrossing = graph_->OpenCrossing(targetRef);
+    if (!targetCrossing || !targetCrossing->IsValid()) {
+        return static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced);
+    }
+    cache_.targetCrossing = targetCrossing->GetRef();
+    if (SearchEnds::ProfileUsesEndAreas(parameters_.vehicleProfile) &&
+        ends_->DirectionsDiffer(*targetCrossing, target.objectId)) {
+        targetArea_ = ends_->CollectEndArea(*targetCrossing);
+    }
+
+    const float d2 = static_cast<float>(
+        Distance(startCrossing->GetCoordinates(), targetCrossing->GetCoordinates()));
+    estimate_ = std::max(cost_->CostEstimate(d2), 1.0f);
+    lastProgress_ = 1;
+    lastPoll_ = clock_();
+    cache_.start = start;
+    start_ = start;
+    stores_.sameLink = false;
+    top_ = TopSection(d2);
+    if (top_ != 0) {
+        // Climbing into coarser sections is not part of this search: it stays in section 0,
+        // whose crossing table then holds as many marks as its budget allows.
+        top_ = 0;
+    }
+
+    // The backward phase.
+    if (request.reuseFlag == 0 || !ReuseTest(top_, d2)) {
+        ResetCache(d2);
+        stores_.Reset(*graph_);
+        for (CrossingTable& t : cache_.saved) {
+            t.Free();
+        }
+        const SearchOutcome seeded =
+            ends_->SeedBackward(*startCrossing, start, *targetCrossing, target);
+        if (seeded != SearchOutcome::Seeded) {
+            return static_cast<std::int32_t>(seeded);
+        }
+    }
+    cache_.target = target;
+    if (cache_.firstPhase) {
+        const std::int32_t r = RunSingle(false);
+        stores_.queues[0].Clear();
+        if (r == kEmpty) {
+            return static_cast<std::int32_t>(SearchOutcome::NoRoute);
+        }
+        if (r == kCancelled) {
+            return static_cast<std::int32_t>(SearchOutcome::Cancelled);
+        }
+        if (r == kRefused) {
+            return static_cast<std::int32_t>(SearchOutcome::TableFull);
+        }
+        SaveFirstPhase();
+    } else {
+        reused_ = true;
+        if (observer_ != nullptr) {
+            lastProgress_ = std::min(lastProgress_, 80);
+            observer_->SetProgress(lastProgress_);
+        }
+    }
+
+    // The forward phase.
+    startCrossing = graph_->OpenCrossing(cache_.startCrossing);
+    if (!startCrossing || !startCrossing->IsValid()) {
+        return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
+    }
+    const SearchOutcome seeded = ends_->SeedForward(*startCrossing, start, target);
+    if (seeded != SearchOutcome::Seeded) {
+        return static_cast<std::int32_t>(seeded);
+    }
+    std::int32_t r = RunSingle(true);
+    stores_.queues[0].Clear();
+    if (r == kEmpty) {
+        r = static_cast<std::int32_t>(SearchOutcome::NoRoute);
+    } else if (r == kRefused) {
+        r = static_cast<std::int32_t>(SearchOutcome::ForwardTableFull);
+    }
+    if (observer_ != nullptr) {
+        observer_->SetProgress(97);
+    }
+    if (r == kDone) {
+        cache_.resultValid = true;
+        return static_cast<std::int32_t>(SearchOutcome::Found);
+    }
+    return r;
+}
+
+bool RouteSearch::Poll() {
+    if (observer_ == nullptr) {
+        return true;
+    }
+    const std::uint32_t now = clock_();
+    if (now - lastPoll_ <= kPollInterval) {
+        return true;
+    }
+    lastPoll_ = now;
+    if (observer_->IsCancelled()) {
+        return false;
+    }
+    const auto p = static_cast<std::int32_t>(key_ / estimate_ * 100.0f);
+    if (p > lastProgress_) {
+        lastProgress_ = p;
+        observer_->SetProgress(std::min(p, 97));
+    }
+    return true;
+}
+
+std::int32_t RouteSearch::Take(bool forward, const QueueEntry& entry) {
+    key_ = entry.cost;
+    if (!current_) {
+        current_ = graph_->OpenCrossing(entry.crossing);
+    } else {
+        current_->MoveTo(entry.crossing);
+    }
+    if (!current_ || !current_->IsValid()) {
+        return kRefused;
+    }
+    mark_ = stores_.tables[0].Lookup(entry.crossingNumber);
+    if (mark_ == CrossingTable::Sentinel()) {
+        return kRefused;
+    }
+    mark_->Set(forward ? CrossingMark::kForward : CrossingMark::kBackward);
+    mark_->SetCost(key_);
+    return kContinue;
+}
+
+std::int32_t RouteSearch::RunSingle(bool forward) {
+    SearchQueue& queue = stores_.queues[0];
+    if (queue.IsEmpty()) {
+        return kEmpty;
+    }
+    candidates_ = 0;
+    bestTotal_ = FLT_MAX;
+    found_ = false;
+    meetLinkId_ = 0xFFFFFFFF;
+    forwardSteps_ = 0;
+    meet_ = CrossingRef{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
+    CrossingTable& saved = cache_.saved[0];
+    while (!queue.IsEmpty()) {
+        const QueueEntry entry = queue.PopMin();
+        if (Take(forward, entry) != kContinue) {
+            return kRefused;
+        }
+        if (!forward) {
+            ++backwardSteps_;
+            ++candidates_;
+            if (mark_->Has(CrossingMark::kForward)) {
+                found_ = true;
+            }
+            if ((found_ && candidates_ > kAfterStartMark) || candidates_ > kBackwardLimit) {
+                return kDone;
+            }
+        } else {
+            ++forwardStepsTotal_;
+            ++forwardSteps_;
+            if (forwardSteps_ == 1 && stores_.sameLink) {
+                meet_ = current_->GetRef();
+                meetLinkId_ = 0xFFFFFFFF;
+                ++candidates_;
+                return kDone;
+            }
+            CrossingMark* back = saved.Lookup(entry.crossingNumber);
+            if (back != CrossingTable::Sentinel() && back->Has(CrossingMark::kBackward) &&
+                back->EntryLink() != mark_->EntryLink()) {
+                if (back->Has(CrossingMark::kRoot)) {
+                    found_ = true;
+                    if (forwardSteps_ == 1) {
+                        meet_ = current_->GetRef();
+                        meetLinkId_ = 0xFFFFFFFF;
+                        ++candidates_;
+                        return kDone;
+                    }
+                }
+                const float total = mark_->Cost() + back->Cost();
+                if (total <= bestTotal_ &&
+                    CrossingMeetCheck(*current_, mark_->EntryLink(), back->EntryLink())) {
+                    bestTotal_ = total;
+                    meetLinkId_ = 0xFFFFFFFF;
+                    meet_ = current_->GetRef();
+                    ++candidates_;
+                }
+            }
+            if ((found_ || forwardSteps_ > kForwardAfterMeet) && candidates_ > 0) {
+                return kDone;
+            }
+        }
+        if (Expand(forward, forward) == kRefused) {
+            return kRefused;
+        }
+        if (!forward && !Poll()) {
+            return kCancelled;
+        }
+    }
+    return found_ ? kDone : kEmpty;
+}
+
+std::int32_t RouteSearch::Expand(bool forward, bool linkMeets) {
+    if (!history_) {
+        history_ = std::make_unique<SearchPathHistory>(*graph_, stores_.tables[0]);
+    }
+    const CrossingRef here = current_->GetRef();
+    history_->SetAnchor(here);
+    if (graph_->GetSectionCount() == 1 && !zones_.IsPageAllowed(here.page)) {
+        return kContinue;
+    }
+    const std::uint8_t own = forward ? CrossingMark::kForward : CrossingMark::kBackward;
+    const std::uint8_t other = forward ? CrossingMark::kBackward : CrossingMark::kForward;
+    const std::uint32_t mode = LinkMode();
+    const std::uint32_t entryLink = mark_->EntryLink();
+    std::uint32_t entryCostClass = LinkCost::kNoEntryLink;
+    if (parameters_.routeType == 2 && entryLink != CrossingMark::kNoLink) {
+        LinkIteratorPtr entry =
+            graph_->OpenAllLinks(*current_, static_cast<std::uint8_t>(entryLink), mode);
+        if (entry && entry->IsValid()) {
+            entryCostClass = entry->GetCostClass();
+        }
+    }
+    const bool extras = current_->HasExtras();
+    SearchQueue& queue = stores_.queues[0];
+    CrossingTable& table = stores_.tables[0];
+    const float key = key_;
+    for (LinkIteratorPtr it = graph_->OpenLinks(*current_, forward,
+                                                static_cast<std::uint8_t>(entryLink), mode,
+                                                history_.get());
+         it && it->IsValid(); it->Next()) {
+        LinkCost::Link link;
+        link.costClass = it->GetCostClass();
+        link.length = static_cast<float>(it->GetLength());
+        const SpeedByte* live = liveSpeeds_ ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2)
+                                            : nullptr;
+        link.liveEntry = live != nullptr ? &live->value : nullptr;
+        link.modeRestricted = extras && ends_->DirectionsDiffer(*current_, it->GetLinkId());
+        link.entryCostClass = entryCostClass;
+        link.backward = !forward;
+        const float c = cost_->Cost(link);
+        if (c == LinkCost::kUnusable || it->GetAccessValue() == 2) {
+            continue;
+        }
+        const std::int32_t number = it->GetTargetNumber();
+        if (number < 0) {
+            return kRefused;
+        }
+        CrossingMark* far = table.Lookup(static_cast<std::uint32_t>(number));
+        if (far == CrossingTable::Sentinel()) {
+            return kRefused;
+        }
+        if (far->Has(own)) {
+            if (linkMeets) {
+                LinkMeetCheck(*current_, *it, c);
+            }
+            continue;
+        }
+        float n = key + c;
+        const CrossingRef target = it->GetTargetRef();
+        if (far->Has(other) && start_.objectId != kNoObject) {
+            bool skip = false;
+            for (const SearchStores::StartMark& s : stores_.startMarks) {
+                if (s.page != target.page || s.offset != target.offset) {
+                    continue;
+                }
+                CrossingPtr x = graph_->OpenCrossing(target);
+                if (!x || !x->IsValid()) {
+                    break;
+                }
+                if (x->IsTurnProhibited(s.link, it->GetReverseLinkNumber())) {
+                    skip = true;
+                } else {
+                    n += ends_->StartPartCost(*x, s.link, start_);
+                }
+                break;
+            }
+            if (skip) {
+                continue;
+            }
+        }
+        const std::uint32_t id = far->EntryId();
+        const bool waiting = id != 0 && id <= queue.Capacity() &&
+                             queue.Entry(id).heapIndex != 0 &&
+                             queue.Entry(id).crossingNumber == static_cast<std::uint32_t>(number);
+        if (!waiting) {
+            QueueEntry entry;
+            entry.crossing = target;
+            entry.crossingNumber = static_cast<std::uint32_t>(number);
+            entry.cost = n;
+            const std::uint32_t pushed = queue.Push(entry);
+            if (pushed == 0) {
+                return kRefused;
+            }
+            far->SetEntryId(pushed);
+            far->SetEntryLink(it->GetReverseLinkNumber());
+        } else if (queue.Entry(id).cost > n) {
+            QueueEntry& entry = queue.Entry(id);
+            entry.cost = n;
+            far->SetEntryLink(it->GetReverseLinkNumber());
+            queue.DecreaseKey(entry.heapIndex);
+        }
+    }
+    return kContinue;
+}
+
+bool RouteSearch::CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode) {
+    if (a == CrossingMark::kNoLink || b == CrossingMark::kNoLink) {
+        return true;
+    }
+    LinkIteratorPtr link = graph_->OpenAllLinks(x, static_cast<std::uint8_t>(b), 0);
+    if (!link || !link->IsValid()) {
+        return false;
+    }
+    const std::uint32_t id = link->GetLinkId();
+    for (LinkIteratorPtr it =
+             graph_->OpenLinks(x, true, static_cast<std::uint8_t>(a), mode, nullptr);
+         it && it->IsValid(); it->Next()) {
+        if (it->GetLinkId() == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RouteSearch::CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t mode = EndAreaMode(false);
+    if (a != CrossingMark::kNoLink && b != CrossingMark::kNoLink) {
+        LinkIteratorPtr entry = graph_->OpenAllLinks(x, static_cast<std::uint8_t>(a), 0);
+        if (entry && entry->IsValid() && entry->StartsManoeuvre()) {
+            // Walk the backward path while its links start manoeuvres: a prohibited manoeuvre
+            // that begins with one of them refuses the meeting.
+            CrossingPtr at = graph_->OpenCrossing(x.GetRef());
+            std::uint32_t link = b;
+            const std::uint32_t limit = graph_->GetSectionCrossingCount(0) + 1;
+            for (std::uint32_t steps = 0; at && at->IsValid() && steps < limit; ++steps) {
+                LinkIteratorPtr it = graph_->OpenAllLinks(*at, static_cast<std::uint8_t>(link), 0);
+                if (!it || !it->IsValid() || !it->StartsManoeuvre()) {
+                    break;
+                }
+                if (CrossingExtrasPtr extras = at->GetExtras()) {
+                    for (const ManoeuvreEntry& m : extras->ListB()) {
+                        if ((m.mode == 0 || m.mode == mode) && !m.links.empty() &&
+                            m.links[0] == link) {
+                            return false;
+                        }
+                    }
+                }
+                CrossingMark* back = cache_.saved[0].Lookup(
+                    static_cast<std::uint32_t>(std::max(at->GetNumber(), 0)));
+                if (back == CrossingTable::Sentinel() || back->Has(CrossingMark::kRoot)) {
+                    break;
+                }
+                const CrossingRef next = it->GetTargetRef();
+                if (!at->MoveTo(next)) {
+                    break;
+                }
+                CrossingMark* nextMark = cache_.saved[0].Lookup(
+                    static_cast<std::uint32_t>(std::max(at->GetNumber(), 0)));
+                if (nextMark == CrossingTable::Sentinel() ||
+                    nextMark->EntryLink() == CrossingMark::kNoLink) {
+                    break;
+                }
+                link = nextMark->EntryLink();
+            }
+        }
+    }
+    return CanContinue(x, a, b, mode);
+}
+
+void RouteSearch::LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost) {
+    const std::int32_t number = link.GetTargetNumber();
+    if (number < 0) {
+        return;
+    }
+    CrossingMark* back = cache_.saved[0].Lookup(static_cast<std::uint32_t>(number));
+    const std::uint32_t r = link.GetReverseLinkNumber();
+    if (back == CrossingTable::Sentinel() || !back->Has(CrossingMark::kBackward) ||
+        back->EntryLink() == r) {
+        return;
+    }
+    if (back->Has(CrossingMark::kRoot)) {
+        found_ = true;
+    }
+    const float total = mark_->Cost() + back->Cost() + linkCost;
+    if (total > bestTotal_) {
+        return;
+    }
+    CrossingPtr y = graph_->OpenCrossing(link.GetTargetRef());
+    if (!y || !y->IsValid()) {
+        return;
+    }
+    LinkIteratorPtr atY = graph_->OpenAllLinks(*y, static_cast<std::uint8_t>(r), 0);
+    LinkIteratorPtr backAtY =
+        back->EntryLink() != CrossingMark::kNoLink
+            ? graph_->OpenAllLinks(*y, static_cast<std::uint8_t>(back->EntryLink()), 0)
+            : LinkIteratorPtr();
+    if (atY && atY->IsValid() && atY->StartsManoeuvre() && backAtY && backAtY->IsValid() &&
+        backAtY->StartsManoeuvre()) {
+        return;
+    }
+    if (!CanContinue(*y, r, back->EntryLink(), EndAreaMode(false))) {
+        return;
+    }
+    bestTotal_ = total;
+    meet_ = x.GetRef();
+    meetLinkId_ = link.GetLinkId();
+    ++candidates_;
+    meetFar_ = y->GetRef();
+    MakeRouteElement(meetLinkElement_, link.GetLinkId(), static_cast<float>(link.GetLength()),
+                     FlagBytes(link.GetCostClass(), link.GetDirection()), x.GetCoordinates(),
+                     cost_->BaseSpeed(link.GetCostClass(), false));
+    meetLinkElement_.crossing = x.GetRef();
+}
+
+std::uint16_t RouteSearch::FlagBytes(std::uint32_t costClass, std::uint32_t direction) {
+    const std::uint32_t low = costClass & 0xFF;
+    const std::uint32_t high = (direction & 3) | (((costClass >> 8) & 0xF) << 3);
+    return static_cast<std::uint16_t>(low | (high << 8));
+}
+
+RouteElement RouteSearch::Placeholder(const GeoPointF& at, float length) const {
+    RouteElement e;
+    MakeRouteElement(e, kPlaceholderLink, length, 0xFFFF, at, 1.0f);
+    return e;
+}
+
+std::int32_t RouteSearch::TraceTree(std::vector<RouteElement>& out, CrossingRef& p,
+                                    CrossingTable& table, bool forward) {
+    CrossingPtr h = graph_->OpenCrossing(p);
+    if (!h || !h->IsValid() || h->GetNumber() < 0) {
+        return 0;
+    }
+    CrossingMark* mark = table.Lookup(static_cast<std::uint32_t>(h->GetNumber()));
+    if (mark == CrossingTable::Sentinel()) {
+        return 0;
+    }
+    if (mark->Has(CrossingMark::kRoot)) {
+        out.push_back(Placeholder(h->GetCoordinates(), 1.0f));
+        return 1;
+    }
+    if (mark->EntryLink() == CrossingMark::kNoLink) {
+        return 0;
+    }
+    LinkIteratorPtr it =
+        graph_->OpenAllLinks(*h, static_cast<std::uint8_t>(mark->EntryLink()), 0);
+    // Every crossing appears at most once on a tree path.
+    const std::uint32_t limit = table.CrossingCount() + 1;
+    for (std::uint32_t steps = 0; it && it->IsValid() && steps < limit; ++steps) {
+        CrossingPtr g = graph_->OpenCrossing(it->GetTargetRef());
+        if (!g || !g->IsValid() || g->GetNumber() < 0) {
+            break;
+        }
+        RouteElement e;
+        std::uint32_t id = it->GetLinkId();
+        GeoPointF point = h->GetCoordinates();
+        CrossingRef at = h->GetRef();
+        if (forward) {
+            LinkIteratorPtr back = graph_->OpenAllLinks(
+                *g, static_cast<std::uint8_t>(it->GetReverseLinkNumber()), 0);
+            if (back && back->IsValid()) {
+                id = back->GetLinkId();
+            }
+            point = g->GetCoordinates();
+            at = g->GetRef();
+        }
+        const float length = static_cast<float>(it->GetLength());
+        const std::uint32_t k = it->GetCostClass();
+        MakeRouteElement(e, id, length, FlagBytes(k, it->GetDirection()), point,
+                         cost_->BaseSpeed(k, false));
+        e.crossing = at;
+        out.push_back(e);
+        totalLength_ += length;
+        totalHours_ += length / cost_->BaseSpeed(k, false) * 0.001f;
+        CrossingMark* next = table.Lookup(static_cast<std::uint32_t>(g->GetNumber()));
+        h = g;
+        if (next == CrossingTable::Sentinel() || next->Has(CrossingMark::kRoot)) {
+            mark = next;
+            break;
+        }
+        if (next->EntryLink() == CrossingMark::kNoLink) {
+            p = h->GetRef();
+            return 0;
+        }
+        mark = next;
+        it = graph_->OpenAllLinks(*h, static_cast<std::uint8_t>(next->EntryLink()), 0);
+    }
+    p = h->GetRef();
+    if (mark != CrossingTable::Sentinel() && mark->Has(CrossingMark::kRoot) &&
+        h->SectionIndex() == 0 && mark->Cost() > 0.001f) {
+        out.push_back(Placeholder(h->GetCoordinates(), mark->Cost()));
+    }
+    return 1;
+}
+
+void RouteSearch::BuildRoute(RouteElements& route) {
+    std::vector<RouteElement>& r = route.elements;
+    r.clear();
+    totalHours_ = 0.0f;
+    totalLength_ = 0.0f;
+    if (stores_.sameLink) {
+        r.push_back(StartLinkElement(start_.referencePoint));
+    } else {
+        std::vector<RouteElement> forwardPart;
+        CrossingRef p = meet_;
+        TraceTree(forwardPart, p, stores_.tables[0], true);
+        for (const RouteElement& e : forwardPart) {
+            r.insert(r.begin(), e);
+        }
+        std::vector<RouteElement> backwardPart;
+        CrossingRef q = meet_;
+        if (meetLinkId_ != 0xFFFFFFFF) {
+            backwardPart.push_back(meetLinkElement_);
+            q = meetFar_;
+        }
+        TraceTree(backwardPart, q, cache_.saved[0], false);
+        r.insert(r.end(), backwardPart.begin(), backwardPart.end());
+        CompleteEnds(r);
+    }
+    route.target = target_.placedPoint;
+    graph_->ExpandRoute(route);
+    Recount(r);
+}
+
+void RouteSearch::CompleteEnds(std::vector<RouteElement>& r) {
+    const float startLength = ends_->StartLink().length;
+    if (start_.objectId != kNoObject && !r.empty() && r.front().linkId == kPlaceholderLink) {
+        r.front().linkId = start_.objectId;
+        if (r.size() > 1 && r[1].linkId == r.front().linkId) {
+            r.erase(r.begin());
+        }
+        const RouteElement s = StartLinkElement(start_.referencePoint);
+        RouteElement& first = r.front();
+        first.flags[0] = s.flags[0];
+        first.flags[1] = s.flags[1];
+        const float length = SamePoint(first.startPoint, start_.referencePoint)
+                                 ? start_.distanceAlong
+                                 : startLength - start_.distanceAlong;
+        first.length = std::max(1, static_cast<std::int32_t>(length));
+        first.startPoint = start_.placedPoint;
+        first.crossing = cache_.startCrossing;
+    }
+    if (target_.objectId != kNoObject && !r.empty() && r.back().linkId == kPlaceholderLink) {
+        if (target_.objectId == start_.objectId && r.size() < 3) {
+            r.pop_back();
+        } else {
+            RouteElement& last = r.back();
+            last.linkId = target_.objectId;
+            const std::uint16_t flags = FlagBytes(ends_->TargetLink().costClass, 0);
+            last.flags[0] = static_cast<std::uint8_t>(flags);
+            last.flags[1] = static_cast<std::uint8_t>(flags >> 8);
+            const float length = SamePoint(last.startPoint, target_.referencePoint)
+                                     ? target_.distanceAlong
+                                     : ends_->TargetLink().length - target_.distanceAlong;
+            last.length = std::max(1, static_cast<std::int32_t>(length));
+        }
+    }
+}
+
+RouteElement RouteSearch::StartLinkElement(const GeoPointF& p) {
+    RouteElement e;
+    GraphPosition position;
+    position.queryPoint = p;
+    position.linkWord = start_.objectId;
+    position.searchRadius = kSecondRadius;
+    position.section = 0;
+    if (!graph_->ResolveCrossing(position)) {
+        return e;
+    }
+    CrossingPtr crossing = graph_->OpenCrossing(position.crossing);
+    if (!crossing || !crossing->IsValid()) {
+        return e;
+    }
+    for (LinkIteratorPtr it = graph_->OpenAllLinks(*crossing, 0, 0); it && it->IsValid();
+         it->Next()) {
+        if (it->GetLinkId() != start_.objectId) {
+            continue;
+        }
+        const float s = cost_->BaseSpeed(it->GetCostClass(), false);
+        const float linkLength = ends_->StartLink().length;
+        float length = SamePoint(p, start_.referencePoint) ? start_.distanceAlong
+                                                           : linkLength - start_.distanceAlong;
+        if (stores_.sameLink) {
+            length = Distance(start_.referencePoint, target_.referencePoint) < 5.0
+                         ? std::fabs(target_.distanceAlong - start_.distanceAlong)
+                         : std::fabs(linkLength - start_.distanceAlong - target_.distanceAlong);
+        }
+        length = std::max(length, 1.0f);
+        MakeRouteElement(e, start_.objectId, length,
+                         FlagBytes(it->GetCostClass(), it->GetDirection()), start_.placedPoint, s);
+        e.crossing = crossing->GetRef();
+        return e;
+    }
+    return e;
+}
+
+void RouteSearch::Recount(const std::vector<RouteElement>& route) {
+    double length = 0.0;
+    double seconds = 0.0;
+    for (const RouteElement& e : route) {
+        length += e.length;
+        seconds += e.travelTime;
+    }
+    totalLength_ = static_cast<float>(length);
+    totalHours_ = static_cast<float>(seconds * 0.000277778);
+}
+
+RouteElementsPtr RouteSearch::GetRoute(std::int32_t mode) {
+    if (mode == 4) {
+        cache_.resultValid = false;
+        for (CrossingTable& t : stores_.tables) {
+            t.Free();
+        }
+        for (CrossingTable& t : cache_.saved) {
+            t.Free();
+        }
+        for (SearchQueue& q : stores_.queues) {
+            q.Clear();
+        }
+        cache_.firstPhase = true;
+        return route_;
+    }
+    if (!cache_.resultValid) {
+        route_->elements.clear();
+        stores_.startMarks.clear();
+        startArea_.clear();
+        targetArea_.clear();
+        return route_;
+    }
+    if (!built_) {
+        BuildRoute(*route_);
+        built_ = true;
+    }
+    return route_;
+}
+
+float RouteSearch::GetTotalHours() {
+    if (!cache_.resultValid) {
+        return -1.0f;
+    }
+    GetRoute();
+    return totalHours_;
+}
+
+float RouteSearch::GetTotalLength() {
+    if (!cache_.resultValid) {
+        return -1.0f;
+    }
+    GetRoute();
+    return totalLength_;
+}

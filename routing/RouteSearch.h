@@ -1,0 +1,175 @@
+#pragma once
+// One route calculator over one routing graph: a label-setting search backward from the
+// target, then forward from the start until it meets the backward tree, and the route built
+// from the two trees as a vector of route elements with its length and travel time.
+//
+// The backward tree stays after a run. Each built route is a new element block: routes
+// handed out for an earlier run keep theirs while a later run builds its own.
+//
+// The search runs in the graph's first section (routes whose ends lie within the distance
+// of the first section); the time the search may take after the trees meet is measured on
+// the clock it is given, so that tests decide it.
+
+#include "framework/core/MTModel.h"
+#include "framework/core/RefCntPtr.h"
+#include "framework/core/CountedCriticalSection.h"
+#include "navlib/records/CrossingRef.h"
+#include "routing/Crossing.h"
+#include "routing/IRouteProgress.h"
+#include "routing/LinkCost.h"
+#include "routing/LinkIterator.h"
+#include "routing/RouteElement.h"
+#include "routing/RoutePointCandidate.h"
+#include "routing/RouteSearchRequest.h"
+#include "routing/RoutingGraph.h"
+#include "routing/RoutingParameters.h"
+#include "routing/SearchEnds.h"
+#include "routing/SearchOutcome.h"
+#include "routing/SearchPathHistory.h"
+#include "routing/ZoneTables.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class RouteSearch {
+public:
+    // Milliseconds of a monotonic clock.
+    using Clock = std::function<std::uint32_t()>;
+
+    // Straight-line distances (metres) from which the search would climb to sections 1 and 2.
+    static constexpr float kSection1Distance = 5000.0f;
+    static constexpr float kSection2Distance = 40000.0f;
+    static constexpr std::uint32_t kPollInterval = 200; // ms between progress polls
+
+    // With no clock, the platform's tick count.
+    explicit RouteSearch(Clock clock = Clock());
+    ~RouteSearch();
+    RouteSearch(const RouteSearch&) = delete;
+    RouteSearch& operator=(const RouteSearch&) = delete;
+
+    // The outcome of the run (SearchOutcome values; Found when a route was found).
+    std::int32_t Calculate(const RoutePointCandidate& start, const RoutePointCandidate& target,
+                           const RouteSearchRequest& request);
+    // The route of the last successful run, built on first use; an empty block after a failed
+    // run. Mode 4 frees the search's memory instead and answers the block as it is.
+    RouteElementsPtr GetRoute(std::int32_t mode = 0);
+    // Hours and metres of the built route (built first); -1.0 without a valid result.
+    float GetTotalHours();
+    float GetTotalLength();
+    void SetParams(const RoutingParameters& parameters) { parameters_ = parameters; }
+    const RoutingParameters* GetParams() const { return &parameters_; }
+    RoutingParameters* GetParams() { return &parameters_; }
+    void SetObserver(IRouteProgress* observer) { observer_ = observer; }
+    IRouteProgress* GetObserver() const { return observer_; }
+    // Another graph drops the kept backward tree.
+    void SetGraph(const RoutingGraphPtr& graph);
+    void GetGraph(RoutingGraphPtr& out) const { out = graph_; }
+    bool LoadZones(const wchar_t* mapPath) { return zones_.LoadZones(mapPath); }
+
+    // The highest section a route over the straight-line distance would use.
+    std::int32_t TopSection(float distance) const;
+    // Whether the last run used the kept backward tree instead of searching it again.
+    bool ReusedBackwardTree() const { return reused_; }
+    // Crossings taken from the queues by the last run's phases.
+    std::uint32_t BackwardSteps() const { return backwardSteps_; }
+    std::uint32_t ForwardSteps() const { return forwardStepsTotal_; }
+
+private:
+    enum Step : std::int32_t {
+        kCancelled = 0,
+        kEmpty = 1,
+        kDone = 6,
+        kContinue = 7,
+        kOtherSide = 9,
+        kRefused = 10,
+        kClimbed = 15,
+    };
+
+    struct BackwardCache {
+        bool firstPhase = true; // no usable backward tree is held
+        bool resultValid = false;
+        CrossingTable saved[2];
+        RoutingParameters parameters;
+        std::int32_t topSection = 0;
+        RoutePointCandidate start;
+        RoutePointCandidate target;
+        float distance = 0.0f;
+        float thresholds[4] = {80.0f, 200.0f, 3.0f, 3.0f};
+        CrossingRef startCrossing;
+        CrossingRef targetCrossing;
+    };
+
+    static bool SameCandidate(const RoutePointCandidate& a, const RoutePointCandidate& b);
+    bool ReuseTest(std::int32_t top, float distance) const;
+    void ResetCache(float distance);
+    void SaveFirstPhase();
+    bool PlaceEnd(const RoutePointCandidate& end, CrossingRef& out);
+    std::uint32_t LinkMode() const;
+    std::uint32_t EndAreaMode(bool backward) const;
+
+    std::int32_t RunSingle(bool forward);
+    std::int32_t Take(bool forward, const QueueEntry& entry);
+    std::int32_t Expand(bool forward, bool linkMeets);
+    bool CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t b);
+    void LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost);
+    bool CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode);
+    bool Poll();
+
+    void BuildRoute(RouteElements& route);
+    std::int32_t TraceTree(std::vector<RouteElement>& out, CrossingRef& p, CrossingTable& table,
+                           bool forward);
+    RouteElement StartLinkElement(const GeoPointF& p);
+    void CompleteEnds(std::vector<RouteElement>& route);
+    void Recount(const std::vector<RouteElement>& route);
+    RouteElement Placeholder(const GeoPointF& at, float length) const;
+    static std::uint16_t FlagBytes(std::uint32_t costClass, std::uint32_t direction);
+
+    Clock clock_;
+    RoutingGraphPtr graph_;
+    ZoneTables zones_;
+    SearchStores stores_;
+    RoutingParameters parameters_;
+    IRouteProgress* observer_ = nullptr;
+    std::unique_ptr<LinkCost> cost_;
+    std::unique_ptr<SearchEnds> ends_;
+    std::unique_ptr<SearchPathHistory> history_;
+    RouteElementsPtr route_;
+    bool built_ = false;
+    BackwardCache cache_;
+
+    RoutePointCandidate start_;
+    RoutePointCandidate target_;
+    CrossingPtr current_;
+    CrossingMark* mark_ = nullptr;
+    float key_ = 0.0f;
+    float estimate_ = 1.0f;
+    std::int32_t lastProgress_ = 0;
+    std::uint32_t lastPoll_ = 0;
+    std::int32_t top_ = 0;
+    bool liveSpeeds_ = true;
+    bool startFlag_ = false;
+    bool reused_ = false;
+    float totalHours_ = 0.0f;
+    float totalLength_ = 0.0f;
+    std::set<SearchEnds::AreaKey> startArea_;
+    std::set<SearchEnds::AreaKey> targetArea_;
+
+    // The single-section run.
+    float bestTotal_ = 0.0f;
+    std::int32_t candidates_ = 0;
+    bool found_ = false;
+    std::uint32_t meetLinkId_ = 0xFFFFFFFF;
+    CrossingRef meet_;
+    CrossingRef meetFar_;
+    RouteElement meetLinkElement_;
+    std::int32_t forwardSteps_ = 0;
+    std::uint32_t backwardSteps_ = 0;
+    std::uint32_t forwardStepsTotal_ = 0;
+
+    CountedCriticalSection lock_;
+};
+
+using RouteSearchPtr = vexo::RefCntPtr<RouteSearch, vexo::MTModel>;

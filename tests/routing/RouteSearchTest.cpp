@@ -1,0 +1,341 @@
+#include "routing/RouteSearch.h"
+
+#include "framework/geo/GeoMath.h"
+#include "routing/CalculatedRoute.h"
+#include "routing/CrossingMark.h"
+#include "tests/support/routing/FakeRouteMap.h"
+#include "tests/support/routing/RouteGraphFixture.h"
+#include "tests/support/routing/TextNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <map>
+#include <queue>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kNoObject = 0xFFFFFFFF;
+
+// A grid of n x n crossings 0.001 degrees apart with roads of random classes and lengths
+// (at least the straight distance), some of them one-way.
+RouteNetwork Grid(int n, std::uint32_t seed, int oneWayPercent = 10) {
+    std::mt19937 random(seed);
+    RouteNetwork network;
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            network.AddCrossing(13.40f + 0.001f * static_cast<float>(c),
+                                52.52f - 0.001f * static_cast<float>(r));
+        }
+    }
+    std::uint32_t link = 2;
+    auto road = [&](int from, int to, std::uint32_t straight) {
+        RouteRoad road;
+        road.from = from;
+        road.to = to;
+        road.linkId = link;
+        link += 2;
+        road.lengthMetres = straight + static_cast<std::uint32_t>(random() % 60) * 5;
+        road.roadClass = static_cast<std::uint8_t>(random() % 6);
+        const int d = static_cast<int>(random() % 100);
+        road.direction = d < oneWayPercent / 2 ? 1 : d < oneWayPercent ? 3 : 2;
+        network.AddRoad(road);
+    };
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (c + 1 < n) {
+                road(r * n + c, r * n + c + 1, 70);
+            }
+            if (r + 1 < n) {
+                road(r * n + c, (r + 1) * n + c, 110);
+            }
+        }
+    }
+    return network;
+}
+
+GeoPointF At(const RouteNetwork& network, int crossing) {
+    const RouteCrossingPlan& c = network.Crossings()[static_cast<std::size_t>(crossing)];
+    return GeoPointF{c.lon, c.lat};
+}
+
+RoutePointCandidate AtCrossing(const RouteNetwork& network, int crossing) {
+    RoutePointCandidate p;
+    p.placedPoint = At(network, crossing);
+    p.referencePoint = p.placedPoint;
+    p.objectId = kNoObject;
+    return p;
+}
+
+struct ManualClock {
+    std::uint32_t now = 1000;
+    std::uint32_t step = 0; // added at every reading
+    std::uint32_t operator()() {
+        now += step;
+        return now;
+    }
+};
+
+struct Searcher {
+    explicit Searcher(const RouteNetwork& network, RoutingParameters parameters = {})
+        : net(network), fixture(network), search([this] { return clock(); }) {
+        search.SetGraph(fixture.shared);
+        search.SetParams(parameters);
+    }
+    std::int32_t Run(int from, int to, std::uint8_t reuse = 0) {
+        RouteSearchRequest request;
+        request.reuseFlag = reuse;
+        return search.Calculate(AtCrossing(net, from), AtCrossing(net, to), request);
+    }
+
+    RouteNetwork net;
+    RouteGraphFixture fixture;
+    ManualClock clock;
+    RouteSearch search;
+};
+
+// The cost of a link as the search's expansion sees it forward.
+float ForwardCost(const LinkCost& cost, const LinkIterator& it) {
+    LinkCost::Link link;
+    link.costClass = it.GetCostClass();
+    link.length = static_cast<float>(it.GetLength());
+    return cost.Cost(link);
+}
+
+// Exact cheapest costs from one crossing to every crossing (by crossing number).
+std::map<std::int32_t, float> Dijkstra(RoutingGraph& graph, const LinkCost& cost,
+                                       const CrossingRef& from, std::uint32_t mode) {
+    std::map<std::int32_t, float> settled;
+    using Item = std::pair<float, std::pair<std::int32_t, CrossingRef>>;
+    auto later = [](const Item& a, const Item& b) { return a.first > b.first; };
+    std::priority_queue<Item, std::vector<Item>, decltype(later)> open(later);
+    CrossingPtr start = graph.OpenCrossing(from);
+    open.push({0.0f, {start->GetNumber(), from}});
+    while (!open.empty()) {
+        const Item item = open.top();
+        open.pop();
+        if (settled.count(item.second.first) != 0) {
+            continue;
+        }
+        settled[item.second.first] = item.first;
+        CrossingPtr c = graph.OpenCrossing(item.second.second);
+        for (LinkIteratorPtr it =
+                 graph.OpenLinks(*c, true, CrossingMark::kNoLink, mode, nullptr);
+             it && it->IsValid(); it->Next()) {
+            const float linkCost = ForwardCost(cost, *it);
+            if (linkCost == LinkCost::kUnusable || it->GetAccessValue() == 2) {
+                continue;
+            }
+            if (settled.count(it->GetTargetNumber()) == 0) {
+                open.push({item.first + linkCost, {it->GetTargetNumber(), it->GetTargetRef()}});
+            }
+        }
+    }
+    return settled;
+}
+
+// Follows the route's elements over the graph: each must leave the crossing the one before
+// reached. Answers the cost of the links, or -1 when the chain breaks.
+float RouteCost(RoutingGraph& graph, const LinkCost& cost, const std::vector<RouteElement>& route,
+                const CrossingRef& from, const CrossingRef& to) {
+    CrossingRef at = from;
+    float total = 0.0f;
+    for (const RouteElement& e : route) {
+        CrossingPtr c = graph.OpenCrossing(at);
+        if (!c || !c->IsValid()) {
+            return -1.0f;
+        }
+        bool found = false;
+        for (LinkIteratorPtr it = graph.OpenAllLinks(*c, 0, 0); it && it->IsValid(); it->Next()) {
+            if (it->GetLinkId() == e.linkId) {
+                total += ForwardCost(cost, *it);
+                at = it->GetTargetRef();
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            return -1.0f;
+        }
+    }
+    return at.page == to.page && at.offset == to.offset ? total : -1.0f;
+}
+
+CrossingRef RefOf(const RouteGraphFixture& f, int crossing) {
+    return CrossingRef::At(f.files.positions.at(static_cast<std::size_t>(crossing)), 0);
+}
+
+} // namespace
+
+TEST(RouteSearchTest, SingleSectionRoutesCostWhatTheExactSearchFinds) {
+    struct Case {
+        const char* name;
+        int routeType; // 0 shortest, 1 fastest
+    };
+    const Case cases[] = {{"shortest", 0}, {"fastest", 1}};
+    for (const Case& c : cases) {
+        RoutingParameters parameters;
+        parameters.routeType = c.routeType;
+        parameters.BuildCostTable();
+        const int n = 12;
+        Searcher s(Grid(n, 7u + static_cast<std::uint32_t>(c.routeType)), parameters);
+        ASSERT_TRUE(s.fixture.loaded);
+        const LinkCost cost(parameters, true);
+        std::mt19937 random(99);
+        int compared = 0;
+        for (int query = 0; query < 60; ++query) {
+            const int from = static_cast<int>(random() % (n * n));
+            const int to = static_cast<int>(random() % (n * n));
+            if (from == to) {
+                continue;
+            }
+            const std::map<std::int32_t, float> exact =
+                Dijkstra(s.fixture.graph, cost, RefOf(s.fixture, from), 2);
+            const std::int32_t toNumber =
+                static_cast<std::int32_t>(s.fixture.files.numbers.at(static_cast<std::size_t>(to)));
+            const std::int32_t outcome = s.Run(from, to);
+            if (exact.count(toNumber) == 0) {
+                EXPECT_EQ(outcome, static_cast<std::int32_t>(SearchOutcome::NoRoute))
+                    << c.name << " " << from << " -> " << to;
+                continue;
+            }
+            ASSERT_EQ(outcome, static_cast<std::int32_t>(SearchOutcome::Found))
+                << c.name << " " << from << " -> " << to;
+            RouteElementsPtr route = s.search.GetRoute();
+            ASSERT_FALSE(route->elements.empty());
+            const float found = RouteCost(s.fixture.graph, cost, route->elements,
+                                          RefOf(s.fixture, from), RefOf(s.fixture, to));
+            ASSERT_GE(found, 0.0f) << c.name << ": the elements form a path " << from << " -> "
+                                   << to;
+            EXPECT_NEAR(found, exact.at(toNumber), 1e-3f * exact.at(toNumber) + 1e-3f)
+                << c.name << " " << from << " -> " << to;
+            double length = 0.0;
+            for (const RouteElement& e : route->elements) {
+                length += e.length;
+            }
+            EXPECT_FLOAT_EQ(s.search.GetTotalLength(), static_cast<float>(length));
+            ++compared;
+        }
+        EXPECT_GT(compared, 40) << c.name;
+    }
+}
+
+TEST(RouteSearchTest, OutcomesOfRunsThatFindNoRoute) {
+    RouteNetwork network = Grid(3, 1, 0);
+    // Two crossings with a road between them and none to the grid.
+    const int island = network.AddCrossing(13.402f, 52.525f);
+    const int shore = network.AddCrossing(13.403f, 52.525f);
+    network.AddRoad(RouteRoad{island, shore, 900, 70, 2, 0});
+    Searcher s(network);
+    ASSERT_TRUE(s.fixture.loaded);
+    EXPECT_EQ(s.Run(0, 0), static_cast<std::int32_t>(SearchOutcome::SameEnds));
+    EXPECT_EQ(s.Run(0, island), static_cast<std::int32_t>(SearchOutcome::NoRoute));
+    EXPECT_EQ(s.search.GetTotalLength(), -1.0f);
+    EXPECT_EQ(s.search.GetTotalHours(), -1.0f);
+    EXPECT_TRUE(s.search.GetRoute()->elements.empty());
+
+    RoutePointCandidate far = AtCrossing(network, 0);
+    far.placedPoint = GeoPointF{14.5f, 52.52f}; // about 75 km east of the grid
+    far.referencePoint = far.placedPoint;
+    const RoutePointCandidate near = AtCrossing(network, 4);
+    RouteSearchRequest request;
+    EXPECT_EQ(s.search.Calculate(far, near, request),
+              static_cast<std::int32_t>(SearchOutcome::StartNotPlaced));
+    EXPECT_EQ(s.search.Calculate(near, far, request),
+              static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced));
+
+    RouteSearch without;
+    EXPECT_EQ(without.Calculate(near, AtCrossing(network, 8), request),
+              static_cast<std::int32_t>(SearchOutcome::StartNotPlaced));
+
+    // A found route after the failures; the totals are its own.
+    ASSERT_EQ(s.Run(0, 8), static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_GT(s.search.GetTotalLength(), 0.0f);
+    EXPECT_GT(s.search.GetTotalHours(), 0.0f);
+    s.search.GetRoute(4);
+    EXPECT_EQ(s.search.GetTotalLength(), -1.0f) << "the memory was freed";
+}
+
+TEST(RouteSearchTest, TheObserverIsPolledOnTheGivenClock) {
+    struct Observer : IRouteProgress {
+        bool IsCancelled() override {
+            ++asked;
+            return cancel;
+        }
+        void SetProgress(std::int32_t percent) override { reported.push_back(percent); }
+        bool cancel = true;
+        int asked = 0;
+        std::vector<std::int32_t> reported;
+    };
+    Searcher s(Grid(10, 3, 0));
+    ASSERT_TRUE(s.fixture.loaded);
+    Observer observer;
+    s.search.SetObserver(&observer);
+
+    // The clock stands still: the search never polls, however long it takes.
+    EXPECT_EQ(s.Run(0, 99), static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_EQ(observer.asked, 0);
+    ASSERT_FALSE(observer.reported.empty());
+    EXPECT_EQ(observer.reported.front(), 1);
+    EXPECT_EQ(observer.reported.back(), 97);
+
+    // 201 ms pass at every reading: the first poll cancels.
+    s.clock.step = RouteSearch::kPollInterval + 1;
+    EXPECT_EQ(s.Run(0, 99), static_cast<std::int32_t>(SearchOutcome::Cancelled));
+    EXPECT_EQ(observer.asked, 1);
+    EXPECT_EQ(s.search.GetTotalLength(), -1.0f);
+
+    // Polled but not cancelled: progress is reported in order and never above 97.
+    observer.cancel = false;
+    observer.reported.clear();
+    EXPECT_EQ(s.Run(0, 99), static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_GT(observer.asked, 1);
+    for (std::size_t i = 1; i < observer.reported.size(); ++i) {
+        EXPECT_LE(observer.reported[i], 97);
+    }
+    EXPECT_EQ(observer.reported.back(), 97);
+}
+
+TEST(RouteSearchTest, RoutesOfAnEarlierRunKeepTheirElements) {
+    Searcher s(Grid(6, 5, 0));
+    ASSERT_TRUE(s.fixture.loaded);
+    RouteMapAccessPtr map(new FakeRouteMap());
+    ASSERT_EQ(s.Run(0, 35), static_cast<std::int32_t>(SearchOutcome::Found));
+    RouteElementsPtr firstBlock = s.search.GetRoute();
+    RoutePtr first(new CalculatedRoute(firstBlock, s.fixture.shared, map, 1, false));
+    std::vector<std::uint32_t> firstLinks;
+    for (const RouteElement& e : firstBlock->elements) {
+        firstLinks.push_back(e.linkId);
+    }
+    ASSERT_FALSE(firstLinks.empty());
+
+    // A second run on the same search, to another target: the first route is unchanged.
+    ASSERT_EQ(s.Run(0, 5), static_cast<std::int32_t>(SearchOutcome::Found));
+    RouteElementsPtr second = s.search.GetRoute();
+    EXPECT_NE(second.get(), firstBlock.get());
+    std::vector<std::uint32_t> walked;
+    for (RoutePtr r = first->NewFromStart(); r->IsValid(); r->Next()) {
+        walked.push_back(r->GetCurrent()->linkId);
+    }
+    EXPECT_EQ(walked, firstLinks);
+    const float secondCost = RouteCost(s.fixture.graph, LinkCost(RoutingParameters(), true),
+                                       second->elements, RefOf(s.fixture, 0), RefOf(s.fixture, 5));
+    EXPECT_GE(secondCost, 0.0f) << "the second route ends at its own target";
+}
+
+TEST(RouteSearchTest, AKeptTargetCrossingServesOnlyItsOwnCandidate) {
+    // Two targets without a map object (id -1) at different crossings, one after the other.
+    Searcher s(Grid(5, 11, 0));
+    ASSERT_TRUE(s.fixture.loaded);
+    const LinkCost cost(RoutingParameters(), true);
+    for (int target : {24, 20, 4, 24}) {
+        ASSERT_EQ(s.Run(0, target), static_cast<std::int32_t>(SearchOutcome::Found)) << target;
+        EXPECT_GE(RouteCost(s.fixture.graph, cost, s.search.GetRoute()->elements,
+                            RefOf(s.fixture, 0), RefOf(s.fixture, target)),
+                  0.0f)
+            << "the route ends at crossing " << target;
+    }
+}
