@@ -37,17 +37,26 @@ bool TextRoute::GetStreetName(std::uint32_t linkId, std::wstring& out) {
     return true;
 }
 
+namespace {
+
+RouteMapAccessPtr RoadObjects(const TextRoute& route) {
+    RouteMapAccessPtr map(new FakeRouteMap());
+    FakeRouteMap& objects = static_cast<FakeRouteMap&>(*map);
+    for (const TextNetwork::Road& road : route.net.roads) {
+        const std::vector<GeoPointF> shape = {route.Point(road.from), route.Point(road.to)};
+        objects.AddObject(road.linkId, 0, shape);
+        objects.AddObject(road.linkId + 1, 0, shape);
+    }
+    return map;
+}
+
+} // namespace
+
 RouteResult TextRoute::Calculate(const std::string& path, float startShare, bool turnAround) {
     if (path.size() < 2 || !fixture.loaded) {
         throw std::runtime_error("a route needs two crossings and a loaded network");
     }
-    RouteMapAccessPtr map(new FakeRouteMap());
-    FakeRouteMap& objects = static_cast<FakeRouteMap&>(*map);
-    for (const TextNetwork::Road& road : net.roads) {
-        const std::vector<GeoPointF> shape = {Point(road.from), Point(road.to)};
-        objects.AddObject(road.linkId, 0, shape);
-        objects.AddObject(road.linkId + 1, 0, shape);
-    }
+    RouteMapAccessPtr map = RoadObjects(*this);
     RouteElementsPtr block(new RouteElements());
     std::int32_t length = 0;
     for (std::size_t k = 0; k + 1 < path.size(); ++k) {
