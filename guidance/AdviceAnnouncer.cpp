@@ -3,7 +3,15 @@
 AdviceAnnouncer::AdviceAnnouncer(AdviceBuilderPtr builder) : builder_(std::move(builder)) {
     if (builder_) {
         announced_.assign(builder_->manoeuvreCount(), AdviceStage::Listed);
+        progress_.emplace(builder_->route());
     }
+}
+
+AdvicePtr AdviceAnnouncer::update(const GeoPointF& position) {
+    if (!progress_) {
+        return AdvicePtr();
+    }
+    return update(progress_->Locate(position));
 }
 
 AdvicePtr AdviceAnnouncer::update(std::int32_t driven) {

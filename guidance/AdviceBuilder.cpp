@@ -34,9 +34,9 @@ AdviceBuilderPtr AdviceBuilder::FromSteps(const RouteSteps& route,
     }
     std::shared_ptr<const AdviceScript> script;
     try {
-        script =
-            std::make_shared<const AdviceScript>(ManoeuvreFinder::Find(route), std::move(distances),
-                                                 std::move(times), parameters, std::move(cursorAt));
+        script = std::make_shared<const AdviceScript>(route, ManoeuvreFinder::Find(route),
+                                                      std::move(distances), std::move(times),
+                                                      parameters, std::move(cursorAt));
     } catch (const std::bad_alloc&) {
         GuidanceError::Report(GuidanceError::OutOfMemory);
         return AdviceBuilderPtr();
@@ -77,4 +77,8 @@ bool AdviceBuilder::isArrival(std::size_t index) const {
 
 const AdviceParameters& AdviceBuilder::parameters() const {
     return script_->Parameters();
+}
+
+const RouteSteps& AdviceBuilder::route() const {
+    return script_->Route();
 }

@@ -37,6 +37,8 @@ public:
     std::int32_t manoeuvreDistance(std::size_t index) const;
     bool isArrival(std::size_t index) const;
     const AdviceParameters& parameters() const;
+    // The route the builder was made from.
+    const RouteSteps& route() const;
 
     explicit AdviceBuilder(std::shared_ptr<const AdviceScript> script);
 

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <new>
 
-AdviceScript::AdviceScript(std::vector<Manoeuvre> manoeuvres,
+AdviceScript::AdviceScript(RouteSteps route, std::vector<Manoeuvre> manoeuvres,
                            std::vector<std::int32_t> stepDistances,
                            std::vector<std::int32_t> stepTimes, AdviceParameters parameters,
                            std::function<RoutePtr(std::size_t)> cursorAt)
-    : manoeuvres_(std::move(manoeuvres)), stepDistances_(std::move(stepDistances)),
-      stepTimes_(std::move(stepTimes)), parameters_(parameters), cursorAt_(std::move(cursorAt)) {
+    : route_(std::move(route)), manoeuvres_(std::move(manoeuvres)),
+      stepDistances_(std::move(stepDistances)), stepTimes_(std::move(stepTimes)),
+      parameters_(parameters), cursorAt_(std::move(cursorAt)) {
     if (stepDistances_.empty()) {
         stepDistances_.push_back(0);
     }

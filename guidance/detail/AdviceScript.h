@@ -5,6 +5,7 @@
 #include "guidance/AdviceParameters.h"
 #include "guidance/AdviceSentence.h"
 #include "guidance/Manoeuvre.h"
+#include "guidance/RouteStep.h"
 #include "guidance/SpokenDistances.h"
 #include "navlib/records/Route.h"
 
@@ -18,12 +19,13 @@ public:
     static constexpr std::int32_t kFollowUpDistance = 150; // metres
 
     // cursorAt gives a route cursor standing on an element (may be unset: no cursors).
-    AdviceScript(std::vector<Manoeuvre> manoeuvres, std::vector<std::int32_t> stepDistances,
-                 std::vector<std::int32_t> stepTimes, AdviceParameters parameters,
-                 std::function<RoutePtr(std::size_t)> cursorAt);
+    AdviceScript(RouteSteps route, std::vector<Manoeuvre> manoeuvres,
+                 std::vector<std::int32_t> stepDistances, std::vector<std::int32_t> stepTimes,
+                 AdviceParameters parameters, std::function<RoutePtr(std::size_t)> cursorAt);
 
     const std::vector<Manoeuvre>& Manoeuvres() const { return manoeuvres_; }
     const AdviceParameters& Parameters() const { return parameters_; }
+    const RouteSteps& Route() const { return route_; }
     std::int32_t TotalLength() const { return stepDistances_.back(); }
 
     // Sentence `index` as announced at `stage` with the car `driven` metres along the route;
@@ -37,6 +39,7 @@ private:
     std::wstring InstructionText(const Manoeuvre& m) const;
     std::int32_t TimeLeft(std::int32_t driven) const;
 
+    RouteSteps route_;
     std::vector<Manoeuvre> manoeuvres_;
     std::vector<std::int32_t> stepDistances_; // from the start to where element i begins; n + 1
     std::vector<std::int32_t> stepTimes_;
