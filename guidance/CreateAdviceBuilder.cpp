@@ -3,6 +3,8 @@
 #include "guidance/GuidanceErrors.h"
 #include "guidance/RouteStepReader.h"
 
+#include <new>
+
 AdviceBuilderPtr CreateAdviceBuilder(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>&,
                                      const RouteResult& result, const std::wstring&,
                                      const AdviceParameters& parameters, IStreetNames* names) {
@@ -11,8 +13,13 @@ AdviceBuilderPtr CreateAdviceBuilder(const vexo::IntfPtr<RetrievalEngine::IRetri
         return AdviceBuilderPtr();
     }
     RoutePtr start = result.getRouteGeometry();
-    const RouteSteps steps = RouteStepReader::Read(start, names);
-    return AdviceBuilder::FromSteps(steps, parameters, [start](std::size_t index) {
-        return RouteStepReader::CursorAt(start, index);
-    });
+    try {
+        const RouteSteps steps = RouteStepReader::Read(start, names);
+        return AdviceBuilder::FromSteps(steps, parameters, [start](std::size_t index) {
+            return RouteStepReader::CursorAt(start, index);
+        });
+    } catch (const std::bad_alloc&) {
+        GuidanceError::Report(GuidanceError::OutOfMemory);
+        return AdviceBuilderPtr();
+    }
 }

@@ -87,6 +87,15 @@ AdviceSentencePtr AdviceScript::Compose(std::size_t index, AdviceStage stage,
     if (index >= manoeuvres_.size()) {
         return AdviceSentencePtr();
     }
+    try {
+        return Build(index, stage, driven);
+    } catch (const std::bad_alloc&) {
+        return AdviceSentencePtr();
+    }
+}
+
+AdviceSentencePtr AdviceScript::Build(std::size_t index, AdviceStage stage,
+                                      std::int32_t driven) const {
     const Manoeuvre& m = manoeuvres_[index];
     const bool arrival = m.kind == AdviceKind::Arrival;
     const std::int32_t remaining = std::max(0, m.distance - driven);

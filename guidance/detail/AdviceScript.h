@@ -35,6 +35,7 @@ public:
     bool FollowedClosely(std::size_t index) const;
 
 private:
+    AdviceSentencePtr Build(std::size_t index, AdviceStage stage, std::int32_t driven) const;
     std::wstring Instruction(const Manoeuvre& m) const;
     std::wstring InstructionText(const Manoeuvre& m) const;
     std::int32_t TimeLeft(std::int32_t driven) const;
