@@ -163,7 +163,12 @@ std::vector<Manoeuvre> ManoeuvreFinder::Find(const RouteSteps& route) {
         const float turn = Signed(HeadingOut(route, i) - in);
         const bool back = ManoeuvreFinder::SameRoad(steps[i].linkId, steps[i - 1].linkId);
         const bool junction = steps[i].allowedRoads + steps[i].forbiddenRoads > 0;
-        if (back || std::fabs(turn) >= kUTurn || (junction && std::fabs(turn) >= kStraight)) {
+        // Following one street through a slight bend needs no advice either.
+        const bool sameStreet = !steps[i].streetName.empty() &&
+                                steps[i].streetName == steps[i - 1].streetName &&
+                                std::fabs(turn) < kSlight;
+        if (back || std::fabs(turn) >= kUTurn ||
+            (junction && !sameStreet && std::fabs(turn) >= kStraight)) {
             Manoeuvre t;
             t.step = i;
             t.distance = distance[i];

@@ -3,7 +3,8 @@
 // arrival, from the headings of the roads where they meet.
 //
 // A junction where no other road leaves is a bend and needs no advice, nor does one the route
-// passes within kStraight degrees of straight on. Turns are slight up to kSlight degrees,
+// passes within kStraight degrees of straight on, or within kSlight degrees when it stays on
+// the same named street. Turns are slight up to kSlight degrees,
 // plain up to kSharp, sharp up to kUTurn, and U-turns beyond; driving back along the link just
 // driven is a U-turn too. A roundabout is a run of at least two one-way elements whose
 // junctions all turn the same way, kRingTurn degrees or more in all; its exits are counted at

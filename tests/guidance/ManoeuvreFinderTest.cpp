@@ -61,6 +61,33 @@ TEST(ManoeuvreFinderTest, AnglesAreSeenFromTheArrivingRoad) {
     EXPECT_NEAR(m[0].armAngles[0], 270.0f, 0.01f);
 }
 
+TEST(ManoeuvreFinderTest, StayingOnAStreetThroughASlightBendNeedsNoAdvice) {
+    struct Case {
+        const char* name;
+        const wchar_t* before;
+        const wchar_t* after;
+        float dx, dy;
+        std::int32_t kind; // 0: no manoeuvre before the arrival
+    } cases[] = {
+        {"same street, slight", L"Main Street", L"Main Street", d, d, 0},
+        {"same street, turning", L"Main Street", L"Main Street", d, 0.0f, AdviceKind::Right},
+        {"other street, slight", L"Main Street", L"Mill Lane", d, d, AdviceKind::SlightRight},
+        {"no names, slight", L"", L"", d, d, AdviceKind::SlightRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RouteSteps route =
+            MakeStepRoute(kLon, kLat,
+                          {{kLon, kLat + d, 111, c.before, {}},
+                           {kLon + c.dx, kLat + d + c.dy, 100, c.after, {90.0f}}});
+        const std::vector<Manoeuvre> m = ManoeuvreFinder::Find(route);
+        ASSERT_EQ(m.size(), c.kind == 0 ? 1u : 2u);
+        if (c.kind != 0) {
+            EXPECT_EQ(m[0].kind, c.kind);
+        }
+    }
+}
+
 TEST(ManoeuvreFinderTest, ABendWithoutOtherRoadsNeedsNoAdvice) {
     const std::vector<Manoeuvre> m = ManoeuvreFinder::Find(TurnAt(d, 0.0f, {}));
     ASSERT_EQ(m.size(), 1u);
