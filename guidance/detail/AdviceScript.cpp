@@ -12,12 +12,15 @@ AdviceScript::AdviceScript(RouteSteps route, std::vector<Manoeuvre> manoeuvres,
                            std::function<RoutePtr(std::size_t)> cursorAt)
     : route_(std::move(route)), manoeuvres_(std::move(manoeuvres)),
       stepDistances_(std::move(stepDistances)), stepTimes_(std::move(stepTimes)),
-      parameters_(parameters), cursorAt_(std::move(cursorAt)) {
+      parameters_(parameters) {
     if (stepDistances_.empty()) {
         stepDistances_.push_back(0);
     }
     if (stepTimes_.size() != stepDistances_.size()) {
         stepTimes_.assign(stepDistances_.size(), 0);
+    }
+    for (const Manoeuvre& m : manoeuvres_) {
+        cursors_.push_back(cursorAt ? cursorAt(m.step) : RoutePtr());
     }
 }
 
@@ -133,8 +136,10 @@ AdviceSentencePtr AdviceScript::Build(std::size_t index, AdviceStage stage,
     f.stepValue = m.distance - (index > 0 ? manoeuvres_[index - 1].distance : 0);
     f.kind = m.kind;
     f.followUp = followed ? 1 : 0;
-    if (cursorAt_) {
-        f.route = cursorAt_(m.step);
+    // Each sentence walks a cursor of its own; the stored ones are only copied, so sentences
+    // may be built on any thread.
+    if (cursors_[index]) {
+        f.route = cursors_[index]->Clone();
     }
     f.sentenceNumber = static_cast<std::uint32_t>(index);
     for (std::size_t k = index; k <= index + (followed ? 1u : 0u); ++k) {

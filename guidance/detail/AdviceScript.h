@@ -18,7 +18,8 @@ public:
     // A second manoeuvre this close after the first is announced with it.
     static constexpr std::int32_t kFollowUpDistance = 150; // metres
 
-    // cursorAt gives a route cursor standing on an element (may be unset: no cursors).
+    // cursorAt gives a route cursor standing on an element (may be unset: no cursors); it is
+    // asked once per manoeuvre, here, and sentences get copies of those cursors.
     AdviceScript(RouteSteps route, std::vector<Manoeuvre> manoeuvres,
                  std::vector<std::int32_t> stepDistances, std::vector<std::int32_t> stepTimes,
                  AdviceParameters parameters, std::function<RoutePtr(std::size_t)> cursorAt);
@@ -45,5 +46,5 @@ private:
     std::vector<std::int32_t> stepDistances_; // from the start to where element i begins; n + 1
     std::vector<std::int32_t> stepTimes_;
     AdviceParameters parameters_;
-    std::function<RoutePtr(std::size_t)> cursorAt_;
+    std::vector<RoutePtr> cursors_; // per manoeuvre; empty pointers without cursors
 };

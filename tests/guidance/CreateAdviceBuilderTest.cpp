@@ -130,6 +130,24 @@ TEST(CreateAdviceBuilderTest, ADriveThroughTheTownGivesOneAdvicePerManoeuvre) {
     EXPECT_EQ(total, result.length);
 }
 
+TEST(CreateAdviceBuilderTest, EachSentenceWalksACursorOfItsOwn) {
+    TextRoute town(kTown, Small());
+    ASSERT_TRUE(town.fixture.loaded);
+    AdviceBuilderPtr builder = CreateAdviceBuilder({}, town.Calculate("acdpure"), L"", {});
+    ASSERT_TRUE(builder);
+    AdvicePtr advice = builder->nextAdvice();
+    AdviceSentencePtr first = advice->buildOutput();
+    AdviceSentencePtr again = advice->buildOutput();
+    ASSERT_TRUE(first->getRoute());
+    ASSERT_TRUE(again->getRoute());
+    EXPECT_FALSE(first->getRoute() == again->getRoute());
+    const std::uint32_t at = first->getRoute()->GetCurrent()->linkId;
+    EXPECT_EQ(at, town.Link('d', 'c')) << "the left turn at c leads into c-d";
+    ASSERT_TRUE(first->getRoute()->Next());
+    EXPECT_EQ(again->getRoute()->GetCurrent()->linkId, at);
+    EXPECT_EQ(advice->buildOutput()->getRoute()->GetCurrent()->linkId, at);
+}
+
 TEST(CreateAdviceBuilderTest, SpokenDistancesFollowTheCarAlongTheTownRoute) {
     TextRoute town(kTown, Small());
     ASSERT_TRUE(town.fixture.loaded);
