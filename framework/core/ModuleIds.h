@@ -13,5 +13,6 @@ constexpr std::uint32_t RoutingData = 13;
 constexpr std::uint32_t SfsContainer = 15;
 constexpr std::uint32_t ProfileFiles = 16; // the settings (ini) files
 constexpr std::uint32_t TrafficMessages = 17;
+constexpr std::uint32_t Guidance = 18;
 constexpr std::uint32_t OnboardServer = 102;
 } // namespace ModuleIds
