@@ -114,8 +114,7 @@ void OverlayStore::DrawTrafficPaths(IOverlayWindow& window, HDC) {
             previousVisible = true;
         }
         const std::vector<GeoPointF> points(item.path.begin(), item.path.end());
-        window.SetOverlayPolyline(item.styleFlag != 0 ? kFlowPolylineId : kOtherPolylineId,
-                                  points);
+        window.SetOverlayPolyline(item.styleFlag != 0 ? kFlowPolylineId : kOtherPolylineId, points);
     }
 }
 
@@ -212,9 +211,7 @@ void OverlayStore::DrawArrow(IOverlayWindow& window, HDC dc, const TrafficOverla
     if (perspective) {
         MapProjection* projection = window.LockProjection();
         if (projection != nullptr) {
-            auto toView = [projection](ScreenPoint p) {
-                return projection->FlatToPerspective(p);
-            };
+            auto toView = [projection](ScreenPoint p) { return projection->FlatToPerspective(p); };
             for (POINT& p : polygon)
                 p = MapPixel(p, toView);
         }
@@ -274,8 +271,8 @@ void OverlayStore::DrawParkingObject(IOverlayWindow& window, HDC dc,
     case 1: {
         auto range = overlay.partialRanges.find(id);
         if (range != overlay.partialRanges.end() && points.size() > 1)
-            points = ParkingLotOverlay::CutToRange(points, range->second.first,
-                                                   range->second.second);
+            points =
+                ParkingLotOverlay::CutToRange(points, range->second.first, range->second.second);
         const double scale = window.GetScale();
         const int width = std::max(10 * static_cast<int>(4.0 / scale + 0.5), 20);
         HPEN pen = CreatePen(PS_SOLID, width, colour);

@@ -113,14 +113,13 @@ TEST_F(OverlayStoreTest, HitTestFindsVerticesInsideTheTapSquare) {
         bool hit;
     };
     const Case cases[] = {
-        {103, 103, true}, {98, 98, true}, {97, 100, false}, {100, 97, false},
-        {200, 100, false}, // between the two vertices
+        {103, 103, true}, {98, 98, true},    {97, 100, false},
+        {100, 97, false}, {200, 100, false}, // between the two vertices
         {300, 100, true},
     };
     for (const Case& c : cases) {
         const RECT square{c.x - 3, c.y - 3, c.x + 3, c.y + 3};
-        EXPECT_EQ(store.HitTest(window, square), c.hit ? L"message 7" : L"")
-            << c.x << "," << c.y;
+        EXPECT_EQ(store.HitTest(window, square), c.hit ? L"message 7" : L"") << c.x << "," << c.y;
     }
 }
 
