@@ -1,6 +1,8 @@
 #include "maprender/OverlayStore.h"
 
+#include "maprender/LinearProjection.h"
 #include "maprender/OverlayGeometry.h"
+#include "maprender/PerspectiveProjection.h"
 #include "maprender/SignBitmapCache.h"
 #include "maprender/TrafficArrow.h"
 #include "tests/support/maprender/FakeOverlayWindow.h"
@@ -170,6 +172,64 @@ TEST(TrafficArrowTest, OneHeadForOneDirectionAndASecondBackwardsForBoth) {
     const std::vector<POINT> both = TrafficArrow::Build({0, 0}, {100, 0}, false);
     ASSERT_EQ(both.size(), 10u);
     EXPECT_EQ(both[8].x, (both[1].x + both[5].x) / 2 - 32) << "the backward tip";
+}
+
+} // namespace
+
+namespace {
+
+// In a tilted view signs above the horizon and arrows with an end there are left out.
+TEST_F(OverlayStoreTest, PerspectiveLeavesOutSignsAndArrowsBeyondTheHorizon) {
+    constexpr int kTilt = 80; // puts the horizon inside the 100 rows
+    auto flat = std::make_unique<LinearProjection>(GeoRect{0, 0, 20000000, 60000000});
+    flat->SetScale(10.0);
+    flat->SetCenter(GeoPoint{13000000, 52000000});
+    flat->SetViewport(200, 100);
+    PerspectiveProjection tilted(std::move(flat));
+    ASSERT_TRUE(tilted.SetTilt(kTilt));
+    const LONG horizon = tilted.GetHorizonRow();
+    ASSERT_GT(horizon, 5);
+    ASSERT_LT(horizon, 90);
+
+    TempDeviceRoot root;
+    test_support::BmpImage sign;
+    sign.width = 4;
+    sign.height = 4;
+    sign.pixels.assign(16, 0x0000FFu);
+    sign.pixels[0] = 0xFFFFFFu;
+    root.WriteHostFile(L"\\tmc\\signs\\queue.bmp", test_support::WriteSignFile(sign));
+    SignBitmapCache signs;
+    signs.SetFolder(L"\\tmc");
+
+    struct Case {
+        LONG firstY; // the stretch runs from (20, firstY) to (120, 98)
+        bool signs;
+        bool arrow;
+    };
+    const Case cases[] = {
+        {horizon - 3, false, false},
+        {98, true, true},
+    };
+    for (const Case& c : cases) {
+        OverlayStore fresh;
+        FakeTrafficMessage& message = AddStretch(3, 1, {{20, c.firstY}, {120, 98}});
+        message.signs = {L"queue.bmp"};
+        fresh.AddTrafficMessage(message, window);
+        window.perspective = nullptr;
+        fresh.DrawTrafficPaths(window, nullptr);
+        window.perspective = &tilted;
+        DibSurface surface(200, 100, DibSurface::Format::Rgb32);
+        surface.Fill(kWhite);
+        fresh.DrawTrafficSigns(window, surface.Dc(), signs);
+        EXPECT_EQ(window.locks, 0) << "every lock released";
+        EXPECT_EQ(IsBlue(surface.Pixel(20, c.firstY)), c.signs) << c.firstY;
+        int drawn = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                drawn += surface.Pixel(x, y) != kWhite && !IsBlue(surface.Pixel(x, y));
+        EXPECT_EQ(drawn > 0, c.arrow) << c.firstY;
+        window.perspective = nullptr;
+    }
 }
 
 } // namespace

@@ -68,9 +68,11 @@ TEST(SignBitmapCacheTest, RefusesNamesThatLeaveTheSignsFolder) {
         bool safe;
     };
     const Case cases[] = {
-        {L"ok.BMP", true},          {L"../secret.bmp", false}, {L"..\\secret.bmp", false},
-        {L"\\tmc\\secret.bmp", false}, {L"C:secret.bmp", false},  {L"jam.txt", false},
-        {L".bmp", false},           {L"a..bmp", false},        {L"sub/ok.bmp", false},
+        {L"ok.BMP", true},          {L"../secret.bmp", false},
+        {L"..\\secret.bmp", false}, {L"\\tmc\\secret.bmp", false},
+        {L"C:secret.bmp", false},   {L"jam.txt", false},
+        {L".bmp", false},           {L"a..bmp", false},
+        {L"sub/ok.bmp", false},
     };
     SignBitmapCache cache;
     cache.SetFolder(L"\\tmc");
