@@ -23,6 +23,13 @@ constexpr SIZE kParkingMargin{8, 8};
 constexpr COLORREF kArrowColour = 0x000000FFu;
 constexpr COLORREF kWhite = 0x00FFFFFFu;
 
+// An item none of whose map objects was found keeps the start bounds, which lie nowhere
+// on the screen: there is nothing to invalidate.
+void InvalidateItemArea(const GeoRectF& bounds, IOverlayWindow& window) {
+    if (bounds.x0 <= bounds.x1 && bounds.y0 <= bounds.y1)
+        OverlayGeometry::InvalidateGeoArea(bounds, window, kTrafficMargin);
+}
+
 bool SamePixel(POINT a, POINT b) {
     return a.x == b.x && a.y == b.y;
 }
@@ -61,7 +68,7 @@ void OverlayStore::AddTrafficMessage(const ITrafficMessage& message, IOverlayWin
         item.Build(message, window);
         bounds = item.bounds;
     }
-    OverlayGeometry::InvalidateGeoArea(bounds, window, kTrafficMargin);
+    InvalidateItemArea(bounds, window);
 }
 
 void OverlayStore::RemoveTrafficMessage(const ITrafficMessage& message, IOverlayWindow& window) {
@@ -74,7 +81,7 @@ void OverlayStore::RemoveTrafficMessage(const ITrafficMessage& message, IOverlay
         bounds = found->second.bounds;
         traffic_.erase(found);
     }
-    OverlayGeometry::InvalidateGeoArea(bounds, window, kTrafficMargin);
+    InvalidateItemArea(bounds, window);
 }
 
 std::wstring OverlayStore::HitTest(IOverlayWindow& window, const RECT& hit) {

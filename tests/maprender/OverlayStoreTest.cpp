@@ -86,6 +86,14 @@ TEST_F(OverlayStoreTest, AddingBuildsOnceAndInvalidatesTheAreaWithItsMargin) {
     EXPECT_EQ(window.invalidated.size(), 2u);
     store.RemoveTrafficMessage(message, window);
     EXPECT_EQ(window.invalidated.size(), 2u) << "removing an absent message invalidates nothing";
+
+    // A message none of whose objects the map has is kept, but lies nowhere on the screen.
+    FakeTrafficMessage unknown;
+    unknown.id = 6;
+    unknown.elements = {FakeTrafficMessage::Element(1, 77)};
+    store.AddTrafficMessage(unknown, window);
+    store.RemoveTrafficMessage(unknown, window);
+    EXPECT_EQ(window.invalidated.size(), 2u);
 }
 
 TEST_F(OverlayStoreTest, PathPassBuildsTheScreenPathAndHandsThePolylineByStyle) {
