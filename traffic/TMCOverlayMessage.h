@@ -16,9 +16,7 @@ public:
     std::vector<std::uint32_t> GetLocationElements() const override;
     const std::wstring& GetText() const override { return message_.GetText(); }
     std::uint8_t GetEventClassFlag() const override { return message_.GetEventClassFlag(); }
-    std::uint8_t GetBothDirectionsFlag() const override {
-        return message_.GetBothDirectionsFlag();
-    }
+    std::uint8_t GetBothDirectionsFlag() const override { return message_.GetBothDirectionsFlag(); }
 
 private:
     const DecodedTMCMessage& message_;
