@@ -19,8 +19,8 @@ class MapProjection;
 // A map object as the overlays draw it.
 struct OverlayMapObject {
     GeoRectF bounds{0.0f, 0.0f, 0.0f, 0.0f};
-    std::vector<GeoPointF> points;  // degrees, in stored order
-    std::uint32_t typeClass = 0;    // 0 point object, 1 line object, 2 area object
+    std::vector<GeoPointF> points;   // degrees, in stored order
+    std::uint32_t typeClass = 0;     // 0 point object, 1 line object, 2 area object
     std::uint32_t attributeWord = 0; // bits 9-10: the object's own direction code
 };
 

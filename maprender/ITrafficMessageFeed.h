@@ -2,6 +2,7 @@
 // The traffic message store as the overlays attach to it: its four message events and
 // the listing that fires message listed once per stored message. The events fire on the
 // store's threads (reception, expiry) or on the thread that asks for the listing.
+// The message an event passes is valid while the event runs.
 // The traffic subsystem implements it over its message store; it lies above the map
 // rendering, so the overlays know the store only through this interface.
 

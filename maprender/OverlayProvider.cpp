@@ -156,8 +156,7 @@ void OverlayProvider::OnStylusDown(const MapStylusArgs& args) {
         return;
     const POINT tap{static_cast<LONG>(args.lParam & 0xFFFF),
                     static_cast<LONG>((args.lParam >> 16) & 0xFFFF)};
-    const RECT hit{tap.x - kHitRadius, tap.y - kHitRadius, tap.x + kHitRadius,
-                   tap.y + kHitRadius};
+    const RECT hit{tap.x - kHitRadius, tap.y - kHitRadius, tap.x + kHitRadius, tap.y + kHitRadius};
     const std::wstring text = store_->HitTest(*window_, hit);
     if (text.empty())
         return;

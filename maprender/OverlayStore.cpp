@@ -23,6 +23,13 @@ constexpr SIZE kParkingMargin{8, 8};
 constexpr COLORREF kArrowColour = 0x000000FFu;
 constexpr COLORREF kWhite = 0x00FFFFFFu;
 
+// An item none of whose map objects was found keeps the start bounds, which lie nowhere
+// on the screen: there is nothing to invalidate.
+void InvalidateItemArea(const GeoRectF& bounds, IOverlayWindow& window) {
+    if (bounds.x0 <= bounds.x1 && bounds.y0 <= bounds.y1)
+        OverlayGeometry::InvalidateGeoArea(bounds, window, kTrafficMargin);
+}
+
 bool SamePixel(POINT a, POINT b) {
     return a.x == b.x && a.y == b.y;
 }
@@ -61,7 +68,7 @@ void OverlayStore::AddTrafficMessage(const ITrafficMessage& message, IOverlayWin
         item.Build(message, window);
         bounds = item.bounds;
     }
-    OverlayGeometry::InvalidateGeoArea(bounds, window, kTrafficMargin);
+    InvalidateItemArea(bounds, window);
 }
 
 void OverlayStore::RemoveTrafficMessage(const ITrafficMessage& message, IOverlayWindow& window) {
@@ -74,7 +81,7 @@ void OverlayStore::RemoveTrafficMessage(const ITrafficMessage& message, IOverlay
         bounds = found->second.bounds;
         traffic_.erase(found);
     }
-    OverlayGeometry::InvalidateGeoArea(bounds, window, kTrafficMargin);
+    InvalidateItemArea(bounds, window);
 }
 
 std::wstring OverlayStore::HitTest(IOverlayWindow& window, const RECT& hit) {
@@ -114,8 +121,7 @@ void OverlayStore::DrawTrafficPaths(IOverlayWindow& window, HDC) {
             previousVisible = true;
         }
         const std::vector<GeoPointF> points(item.path.begin(), item.path.end());
-        window.SetOverlayPolyline(item.styleFlag != 0 ? kFlowPolylineId : kOtherPolylineId,
-                                  points);
+        window.SetOverlayPolyline(item.styleFlag != 0 ? kFlowPolylineId : kOtherPolylineId, points);
     }
 }
 
@@ -212,9 +218,7 @@ void OverlayStore::DrawArrow(IOverlayWindow& window, HDC dc, const TrafficOverla
     if (perspective) {
         MapProjection* projection = window.LockProjection();
         if (projection != nullptr) {
-            auto toView = [projection](ScreenPoint p) {
-                return projection->FlatToPerspective(p);
-            };
+            auto toView = [projection](ScreenPoint p) { return projection->FlatToPerspective(p); };
             for (POINT& p : polygon)
                 p = MapPixel(p, toView);
         }
@@ -274,8 +278,8 @@ void OverlayStore::DrawParkingObject(IOverlayWindow& window, HDC dc,
     case 1: {
         auto range = overlay.partialRanges.find(id);
         if (range != overlay.partialRanges.end() && points.size() > 1)
-            points = ParkingLotOverlay::CutToRange(points, range->second.first,
-                                                   range->second.second);
+            points =
+                ParkingLotOverlay::CutToRange(points, range->second.first, range->second.second);
         const double scale = window.GetScale();
         const int width = std::max(10 * static_cast<int>(4.0 / scale + 0.5), 20);
         HPEN pen = CreatePen(PS_SOLID, width, colour);

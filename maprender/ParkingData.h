@@ -18,7 +18,7 @@ class IOverlayWindow;
 class ParkingData {
 public:
     // Record layouts, little-endian 32-bit words.
-    static constexpr std::uint32_t kLotRecordCopy = 92; // a parking area's record, id first
+    static constexpr std::uint32_t kLotRecordCopy = 92;    // a parking area's record, id first
     static constexpr std::uint32_t kStreetRecordSize = 12; // area id, element word, range word
     static constexpr std::uint32_t kTableRecordSize = 8;   // parking id, parking-area id
 
@@ -34,8 +34,7 @@ public:
 
     // Fills the overlay's elements and partial ranges from the streets records of the
     // parking id's parking areas, and its bounds from their map objects.
-    void BuildOverlay(ParkingLotOverlay& overlay, std::uint32_t parkingId,
-                      IOverlayWindow& window);
+    void BuildOverlay(ParkingLotOverlay& overlay, std::uint32_t parkingId, IOverlayWindow& window);
 
 private:
     IndexFile lots_;

@@ -1,8 +1,8 @@
 #include "maprender/PlainDataFile.h"
 
 #include "framework/storage/FileModes.h"
-#include "maprender/detail/DirtyPageMarker.h"
 #include "mapdata/index/IndexFile.h"
+#include "maprender/detail/DirtyPageMarker.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 

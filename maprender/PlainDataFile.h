@@ -17,8 +17,8 @@ class PlainDataFile final : public IDataFile {
 public:
     // creation, access and share are indexes of the file-stream tables (access 0 read,
     // 1 write, 2 both).
-    PlainDataFile(LruCache* pool, const wchar_t* path, std::uint32_t creation,
-                  std::uint32_t access, std::uint32_t share, std::uint32_t pageSize);
+    PlainDataFile(LruCache* pool, const wchar_t* path, std::uint32_t creation, std::uint32_t access,
+                  std::uint32_t share, std::uint32_t pageSize);
     ~PlainDataFile() override;
 
     std::uint8_t* LoadBlock(std::uint32_t page) override;

@@ -23,8 +23,8 @@ POINT Sub(POINT a, POINT b) {
 } // namespace
 
 std::vector<POINT> TrafficArrow::Build(POINT from, POINT tip, bool singleDirection) {
-    const double a = std::atan2(static_cast<double>(tip.y - from.y),
-                                static_cast<double>(tip.x - from.x));
+    const double a =
+        std::atan2(static_cast<double>(tip.y - from.y), static_cast<double>(tip.x - from.x));
     const POINT wing1 = Offset(28.0, a - kWingAngle);
     const POINT wing2 = Offset(28.0, a + kWingAngle);
     const POINT s = Offset(32.0, a);

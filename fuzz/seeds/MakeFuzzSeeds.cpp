@@ -302,6 +302,7 @@ int main(int argc, char** argv) {
         fuzzseeds::AddHouseNumberPlacementSeeds(corpus);
         fuzzseeds::AddBitmapSeeds(corpus);
         fuzzseeds::AddStyleSeeds(corpus);
+        fuzzseeds::AddOverlaySeeds(corpus);
         fuzzseeds::AddPositioningSeeds(corpus);
         fuzzseeds::AddTrafficSeeds(corpus);
         fuzzseeds::AddRoutingSeeds(corpus);

@@ -74,5 +74,6 @@ void AddTrafficSeeds(Corpus& corpus);
 void AddRoutingSeeds(Corpus& corpus);
 void AddStreetFileSeeds(Corpus& corpus);
 void AddStyleSeeds(Corpus& corpus);
+void AddOverlaySeeds(Corpus& corpus);
 
 } // namespace fuzzseeds

@@ -1,6 +1,8 @@
 #include "maprender/OverlayStore.h"
 
+#include "maprender/LinearProjection.h"
 #include "maprender/OverlayGeometry.h"
+#include "maprender/PerspectiveProjection.h"
 #include "maprender/SignBitmapCache.h"
 #include "maprender/TrafficArrow.h"
 #include "tests/support/maprender/FakeOverlayWindow.h"
@@ -84,6 +86,14 @@ TEST_F(OverlayStoreTest, AddingBuildsOnceAndInvalidatesTheAreaWithItsMargin) {
     EXPECT_EQ(window.invalidated.size(), 2u);
     store.RemoveTrafficMessage(message, window);
     EXPECT_EQ(window.invalidated.size(), 2u) << "removing an absent message invalidates nothing";
+
+    // A message none of whose objects the map has is kept, but lies nowhere on the screen.
+    FakeTrafficMessage unknown;
+    unknown.id = 6;
+    unknown.elements = {FakeTrafficMessage::Element(1, 77)};
+    store.AddTrafficMessage(unknown, window);
+    store.RemoveTrafficMessage(unknown, window);
+    EXPECT_EQ(window.invalidated.size(), 2u);
 }
 
 TEST_F(OverlayStoreTest, PathPassBuildsTheScreenPathAndHandsThePolylineByStyle) {
@@ -113,14 +123,13 @@ TEST_F(OverlayStoreTest, HitTestFindsVerticesInsideTheTapSquare) {
         bool hit;
     };
     const Case cases[] = {
-        {103, 103, true}, {98, 98, true}, {97, 100, false}, {100, 97, false},
-        {200, 100, false}, // between the two vertices
+        {103, 103, true}, {98, 98, true},    {97, 100, false},
+        {100, 97, false}, {200, 100, false}, // between the two vertices
         {300, 100, true},
     };
     for (const Case& c : cases) {
         const RECT square{c.x - 3, c.y - 3, c.x + 3, c.y + 3};
-        EXPECT_EQ(store.HitTest(window, square), c.hit ? L"message 7" : L"")
-            << c.x << "," << c.y;
+        EXPECT_EQ(store.HitTest(window, square), c.hit ? L"message 7" : L"") << c.x << "," << c.y;
     }
 }
 
@@ -171,6 +180,64 @@ TEST(TrafficArrowTest, OneHeadForOneDirectionAndASecondBackwardsForBoth) {
     const std::vector<POINT> both = TrafficArrow::Build({0, 0}, {100, 0}, false);
     ASSERT_EQ(both.size(), 10u);
     EXPECT_EQ(both[8].x, (both[1].x + both[5].x) / 2 - 32) << "the backward tip";
+}
+
+} // namespace
+
+namespace {
+
+// In a tilted view signs above the horizon and arrows with an end there are left out.
+TEST_F(OverlayStoreTest, PerspectiveLeavesOutSignsAndArrowsBeyondTheHorizon) {
+    constexpr int kTilt = 80; // puts the horizon inside the 100 rows
+    auto flat = std::make_unique<LinearProjection>(GeoRect{0, 0, 20000000, 60000000});
+    flat->SetScale(10.0);
+    flat->SetCenter(GeoPoint{13000000, 52000000});
+    flat->SetViewport(200, 100);
+    PerspectiveProjection tilted(std::move(flat));
+    ASSERT_TRUE(tilted.SetTilt(kTilt));
+    const LONG horizon = tilted.GetHorizonRow();
+    ASSERT_GT(horizon, 5);
+    ASSERT_LT(horizon, 90);
+
+    TempDeviceRoot root;
+    test_support::BmpImage sign;
+    sign.width = 4;
+    sign.height = 4;
+    sign.pixels.assign(16, 0x0000FFu);
+    sign.pixels[0] = 0xFFFFFFu;
+    root.WriteHostFile(L"\\tmc\\signs\\queue.bmp", test_support::WriteSignFile(sign));
+    SignBitmapCache signs;
+    signs.SetFolder(L"\\tmc");
+
+    struct Case {
+        LONG firstY; // the stretch runs from (20, firstY) to (120, 98)
+        bool signs;
+        bool arrow;
+    };
+    const Case cases[] = {
+        {horizon - 3, false, false},
+        {98, true, true},
+    };
+    for (const Case& c : cases) {
+        OverlayStore fresh;
+        FakeTrafficMessage& message = AddStretch(3, 1, {{20, c.firstY}, {120, 98}});
+        message.signs = {L"queue.bmp"};
+        fresh.AddTrafficMessage(message, window);
+        window.perspective = nullptr;
+        fresh.DrawTrafficPaths(window, nullptr);
+        window.perspective = &tilted;
+        DibSurface surface(200, 100, DibSurface::Format::Rgb32);
+        surface.Fill(kWhite);
+        fresh.DrawTrafficSigns(window, surface.Dc(), signs);
+        EXPECT_EQ(window.locks, 0) << "every lock released";
+        EXPECT_EQ(IsBlue(surface.Pixel(20, c.firstY)), c.signs) << c.firstY;
+        int drawn = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                drawn += surface.Pixel(x, y) != kWhite && !IsBlue(surface.Pixel(x, y));
+        EXPECT_EQ(drawn > 0, c.arrow) << c.firstY;
+        window.perspective = nullptr;
+    }
 }
 
 } // namespace

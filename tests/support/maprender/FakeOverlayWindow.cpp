@@ -69,8 +69,7 @@ void FakeOverlayWindow::Invalidate(const RECT* rect) {
         invalidated.push_back(*rect);
 }
 
-void FakeOverlayWindow::SetOverlayPolyline(std::uint32_t id,
-                                           const std::vector<GeoPointF>& points) {
+void FakeOverlayWindow::SetOverlayPolyline(std::uint32_t id, const std::vector<GeoPointF>& points) {
     polylines.emplace_back(id, points);
 }
 

@@ -37,9 +37,12 @@ public:
                             POINT& outB) override;
     GeoRectF GetVisibleArea() override;
     double GetScale() override { return scale; }
-    bool IsPerspective() override { return false; }
-    MapProjection* LockProjection() override { return nullptr; }
-    void UnlockProjection(bool) override {}
+    bool IsPerspective() override { return perspective != nullptr; }
+    MapProjection* LockProjection() override {
+        ++locks;
+        return perspective;
+    }
+    void UnlockProjection(bool) override { --locks; }
     void Invalidate(const RECT* rect) override;
     void SetOverlayPolyline(std::uint32_t id, const std::vector<GeoPointF>& points) override;
 
@@ -50,6 +53,10 @@ public:
     BYTE Tap(int x, int y);
 
     double scale = 10.0;
+    // A tilted projection makes the view perspective; LockProjection hands it out.
+    MapProjection* perspective = nullptr;
+    // Locks not yet unlocked.
+    int locks = 0;
     std::vector<RECT> invalidated;
     int wholeInvalidations = 0;
     std::vector<std::pair<std::uint32_t, std::vector<GeoPointF>>> polylines;
