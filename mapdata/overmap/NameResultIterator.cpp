@@ -16,7 +16,7 @@ void NameResultIterator::Fill(const LabelQueue& prefix, const LabelQueue& fuzzy,
 }
 
 bool NameResultIterator::Start() {
-    return Next();
+    return NameResultIterator::Next(); // the overlay part alone, also in derived iterators
 }
 
 bool NameResultIterator::Next() {

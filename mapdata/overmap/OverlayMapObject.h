@@ -44,6 +44,10 @@ public:
     // The base map's area reference under the first point (0xFFFFFFFF when none).
     std::uint32_t GetAreaReference() override;
 
+    // The value of the first name token of the object's name in its overlay map; 0 when
+    // the object has no name or its overlay is no longer open.
+    std::uint16_t GetNameValue();
+
     std::uint32_t Index() const { return index_; }
     const MapObjectPtr& Inner() const { return inner_; }
 

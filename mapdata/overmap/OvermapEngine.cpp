@@ -414,23 +414,56 @@ void OvermapEngine::SearchNamesAroundPoint(NameResultIteratorPtr& result, const 
     Search(result, scope, rect, name, radius, true);
 }
 
+namespace {
+
+bool SamePoints(const std::vector<GeoPointF>& a, const std::vector<GeoPointF>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const GeoPointF& p, const GeoPointF& q) { return p.x == q.x && p.y == q.y; });
+}
+
+} // namespace
+
 void OvermapEngine::Search(NameResultIteratorPtr& result, const SearchScope& scope,
                            const GeoRectF& rect, const wchar_t* name, std::int32_t maximumDistance,
                            bool withDistance) {
+    auto* iterator = new (std::nothrow) NameResultIterator(this);
+    if (iterator == nullptr)
+        return;
+    NameResultIteratorPtr held(iterator);
+    Match(*iterator, scope, rect, name, maximumDistance, withDistance, {});
+    iterator->Start();
+    result = held;
+}
+
+void OvermapEngine::SearchMerged(MergedNameResultIteratorPtr& result,
+                                 const NameResultStreamPtr& base, const SearchScope& scope,
+                                 const GeoRectF& rect, const wchar_t* name,
+                                 std::int32_t maximumDistance, bool withDistance,
+                                 const std::vector<GeoPointF>& route) {
+    auto* iterator = new (std::nothrow) MergedNameResultIterator(this, base);
+    if (iterator == nullptr)
+        return;
+    MergedNameResultIteratorPtr held(iterator);
+    Match(*iterator, scope, rect, name, maximumDistance, withDistance, route);
+    iterator->Start();
+    result = held;
+}
+
+void OvermapEngine::Match(NameResultIterator& into, const SearchScope& scope, const GeoRectF& rect,
+                          const wchar_t* name, std::int32_t maximumDistance, bool withDistance,
+                          const std::vector<GeoPointF>& route) {
     const GeoRect r = DegreesToMicroDegreesRect(rect);
     SearchRequest request(r, scope, 0);
     request.name = name != nullptr ? name : L"";
     request.aroundPoint = withDistance ? 1 : 0;
     request.radius = maximumDistance;
-    auto* iterator = new (std::nothrow) NameResultIterator(this);
-    if (iterator == nullptr)
-        return;
-    NameResultIteratorPtr held(iterator);
+    request.route = route;
     const std::uint8_t distanceByte = withDistance ? 1 : 0;
     std::lock_guard<std::mutex> guard(labelsLock_);
     const bool sameKey = labelsValid_ && labelsRect_.x0 == r.x0 && labelsRect_.y0 == r.y0 &&
                          labelsRect_.x1 == r.x1 && labelsRect_.y1 == r.y1 &&
-                         labelsWithDistance_ == distanceByte;
+                         labelsWithDistance_ == distanceByte && SamePoints(labelsRoute_, route);
     if (!sameKey) {
         std::vector<CachedLabel>().swap(labels_);
         for (const Overlay& o : Snapshot()) {
@@ -451,14 +484,89 @@ void OvermapEngine::Search(NameResultIteratorPtr& result, const SearchScope& sco
         }
         labelsRect_ = r;
         labelsWithDistance_ = distanceByte;
+        labelsRoute_ = route;
         labelsValid_ = true;
         ++labelBuilds_;
     }
     LabelQueue prefix, fuzzy, inner;
     LabelMatching::MatchLabels(request, labels_, prefix, fuzzy, inner);
-    iterator->Fill(prefix, fuzzy, inner);
-    iterator->Start();
-    result = held;
+    into.Fill(prefix, fuzzy, inner);
+}
+
+void OvermapEngine::SearchNamesInRect(MergedNameResultIteratorPtr& result,
+                                      const NameResultStreamPtr& base, const SearchScope& scope,
+                                      const GeoRectF* rect, const wchar_t* name) {
+    result.release();
+    if (rect != nullptr)
+        SearchMerged(result, base, scope, *rect, name, 0, false, {});
+}
+
+void OvermapEngine::SearchNamesInArea(MergedNameResultIteratorPtr& result,
+                                      const NameResultStreamPtr& base, const SearchScope& scope,
+                                      std::uint32_t areaRef, const wchar_t* name) {
+    result.release();
+    GeoRectF bounds{0.0f, 0.0f, 0.0f, 0.0f};
+    if (const MapDatasetPtr hooked = HookedDataset(); !hooked.IsEmpty())
+        hooked->GetAreaBounds(bounds, areaRef);
+    SearchMerged(result, base, scope, bounds, name, 0, false, {});
+}
+
+void OvermapEngine::SearchNamesAroundPoint(MergedNameResultIteratorPtr& result,
+                                           const NameResultStreamPtr& base,
+                                           const SearchScope& scope, const GeoPointF* point,
+                                           std::int32_t radius, const wchar_t* name) {
+    result.release();
+    if (point == nullptr)
+        return;
+    GeoRectF rect{0.0f, 0.0f, 0.0f, 0.0f};
+    GeoRectAroundPoint(rect, *point, radius);
+    SearchMerged(result, base, scope, rect, name, radius, true, {});
+}
+
+void OvermapEngine::SearchNamesAlongRoute(MergedNameResultIteratorPtr& result,
+                                          const NameResultStreamPtr& base, const SearchScope& scope,
+                                          const std::vector<GeoPointF>& routePoints,
+                                          std::int32_t distance, const wchar_t* name) {
+    result.release();
+    // A route without points has no corridor: the caller's results alone.
+    GeoRectF rect{0.0f, 0.0f, 0.0f, 0.0f};
+    if (!routePoints.empty()) {
+        GeoRectF bounds{routePoints[0].x, routePoints[0].y, routePoints[0].x, routePoints[0].y};
+        for (const GeoPointF& p : routePoints) {
+            bounds.x0 = std::min(bounds.x0, p.x);
+            bounds.y0 = std::min(bounds.y0, p.y);
+            bounds.x1 = std::max(bounds.x1, p.x);
+            bounds.y1 = std::max(bounds.y1, p.y);
+        }
+        OffsetGeoPoint(bounds.x0, bounds.y0, -distance, -distance, rect.x0, rect.y0);
+        OffsetGeoPoint(bounds.x1, bounds.y1, distance, distance, rect.x1, rect.y1);
+    }
+    SearchMerged(result, base, scope, rect, name, distance, false, routePoints);
+}
+
+void OvermapEngine::CreateOverlayObjectResult(MapObjectPtr& result, std::uint32_t id) {
+    result.release();
+    if (!OverlayIds::IsOverlayId(id))
+        return;
+    CreateOverlayMapObject(result, id);
+}
+
+void OvermapEngine::CreateObjectResult(MapObjectPtr& result, std::uint32_t id) {
+    result.release();
+    if (!OverlayIds::IsOverlayId(id))
+        return;
+    MapObjectPtr object;
+    CreateOverlayMapObject(object, id);
+    if (!object.IsEmpty())
+        result = MapObjectPtr(new (std::nothrow)
+                                  OverlayMapObject(object, this, OverlayIds::IndexOf(id)));
+}
+
+MapDatasetPtr OvermapEngine::OverlayDataset(std::uint32_t index) {
+    Overlay overlay;
+    if (!FindOverlay(index, overlay))
+        return MapDatasetPtr();
+    return DatasetOf(overlay);
 }
 
 void CreateOvermapEngine(OvermapEnginePtr& result, const BlockCachePtr& cache,
