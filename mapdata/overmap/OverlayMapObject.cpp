@@ -8,9 +8,10 @@
 #include <vector>
 
 OverlayMapObject::OverlayMapObject(const MapObjectPtr& inner, OvermapEngine* engine,
-                                   std::uint32_t index)
+                                   std::uint32_t index, const MapSetPtr& overlay)
     : MapObject(inner->Record(), DatasetLinkPtr(), OverlayIds::Tag(inner->GetId(), index)),
-      inner_(inner), engine_(engine), index_(index), id_(OverlayIds::Tag(inner->GetId(), index)) {}
+      inner_(inner), overlay_(overlay), engine_(engine), index_(index),
+      id_(OverlayIds::Tag(inner->GetId(), index)) {}
 
 std::uint32_t OverlayMapObject::GetId() {
     return id_;

@@ -92,9 +92,12 @@ bool OvermapEngine::IsMapLoaded() {
 }
 
 void OvermapEngine::CloseMap() {
+    ViewParametersPtr dropped; // released outside the lock
     {
         std::lock_guard<std::mutex> guard(lock_);
         hooked_.release();
+        dropped = viewParameters_;
+        viewParameters_ = ViewParametersPtr();
     }
     if (!inner_.IsEmpty())
         inner_->CloseMap();
@@ -105,7 +108,8 @@ MapObjectPtr OvermapEngine::FindNearestObject(const GeoRectF& rect, float scale,
     for (const Overlay& o : Snapshot()) {
         MapObjectPtr found = o.mapSet->FindNearestObject(rect, scale, highestType);
         if (!found.IsEmpty())
-            return MapObjectPtr(new (std::nothrow) OverlayMapObject(found, this, o.index));
+            return MapObjectPtr(new (std::nothrow)
+                                    OverlayMapObject(found, this, o.index, o.mapSet));
     }
     return inner_.IsEmpty() ? MapObjectPtr() : inner_->FindNearestObject(rect, scale, highestType);
 }
@@ -178,7 +182,7 @@ bool OvermapEngine::AddOverlayMap(const wchar_t* path) {
             return false;
         }
     }
-    overlays_.push_back(Overlay{path, index, mapSet});
+    overlays_.push_back(Overlay{path, index, mapSet, nextSerial_++});
     OvermapError::Report(OvermapError::None, ErrorSeverity::Note);
     return true;
 }
@@ -186,26 +190,50 @@ bool OvermapEngine::AddOverlayMap(const wchar_t* path) {
 bool OvermapEngine::RemoveOverlayMap(const wchar_t* name) {
     InvalidateLabels();
     MapSetPtr removed; // released after the lock is left: closing the map enters its gate
-    std::lock_guard<std::mutex> guard(lock_);
-    for (auto it = overlays_.begin(); it != overlays_.end(); ++it) {
-        if (name != nullptr && EqualNoCase(it->name, name)) {
-            free_.push_back(it->index);
-            removed = it->mapSet;
-            overlays_.erase(it);
-            return true;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (auto it = overlays_.begin(); it != overlays_.end(); ++it) {
+            if (name != nullptr && EqualNoCase(it->name, name)) {
+                free_.push_back(it->index);
+                removed = it->mapSet;
+                overlays_.erase(it);
+                found = true;
+                break;
+            }
         }
     }
-    OvermapError::Report(OvermapError::UnknownOverlay, ErrorSeverity::Warning);
-    return false;
+    if (!found)
+        OvermapError::Report(OvermapError::UnknownOverlay, ErrorSeverity::Warning);
+    ClearViewLabels();
+    return found;
 }
 
 void OvermapEngine::RemoveAllOverlayMaps() {
     InvalidateLabels();
     std::vector<Overlay> removed;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        removed.swap(overlays_);
+        free_.clear();
+        Construct();
+    }
+    ClearViewLabels();
+}
+
+void OvermapEngine::SetViewParameters(const ViewParametersPtr& parameters) {
     std::lock_guard<std::mutex> guard(lock_);
-    removed.swap(overlays_);
-    free_.clear();
-    Construct();
+    viewParameters_ = parameters;
+}
+
+void OvermapEngine::ClearViewLabels() {
+    ViewParametersPtr parameters;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        parameters = viewParameters_;
+    }
+    if (!parameters.IsEmpty())
+        parameters->ClearLabelCache();
 }
 
 std::vector<std::uint32_t> OvermapEngine::OverlayIndices() {
@@ -286,7 +314,8 @@ void OvermapEngine::CreateOverlayMapObject(MapObjectPtr& result, std::uint32_t i
     MapObjectPtr inner;
     dataset->CreateMapObject(inner, OverlayIds::Untag(id));
     if (!inner.IsEmpty())
-        result = MapObjectPtr(new (std::nothrow) OverlayMapObject(inner, this, overlay.index));
+        result = MapObjectPtr(new (std::nothrow)
+                                  OverlayMapObject(inner, this, overlay.index, overlay.mapSet));
 }
 
 void OvermapEngine::MergeObjectIterator(IMapObjectIteratorPtr& result, IMapObjectIteratorPtr base,
@@ -479,6 +508,7 @@ void OvermapEngine::Match(NameResultIterator& into, const SearchScope& scope, co
                 label.entry.typeCode = e.typeCode;
                 label.entry.distance = e.distance;
                 label.overlay = o.index;
+                label.serial = o.serial;
                 labels_.push_back(label);
             }
         }
@@ -560,6 +590,21 @@ void OvermapEngine::CreateObjectResult(MapObjectPtr& result, std::uint32_t id) {
     if (!object.IsEmpty())
         result = MapObjectPtr(new (std::nothrow)
                                   OverlayMapObject(object, this, OverlayIds::IndexOf(id)));
+}
+
+void OvermapEngine::CreateLabelObject(MapObjectPtr& result, const CachedLabel& label) {
+    result.release();
+    Overlay overlay;
+    if (!FindOverlay(label.overlay, overlay) || overlay.serial != label.serial)
+        return;
+    const MapDatasetPtr dataset = DatasetOf(overlay);
+    if (dataset.IsEmpty())
+        return;
+    MapObjectPtr inner;
+    dataset->CreateMapObject(inner, label.entry.objectId);
+    if (!inner.IsEmpty())
+        result = MapObjectPtr(new (std::nothrow)
+                                  OverlayMapObject(inner, this, overlay.index, overlay.mapSet));
 }
 
 MapDatasetPtr OvermapEngine::OverlayDataset(std::uint32_t index) {

@@ -20,6 +20,7 @@
 #include "mapdata/dataset/IOverlayHook.h"
 #include "mapdata/mapset/MapSet.h"
 #include "mapdata/overmap/INameResultStream.h"
+#include "mapdata/overmap/IViewParameters.h"
 #include "mapdata/overmap/LabelMatching.h"
 #include "mapdata/overmap/MergedNameResultIterator.h"
 #include "mapdata/overmap/NameResultIterator.h"
@@ -59,6 +60,10 @@ public:
     bool AddOverlayMap(const wchar_t* path);
     bool RemoveOverlayMap(const wchar_t* name);
     void RemoveAllOverlayMaps();
+    // The parameters of the view drawn last (drawing keeps them; CloseMap lets go): their
+    // label cache is cleared whenever overlays are removed.
+    void SetViewParameters(const ViewParametersPtr& parameters);
+
     // The stored indices of the open overlays, in the order they were added.
     std::vector<std::uint32_t> OverlayIndices();
 
@@ -79,6 +84,9 @@ public:
     void CreateOverlayObjectResult(MapObjectPtr& result, std::uint32_t id);
     // The same over the object CreateOverlayMapObject gives, wrapped once more.
     void CreateObjectResult(MapObjectPtr& result, std::uint32_t id);
+    // The overlay map object a cached label names; empty when the label's overlay has been
+    // removed meanwhile (even when another overlay took its index).
+    void CreateLabelObject(MapObjectPtr& result, const CachedLabel& label);
     // The dataset of the open overlay of the index; empty when none is open under it.
     MapDatasetPtr OverlayDataset(std::uint32_t index);
 
@@ -118,6 +126,7 @@ private:
         std::wstring name;
         std::uint32_t index = 0;
         MapSetPtr mapSet;
+        std::uint64_t serial = 0; // unique to this opening
     };
 
     void Construct();
@@ -126,6 +135,7 @@ private:
     static MapDatasetPtr DatasetOf(const Overlay& overlay);
     bool FindOverlay(std::uint32_t index, Overlay& out);
     void InvalidateLabels();
+    void ClearViewLabels();
     void Search(NameResultIteratorPtr& result, const SearchScope& scope, const GeoRectF& rect,
                 const wchar_t* name, std::int32_t maximumDistance, bool withDistance);
     void SearchMerged(MergedNameResultIteratorPtr& result, const NameResultStreamPtr& base,
@@ -141,11 +151,13 @@ private:
     MapDrawer::IStyleSetFactory* styles_;
     MapSetPtr inner_;
 
-    std::mutex lock_; // overlays_, free_, hooked_, profile_
+    std::mutex lock_; // overlays_, free_, hooked_, profile_, viewParameters_
     std::vector<Overlay> overlays_;
     std::deque<std::uint32_t> free_;
     MapDatasetPtr hooked_;
     std::uint32_t profile_ = 0;
+    ViewParametersPtr viewParameters_;
+    std::uint64_t nextSerial_ = 1;
 
     std::mutex labelsLock_; // the label cache and its key
     bool labelsValid_ = false;

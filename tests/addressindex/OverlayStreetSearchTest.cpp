@@ -6,8 +6,8 @@
 #include "mapdata/overmap/OverlayIds.h"
 #include "mapdata/overmap/OverlayMapObject.h"
 #include "mapdata/overmap/OvermapEngine.h"
-#include "tests/support/addressindex/AnyStyleSetFactory.h"
 #include "tests/support/addressindex/ShapeListRoute.h"
+#include "tests/support/mapdata/AnyStyleSetFactory.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
@@ -16,9 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -267,6 +271,44 @@ TEST_F(OverlayStreetSearchTest, ObjectResultsOfOverlayIdsOnly) {
     }
     engine_->CreateOverlayObjectResult(object, OverlayIds::Tag(1, 3));
     EXPECT_TRUE(object.IsEmpty()) << "no overlay of index 3";
+}
+
+TEST_F(OverlayStreetSearchTest, OverlaysAddedAndRemovedWhileAnotherThreadSearchesStreets) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> searches{0};
+    auto searcher = std::async(std::launch::async, [&] {
+        while (!stop.load()) {
+            ResultSourcePtr source;
+            module_->SearchInRect(source, kTown, L"m");
+            for (const Result& r : Drain(source)) {
+                if (r.name.empty()) {
+                    return false;
+                }
+            }
+            SearchResultPtr street;
+            module_->GetStreet(street, OverlayIds::Tag(cameras_->IdOf("Mill Camera"), 0), L"", 0);
+            ++searches;
+        }
+        return true;
+    });
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(engine_->AddOverlayMap(L"\\poi\\Cameras\\Cameras.ovm"));
+        ASSERT_TRUE(engine_->AddOverlayMap(L"\\poi\\Shops\\Shops.ovm"));
+        ASSERT_TRUE(engine_->RemoveOverlayMap(L"\\poi\\Cameras\\Cameras.ovm"));
+        engine_->RemoveAllOverlayMaps();
+    }
+    // Let the searcher finish at least one search with the overlays settled.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const int before = searches.load();
+    while (searches.load() == before && std::chrono::steady_clock::now() < deadline &&
+           searcher.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    ASSERT_EQ(searcher.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "a search is stuck: the locks were taken in different orders";
+    EXPECT_TRUE(searcher.get()) << "every result had a name";
+    EXPECT_GT(searches.load(), before);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Style sets for map sets opened in the street index's tests, which never draw: every
+// Style sets for map sets opened in tests that never draw: every
 // style file loads, and every type is shown at every scale.
 
 #include "mapdata/mapset/IStyleSet.h"

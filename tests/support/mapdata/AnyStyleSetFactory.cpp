@@ -1,4 +1,4 @@
-#include "tests/support/addressindex/AnyStyleSetFactory.h"
+#include "tests/support/mapdata/AnyStyleSetFactory.h"
 
 #include <limits>
 
