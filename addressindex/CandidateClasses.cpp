@@ -11,6 +11,12 @@ void CandidateClasses::Clear() {
     a_.clear();
     b_.clear();
     c_.clear();
+    entries_ = nullptr;
+    typed_.reset();
+    folded_.reset();
+    passes_.clear();
+    pass_ = 0;
+    at_ = 0;
 }
 
 void CandidateClasses::Fill(SearchRequest& request, const std::vector<NameEntry>& entries,
@@ -48,8 +54,75 @@ void CandidateClasses::Fill(SearchRequest& request, const std::vector<NameEntry>
 }
 
 void CandidateClasses::Classify(SearchRequest& request, const std::vector<NameEntry>& entries) {
+    // The same tests as Fill, in the same order, run as the candidates are taken out.
     Clear();
-    Fill(request, entries, a_, b_, c_);
+    entries_ = &entries;
+    typed_.emplace(request);
+    passes_.push_back({Test::Prefix, 0, false, false});
+    const std::uint32_t mode = request.scope.matchMode;
+    if (mode == SearchScope::kPrefixMatches || request.name.empty())
+        return;
+    std::wstring folded;
+    const bool didFold = FoldedAlternative(request.name, folded);
+    if (didFold) {
+        folded_.emplace(request);
+        folded_->name = std::move(folded);
+        passes_.push_back({Test::Prefix, 0, true, false});
+    } else {
+        passes_.push_back({Test::Variant, 1, false, false});
+    }
+    if (mode == SearchScope::kInnerMatches)
+        passes_.push_back({Test::Inner, 2, false, !didFold});
+}
+
+bool CandidateClasses::FetchOne() const {
+    while (entries_ != nullptr && pass_ < passes_.size()) {
+        const Pass& p = passes_[pass_];
+        const SearchRequest& request = p.folded ? *folded_ : *typed_;
+        std::deque<const NameEntry*>& into = p.target == 0 ? a_ : p.target == 1 ? b_ : c_;
+        while (at_ < entries_->size()) {
+            const NameEntry& e = (*entries_)[at_++];
+            const bool match = p.test == Test::Prefix ? MatchesPrefix(request, e)
+                               : p.test == Test::Variant
+                                   ? MatchesVariant(request, e)
+                                   : MatchesInner(request, p.excludeStarts, e);
+            if (match) {
+                into.push_back(&e);
+                return true;
+            }
+        }
+        ++pass_;
+        at_ = 0;
+    }
+    return false;
+}
+
+void CandidateClasses::FetchAll() const {
+    while (FetchOne()) {
+    }
+}
+
+bool CandidateClasses::Pending(int target) const {
+    for (std::size_t i = pass_; i < passes_.size(); ++i) {
+        if (passes_[i].target == target)
+            return true;
+    }
+    return false;
+}
+
+const std::deque<const NameEntry*>& CandidateClasses::A() const {
+    FetchAll();
+    return a_;
+}
+
+const std::deque<const NameEntry*>& CandidateClasses::B() const {
+    FetchAll();
+    return b_;
+}
+
+const std::deque<const NameEntry*>& CandidateClasses::C() const {
+    FetchAll();
+    return c_;
 }
 
 void CandidateClasses::ClassifyNearestFirst(SearchRequest& request,
@@ -62,19 +135,26 @@ void CandidateClasses::ClassifyNearestFirst(SearchRequest& request,
 }
 
 const NameEntry* CandidateClasses::Peek() const {
+    // A class is taken from only once every class before it has been searched to its end.
+    while (a_.empty() && Pending(0) && FetchOne()) {
+    }
     if (!a_.empty())
         return a_.front();
+    while (b_.empty() && Pending(1) && FetchOne()) {
+    }
     if (!b_.empty())
         return b_.front();
+    while (c_.empty() && Pending(2) && FetchOne()) {
+    }
     if (!c_.empty())
         return c_.front();
     return nullptr;
 }
 
 bool CandidateClasses::Pop(std::wstring& name, std::uint32_t& id, std::uint8_t* nameIndex) {
-    std::deque<const NameEntry*>* from = !a_.empty() ? &a_ : !b_.empty() ? &b_ : &c_;
-    if (from->empty())
+    if (Peek() == nullptr)
         return false;
+    std::deque<const NameEntry*>* from = !a_.empty() ? &a_ : !b_.empty() ? &b_ : &c_;
     const NameEntry* e = from->front();
     from->pop_front();
     name = e->name;

@@ -3,12 +3,17 @@
 // name begins with the typed text, B those that fit only with spelling variants, C those
 // that hold the text further inside. Candidates are taken out A first, then B, then C,
 // each in the order they were put in. The referenced entries must outlive the classes.
+// Classify only notes the tests to run: the entries are tested as candidates are taken
+// out, so a search that shows the first screen of results tests only as many entries as
+// it needs.
 
 #include "mapdata/address/NameEntry.h"
 #include "mapdata/address/SearchRequest.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,20 +33,42 @@ public:
     bool Pop(std::wstring& name, std::uint32_t& id, std::uint8_t* nameIndex = nullptr);
     // Whether the candidate Pop would take next has this name, compared collated.
     bool NextHasSameName(const std::wstring& name) const;
-    bool Empty() const { return a_.empty() && b_.empty() && c_.empty(); }
+    bool Empty() const { return Peek() == nullptr; }
     void Clear();
 
-    const std::deque<const NameEntry*>& A() const { return a_; }
-    const std::deque<const NameEntry*>& B() const { return b_; }
-    const std::deque<const NameEntry*>& C() const { return c_; }
+    // The candidates not yet taken out, of every class (the tests all run first).
+    const std::deque<const NameEntry*>& A() const;
+    const std::deque<const NameEntry*>& B() const;
+    const std::deque<const NameEntry*>& C() const;
 
 private:
+    enum class Test { Prefix, Variant, Inner };
+    struct Pass {
+        Test test;
+        int target; // 0: A, 1: B, 2: C
+        bool folded;
+        bool excludeStarts;
+    };
+
+    // Tests entries of the current pass until one matches or every pass has ended; false
+    // at the end.
+    bool FetchOne() const;
+    void FetchAll() const;
+    bool Pending(int target) const;
+
     void Fill(SearchRequest& request, const std::vector<NameEntry>& entries,
               std::deque<const NameEntry*>& a, std::deque<const NameEntry*>& b,
               std::deque<const NameEntry*>& c);
     const NameEntry* Peek() const;
 
-    std::deque<const NameEntry*> a_;
-    std::deque<const NameEntry*> b_;
-    std::deque<const NameEntry*> c_;
+    // Matches found and not yet taken out; the passes still to run fill them lazily.
+    mutable std::deque<const NameEntry*> a_;
+    mutable std::deque<const NameEntry*> b_;
+    mutable std::deque<const NameEntry*> c_;
+    const std::vector<NameEntry>* entries_ = nullptr;
+    std::optional<SearchRequest> typed_;
+    std::optional<SearchRequest> folded_;
+    std::vector<Pass> passes_;
+    mutable std::size_t pass_ = 0;
+    mutable std::size_t at_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "addressindex/StreetIndexModule.h"
 
 #include "addressindex/NameResultList.h"
+#include "addressindex/OverlayHandOff.h"
+#include "addressindex/RouteCorridor.h"
 #include "addressindex/SearchResultList.h"
 #include "addressindex/StreetIndexErrors.h"
 #include "addressindex/StreetSearchWorkers.h"
@@ -237,11 +239,15 @@ SearchScope StreetIndexModule::GetSearchScope() {
 void StreetIndexModule::GetStreetByKey(SearchResultPtr& out, std::uint32_t key,
                                        std::uint32_t language) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
-    CriticalSectionGuard lock(GetMapDataLock());
     out = SearchResultPtr();
     if (key == 0 || key == kNoReference) {
         return;
     }
+    // Overlay objects are answered by the overmap engine, outside the map-data lock.
+    if (OverlayHandOff(dataset_.get()).GetStreetByKey(out, key)) {
+        return;
+    }
+    CriticalSectionGuard lock(GetMapDataLock());
     SearchResultList* street = new (std::nothrow) SearchResultList(this, key, Low16(language));
     if (street != nullptr) {
         out = SearchResultPtr(street);
@@ -251,11 +257,14 @@ void StreetIndexModule::GetStreetByKey(SearchResultPtr& out, std::uint32_t key,
 void StreetIndexModule::GetStreet(SearchResultPtr& out, std::uint32_t objectId, const wchar_t* name,
                                   std::int16_t language) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
-    CriticalSectionGuard lock(GetMapDataLock());
     out = SearchResultPtr();
     if (objectId == 0 || objectId == kNoReference) {
         return;
     }
+    if (OverlayHandOff(dataset_.get()).GetStreet(out, objectId)) {
+        return;
+    }
+    CriticalSectionGuard lock(GetMapDataLock());
     SearchResultList* street =
         new (std::nothrow) SearchResultList(this, objectId, Text(name), language);
     if (street != nullptr) {
@@ -266,37 +275,55 @@ void StreetIndexModule::GetStreet(SearchResultPtr& out, std::uint32_t objectId, 
 void StreetIndexModule::SearchAlongRoute(ResultSourcePtr& out, const RoutePtr& route,
                                          std::int32_t width, const wchar_t* name) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
-    CriticalSectionGuard lock(GetMapDataLock());
     StreetSearchWorkers(*this).SearchAlongRoute(out, route.get(), width, name);
+    OverlayHandOff overlays(dataset_.get());
+    if (out && overlays.Active()) {
+        overlays.AlongRoute(out, GetSearchScope(), GatherRoutePoints(*route), width, name);
+    }
 }
 
 void StreetIndexModule::SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country,
                                            const wchar_t* postalCode, std::uint32_t cityId,
                                            const wchar_t* name) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
-    CriticalSectionGuard lock(GetMapDataLock());
-    StreetSearchWorkers(*this).SearchByPostalCode(out, country, postalCode, cityId, name);
+    StreetSearchWorkers workers(*this);
+    workers.SearchByPostalCode(out, country, postalCode, cityId, name);
+    OverlayHandOff overlays(dataset_.get());
+    GeoRectF rect{};
+    if (out && overlays.Active() &&
+        workers.PostalSearchRectangle(rect, country, postalCode, cityId)) {
+        overlays.InRect(out, GetSearchScope(), rect, name);
+    }
 }
 
 void StreetIndexModule::SearchStreetsInCity(ResultSourcePtr& out, std::uint32_t cityId,
                                             const wchar_t* name) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
-    CriticalSectionGuard lock(GetMapDataLock());
     StreetSearchWorkers(*this).SearchStreetsInCity(out, cityId, name);
+    OverlayHandOff overlays(dataset_.get());
+    if (out && overlays.Active()) {
+        overlays.InArea(out, GetSearchScope(), cityId, name);
+    }
 }
 
 void StreetIndexModule::SearchNearPoint(ResultSourcePtr& out, const GeoPointF& point,
                                         std::int32_t radius, const wchar_t* name) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
-    CriticalSectionGuard lock(GetMapDataLock());
     StreetSearchWorkers(*this).SearchNearPoint(out, point, radius, name);
+    OverlayHandOff overlays(dataset_.get());
+    if (out && overlays.Active()) {
+        overlays.NearPoint(out, GetSearchScope(), point, radius, name);
+    }
 }
 
 void StreetIndexModule::SearchInRect(ResultSourcePtr& out, const GeoRectF& rect,
                                      const wchar_t* name) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
-    CriticalSectionGuard lock(GetMapDataLock());
     StreetSearchWorkers(*this).SearchInRect(out, rect, name);
+    OverlayHandOff overlays(dataset_.get());
+    if (out && overlays.Active()) {
+        overlays.InRect(out, GetSearchScope(), rect, name);
+    }
 }
 
 void StreetIndexModule::SearchGlobalPois(ResultSourcePtr& out, const wchar_t* name,

@@ -71,6 +71,18 @@ bool StreetSearchWorkers::PostalCodeRectangle(GeoRectF& out, std::uint32_t count
     return !out.IsEmpty();
 }
 
+bool StreetSearchWorkers::PostalSearchRectangle(GeoRectF& out, std::uint32_t country,
+                                                const wchar_t* postalCode, std::uint32_t cityId) {
+    if (!PostalCodeRectangle(out, country, postalCode, cityId)) {
+        return false;
+    }
+    if (out.x1 <= out.x0 || out.y1 <= out.y0) {
+        constexpr float kGrowth = 0.001f; // degrees
+        out = GeoRectF{out.x0 - kGrowth, out.y0 - kGrowth, out.x1 + kGrowth, out.y1 + kGrowth};
+    }
+    return true;
+}
+
 void StreetSearchWorkers::SearchInRect(ResultSourcePtr& out, const GeoRectF& rect,
                                        const wchar_t* name) {
     CriticalSectionGuard lock(GetMapDataLock());
@@ -205,12 +217,8 @@ void StreetSearchWorkers::SearchByPostalCode(ResultSourcePtr& out, std::uint32_t
     CriticalSectionGuard lock(GetMapDataLock());
     out = ResultSourcePtr();
     GeoRectF rect{};
-    if (!PostalCodeRectangle(rect, country, postalCode, cityId)) {
+    if (!PostalSearchRectangle(rect, country, postalCode, cityId)) {
         return;
-    }
-    if (rect.x1 <= rect.x0 || rect.y1 <= rect.y0) {
-        constexpr float kGrowth = 0.001f; // degrees
-        rect = GeoRectF{rect.x0 - kGrowth, rect.y0 - kGrowth, rect.x1 + kGrowth, rect.y1 + kGrowth};
     }
     SearchRequest request(DegreesToMicroDegreesRect(rect), module_.GetSearchScope(),
                           SearchRequest::kStreets);

@@ -49,6 +49,11 @@ public:
                                      const wchar_t* postalCode, const wchar_t* name,
                                      std::uint32_t cityId);
 
+    // The rectangle a postal-code search covers: the code's area, a single point grown by
+    // 0.001 degrees each way; false when the map has no such code.
+    bool PostalSearchRectangle(GeoRectF& out, std::uint32_t country, const wchar_t* postalCode,
+                               std::uint32_t cityId);
+
     // The global points of interest of the name in a country (0: every country): straight
     // from the key of "GlobalPois.fsr" when the scope asks prefix matches of one category,
     // else every record's name tested.

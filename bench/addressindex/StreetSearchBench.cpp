@@ -1,7 +1,8 @@
 // Incremental street search, one keystroke at a time, over the candidates of a generated
 // index of 100,000 streets in 2,000 cities (held in memory, as the search keeps them
-// between keystrokes): each keystroke classifies every candidate by prefix, spelling
-// variant and inner match and takes the first screen of 20 results. The floor, in the same
+// between keystrokes): each keystroke classifies the candidates by prefix, spelling
+// variant and inner match (the classes test entries as results are taken out) and takes
+// the first screen of 20 results. The floor, in the same
 // run, is a prefix lower_bound over the same names folded and sorted in memory, taking 20.
 // Counters: per keystroke in milliseconds, and the ratio to the floor.
 #include "addressindex/CandidateClasses.h"

@@ -17,6 +17,9 @@
 struct CachedLabel {
     NameEntry entry;           // name, object id (within its overlay), type, flags
     std::uint32_t overlay = 0; // the stored index of the overlay the object belongs to
+    // Which opening of an overlay at that index: an overlay added later under the same
+    // index is another map, whose objects the label does not name.
+    std::uint64_t serial = 0;
 };
 
 using LabelQueue = std::deque<const CachedLabel*>;

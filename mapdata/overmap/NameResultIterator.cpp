@@ -16,13 +16,14 @@ void NameResultIterator::Fill(const LabelQueue& prefix, const LabelQueue& fuzzy,
 }
 
 bool NameResultIterator::Start() {
-    return Next();
+    return NameResultIterator::Next(); // the overlay part alone, also in derived iterators
 }
 
 bool NameResultIterator::Next() {
     current_.release();
     distance_ = -1.0f;
-    // A label whose overlay was removed meanwhile gives no object and is passed over.
+    // A label whose overlay was removed meanwhile gives no object and is passed over, also
+    // when another overlay has taken its index since.
     while (current_.IsEmpty()) {
         std::deque<CachedLabel>* source = !prefix_.empty()  ? &prefix_
                                           : !fuzzy_.empty() ? &fuzzy_
@@ -32,8 +33,7 @@ bool NameResultIterator::Next() {
             return false;
         const CachedLabel label = source->front();
         source->pop_front();
-        engine_->CreateOverlayMapObject(current_,
-                                        OverlayIds::Tag(label.entry.objectId, label.overlay));
+        engine_->CreateLabelObject(current_, label);
         distance_ = label.entry.distance;
     }
     return true;

@@ -15,13 +15,14 @@ class OvermapEngine;
 class NameResultIterator {
 public:
     explicit NameResultIterator(OvermapEngine* engine);
+    virtual ~NameResultIterator() = default;
 
     // Takes the matches of the three queues.
     void Fill(const LabelQueue& prefix, const LabelQueue& fuzzy, const LabelQueue& inner);
     // Positions on the first match; Next on the following one. Answer IsValid.
-    bool Start();
-    bool Next();
-    bool IsValid() const { return !current_.IsEmpty(); }
+    virtual bool Start();
+    virtual bool Next();
+    virtual bool IsValid() const { return !current_.IsEmpty(); }
     void Current(MapObjectPtr& out) const { out = current_; }
     // The current match's distance in metres (-1 when not measured).
     float CurrentDistance() const { return distance_; }

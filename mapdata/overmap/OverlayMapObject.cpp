@@ -4,12 +4,14 @@
 #include "mapdata/overmap/OvermapEngine.h"
 
 #include <algorithm>
+#include <list>
 #include <vector>
 
 OverlayMapObject::OverlayMapObject(const MapObjectPtr& inner, OvermapEngine* engine,
-                                   std::uint32_t index)
+                                   std::uint32_t index, const MapSetPtr& overlay)
     : MapObject(inner->Record(), DatasetLinkPtr(), OverlayIds::Tag(inner->GetId(), index)),
-      inner_(inner), engine_(engine), index_(index), id_(OverlayIds::Tag(inner->GetId(), index)) {}
+      inner_(inner), overlay_(overlay), engine_(engine), index_(index),
+      id_(OverlayIds::Tag(inner->GetId(), index)) {}
 
 std::uint32_t OverlayMapObject::GetId() {
     return id_;
@@ -138,4 +140,16 @@ bool OverlayMapObject::GetAreaNames(std::uint32_t level, std::list<std::wstring>
 }
 void OverlayMapObject::GetDescription(DescriptionTextPtr& out) {
     inner_->GetDescription(out);
+}
+
+std::uint16_t OverlayMapObject::GetNameValue() {
+    const MapDatasetPtr dataset = engine_->OverlayDataset(index_);
+    if (dataset.IsEmpty())
+        return 0;
+    const MapObjectEntry entry = dataset->GetObjectEntry(OverlayIds::Untag(id_));
+    std::list<NameToken> tokens;
+    if (entry.nameRef == MapObjectEntry::kNoName ||
+        !dataset->GetNameTokens(entry.nameRef, tokens, false, false) || tokens.empty())
+        return 0;
+    return tokens.front().value;
 }

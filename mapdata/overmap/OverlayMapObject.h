@@ -2,9 +2,12 @@
 // A map object of an overlay map seen as one of the base map: its id tagged with the
 // overlay's index, its geometry and name those of the inner object, and its areas, postal
 // code, country and area number those of the base map object under its first point.
-// It keeps its inner object alive, not the engine: it is not used after the engine is gone.
+// It keeps its inner object alive and, when it is given, its overlay's map set, so that an
+// object handed out stays readable after its overlay was removed; it does not keep the
+// engine: it is not used after the engine is gone.
 
 #include "mapdata/dataset/MapObject.h"
+#include "mapdata/mapset/MapSet.h"
 
 #include <cstdint>
 
@@ -12,7 +15,8 @@ class OvermapEngine;
 
 class OverlayMapObject : public MapObject {
 public:
-    OverlayMapObject(const MapObjectPtr& inner, OvermapEngine* engine, std::uint32_t index);
+    OverlayMapObject(const MapObjectPtr& inner, OvermapEngine* engine, std::uint32_t index,
+                     const MapSetPtr& overlay = MapSetPtr());
 
     std::uint32_t GetId() override;
     std::uint8_t GetSubType() override;
@@ -44,6 +48,10 @@ public:
     // The base map's area reference under the first point (0xFFFFFFFF when none).
     std::uint32_t GetAreaReference() override;
 
+    // The value of the first name token of the object's name in its overlay map; 0 when
+    // the object has no name or its overlay is no longer open.
+    std::uint16_t GetNameValue();
+
     std::uint32_t Index() const { return index_; }
     const MapObjectPtr& Inner() const { return inner_; }
 
@@ -52,6 +60,7 @@ private:
     std::uint32_t BaseObject();
 
     MapObjectPtr inner_;
+    MapSetPtr overlay_;
     OvermapEngine* engine_;
     std::uint32_t index_;
     std::uint32_t id_;

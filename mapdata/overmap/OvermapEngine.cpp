@@ -92,9 +92,12 @@ bool OvermapEngine::IsMapLoaded() {
 }
 
 void OvermapEngine::CloseMap() {
+    ViewParametersPtr dropped; // released outside the lock
     {
         std::lock_guard<std::mutex> guard(lock_);
         hooked_.release();
+        dropped = viewParameters_;
+        viewParameters_ = ViewParametersPtr();
     }
     if (!inner_.IsEmpty())
         inner_->CloseMap();
@@ -105,7 +108,8 @@ MapObjectPtr OvermapEngine::FindNearestObject(const GeoRectF& rect, float scale,
     for (const Overlay& o : Snapshot()) {
         MapObjectPtr found = o.mapSet->FindNearestObject(rect, scale, highestType);
         if (!found.IsEmpty())
-            return MapObjectPtr(new (std::nothrow) OverlayMapObject(found, this, o.index));
+            return MapObjectPtr(new (std::nothrow)
+                                    OverlayMapObject(found, this, o.index, o.mapSet));
     }
     return inner_.IsEmpty() ? MapObjectPtr() : inner_->FindNearestObject(rect, scale, highestType);
 }
@@ -178,7 +182,7 @@ bool OvermapEngine::AddOverlayMap(const wchar_t* path) {
             return false;
         }
     }
-    overlays_.push_back(Overlay{path, index, mapSet});
+    overlays_.push_back(Overlay{path, index, mapSet, nextSerial_++});
     OvermapError::Report(OvermapError::None, ErrorSeverity::Note);
     return true;
 }
@@ -186,26 +190,50 @@ bool OvermapEngine::AddOverlayMap(const wchar_t* path) {
 bool OvermapEngine::RemoveOverlayMap(const wchar_t* name) {
     InvalidateLabels();
     MapSetPtr removed; // released after the lock is left: closing the map enters its gate
-    std::lock_guard<std::mutex> guard(lock_);
-    for (auto it = overlays_.begin(); it != overlays_.end(); ++it) {
-        if (name != nullptr && EqualNoCase(it->name, name)) {
-            free_.push_back(it->index);
-            removed = it->mapSet;
-            overlays_.erase(it);
-            return true;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (auto it = overlays_.begin(); it != overlays_.end(); ++it) {
+            if (name != nullptr && EqualNoCase(it->name, name)) {
+                free_.push_back(it->index);
+                removed = it->mapSet;
+                overlays_.erase(it);
+                found = true;
+                break;
+            }
         }
     }
-    OvermapError::Report(OvermapError::UnknownOverlay, ErrorSeverity::Warning);
-    return false;
+    if (!found)
+        OvermapError::Report(OvermapError::UnknownOverlay, ErrorSeverity::Warning);
+    ClearViewLabels();
+    return found;
 }
 
 void OvermapEngine::RemoveAllOverlayMaps() {
     InvalidateLabels();
     std::vector<Overlay> removed;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        removed.swap(overlays_);
+        free_.clear();
+        Construct();
+    }
+    ClearViewLabels();
+}
+
+void OvermapEngine::SetViewParameters(const ViewParametersPtr& parameters) {
     std::lock_guard<std::mutex> guard(lock_);
-    removed.swap(overlays_);
-    free_.clear();
-    Construct();
+    viewParameters_ = parameters;
+}
+
+void OvermapEngine::ClearViewLabels() {
+    ViewParametersPtr parameters;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        parameters = viewParameters_;
+    }
+    if (!parameters.IsEmpty())
+        parameters->ClearLabelCache();
 }
 
 std::vector<std::uint32_t> OvermapEngine::OverlayIndices() {
@@ -286,7 +314,8 @@ void OvermapEngine::CreateOverlayMapObject(MapObjectPtr& result, std::uint32_t i
     MapObjectPtr inner;
     dataset->CreateMapObject(inner, OverlayIds::Untag(id));
     if (!inner.IsEmpty())
-        result = MapObjectPtr(new (std::nothrow) OverlayMapObject(inner, this, overlay.index));
+        result = MapObjectPtr(new (std::nothrow)
+                                  OverlayMapObject(inner, this, overlay.index, overlay.mapSet));
 }
 
 void OvermapEngine::MergeObjectIterator(IMapObjectIteratorPtr& result, IMapObjectIteratorPtr base,
@@ -414,23 +443,56 @@ void OvermapEngine::SearchNamesAroundPoint(NameResultIteratorPtr& result, const 
     Search(result, scope, rect, name, radius, true);
 }
 
+namespace {
+
+bool SamePoints(const std::vector<GeoPointF>& a, const std::vector<GeoPointF>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const GeoPointF& p, const GeoPointF& q) { return p.x == q.x && p.y == q.y; });
+}
+
+} // namespace
+
 void OvermapEngine::Search(NameResultIteratorPtr& result, const SearchScope& scope,
                            const GeoRectF& rect, const wchar_t* name, std::int32_t maximumDistance,
                            bool withDistance) {
+    auto* iterator = new (std::nothrow) NameResultIterator(this);
+    if (iterator == nullptr)
+        return;
+    NameResultIteratorPtr held(iterator);
+    Match(*iterator, scope, rect, name, maximumDistance, withDistance, {});
+    iterator->Start();
+    result = held;
+}
+
+void OvermapEngine::SearchMerged(MergedNameResultIteratorPtr& result,
+                                 const NameResultStreamPtr& base, const SearchScope& scope,
+                                 const GeoRectF& rect, const wchar_t* name,
+                                 std::int32_t maximumDistance, bool withDistance,
+                                 const std::vector<GeoPointF>& route) {
+    auto* iterator = new (std::nothrow) MergedNameResultIterator(this, base);
+    if (iterator == nullptr)
+        return;
+    MergedNameResultIteratorPtr held(iterator);
+    Match(*iterator, scope, rect, name, maximumDistance, withDistance, route);
+    iterator->Start();
+    result = held;
+}
+
+void OvermapEngine::Match(NameResultIterator& into, const SearchScope& scope, const GeoRectF& rect,
+                          const wchar_t* name, std::int32_t maximumDistance, bool withDistance,
+                          const std::vector<GeoPointF>& route) {
     const GeoRect r = DegreesToMicroDegreesRect(rect);
     SearchRequest request(r, scope, 0);
     request.name = name != nullptr ? name : L"";
     request.aroundPoint = withDistance ? 1 : 0;
     request.radius = maximumDistance;
-    auto* iterator = new (std::nothrow) NameResultIterator(this);
-    if (iterator == nullptr)
-        return;
-    NameResultIteratorPtr held(iterator);
+    request.route = route;
     const std::uint8_t distanceByte = withDistance ? 1 : 0;
     std::lock_guard<std::mutex> guard(labelsLock_);
     const bool sameKey = labelsValid_ && labelsRect_.x0 == r.x0 && labelsRect_.y0 == r.y0 &&
                          labelsRect_.x1 == r.x1 && labelsRect_.y1 == r.y1 &&
-                         labelsWithDistance_ == distanceByte;
+                         labelsWithDistance_ == distanceByte && SamePoints(labelsRoute_, route);
     if (!sameKey) {
         std::vector<CachedLabel>().swap(labels_);
         for (const Overlay& o : Snapshot()) {
@@ -446,19 +508,110 @@ void OvermapEngine::Search(NameResultIteratorPtr& result, const SearchScope& sco
                 label.entry.typeCode = e.typeCode;
                 label.entry.distance = e.distance;
                 label.overlay = o.index;
+                label.serial = o.serial;
                 labels_.push_back(label);
             }
         }
         labelsRect_ = r;
         labelsWithDistance_ = distanceByte;
+        labelsRoute_ = route;
         labelsValid_ = true;
         ++labelBuilds_;
     }
     LabelQueue prefix, fuzzy, inner;
     LabelMatching::MatchLabels(request, labels_, prefix, fuzzy, inner);
-    iterator->Fill(prefix, fuzzy, inner);
-    iterator->Start();
-    result = held;
+    into.Fill(prefix, fuzzy, inner);
+}
+
+void OvermapEngine::SearchNamesInRect(MergedNameResultIteratorPtr& result,
+                                      const NameResultStreamPtr& base, const SearchScope& scope,
+                                      const GeoRectF* rect, const wchar_t* name) {
+    result.release();
+    if (rect != nullptr)
+        SearchMerged(result, base, scope, *rect, name, 0, false, {});
+}
+
+void OvermapEngine::SearchNamesInArea(MergedNameResultIteratorPtr& result,
+                                      const NameResultStreamPtr& base, const SearchScope& scope,
+                                      std::uint32_t areaRef, const wchar_t* name) {
+    result.release();
+    GeoRectF bounds{0.0f, 0.0f, 0.0f, 0.0f};
+    if (const MapDatasetPtr hooked = HookedDataset(); !hooked.IsEmpty())
+        hooked->GetAreaBounds(bounds, areaRef);
+    SearchMerged(result, base, scope, bounds, name, 0, false, {});
+}
+
+void OvermapEngine::SearchNamesAroundPoint(MergedNameResultIteratorPtr& result,
+                                           const NameResultStreamPtr& base,
+                                           const SearchScope& scope, const GeoPointF* point,
+                                           std::int32_t radius, const wchar_t* name) {
+    result.release();
+    if (point == nullptr)
+        return;
+    GeoRectF rect{0.0f, 0.0f, 0.0f, 0.0f};
+    GeoRectAroundPoint(rect, *point, radius);
+    SearchMerged(result, base, scope, rect, name, radius, true, {});
+}
+
+void OvermapEngine::SearchNamesAlongRoute(MergedNameResultIteratorPtr& result,
+                                          const NameResultStreamPtr& base, const SearchScope& scope,
+                                          const std::vector<GeoPointF>& routePoints,
+                                          std::int32_t distance, const wchar_t* name) {
+    result.release();
+    // A route without points has no corridor: the caller's results alone.
+    GeoRectF rect{0.0f, 0.0f, 0.0f, 0.0f};
+    if (!routePoints.empty()) {
+        GeoRectF bounds{routePoints[0].x, routePoints[0].y, routePoints[0].x, routePoints[0].y};
+        for (const GeoPointF& p : routePoints) {
+            bounds.x0 = std::min(bounds.x0, p.x);
+            bounds.y0 = std::min(bounds.y0, p.y);
+            bounds.x1 = std::max(bounds.x1, p.x);
+            bounds.y1 = std::max(bounds.y1, p.y);
+        }
+        OffsetGeoPoint(bounds.x0, bounds.y0, -distance, -distance, rect.x0, rect.y0);
+        OffsetGeoPoint(bounds.x1, bounds.y1, distance, distance, rect.x1, rect.y1);
+    }
+    SearchMerged(result, base, scope, rect, name, distance, false, routePoints);
+}
+
+void OvermapEngine::CreateOverlayObjectResult(MapObjectPtr& result, std::uint32_t id) {
+    result.release();
+    if (!OverlayIds::IsOverlayId(id))
+        return;
+    CreateOverlayMapObject(result, id);
+}
+
+void OvermapEngine::CreateObjectResult(MapObjectPtr& result, std::uint32_t id) {
+    result.release();
+    if (!OverlayIds::IsOverlayId(id))
+        return;
+    MapObjectPtr object;
+    CreateOverlayMapObject(object, id);
+    if (!object.IsEmpty())
+        result = MapObjectPtr(new (std::nothrow)
+                                  OverlayMapObject(object, this, OverlayIds::IndexOf(id)));
+}
+
+void OvermapEngine::CreateLabelObject(MapObjectPtr& result, const CachedLabel& label) {
+    result.release();
+    Overlay overlay;
+    if (!FindOverlay(label.overlay, overlay) || overlay.serial != label.serial)
+        return;
+    const MapDatasetPtr dataset = DatasetOf(overlay);
+    if (dataset.IsEmpty())
+        return;
+    MapObjectPtr inner;
+    dataset->CreateMapObject(inner, label.entry.objectId);
+    if (!inner.IsEmpty())
+        result = MapObjectPtr(new (std::nothrow)
+                                  OverlayMapObject(inner, this, overlay.index, overlay.mapSet));
+}
+
+MapDatasetPtr OvermapEngine::OverlayDataset(std::uint32_t index) {
+    Overlay overlay;
+    if (!FindOverlay(index, overlay))
+        return MapDatasetPtr();
+    return DatasetOf(overlay);
 }
 
 void CreateOvermapEngine(OvermapEnginePtr& result, const BlockCachePtr& cache,

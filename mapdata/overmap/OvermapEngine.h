@@ -19,7 +19,10 @@
 #include "mapdata/address/SearchScope.h"
 #include "mapdata/dataset/IOverlayHook.h"
 #include "mapdata/mapset/MapSet.h"
+#include "mapdata/overmap/INameResultStream.h"
+#include "mapdata/overmap/IViewParameters.h"
 #include "mapdata/overmap/LabelMatching.h"
+#include "mapdata/overmap/MergedNameResultIterator.h"
 #include "mapdata/overmap/NameResultIterator.h"
 
 #include <cstdint>
@@ -57,6 +60,10 @@ public:
     bool AddOverlayMap(const wchar_t* path);
     bool RemoveOverlayMap(const wchar_t* name);
     void RemoveAllOverlayMaps();
+    // The parameters of the view drawn last (drawing keeps them; CloseMap lets go): their
+    // label cache is cleared whenever overlays are removed.
+    void SetViewParameters(const ViewParametersPtr& parameters);
+
     // The stored indices of the open overlays, in the order they were added.
     std::vector<std::uint32_t> OverlayIndices();
 
@@ -72,6 +79,17 @@ public:
                            std::int32_t maxType) override;
     bool CollectOverlayTypesOfArea(std::set<int>& types, std::uint32_t areaRef) override;
 
+    // The overlay map object of an overlay id, for the street index's results; empty for
+    // an id that is no overlay id or whose overlay is not open.
+    void CreateOverlayObjectResult(MapObjectPtr& result, std::uint32_t id);
+    // The same over the object CreateOverlayMapObject gives, wrapped once more.
+    void CreateObjectResult(MapObjectPtr& result, std::uint32_t id);
+    // The overlay map object a cached label names; empty when the label's overlay has been
+    // removed meanwhile (even when another overlay took its index).
+    void CreateLabelObject(MapObjectPtr& result, const CachedLabel& label);
+    // The dataset of the open overlay of the index; empty when none is open under it.
+    MapDatasetPtr OverlayDataset(std::uint32_t index);
+
     // Name searches over the overlays' labels; the matches come in three groups: names that
     // start with the text, spelling variants, names that contain it (by the scope's mode).
     void SearchNamesInRect(NameResultIteratorPtr& result, const SearchScope& scope,
@@ -80,6 +98,19 @@ public:
                            std::uint32_t areaRef, const wchar_t* name);
     void SearchNamesAroundPoint(NameResultIteratorPtr& result, const SearchScope& scope,
                                 const GeoPointF* point, std::int32_t radius, const wchar_t* name);
+    // The same, merged with the caller's own results (which may be empty), for the street
+    // index's searches over the base map and its overlays. Along a route, the labels lie
+    // within distance metres of the route's points.
+    void SearchNamesInRect(MergedNameResultIteratorPtr& result, const NameResultStreamPtr& base,
+                           const SearchScope& scope, const GeoRectF* rect, const wchar_t* name);
+    void SearchNamesInArea(MergedNameResultIteratorPtr& result, const NameResultStreamPtr& base,
+                           const SearchScope& scope, std::uint32_t areaRef, const wchar_t* name);
+    void SearchNamesAroundPoint(MergedNameResultIteratorPtr& result,
+                                const NameResultStreamPtr& base, const SearchScope& scope,
+                                const GeoPointF* point, std::int32_t radius, const wchar_t* name);
+    void SearchNamesAlongRoute(MergedNameResultIteratorPtr& result, const NameResultStreamPtr& base,
+                               const SearchScope& scope, const std::vector<GeoPointF>& routePoints,
+                               std::int32_t distance, const wchar_t* name);
     // How often the label cache was built (for the tests of its reuse).
     std::uint32_t LabelCacheBuilds();
 
@@ -95,6 +126,7 @@ private:
         std::wstring name;
         std::uint32_t index = 0;
         MapSetPtr mapSet;
+        std::uint64_t serial = 0; // unique to this opening
     };
 
     void Construct();
@@ -103,22 +135,36 @@ private:
     static MapDatasetPtr DatasetOf(const Overlay& overlay);
     bool FindOverlay(std::uint32_t index, Overlay& out);
     void InvalidateLabels();
+    void ClearViewLabels();
     void Search(NameResultIteratorPtr& result, const SearchScope& scope, const GeoRectF& rect,
                 const wchar_t* name, std::int32_t maximumDistance, bool withDistance);
+    void SearchMerged(MergedNameResultIteratorPtr& result, const NameResultStreamPtr& base,
+                      const SearchScope& scope, const GeoRectF& rect, const wchar_t* name,
+                      std::int32_t maximumDistance, bool withDistance,
+                      const std::vector<GeoPointF>& route);
+    // Builds the label cache for the area unless it holds it, and fills the iterator with
+    // the labels that match.
+    void Match(NameResultIterator& into, const SearchScope& scope, const GeoRectF& rect,
+               const wchar_t* name, std::int32_t maximumDistance, bool withDistance,
+               const std::vector<GeoPointF>& route);
 
     MapDrawer::IStyleSetFactory* styles_;
     MapSetPtr inner_;
 
-    std::mutex lock_; // overlays_, free_, hooked_, profile_
+    std::mutex lock_; // overlays_, free_, hooked_, profile_, viewParameters_
     std::vector<Overlay> overlays_;
     std::deque<std::uint32_t> free_;
     MapDatasetPtr hooked_;
     std::uint32_t profile_ = 0;
+    ViewParametersPtr viewParameters_;
+    std::uint64_t nextSerial_ = 1;
 
     std::mutex labelsLock_; // the label cache and its key
     bool labelsValid_ = false;
     GeoRect labelsRect_{0, 0, 0, 0};
     std::uint8_t labelsWithDistance_ = 0;
+    // The route of a corridor search: its labels are not those of the corridor's rectangle.
+    std::vector<GeoPointF> labelsRoute_;
     std::vector<CachedLabel> labels_;
     std::uint32_t labelBuilds_ = 0;
 };

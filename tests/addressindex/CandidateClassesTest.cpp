@@ -137,3 +137,45 @@ TEST(CandidateClassesTest, NearestFirstPutsAFarPrefixMatchAfterANearVariant) {
 }
 
 } // namespace
+
+namespace {
+
+// Candidates are tested as they are taken out: taking them one by one, with a look at the
+// next one between takes, gives the classes' order exactly, for every mode and text.
+TEST(CandidateClassesTest, TakingCandidatesOutOneByOneKeepsTheClassOrder) {
+    const std::vector<NameEntry> entries = Streets();
+    struct Case {
+        const wchar_t* text;
+        std::uint32_t mode;
+    };
+    const Case cases[] = {{L"", 2},        {L"m", 0},   {L"m", 1},   {L"mue", 1},
+                          {L"mueller", 2}, {L"weg", 2}, {L"zzz", 2}, {L"M\xFC", 2}};
+    for (const Case& c : cases) {
+        SearchRequest whole = Request(c.text, c.mode);
+        CandidateClasses all;
+        all.Classify(whole, entries);
+        std::vector<std::uint32_t> expected = Ids(all.A());
+        for (std::uint32_t id : Ids(all.B()))
+            expected.push_back(id);
+        for (std::uint32_t id : Ids(all.C()))
+            expected.push_back(id);
+
+        SearchRequest stepwise = Request(c.text, c.mode);
+        CandidateClasses one;
+        one.Classify(stepwise, entries);
+        std::vector<std::uint32_t> taken;
+        std::wstring name;
+        std::uint32_t id = 0;
+        while (!one.Empty()) {
+            const bool same = one.NextHasSameName(L"Muellerweg");
+            ASSERT_TRUE(one.Pop(name, id));
+            EXPECT_EQ(same, name == L"Muellerweg");
+            taken.push_back(id);
+        }
+        EXPECT_FALSE(one.Pop(name, id));
+        EXPECT_EQ(taken, expected) << c.mode;
+        EXPECT_EQ(stepwise.name, c.text) << "the request's text stays as typed";
+    }
+}
+
+} // namespace
