@@ -103,6 +103,8 @@ public:
     bool OpenLevel(const wchar_t* levelFile, std::uint32_t ridCache, std::uint32_t datCache);
     void CloseLevel();
     bool HasDatabase();
+    // The level's name file (open while the level's database is).
+    NameFilePtr GetNameFile();
     // The map database of the level; null while no database is open.
     MapDatabase* GetMapDatabase();
     std::uint32_t GetAreaReference(std::uint32_t id);
