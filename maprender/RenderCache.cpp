@@ -30,7 +30,7 @@ void RenderCache::Fill(const RenderFilter& filter, float scale, std::uint32_t) {
     if (!level.IsEmpty() && level->dataset.get() != dataset_.get()) {
         dataset_ = level->dataset;
         names_ = !dataset_.IsEmpty() && dataset_->HasDatabase() ? dataset_->GetNameFile()
-                                                                 : NameFilePtr();
+                                                                : NameFilePtr();
         changed = true;
     }
     const GeoRect& v = filter.visible;
@@ -40,8 +40,8 @@ void RenderCache::Fill(const RenderFilter& filter, float scale, std::uint32_t) {
         changed = true;
     }
     if (changed) {
-        back_.cursor = !dataset_.IsEmpty() ? dataset_->SelectRect(queryRect_).Cursor()
-                                           : RidlObjectCursorPtr();
+        back_.cursor =
+            !dataset_.IsEmpty() ? dataset_->SelectRect(queryRect_).Cursor() : RidlObjectCursorPtr();
         ++queries_;
     }
     back_.groups.clear();

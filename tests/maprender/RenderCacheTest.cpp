@@ -5,9 +5,9 @@
 #include "mapdata/mapset/MapLevelList.h"
 #include "maprender/DrawStyleSet.h"
 #include "maprender/DrawStyleSetFactory.h"
+#include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/FlatTestProjection.h"
 #include "tests/support/maprender/StyleTestFiles.h"
-#include "tests/support/mapdata/FixtureMapTown.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
 #include "tools/writers/mapdata/RidlWriter.h"
@@ -34,14 +34,14 @@ struct Placed {
 
 // In cursor order. Coordinates are micro-degrees, multiples of 10.
 const std::vector<Placed> kObjects = {
-    {Road, RoadByte, {{1000, 1000}, {5000, 1000}}, 'l'},                       // 0
+    {Road, RoadByte, {{1000, 1000}, {5000, 1000}}, 'l'},                             // 0
     {Park, ParkByte, {{2000, 2000}, {4000, 2000}, {4000, 4000}, {2000, 2000}}, 'y'}, // 1
-    {Poi, PoiByte, {{3000, 3000}}, 't'},                                        // 2
-    {Road, RoadByte, {{6000, 6000}, {9000, 6000}}, 'l'},                       // 3
-    {Unstyled, RoadByte, {{1000, 2000}, {3000, 2000}}, 'l'},                   // 4
-    {Road, RoadByte, {{2500, 2500}, {2500, 2500}}, 'l'},                       // 5: one point
-    {Poi, PoiByte, {{9990, 9990}}, 't'},                                        // 6
-    {Road, RoadByte, {{20000, 20000}, {21000, 20000}}, 'l'},                   // 7: far away
+    {Poi, PoiByte, {{3000, 3000}}, 't'},                                             // 2
+    {Road, RoadByte, {{6000, 6000}, {9000, 6000}}, 'l'},                             // 3
+    {Unstyled, RoadByte, {{1000, 2000}, {3000, 2000}}, 'l'},                         // 4
+    {Road, RoadByte, {{2500, 2500}, {2500, 2500}}, 'l'},                             // 5: one point
+    {Poi, PoiByte, {{9990, 9990}}, 't'},                                             // 6
+    {Road, RoadByte, {{20000, 20000}, {21000, 20000}}, 'l'},                         // 7: far away
 };
 
 mpl_writer::File LevelStyle() {
@@ -68,9 +68,9 @@ protected:
         RidlWriter w;
         w.SetContentKind(0);
         for (const Placed& p : kObjects) {
-            RidlWriter::Object o = p.letter == 't' ? RidlWriter::Point(p.code, p.points[0])
-                                                   : RidlWriter::Line(p.code, p.points,
-                                                                      0xFFFFFFFF, p.letter);
+            RidlWriter::Object o = p.letter == 't'
+                                       ? RidlWriter::Point(p.code, p.points[0])
+                                       : RidlWriter::Line(p.code, p.points, 0xFFFFFFFF, p.letter);
             o.entry.subType = p.type;
             ids.push_back(w.AddObject(o));
         }
