@@ -38,7 +38,8 @@ void LabelLayer::GetLabelFont(LOGFONTW& font, std::uint32_t& textColour,
 }
 
 void LabelLayer::PrepareFonts() {
-    const bool same = fonts_.font0.lfHeight == -normalHeight && fonts_.font1.lfHeight == -boldHeight;
+    const bool same =
+        fonts_.font0.lfHeight == -normalHeight && fonts_.font1.lfHeight == -boldHeight;
     fonts_.font0.lfHeight = -normalHeight;
     fonts_.font1.lfHeight = -boldHeight;
     if (fontsReady_ && same)
@@ -63,9 +64,8 @@ bool LabelLayer::CanAddLabel(const std::wstring& text, std::uint32_t fontId, boo
         return false;
     if (force)
         return true;
-    return std::none_of(labels_.begin(), labels_.end(), [&](const LabelRecord& l) {
-        return l.fontId == fontId && l.text == text;
-    });
+    return std::none_of(labels_.begin(), labels_.end(),
+                        [&](const LabelRecord& l) { return l.fontId == fontId && l.text == text; });
 }
 
 bool LabelLayer::AddLineLabel(LabelPoint p1, LabelPoint p2, const std::wstring& text,
@@ -117,8 +117,8 @@ bool LabelLayer::AddPolylineLabel(const LabelPoint* points, std::int32_t count,
         }
         from = i;
     }
-    return AddLineLabel(points[chordStart], points[chordEnd], text, priority, 0,
-                        fonts_.textColour, fonts_.haloColour);
+    return AddLineLabel(points[chordStart], points[chordEnd], text, priority, 0, fonts_.textColour,
+                        fonts_.haloColour);
 }
 
 bool LabelLayer::AddPolylineMidLabel(const LabelPoint* points, std::int32_t count,
@@ -199,8 +199,8 @@ std::int32_t LabelLayer::PointSegmentDistance(LabelPoint p, LabelPoint a, LabelP
                               (std::int64_t{p.y} - a.y) * (std::int64_t{b.y} - a.y);
     if (paba <= 0)
         return ApproxDistance(p, a);
-    const double cross = std::abs(double(p.y - a.y) * double(b.x - a.x) -
-                                  double(p.x - a.x) * double(b.y - a.y));
+    const double cross =
+        std::abs(double(p.y - a.y) * double(b.x - a.x) - double(p.x - a.x) * double(b.y - a.y));
     return static_cast<std::int32_t>(cross / ApproxDistance(b, a));
 }
 
@@ -234,7 +234,8 @@ void LabelLayer::LayoutAlongSegment(LabelRecord& label, LabelPoint p1, LabelPoin
     const double angle = p1.y == p2.y ? 0.0 : -std::atan2(double(p2.y - p1.y), double(p2.x - p1.x));
     LabelGeometry::BuildLabelBox(label, centre, size.cx * 100, size.cy * 100, angle);
     // Half the height toward the top side, so the text stands on the line.
-    LabelGeometry::TranslateLabel(label, {(label.A.x - label.D.x) / 2, (label.A.y - label.D.y) / 2});
+    LabelGeometry::TranslateLabel(label,
+                                  {(label.A.x - label.D.x) / 2, (label.A.y - label.D.y) / 2});
 }
 
 bool LabelLayer::TryPlaceLabel(LabelRecord label) {

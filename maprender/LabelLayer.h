@@ -53,13 +53,12 @@ public:
                       std::uint32_t priority, std::uint32_t fontId, std::uint32_t textColour,
                       std::uint32_t haloColour);
     bool AddStyledLineLabel(LabelPoint p1, LabelPoint p2, const std::wstring& text,
-                            std::uint32_t priority, const LOGFONTW* font,
-                            std::uint32_t textColour, std::uint32_t haloColour);
+                            std::uint32_t priority, const LOGFONTW* font, std::uint32_t textColour,
+                            std::uint32_t haloColour);
     bool AddPolylineLabel(const LabelPoint* points, std::int32_t count, const std::wstring& text,
                           std::uint32_t priority);
-    bool AddPolylineMidLabel(const LabelPoint* points, std::int32_t count,
-                             const std::wstring& text, BoxColours colours,
-                             std::uint32_t priority, const ILabelIcon* icon);
+    bool AddPolylineMidLabel(const LabelPoint* points, std::int32_t count, const std::wstring& text,
+                             BoxColours colours, std::uint32_t priority, const ILabelIcon* icon);
     bool AddPointLabel(LabelPoint anchor, const std::wstring& text, BoxColours colours,
                        std::uint32_t priority, const ILabelIcon* icon);
     // Keeps the labels that overlap the view (pixels), moved by the offset (label units).

@@ -66,7 +66,7 @@ TEST_F(LabelLayerTest, OverlapAndPriorityTable) {
     for (const Case& c : cases) {
         layer.ClearLabels();
         ASSERT_TRUE(Street(0, 0, L"first", 10));
-        ASSERT_TRUE(Street(0, 1300, L"second", 10)); // beside the first
+        ASSERT_TRUE(Street(0, 1300, L"second", 10));    // beside the first
         const LabelPoint a{3000, -3000}, b{3000, 3000}; // upright, across both
         EXPECT_EQ(layer.AddLineLabel(a, b, L"third", c.priority, 0, 0, 0), c.placed) << c.what;
         std::vector<std::wstring> texts;
@@ -116,8 +116,8 @@ TEST_F(LabelLayerTest, SegmentLabelStandsOnTheLine) {
 
 TEST_F(LabelLayerTest, PolylineLabelTakesTheLongestChordOfTheSimplifiedLine) {
     // An L: a short leg with points that simplify away, then a long upright leg.
-    const LabelPoint l[] = {{0, 0}, {1000, 2}, {2000, 0}, {2000, 5000}, {2001, 10000},
-                            {2000, 20000}};
+    const LabelPoint l[] = {{0, 0},       {1000, 2},     {2000, 0},
+                            {2000, 5000}, {2001, 10000}, {2000, 20000}};
     ASSERT_TRUE(layer.AddPolylineLabel(l, 6, L"Long Leg", 10));
     const LabelRecord& label = layer.Labels().front();
     EXPECT_DOUBLE_EQ(label.angle, -std::numbers::pi / 2);
@@ -166,10 +166,7 @@ TEST_F(LabelLayerTest, EscapementTable) {
         std::int32_t escapement;
     } cases[] = {
         {0.5, 280}, // 286.47 tenths of a degree, cut to a multiple of 20
-        {-0.5, -280},
-        {0.0, 0},
-        {std::numbers::pi / 2, 900},
-        {0.0349, 0}, // 19.99
+        {-0.5, -280}, {0.0, 0}, {std::numbers::pi / 2, 900}, {0.0349, 0}, // 19.99
         {0.0350, 20},
     };
     for (const Case& c : cases)
