@@ -1,9 +1,9 @@
 #include "maprender/MapZoomer.h"
 
 #include "maprender/MapViewTransform.h"
+#include "platform/user/User.h"
 #include "tests/support/maprender/FlatTestProjection.h"
 #include "tests/support/platform/DibSurface.h"
-#include "platform/user/User.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ protected:
         RegisterClassW(&wndClass);
         parent = CreateWindowExW(0, L"ZoomParent", L"", 0, 0, 0, 240, 320, nullptr, nullptr,
                                  nullptr, nullptr);
-        map = CreateWindowExW(0, L"ZoomParent", L"", WS_CHILD, 0, 0, Width, Height, parent,
-                              nullptr, nullptr, nullptr);
+        map = CreateWindowExW(0, L"ZoomParent", L"", WS_CHILD, 0, 0, Width, Height, parent, nullptr,
+                              nullptr, nullptr);
         ASSERT_NE(map, nullptr);
         view.SetProjection(std::make_unique<FlatTestProjection>(Width, Height));
         image.Fill(ImageColour);
@@ -98,13 +98,12 @@ TEST_F(MapZoomerTest, FramesMoveTheImageInQuarterStepsTowardTheTarget) {
         {"target equals the image", {0, 0, 6400, 4800}, {}},
         // Every side 16 or 12 pixels in, multiples of 4: three frames; the target is left
         // to the real drawing.
-        {"shrinks", {1600, 1200, 4800, 3600},
-         {{4, 60, 3, 45}, {8, 56, 6, 42}, {12, 52, 9, 39}}},
-        {"corners given the other way round", {4800, 3600, 1600, 1200},
+        {"shrinks", {1600, 1200, 4800, 3600}, {{4, 60, 3, 45}, {8, 56, 6, 42}, {12, 52, 9, 39}}},
+        {"corners given the other way round",
+         {4800, 3600, 1600, 1200},
          {{4, 60, 3, 45}, {8, 56, 6, 42}, {12, 52, 9, 39}}},
         // A target larger than the window: the image grows past the window's edges.
-        {"grows", {-1600, -1200, 8000, 6000},
-         {{0, 64, 0, 48}, {0, 64, 0, 48}, {0, 64, 0, 48}}},
+        {"grows", {-1600, -1200, 8000, 6000}, {{0, 64, 0, 48}, {0, 64, 0, 48}, {0, 64, 0, 48}}},
     };
     for (const Case& c : cases) {
         g_frames.clear();

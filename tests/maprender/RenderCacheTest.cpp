@@ -1,4 +1,5 @@
 #include "maprender/RenderCache.h"
+#include "maprender/TypedObjectCursor.h"
 
 #include "framework/core/ModuleIds.h"
 #include "mapdata/cache/BlockCache.h"
@@ -272,6 +273,30 @@ TEST_F(RenderCacheTest, ClearGivesUpOnlyTheWalkLockOfItsOwnThread) {
     ASSERT_EQ(clear.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     walker.join();
     EXPECT_EQ(cache_.CountOfType(RenderCache::AllTypes), 0u);
+}
+
+TEST_F(RenderCacheTest, TypedCursorWalksTheObjectsOfOneTypeByteInARectangle) {
+    MapDatasetPtr dataset = levels->SelectLevelForScale(1.0f)->dataset;
+    struct Case {
+        GeoRect rect;
+        std::uint8_t type;
+        std::vector<std::size_t> objects;
+    };
+    const Case cases[] = {
+        {{0, 0, 10000, 10000}, PoiByte, {2, 6}}, {{0, 0, 10000, 10000}, RoadByte, {0, 3, 4, 5}},
+        {{0, 0, 9990, 9990}, PoiByte, {2, 6}}, // the corner point touches
+        {{0, 0, 2999, 2999}, PoiByte, {}},       {{0, 0, 10000, 10000}, 7, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> walked;
+        for (TypedObjectCursor cursor(*dataset, c.rect, c.type);
+             cursor.HasMore() && !cursor.Current().IsEmpty(); ++cursor.index, cursor.FindNext())
+            walked.push_back(cursor.Current()->GetId());
+        std::vector<std::uint32_t> expected;
+        for (std::size_t i : c.objects)
+            expected.push_back(ids[i]);
+        EXPECT_EQ(walked, expected) << int(c.type);
+    }
 }
 
 } // namespace
