@@ -574,6 +574,11 @@ IMapObjectPtr MapDataset::GetMapObject(std::uint32_t id) {
     return MapObjectRecord::Create(record);
 }
 
+NameFilePtr MapDataset::GetNameFile() {
+    CriticalSectionGuard lock(GetMapDataLock());
+    return names_;
+}
+
 RectSelection MapDataset::SelectRect(const GeoRect& rect) {
     CriticalSectionGuard lock(GetMapDataLock());
     return RectSelection(ridl_.CreateObjectCursor(rect), rect);

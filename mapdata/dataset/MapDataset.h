@@ -105,6 +105,8 @@ public:
     bool HasDatabase();
     // The open map's format version (MapInfo::kCurrentFormatVersion while none is open).
     int GetFormatVersion();
+    // The level's name file (open while the level's database is).
+    NameFilePtr GetNameFile();
     // The map database of the level; null while no database is open.
     MapDatabase* GetMapDatabase();
     std::uint32_t GetAreaReference(std::uint32_t id);

@@ -58,8 +58,8 @@ std::vector<TestMapObject> TownObjects() {
     for (const FixtureObject& o : town.objects) {
         std::vector<GeoPoint> points;
         for (const auto& [lon, lat] : o.points)
-            points.push_back(DegreesToMicroDegrees(
-                GeoPointF{static_cast<float>(lon), static_cast<float>(lat)}));
+            points.push_back(
+                DegreesToMicroDegrees(GeoPointF{static_cast<float>(lon), static_cast<float>(lat)}));
         objects.emplace_back(o.type, o.TypeLetter(), std::move(points), id << 2, id);
         ++id;
     }
@@ -127,12 +127,18 @@ TEST_F(StyledDrawingGoldenTest, FixtureTownLinesAreasAndSymbols) {
     };
     const std::uint32_t casing = 0x202020, fill = 0xF0F0F0;
     const Expected expected[] = {
-        {StyledLineDrawer::LineFlags, 9, casing},  {StyledLineDrawer::LineFlags, 10, casing},
-        {StyledLineDrawer::LineFlags, 8, casing},  {StyledShapeDrawer::AreaFlags, 0, 0x40A040 + 3001},
-        {StyledLineDrawer::LineFlags, 11, casing}, {StyledLineDrawer::LineFlags, 2, 0},
-        {StyledLineDrawer::LineFlags, 7, casing},  {StyledLineDrawer::LineFlags, 7, fill},
-        {StyledLineDrawer::LineFlags, 8, fill},    {StyledLineDrawer::LineFlags, 6, fill},
-        {StyledLineDrawer::LineFlags, 9, fill},    {StyledLineDrawer::LineFlags, 5, fill},
+        {StyledLineDrawer::LineFlags, 9, casing},
+        {StyledLineDrawer::LineFlags, 10, casing},
+        {StyledLineDrawer::LineFlags, 8, casing},
+        {StyledShapeDrawer::AreaFlags, 0, 0x40A040 + 3001},
+        {StyledLineDrawer::LineFlags, 11, casing},
+        {StyledLineDrawer::LineFlags, 2, 0},
+        {StyledLineDrawer::LineFlags, 7, casing},
+        {StyledLineDrawer::LineFlags, 7, fill},
+        {StyledLineDrawer::LineFlags, 8, fill},
+        {StyledLineDrawer::LineFlags, 6, fill},
+        {StyledLineDrawer::LineFlags, 9, fill},
+        {StyledLineDrawer::LineFlags, 5, fill},
     };
     eGML_Bitmap* surface = context.GetSurface();
     ASSERT_EQ(context.primitives.size(), std::size(expected));

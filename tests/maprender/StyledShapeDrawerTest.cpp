@@ -102,9 +102,9 @@ TEST_F(StyledShapeDrawerTest, SymbolLabelOnlyWithinTheDetailScale) {
 TEST_F(StyledShapeDrawerTest, AreaIsFilledWithItsColour) {
     RecordingDrawContext context(64, 48, set.get(), 4.0f);
     context.BeginFrame(Background);
-    set->DrawAreaObject(context, TestMapObject(Park, 'y',
-                                               {Px(10, 10), Px(40, 10), Px(40, 30), Px(10, 30),
-                                                Px(10, 10)}));
+    set->DrawAreaObject(
+        context,
+        TestMapObject(Park, 'y', {Px(10, 10), Px(40, 10), Px(40, 30), Px(10, 30), Px(10, 10)}));
     context.EndFrame();
     ASSERT_EQ(context.primitives.size(), 1u);
     const Call& call = context.primitives[0];
@@ -138,9 +138,9 @@ TEST_F(StyledShapeDrawerTest, AreasThatKeepFewerThanThreePointsDrawNothing) {
 TEST_F(StyledShapeDrawerTest, AreaReachingFarOutIsClippedToTheDrawingRange) {
     RecordingDrawContext context(64, 48, set.get(), 4.0f);
     context.BeginFrame(Background);
-    set->DrawAreaObject(context, TestMapObject(Park, 'y',
-                                               {Px(10, 10), Px(5000, 10), Px(5000, 30), Px(10, 30),
-                                                Px(10, 10)}));
+    set->DrawAreaObject(
+        context,
+        TestMapObject(Park, 'y', {Px(10, 10), Px(5000, 10), Px(5000, 30), Px(10, 30), Px(10, 10)}));
     context.EndFrame();
     ASSERT_EQ(context.primitives.size(), 1u);
     for (const eGML_Vector2& v : context.primitives[0].vertices) {
