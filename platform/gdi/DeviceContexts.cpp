@@ -30,9 +30,12 @@ HDC NewDC(bool memory, std::shared_ptr<GdiBitmap> surface, void* surfaceHandle) 
 
 } // namespace
 
-HDC platform::gdi::CreateScreenDC() {
+HDC platform::gdi::CreateScreenDC(POINT origin) {
     Lock lock(GdiState::Instance().Mutex());
-    return NewDC(false, GdiState::Instance().Screen(), nullptr);
+    HDC dc = NewDC(false, GdiState::Instance().Screen(), nullptr);
+    if (auto context = FindObject<DeviceContext>(dc))
+        context->origin = origin;
+    return dc;
 }
 
 HDC CreateCompatibleDC(HDC dc) {
@@ -129,6 +132,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
         if (!context)
             return CLR_INVALID;
         bitmap = context->bitmap;
+        x += context->origin.x;
+        y += context->origin.y;
     }
     if (!bitmap->Contains(x, y))
         return CLR_INVALID;
@@ -143,6 +148,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
         if (!context)
             return CLR_INVALID;
         bitmap = context->bitmap;
+        x += context->origin.x;
+        y += context->origin.y;
     }
     if (!bitmap->Contains(x, y))
         return CLR_INVALID;

@@ -207,3 +207,19 @@ void SetScreenSize(int width, int height);
 SIZE GetScreenSize();
 
 } // namespace platform
+
+// ---------------------------------------------------------------------------
+// Lines: one pixel wide, in black (the DC's default pen), combined with the destination
+// as the drawing mode says.
+
+#define R2_BLACK 1
+#define R2_NOT 6
+#define R2_COPYPEN 13
+#define R2_WHITE 16
+
+// Answers the previous mode; 0 for an invalid DC or mode.
+int SetROP2(HDC dc, int mode);
+int GetROP2(HDC dc);
+// Each segment leaves out its last pixel, so a polyline drawn twice in R2_NOT restores
+// what it covered.
+BOOL Polyline(HDC dc, const POINT* points, int count);

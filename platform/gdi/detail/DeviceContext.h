@@ -25,6 +25,10 @@ public:
     void* brushHandle = nullptr;
     COLORREF textColour = RGB(0, 0, 0);
     COLORREF backgroundColour = RGB(255, 255, 255);
+    // Where the DC's (0, 0) lies on its surface: a window's DC on the screen starts at the
+    // window's top-left corner.
+    POINT origin{0, 0};
+    int drawMode = R2_COPYPEN; // how lines combine with the destination (SetROP2)
 };
 
 } // namespace platform::gdi
