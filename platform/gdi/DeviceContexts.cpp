@@ -25,6 +25,8 @@ HDC NewDC(bool memory, std::shared_ptr<GdiBitmap> surface, void* surfaceHandle) 
                                                    state.FindAs<GdiBrush>(brushHandle));
     context->bitmapHandle = surfaceHandle;
     context->brushHandle = brushHandle;
+    context->penHandle = state.StockPenHandle(BLACK_PEN);
+    context->pen = state.FindAs<platform::gdi::GdiPen>(context->penHandle);
     return static_cast<HDC>(state.Insert(std::move(context)));
 }
 
@@ -68,6 +70,12 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         HGDIOBJ previous = context->brushHandle;
         context->brush = std::move(brush);
         context->brushHandle = object;
+        return previous;
+    }
+    if (auto pen = std::dynamic_pointer_cast<platform::gdi::GdiPen>(found)) {
+        HGDIOBJ previous = context->penHandle;
+        context->pen = std::move(pen);
+        context->penHandle = object;
         return previous;
     }
     auto bitmap = std::dynamic_pointer_cast<GdiBitmap>(found);

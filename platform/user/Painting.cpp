@@ -62,9 +62,9 @@ BOOL ValidateRect(HWND handle, const RECT* rect) {
         return FALSE;
     // The area is kept as one rectangle: validating part of it validates it only when the
     // part covers it.
-    if (rect == nullptr || (rect->left <= window->update.left && rect->top <= window->update.top &&
-                            rect->right >= window->update.right &&
-                            rect->bottom >= window->update.bottom)) {
+    if (rect == nullptr ||
+        (rect->left <= window->update.left && rect->top <= window->update.top &&
+         rect->right >= window->update.right && rect->bottom >= window->update.bottom)) {
         window->updatePending = false;
         window->eraseRequested = false;
         window->update = RECT{};

@@ -6,7 +6,7 @@
 
 namespace {
 
-// A 16 x 16 RGB565 memory DC, white.
+// A 16 x 16 RGB565 memory DC, white: inverted pixels turn black.
 class LinesTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -40,7 +40,7 @@ protected:
     HGDIOBJ old = nullptr;
 };
 
-TEST_F(LinesTest, SegmentsLeaveOutTheirLastPixel) {
+TEST_F(LinesTest, InvertedSegmentsLeaveOutTheirLastPixel) {
     struct Case {
         std::vector<POINT> points;
         int black;
@@ -56,7 +56,7 @@ TEST_F(LinesTest, SegmentsLeaveOutTheirLastPixel) {
     for (const Case& c : cases) {
         TearDown(); // each case on a fresh white surface
         SetUp();
-        EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
+        EXPECT_EQ(SetROP2(dc, R2_NOT), R2_COPYPEN);
         ASSERT_TRUE(Polyline(dc, c.points.data(), static_cast<int>(c.points.size())));
         EXPECT_EQ(CountBlack(), c.black);
         EXPECT_EQ(GetPixel(dc, c.drawn.x, c.drawn.y), RGB(0, 0, 0));
@@ -80,6 +80,7 @@ TEST_F(LinesTest, RefusesBadArguments) {
     EXPECT_FALSE(Polyline(nullptr, one, 1));
     EXPECT_EQ(SetROP2(dc, 99), 0);
     EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
+    SetROP2(dc, R2_NOT);
     const POINT outside[] = {{-5, -5}, {30, 30}};
     EXPECT_TRUE(Polyline(dc, outside, 2));
     EXPECT_EQ(CountBlack(), 16);

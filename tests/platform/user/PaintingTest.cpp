@@ -67,8 +67,8 @@ protected:
         paintValidates = true;
         eraseAnswer = 1;
         platform::SetScreenSize(240, 320);
-        parent = CreateWindowExW(0, ClassName(), L"", WS_POPUP, 0, 0, 240, 320, nullptr,
-                                 nullptr, nullptr, nullptr);
+        parent = CreateWindowExW(0, ClassName(), L"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,
+                                 nullptr, nullptr);
         child = CreateWindowExW(0, ClassName(), L"", WS_CHILD, 10, 20, 100, 50, parent, nullptr,
                                 nullptr, nullptr);
         ASSERT_NE(child, nullptr);
