@@ -2,6 +2,7 @@
 
 #include "framework/core/MessageHandler.h"
 #include "framework/core/NullLock.h"
+#include "maprender/MapViewCompositor.h"
 #include "maprender/MapViewPair.h"
 #include "maprender/MapViewTransform.h"
 #include "maprender/detail/PackedPicture.h"
@@ -51,6 +52,7 @@ MapWindow::MapWindow() {
 }
 
 MapWindow::~MapWindow() {
+    EnableCompositor(false, nullptr);
     delete state_;
     state_ = nullptr;
     delete offscreen_;
@@ -139,6 +141,20 @@ void MapWindow::Invalidate() {
     OnPaint(WM_PAINT, 0, 0, &result, &handled);
 }
 
+void MapWindow::EnableCompositor(bool on, HCURSOR dragCursor) {
+    if (!on) {
+        delete compositor_;
+        compositor_ = nullptr;
+        return;
+    }
+    if (compositor_ != nullptr)
+        return;
+    MapViewTransform* front = GetFrontView();
+    compositor_ = new MapViewCompositor(GetHwnd(), front, dragCursor, 0, makeStages_);
+    if (front != nullptr)
+        compositor_->SetZoomTargetRect(front->GetVisibleArea());
+}
+
 void MapWindow::ToggleClickMode() {
     state_->clickMode = state_->clickMode == 0 ? 1 : 0;
 }
@@ -196,7 +212,8 @@ void MapWindow::PaintOffscreen() {
     std::vector<std::uint8_t> block;
     if (target != nullptr) {
         HDC targetDC = target->GetMemoryDC();
-        Fire(targetPaintList_, MapTargetPaintArgs{&targetDC, target->GetWidth(), target->GetHeight()});
+        Fire(targetPaintList_,
+             MapTargetPaintArgs{&targetDC, target->GetWidth(), target->GetHeight()});
         // The bitmap leaves its DC while it is copied, and goes back afterwards.
         target->DeselectBitmap();
         maprender_detail::PackBitmap(target->GetBitmap(), offscreen_->bitsPerPixel, block);

@@ -18,6 +18,7 @@
 #include "framework/core/Event.h"
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRectF.h"
+#include "maprender/IMapAnimationStages.h"
 #include "maprender/MapMessageArgs.h"
 #include "maprender/MapPaintArgs.h"
 #include "maprender/MapProjection.h"
@@ -29,6 +30,7 @@
 
 #include <cstdint>
 
+class MapViewCompositor;
 class MapViewTransform;
 
 class MapWindow {
@@ -52,6 +54,12 @@ public:
     // Window mode: asks for a paint of the whole client area. Off-screen mode: paints now
     // and fires the picture event before returning.
     void Invalidate();
+    // Off destroys the compositor; on makes one (needs a view pair) for the window, the
+    // front view and the drag cursor, and hands it the visible area.
+    void EnableCompositor(bool on, HCURSOR dragCursor);
+    // What makes the compositor's animation stages (none until set).
+    void SetAnimationStagesFactory(MapAnimationStagesFactory factory) { makeStages_ = factory; }
+    MapViewCompositor* GetCompositor() const { return compositor_; }
     // Switches left clicks between the rubber band zoom (0) and the compositor (1).
     void ToggleClickMode();
 
@@ -130,8 +138,7 @@ private:
                           BYTE* handled);
     void OnRightButtonDown(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            BYTE* handled);
-    void OnLeftButtonUp(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                        BYTE* handled);
+    void OnLeftButtonUp(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, BYTE* handled);
     void OnDoubleClick(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, BYTE* handled);
     void OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, BYTE* handled);
     void OnEraseBackground(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
@@ -165,6 +172,8 @@ private:
     vexo::Event<HDC*>* overlayPaintList_ = nullptr;
     vexo::Event<MapPaintArgs>* picture_ = nullptr;
     MapWindowState* state_ = nullptr;
+    MapViewCompositor* compositor_ = nullptr;
     OffscreenTarget* offscreen_ = nullptr;
     DibSurfacePtr surface_;
+    MapAnimationStagesFactory makeStages_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "maprender/MapWindow.h"
 
 #include "framework/core/NullLock.h"
+#include "maprender/MapViewCompositor.h"
 #include "maprender/MapViewPair.h"
 #include "maprender/MapViewTransform.h"
 #include "maprender/RubberBandTracker.h"
@@ -43,8 +44,8 @@ bool MapWindow::GeoSegmentToScreen(const GeoPointF& a, const GeoPointF& b, Pixel
     MapProjection* projection = state_->viewPair->Front()->LockProjection();
     ScreenPoint screenA{};
     ScreenPoint screenB{};
-    const bool result = projection->SegmentToScreen(
-        DegreesToMicroDegrees(a), DegreesToMicroDegrees(b), screenA, screenB, 1);
+    const bool result = projection->SegmentToScreen(DegreesToMicroDegrees(a),
+                                                    DegreesToMicroDegrees(b), screenA, screenB, 1);
     state_->viewPair->UnlockFront(false);
     outA = DividePointBy100(screenA);
     outB = DividePointBy100(screenB);
@@ -198,8 +199,8 @@ void MapWindow::UnlockProjection(bool notify) {
 // --- Keys, clicks and scroll bars.
 
 void MapWindow::OnKeyDown(UINT, WPARAM wParam, LPARAM lParam, LRESULT*, BYTE* handled) {
-    const MapMessageArgs args{static_cast<std::uint32_t>(wParam),
-                              static_cast<std::int32_t>(lParam), handled};
+    const MapMessageArgs args{static_cast<std::uint32_t>(wParam), static_cast<std::int32_t>(lParam),
+                              handled};
     NullLock none;
     if (keyDown_ != nullptr)
         keyDown_->fire(&args, none);
@@ -270,8 +271,8 @@ void MapWindow::OnKeyDown(UINT, WPARAM wParam, LPARAM lParam, LRESULT*, BYTE* ha
 
 void MapWindow::OnLeftButtonDown(UINT, WPARAM wParam, LPARAM lParam, LRESULT*, BYTE* handled) {
     SetFocus(GetHwnd());
-    const MapMessageArgs args{static_cast<std::uint32_t>(wParam),
-                              static_cast<std::int32_t>(lParam), handled};
+    const MapMessageArgs args{static_cast<std::uint32_t>(wParam), static_cast<std::int32_t>(lParam),
+                              handled};
     NullLock none;
     if (leftButtonDown_ != nullptr)
         leftButtonDown_->fire(&args, none);
@@ -284,14 +285,16 @@ void MapWindow::OnLeftButtonDown(UINT, WPARAM wParam, LPARAM lParam, LRESULT*, B
                       static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
     if (state_->clickMode == 0) {
         const POINT end = TrackBand(click);
-        const auto packed = static_cast<std::int32_t>(
-            (static_cast<std::uint32_t>(end.y) << 16) | (static_cast<std::uint32_t>(end.x) & 0xFFFFu));
+        const auto packed =
+            static_cast<std::int32_t>((static_cast<std::uint32_t>(end.y) << 16) |
+                                      (static_cast<std::uint32_t>(end.x) & 0xFFFFu));
         const MapMessageArgs up{static_cast<std::uint32_t>(wParam), packed, handled};
         if (leftButtonUp_ != nullptr)
             leftButtonUp_->fire(&up, none);
         return;
     }
-    // Click mode 1 hands the click to the compositor, which this window does not make yet.
+    if (compositor_ != nullptr)
+        compositor_->StartDrag(click);
 }
 
 POINT MapWindow::TrackBand(POINT start) {
@@ -362,8 +365,8 @@ void MapWindow::OnVerticalScroll(UINT, WPARAM wParam, LPARAM, LRESULT*, BYTE* ha
         const GeoRect world = state_->viewPair->GetWorldRect();
         const std::int64_t height = std::int64_t{world.y1} - world.y0;
         GeoPoint center = GetFrontView()->GetCenter();
-        center.y = static_cast<std::int32_t>(
-            world.y0 + (ScrollBarSync::kRange - position) * height / ScrollBarSync::kRange);
+        center.y = static_cast<std::int32_t>(world.y0 + (ScrollBarSync::kRange - position) *
+                                                            height / ScrollBarSync::kRange);
         active->SetCenter(center);
         break;
     }

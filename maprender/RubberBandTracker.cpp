@@ -85,8 +85,7 @@ void RubberBandTracker::ApplyBand(RubberBandTracker& tracker, POINT a, POINT b) 
         rect = RECT{grown.x0 + to.x - from.x, grown.y0 + to.y - from.y, grown.x1 + to.x - from.x,
                     grown.y1 + to.y - from.y};
     } else {
-        rect = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                    std::max(a.y, b.y)};
+        rect = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     }
     GeoRect bounds = ScreenRectToGeoBounds(*tracker.projection, rect);
     tracker.result = GeoRect{std::min(bounds.x0, bounds.x1), std::min(bounds.y0, bounds.y1),

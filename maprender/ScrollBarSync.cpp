@@ -9,7 +9,7 @@ void SetBar(HWND window, int bar, std::uint32_t word, UINT mask) {
     const auto page = static_cast<std::int16_t>(word >> 16);
     if (page < 0)
         return;
-    SCROLLINFO info{sizeof(SCROLLINFO),           mask, 0, ScrollBarSync::kRange,
+    SCROLLINFO info{sizeof(SCROLLINFO),      mask,     0, ScrollBarSync::kRange,
                     static_cast<UINT>(page), position, 0};
     SetScrollInfo(window, bar, &info, TRUE);
 }

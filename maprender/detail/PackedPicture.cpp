@@ -32,8 +32,7 @@ void maprender_detail::PackBitmap(HBITMAP bitmap, std::int32_t bitsPerPixel,
             BitBlt(copyDC, 0, 0, info.bmWidth, info.bmHeight, sourceDC, 0, 0, SRCCOPY)) {
             block.assign(sizeof(BITMAPINFOHEADER) + colours * 4 + pixelBytes, 0);
             std::memcpy(block.data(), &header.bmiHeader, sizeof(BITMAPINFOHEADER));
-            std::memcpy(block.data() + sizeof(BITMAPINFOHEADER) + colours * 4, pixels,
-                        pixelBytes);
+            std::memcpy(block.data() + sizeof(BITMAPINFOHEADER) + colours * 4, pixels, pixelBytes);
         }
         SelectObject(copyDC, oldCopy);
         SelectObject(sourceDC, oldSource);

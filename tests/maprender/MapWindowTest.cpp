@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <functional>
-#include <cmath>
 #include <future>
 #include <string>
 #include <thread>
@@ -160,8 +160,7 @@ TEST_F(MapWindowTest, PaintRunsPaintListCommitOverlayListThenBlitsToTheScreen) {
     // The change made during the paint invalidates the window again once committed: a second
     // paint follows, and a commit without a change asks for none.
     Pump();
-    ASSERT_EQ(recorder.steps,
-              (std::vector<std::string>{"paint", "overlay", "paint", "overlay"}));
+    ASSERT_EQ(recorder.steps, (std::vector<std::string>{"paint", "overlay", "paint", "overlay"}));
     EXPECT_DOUBLE_EQ(recorder.scales[0], 10.0);
     EXPECT_DOUBLE_EQ(recorder.scales[1], 40.0);
     EXPECT_DOUBLE_EQ(recorder.scales[2], 40.0);
@@ -320,10 +319,10 @@ TEST_F(MapWindowTest, ShiftTurnsKeepingTheSignAndPlainArrowsScroll) {
         std::int32_t direction;
     };
     const Scroll scrolls[] = {
-        {VK_LEFT, 0, true, 10, -1},           {VK_RIGHT, 0, true, 10, +1},
-        {VK_UP, 0, false, 10, +1},            {VK_DOWN, 0, false, 10, -1},
-        {VK_LEFT, VK_CONTROL, true, 90, -1},  {VK_RIGHT, VK_CONTROL, true, 90, +1},
-        {VK_UP, VK_CONTROL, false, 90, +1},   {VK_DOWN, VK_CONTROL, false, 90, -1},
+        {VK_LEFT, 0, true, 10, -1},          {VK_RIGHT, 0, true, 10, +1},
+        {VK_UP, 0, false, 10, +1},           {VK_DOWN, 0, false, 10, -1},
+        {VK_LEFT, VK_CONTROL, true, 90, -1}, {VK_RIGHT, VK_CONTROL, true, 90, +1},
+        {VK_UP, VK_CONTROL, false, 90, +1},  {VK_DOWN, VK_CONTROL, false, 90, -1},
     };
     for (const Scroll& s : scrolls) {
         auto twin = Twin();
@@ -421,9 +420,8 @@ TEST(MapWindowScrollBarTest, BarsFollowTheViewOnTheWindowThread) {
     ASSERT_TRUE(GetScrollInfo(window.GetHwnd(), SB_VERT, &info));
     EXPECT_EQ(info.nMax, 32768);
     EXPECT_GT(info.nPage, 0u);
-    const auto words =
-        MapViewState::ComputeScrollInfo(window.GetFrontView()->GetVisibleArea(),
-                                        window.GetFrontView()->GetWorldRect());
+    const auto words = MapViewState::ComputeScrollInfo(window.GetFrontView()->GetVisibleArea(),
+                                                       window.GetFrontView()->GetWorldRect());
     EXPECT_EQ(info.nPos, static_cast<int>(words.second & 0xFFFF));
     EXPECT_EQ(info.nPage, words.second >> 16);
 
@@ -507,7 +505,8 @@ TEST_F(RubberBandTest, CancelledBandsLeaveTheViewAlone) {
         window.SetView(GeoPointF{11.0f, 48.0f}, 0.0, 100.0);
         const GeoPoint center = Front().GetCenter();
         Drag(POINT{100, 100}, c.moves, c.end, c.key);
-        EXPECT_EQ(window.GetScale() != 100.0 || P(Front().GetCenter()) != P(center), c.zooms) << c.name;
+        EXPECT_EQ(window.GetScale() != 100.0 || P(Front().GetCenter()) != P(center), c.zooms)
+            << c.name;
         EXPECT_EQ(GetCapture(), nullptr) << c.name;
     }
 }

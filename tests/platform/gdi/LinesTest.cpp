@@ -86,4 +86,23 @@ TEST_F(LinesTest, RefusesBadArguments) {
     EXPECT_EQ(CountBlack(), 16);
 }
 
+TEST_F(LinesTest, RectangleFillsWithTheBrushAndOutlinesWithThePen) {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, red);
+    ASSERT_TRUE(Rectangle(dc, 2, 3, 10, 12));
+    EXPECT_EQ(GetPixel(dc, 2, 3), RGB(0, 0, 0));   // the black pen's outline
+    EXPECT_EQ(GetPixel(dc, 9, 11), RGB(0, 0, 0));  // right and bottom excluded
+    EXPECT_EQ(GetPixel(dc, 5, 7), RGB(248, 0, 0)); // the brush inside
+    EXPECT_EQ(GetPixel(dc, 10, 7), RGB(248, 252, 248));
+    EXPECT_EQ(GetPixel(dc, 5, 12), RGB(248, 252, 248));
+    // One pixel beyond every edge: the outline falls outside and the brush fills it all.
+    ASSERT_TRUE(Rectangle(dc, -1, -1, 17, 17));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(248, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 15, 15), RGB(248, 0, 0));
+    EXPECT_TRUE(Rectangle(dc, 5, 5, 5, 9)); // empty: nothing drawn
+    EXPECT_FALSE(Rectangle(nullptr, 0, 0, 4, 4));
+    SelectObject(dc, oldBrush);
+    DeleteObject(red);
+}
+
 } // namespace
