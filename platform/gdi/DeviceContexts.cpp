@@ -72,6 +72,12 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         context->brushHandle = object;
         return previous;
     }
+    if (auto font = std::dynamic_pointer_cast<platform::gdi::GdiFont>(found)) {
+        HGDIOBJ previous = context->fontHandle;
+        context->font = std::move(font);
+        context->fontHandle = object;
+        return previous;
+    }
     if (auto pen = std::dynamic_pointer_cast<platform::gdi::GdiPen>(found)) {
         HGDIOBJ previous = context->penHandle;
         context->pen = std::move(pen);
@@ -172,6 +178,9 @@ int GetDeviceCaps(HDC dc, int index) {
     if (!context)
         return 0;
     switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return 96;
     case HORZRES:
         return context->bitmap->Width();
     case VERTRES:

@@ -5,6 +5,7 @@
 #include "platform/WinTypes.h"
 #include "platform/gdi/detail/GdiBitmap.h"
 #include "platform/gdi/detail/GdiBrush.h"
+#include "platform/gdi/detail/GdiFont.h"
 #include "platform/gdi/detail/GdiObject.h"
 #include "platform/gdi/detail/GdiPen.h"
 
@@ -31,7 +32,10 @@ public:
     // Where the DC's (0, 0) lies on its surface: a window's DC on the screen starts at the
     // window's top-left corner.
     POINT origin{0, 0};
-    int drawMode = R2_COPYPEN; // how lines combine with the destination (SetROP2)
+    int drawMode = R2_COPYPEN;     // how lines combine with the destination (SetROP2)
+    std::shared_ptr<GdiFont> font; // null: the stock system font
+    void* fontHandle = nullptr;
+    int backgroundMode = OPAQUE;
 };
 
 } // namespace platform::gdi
