@@ -83,6 +83,8 @@ BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, LPWNDCLASSW wndClass);
 #define WS_CLIPCHILDREN 0x02000000L
 #define WS_BORDER 0x00800000L
 
+#define WS_EX_TOPMOST 0x00000008L
+
 #define CW_USEDEFAULT (static_cast<int>(0x80000000))
 
 struct CREATESTRUCTW {

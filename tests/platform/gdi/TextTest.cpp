@@ -97,15 +97,16 @@ TEST_F(TextTest, CalcRectWrapsAtWordsWithinTheWidth) {
         {L"north east south west", 1000, DT_WORDBREAK, 1},
         {L"north east south west", two + 2, DT_WORDBREAK, 2},
         {L"north east south west", 1, DT_WORDBREAK, 4},
-        {L"north east south west", 20, 0, 1},                        // no word breaks
-        {L"north\neast", 1000, 0, 2},                                 // line feeds
+        {L"north east south west", 20, 0, 1}, // no word breaks
+        {L"north\neast", 1000, 0, 2},         // line feeds
         {L"north\neast", 1000, DT_SINGLELINE, 1},
-        {L"averyveryverylongword", 10, DT_WORDBREAK, 1},              // a word never splits
+        {L"averyveryverylongword", 10, DT_WORDBREAK, 1}, // a word never splits
     };
     for (const Case& c : cases) {
         RECT rect{5, 7, 5 + c.width, 100};
         const int height = DrawTextW(dc, c.text, -1, &rect, c.format | DT_CALCRECT);
-        EXPECT_EQ(height, c.lines * LineHeight()) << static_cast<const void*>(c.text) << " " << c.width;
+        EXPECT_EQ(height, c.lines * LineHeight())
+            << static_cast<const void*>(c.text) << " " << c.width;
         EXPECT_EQ(rect.left, 5);
         EXPECT_EQ(rect.top, 7);
         EXPECT_EQ(rect.bottom, 7 + height);
