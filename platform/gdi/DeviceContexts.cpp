@@ -32,9 +32,12 @@ HDC NewDC(bool memory, std::shared_ptr<GdiBitmap> surface, void* surfaceHandle) 
 
 } // namespace
 
-HDC platform::gdi::CreateScreenDC() {
+HDC platform::gdi::CreateScreenDC(POINT origin) {
     Lock lock(GdiState::Instance().Mutex());
-    return NewDC(false, GdiState::Instance().Screen(), nullptr);
+    HDC dc = NewDC(false, GdiState::Instance().Screen(), nullptr);
+    if (auto context = FindObject<DeviceContext>(dc))
+        context->origin = origin;
+    return dc;
 }
 
 HDC CreateCompatibleDC(HDC dc) {
@@ -67,6 +70,12 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         HGDIOBJ previous = context->brushHandle;
         context->brush = std::move(brush);
         context->brushHandle = object;
+        return previous;
+    }
+    if (auto font = std::dynamic_pointer_cast<platform::gdi::GdiFont>(found)) {
+        HGDIOBJ previous = context->fontHandle;
+        context->font = std::move(font);
+        context->fontHandle = object;
         return previous;
     }
     if (auto pen = std::dynamic_pointer_cast<platform::gdi::GdiPen>(found)) {
@@ -137,6 +146,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
         if (!context)
             return CLR_INVALID;
         bitmap = context->bitmap;
+        x += context->origin.x;
+        y += context->origin.y;
     }
     if (!bitmap->Contains(x, y))
         return CLR_INVALID;
@@ -151,6 +162,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
         if (!context)
             return CLR_INVALID;
         bitmap = context->bitmap;
+        x += context->origin.x;
+        y += context->origin.y;
     }
     if (!bitmap->Contains(x, y))
         return CLR_INVALID;
@@ -165,6 +178,9 @@ int GetDeviceCaps(HDC dc, int index) {
     if (!context)
         return 0;
     switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return 96;
     case HORZRES:
         return context->bitmap->Width();
     case VERTRES:

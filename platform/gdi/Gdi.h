@@ -7,6 +7,7 @@
 // Handles come from the layer's own GDI table and are never reused.
 
 #include "platform/WinTypes.h"
+#include "platform/gdi/LogFont.h"
 
 // ---------------------------------------------------------------------------
 // Geometry shared by drawing and windows.
@@ -43,6 +44,8 @@ struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
 struct HPEN__;
 using HPEN = HPEN__*;
+struct HFONT__;
+using HFONT = HFONT__*;
 using HGDIOBJ = void*;
 
 // ---------------------------------------------------------------------------
@@ -174,8 +177,11 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 #define VERTRES 10
 #define BITSPIXEL 12
 #define PLANES 14
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
 
-// HORZRES and VERTRES answer the size of the DC's surface (the screen for a screen DC).
+// HORZRES and VERTRES answer the size of the DC's surface (the screen for a screen DC);
+// LOGPIXELSX and LOGPIXELSY the screen's 96 pixels per inch.
 int GetDeviceCaps(HDC dc, int index);
 
 // ---------------------------------------------------------------------------
@@ -217,6 +223,44 @@ BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 // The ellipse inside (left, top) - (right, bottom), right and bottom excluded.
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// Filled with the brush and outlined with the pen, right and bottom excluded.
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+
+// ---------------------------------------------------------------------------
+// Fonts and text. Faces are found through fontconfig and drawn with FreeType, one bit per
+// pixel in the DC's text colour. The device's faces ("Arial", "Tahoma", "MS Sans Serif",
+// "Microsoft Sans Serif") ask for Liberation Sans, whose widths match theirs; a face that
+// is not there falls back to what fontconfig offers (DejaVu Sans).
+
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+// A negative height is the character height in pixels, a positive one the cell height,
+// 0 a default of 12 pixels. Null when the record is null or no face can be loaded.
+HFONT CreateFontIndirectW(const LOGFONTW* logFont);
+int SetBkMode(HDC dc, int mode);
+int GetBkMode(HDC dc);
+// count -1: the text ends at its 0.
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
+
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_EXPANDTABS 0x00000040
+#define DT_NOCLIP 0x00000100
+#define DT_EXTERNALLEADING 0x00000200
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+
+// Lines break at line feeds and, with DT_WORDBREAK, between words that would pass the
+// rectangle's right edge. With DT_CALCRECT nothing is drawn: the rectangle's right and
+// bottom are set to what the text needs. Answers the text's height (0 on failure).
+int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
 
 // ---------------------------------------------------------------------------
 // Hooks for the display backends and tests.
@@ -229,3 +273,17 @@ void SetScreenSize(int width, int height);
 SIZE GetScreenSize();
 
 } // namespace platform
+
+// ---------------------------------------------------------------------------
+// Drawing modes of lines. R2_NOT inverts the pixels of a polyline one pixel wide, each
+// segment without its last pixel, so that a polyline drawn twice restores what it covered;
+// the other modes draw with the pen.
+
+#define R2_BLACK 1
+#define R2_NOT 6
+#define R2_COPYPEN 13
+#define R2_WHITE 16
+
+// Answers the previous mode; 0 for an invalid DC or mode.
+int SetROP2(HDC dc, int mode);
+int GetROP2(HDC dc);

@@ -8,6 +8,11 @@ constexpr int LF_FACESIZE = 32;
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
 
+// Families of lfPitchAndFamily (its high four bits).
+#define FF_ROMAN 0x10
+#define FF_SWISS 0x20
+#define FF_MODERN 0x30
+
 struct LOGFONTW {
     LONG lfHeight;
     LONG lfWidth;

@@ -9,6 +9,7 @@
 #include "platform/gdi/detail/GdiBrush.h"
 #include "platform/gdi/detail/GdiPen.h"
 #include "platform/gdi/detail/GdiState.h"
+#include "platform/gdi/detail/InvertedLines.h"
 
 #include <cairo.h>
 
@@ -31,6 +32,8 @@ struct Target {
     std::shared_ptr<GdiBitmap> bitmap;
     std::shared_ptr<GdiPen> pen;
     std::shared_ptr<GdiBrush> brush;
+    POINT origin{0, 0};
+    int drawMode = R2_COPYPEN;
 };
 
 bool TakeTarget(HDC dc, Target& out) {
@@ -41,6 +44,8 @@ bool TakeTarget(HDC dc, Target& out) {
     out.bitmap = context->bitmap;
     out.pen = context->pen;
     out.brush = context->brush;
+    out.origin = context->origin;
+    out.drawMode = context->drawMode;
     if (out.bitmap->Format() != PixelFormat::Rgb565 && out.bitmap->Format() != PixelFormat::Rgb32) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -57,7 +62,7 @@ void SetColour(cairo_t* cr, COLORREF colour) {
 // bitmap's row order.
 class Canvas {
 public:
-    explicit Canvas(GdiBitmap& bitmap) {
+    Canvas(GdiBitmap& bitmap, POINT origin) {
         const cairo_format_t format =
             bitmap.Format() == PixelFormat::Rgb565 ? CAIRO_FORMAT_RGB16_565 : CAIRO_FORMAT_RGB24;
         surface_ = cairo_image_surface_create_for_data(bitmap.Bits(), format, bitmap.Width(),
@@ -70,6 +75,8 @@ public:
             cairo_matrix_init(&flip, 1, 0, 0, -1, 0, bitmap.Height());
             cairo_set_matrix(cr_, &flip);
         }
+        // A window's DC draws at the window's place on the screen.
+        cairo_translate(cr_, origin.x, origin.y);
     }
     ~Canvas() {
         cairo_surface_flush(surface_);
@@ -120,7 +127,11 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
     Target target;
     if (points == nullptr || count < 2 || !TakeTarget(dc, target))
         return FALSE;
-    Canvas canvas(*target.bitmap);
+    if (target.drawMode == R2_NOT) {
+        platform::gdi::InvertPolyline(*target.bitmap, target.origin, points, count);
+        return TRUE;
+    }
+    Canvas canvas(*target.bitmap, target.origin);
     if (!canvas.Ok())
         return FALSE;
     canvas.Path(points, count, false);
@@ -132,7 +143,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
     Target target;
     if (points == nullptr || count < 2 || !TakeTarget(dc, target))
         return FALSE;
-    Canvas canvas(*target.bitmap);
+    Canvas canvas(*target.bitmap, target.origin);
     if (!canvas.Ok())
         return FALSE;
     canvas.Path(points, count, true);
@@ -147,7 +158,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
         return FALSE;
     if (right <= left || bottom <= top)
         return TRUE;
-    Canvas canvas(*target.bitmap);
+    Canvas canvas(*target.bitmap, target.origin);
     if (!canvas.Ok())
         return FALSE;
     cairo_t* cr = canvas.Get();
@@ -159,6 +170,34 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 6.283185307179586);
     cairo_restore(cr);
     canvas.Fill(target.brush.get());
+    canvas.Stroke(target.pen.get());
+    return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    Target target;
+    if (!TakeTarget(dc, target))
+        return FALSE;
+    if (right <= left || bottom <= top)
+        return TRUE;
+    Canvas canvas(*target.bitmap, target.origin);
+    if (!canvas.Ok())
+        return FALSE;
+    // The outline runs along the outermost pixels inside the rectangle.
+    const POINT corners[] = {
+        {left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+    canvas.Path(corners, 4, true);
+    cairo_t* cr = canvas.Get();
+    if (target.brush && !target.brush->hollow) {
+        // Fill the whole pixel area, not only the area inside the path through the centres.
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, left, top, right - left, bottom - top);
+        SetColour(cr, target.brush->colour);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        canvas.Path(corners, 4, true);
+    }
     canvas.Stroke(target.pen.get());
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "platform/WinTypes.h"
 #include "platform/gdi/detail/GdiBitmap.h"
 #include "platform/gdi/detail/GdiBrush.h"
+#include "platform/gdi/detail/GdiFont.h"
 #include "platform/gdi/detail/GdiObject.h"
 #include "platform/gdi/detail/GdiPen.h"
 
@@ -28,6 +29,13 @@ public:
     void* penHandle = nullptr;
     COLORREF textColour = RGB(0, 0, 0);
     COLORREF backgroundColour = RGB(255, 255, 255);
+    // Where the DC's (0, 0) lies on its surface: a window's DC on the screen starts at the
+    // window's top-left corner.
+    POINT origin{0, 0};
+    int drawMode = R2_COPYPEN;     // how lines combine with the destination (SetROP2)
+    std::shared_ptr<GdiFont> font; // null: the stock system font
+    void* fontHandle = nullptr;
+    int backgroundMode = OPAQUE;
 };
 
 } // namespace platform::gdi
