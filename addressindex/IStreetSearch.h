@@ -34,7 +34,7 @@ public:
     virtual void GetStreet(SearchResultPtr& out, std::uint32_t objectId, const wchar_t* name,
                            std::int16_t language) = 0;
     // The streets within width metres (at least 1) of the route.
-    virtual void SearchAlongRoute(ResultSourcePtr& out, const RoutePtr& route, std::int32_t width,
+    virtual void SearchAlongRoute(ResultSourcePtr& out, const IRoutePtr& route, std::int32_t width,
                                   const wchar_t* name) = 0;
     // The streets of a postal code's area, in the city's areas unless the city id is
     // 0xFFFFFFFF (0xFFFFFFFE: any city).

@@ -272,7 +272,7 @@ void StreetIndexModule::GetStreet(SearchResultPtr& out, std::uint32_t objectId, 
     }
 }
 
-void StreetIndexModule::SearchAlongRoute(ResultSourcePtr& out, const RoutePtr& route,
+void StreetIndexModule::SearchAlongRoute(ResultSourcePtr& out, const IRoutePtr& route,
                                          std::int32_t width, const wchar_t* name) {
     GateSideGuard gate = GateSideGuard::Reader(gate_);
     StreetSearchWorkers(*this).SearchAlongRoute(out, route.get(), width, name);

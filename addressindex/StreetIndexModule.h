@@ -74,7 +74,7 @@ public:
     void GetStreetByKey(SearchResultPtr& out, std::uint32_t key, std::uint32_t language) override;
     void GetStreet(SearchResultPtr& out, std::uint32_t objectId, const wchar_t* name,
                    std::int16_t language) override;
-    void SearchAlongRoute(ResultSourcePtr& out, const RoutePtr& route, std::int32_t width,
+    void SearchAlongRoute(ResultSourcePtr& out, const IRoutePtr& route, std::int32_t width,
                           const wchar_t* name) override;
     void SearchByPostalCode(ResultSourcePtr& out, std::uint32_t country, const wchar_t* postalCode,
                             std::uint32_t cityId, const wchar_t* name) override;

@@ -137,7 +137,7 @@ protected:
 
 TEST_F(OverlayStreetSearchTest, StreetSearchesMergeTheOverlaysLabelsWithTheBaseMapsStreets) {
     // East through the two cameras and the bakery.
-    const RoutePtr east(new ShapeListRoute({{{13.3900f, 52.5002f}, {13.4006f, 52.5002f}},
+    const IRoutePtr east(new ShapeListRoute({{{13.3900f, 52.5002f}, {13.4006f, 52.5002f}},
                                             {{13.4006f, 52.5002f}, {13.4101f, 52.5052f}},
                                             {{13.4101f, 52.5052f}, {13.4203f, 52.5051f}}}));
     struct Case {

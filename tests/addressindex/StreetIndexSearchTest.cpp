@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(StreetIndexSearchTest, EveryStreetSearchOfTheSearchFaceFindsItsStreets) {
-    const RoutePtr west(new ShapeListRoute({{{13.4400f, 52.5290f}, {13.3400f, 52.5290f}}}));
+    const IRoutePtr west(new ShapeListRoute({{{13.4400f, 52.5290f}, {13.3400f, 52.5290f}}}));
     const std::uint32_t ashby = map_.Address().CityKey("Ashby");
     struct Case {
         const char* what;
@@ -133,7 +133,7 @@ TEST_F(StreetIndexSearchTest, EveryStreetSearchOfTheSearchFaceFindsItsStreets) {
         EXPECT_FALSE(Has(found, L"Ulmenweg")) << c.what;
     }
     ResultSourcePtr none;
-    search().SearchAlongRoute(none, RoutePtr(), 300, L"");
+    search().SearchAlongRoute(none, IRoutePtr(), 300, L"");
     EXPECT_FALSE(none) << "no route";
 }
 
