@@ -118,12 +118,14 @@ std::vector<Manoeuvre> ManoeuvreFinder::Find(const RouteSteps& route) {
 
     std::size_t i = 1;
     while (i < n) {
-        if (steps[i].oneWay) {
+        if (steps[i].oneWay && !steps[i - 1].oneWay) {
             std::size_t m = i + 1;
-            while (m < n && steps[m].oneWay) {
+            while (m < n && steps[m].oneWay && m - i <= kRingElements) {
                 ++m;
             }
-            if (m < n && m - i >= 2) {
+            // Longer one-way runs (carriageways) are no rings; runs are only looked at from
+            // their start, so the search stays linear in the route's length.
+            if (m < n && !steps[m].oneWay && m - i >= 2) {
                 float ring = 0.0f;
                 bool oneSide = true;
                 for (std::size_t j = i + 1; j < m; ++j) {

@@ -6,9 +6,9 @@
 // passes within kStraight degrees of straight on, or within kSlight degrees when it stays on
 // the same named street. Turns are slight up to kSlight degrees,
 // plain up to kSharp, sharp up to kUTurn, and U-turns beyond; driving back along the link just
-// driven is a U-turn too. A roundabout is a run of at least two one-way elements whose
-// junctions all turn the same way, kRingTurn degrees or more in all; its exits are counted at
-// the junctions of the ring where another road leaves.
+// driven is a U-turn too. A roundabout is a run of two to kRingElements one-way elements
+// between two-way roads whose junctions all turn the same way, kRingTurn degrees or more in all;
+// its exits are counted at the junctions of the ring where another road leaves.
 
 #include "guidance/Manoeuvre.h"
 #include "guidance/RouteStep.h"
@@ -22,6 +22,7 @@ public:
     static constexpr float kSharp = 135.0f;
     static constexpr float kUTurn = 170.0f;
     static constexpr float kRingTurn = 60.0f;
+    static constexpr std::size_t kRingElements = 16; // elements of the longest ring
 
     // The manoeuvres in route order, the arrival last; none for a route without steps.
     static std::vector<Manoeuvre> Find(const RouteSteps& route);

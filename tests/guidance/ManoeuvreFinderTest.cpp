@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr float kLon = 13.40f;
@@ -145,6 +147,26 @@ TEST(ManoeuvreFinderTest, AOneWayStreetThatDoesNotTurnIsNoRoundabout) {
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0].kind, AdviceKind::Left);
     EXPECT_EQ(m[0].step, 3u);
+}
+
+TEST(ManoeuvreFinderTest, ALongCurvingCarriagewayIsNoRoundabout) {
+    // 20 one-way elements of 100 m, each bending 5 degrees to the left (100 degrees in all),
+    // with a road leaving at every junction, then a two-way road on.
+    std::vector<StepLeg> legs;
+    float lon = kLon;
+    float lat = kLat;
+    float heading = 90.0f;
+    const float metresPerDegree = 111195.0f;
+    for (int k = 0; k < 21; ++k) {
+        const float rad = heading * 3.14159265f / 180.0f;
+        lon += 100.0f * std::sin(rad) / (metresPerDegree * std::cos(kLat * 3.14159265f / 180.0f));
+        lat += 100.0f * std::cos(rad) / metresPerDegree;
+        legs.push_back({lon, lat, 100, L"", {heading + 90.0f}, k < 20});
+        heading -= 5.0f;
+    }
+    const std::vector<Manoeuvre> m = ManoeuvreFinder::Find(MakeStepRoute(kLon, kLat, legs));
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].kind, AdviceKind::Arrival);
 }
 
 TEST(ManoeuvreFinderTest, ShapesGiveTheHeadingsWhereTheyAreKnown) {
