@@ -596,3 +596,50 @@ TEST(RouteSearchTest, CalculationParametersConvertBothWays) {
     EXPECT_EQ(back.weightA, 0.5f);
     EXPECT_EQ(back.weightB, 0.7f);
 }
+
+TEST(RouteSearchTest, AClosingSpeedOverrideMakesTheRouteDetourAndClearingItRestoresTheRoute) {
+    const TextNetwork net = ParseTextNetwork("a---b---c\n"
+                                             "|   |   |\n"
+                                             "d---e---f\n");
+    Searcher s(net.network);
+    ASSERT_TRUE(s.fixture.loaded);
+    const int a = net.crossings.at('a'), c = net.crossings.at('c');
+    auto links = [&s] {
+        std::vector<std::uint32_t> ids;
+        for (const RouteElement& e : s.search.GetRoute()->elements) {
+            ids.push_back(e.linkId);
+        }
+        return ids;
+    };
+    auto road = [&net](char x, char y) { return net.RoadBetween(x, y).linkId; };
+    ASSERT_EQ(s.Run(a, c), static_cast<std::int32_t>(SearchOutcome::Found));
+    const std::vector<std::uint32_t> direct = links();
+    ASSERT_EQ(direct, (std::vector<std::uint32_t>{road('a', 'b'), road('b', 'c')}));
+
+    SpeedOverride closed;
+    closed.speed = SpeedBytePtr(new SpeedByte);
+    closed.speed->value = 0x80; // speed limit 0
+    LinkRef bc;
+    bc.objectId = road('b', 'c');
+    const GeoPointF b = At(net.network, net.crossings.at('b'));
+    bc.x = b.x;
+    bc.y = b.y;
+    closed.links = {bc};
+    ASSERT_TRUE(s.fixture.graph.AddLinkSpeedOverride(closed));
+    ASSERT_EQ(s.Run(a, c), static_cast<std::int32_t>(SearchOutcome::Found));
+    const std::vector<std::uint32_t> detour = links();
+    EXPECT_EQ(std::count(detour.begin(), detour.end(), road('b', 'c')), 0) << "around b-c";
+    EXPECT_EQ(detour.back(), road('c', 'f') + 1) << "into c from f";
+
+    // Without live speeds the override is not looked at.
+    RouteSearchRequest ignoring;
+    ignoring.liveSpeedFlag = 0;
+    ASSERT_EQ(s.search.Calculate(AtCrossing(s.net, a), AtCrossing(s.net, c), ignoring),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_EQ(links(), direct);
+
+    ASSERT_TRUE(s.fixture.graph.RemoveLinkSpeedOverride(closed));
+    s.fixture.graph.ClearLinkSpeed(closed.speed.get());
+    ASSERT_EQ(s.Run(a, c), static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_EQ(links(), direct) << "cleared, the route is the direct one again";
+}
