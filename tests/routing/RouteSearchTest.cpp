@@ -138,8 +138,9 @@ std::map<std::int32_t, float> Dijkstra(RoutingGraph& graph, const LinkCost& cost
     return settled;
 }
 
-// Follows the route's elements over the graph: each must leave the crossing the one before
-// reached. Answers the cost of the links, or -1 when the chain breaks.
+// Follows the route's elements over the graph: each must be the whole link leaving the
+// crossing the one before reached. Answers the cost of the links, -1 when the chain breaks,
+// -2 when an element's length or crossing is not its link's.
 float RouteCost(RoutingGraph& graph, const LinkCost& cost, const std::vector<RouteElement>& route,
                 const CrossingRef& from, const CrossingRef& to) {
     CrossingRef at = from;
@@ -152,6 +153,11 @@ float RouteCost(RoutingGraph& graph, const LinkCost& cost, const std::vector<Rou
         bool found = false;
         for (LinkIteratorPtr it = graph.OpenAllLinks(*c, 0, 0); it && it->IsValid(); it->Next()) {
             if (it->GetLinkId() == e.linkId) {
+                // The element is the whole link and begins at the crossing it leaves.
+                if (e.length != static_cast<std::int32_t>(it->GetLength()) ||
+                    e.crossing.page != at.page || e.crossing.offset != at.offset) {
+                    return -2.0f;
+                }
                 total += ForwardCost(cost, *it);
                 at = it->GetTargetRef();
                 found = true;
@@ -642,4 +648,35 @@ TEST(RouteSearchTest, AClosingSpeedOverrideMakesTheRouteDetourAndClearingItResto
     s.fixture.graph.ClearLinkSpeed(closed.speed.get());
     ASSERT_EQ(s.Run(a, c), static_cast<std::int32_t>(SearchOutcome::Found));
     EXPECT_EQ(links(), direct) << "cleared, the route is the direct one again";
+}
+
+TEST(RouteSearchTest, RoutesFromAndToMainRoadCrossingsExpandIntoSectionZeroLinks) {
+    SectionedGridOptions options;
+    options.seed = 21;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    RouteSearch search([] { return 0u; });
+    search.SetGraph(grid.shared);
+    const LinkCost cost(RoutingParameters(), true);
+    const int n = options.n;
+    // Every crossing on a fourth row and column has a twin in section 1.
+    const std::pair<int, int> pairs[] = {{0, 40 * n + 40},         {40 * n + 40, 0},
+                                         {36 * n + 4, 4 * n + 36}, {20 * n + 20, 0},
+                                         {1 * n + 1, 40 * n + 40}, {40 * n + 36, 1 * n + 1}};
+    for (const auto& [from, to] : pairs) {
+        RoutePointCandidate start, target;
+        start.placedPoint = start.referencePoint = grid.Point(from);
+        target.placedPoint = target.referencePoint = grid.Point(to);
+        ASSERT_EQ(search.Calculate(start, target, RouteSearchRequest()),
+                  static_cast<std::int32_t>(SearchOutcome::Found))
+            << from << " -> " << to;
+        EXPECT_EQ(search.UsedTopSection(), 1);
+        const float found =
+            RouteCost(grid.graph, cost, search.GetRoute()->elements, grid.Ref(from), grid.Ref(to));
+        const std::map<std::int32_t, float> all = Dijkstra(grid.graph, cost, grid.Ref(from), 2);
+        CrossingPtr t = grid.graph.OpenCrossing(grid.Ref(to));
+        ASSERT_GE(found, 0.0f) << from << " -> " << to;
+        EXPECT_LE(found, all.at(t->GetNumber()) * 1.01f) << from << " -> " << to;
+    }
 }
