@@ -337,7 +337,8 @@ TEST(RouteSearchTest, AKeptTargetCrossingServesOnlyItsOwnCandidate) {
     // Two targets without a map object (id -1) at different crossings, one after the other.
     Searcher s(Grid(5, 11, 0));
     ASSERT_TRUE(s.fixture.loaded);
-    const LinkCost cost(RoutingParameters(), true);
+    const RoutingParameters parameters;
+    const LinkCost cost(parameters, true);
     for (int target : {24, 20, 4, 24}) {
         ASSERT_EQ(s.Run(0, target), static_cast<std::int32_t>(SearchOutcome::Found)) << target;
         EXPECT_GE(RouteCost(s.fixture.graph, cost, s.search.GetRoute()->elements,
@@ -410,7 +411,8 @@ TEST(RouteSearchTest, ARecalculationToTheSameTargetReusesTheBackwardTree) {
     ASSERT_TRUE(grid.loaded);
     RouteSearch search([] { return 0u; });
     search.SetGraph(grid.shared);
-    const LinkCost cost(RoutingParameters(), true);
+    const RoutingParameters parameters;
+    const LinkCost cost(parameters, true);
     const int n = options.n;
     auto at = [&grid](int crossing) {
         RoutePointCandidate c;
@@ -658,7 +660,8 @@ TEST(RouteSearchTest, RoutesFromAndToMainRoadCrossingsExpandIntoSectionZeroLinks
     ASSERT_TRUE(grid.loaded);
     RouteSearch search([] { return 0u; });
     search.SetGraph(grid.shared);
-    const LinkCost cost(RoutingParameters(), true);
+    const RoutingParameters parameters;
+    const LinkCost cost(parameters, true);
     const int n = options.n;
     // Every crossing on a fourth row and column has a twin in section 1.
     const std::pair<int, int> pairs[] = {{0, 40 * n + 40},         {40 * n + 40, 0},
