@@ -702,8 +702,9 @@ bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
 std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next) {
     const QueueEntry entry = stores_.queues[s].PopMin();
     if (Take(forward, entry, s, true) != kContinue) {
-        // A crossing the table cannot mark is not handed up; the climb goes on.
-        return kContinue;
+        // A crossing the table cannot mark is neither handed up nor expanded; the climb goes
+        // on with the next one.
+        return kSkipped;
     }
     if (current_->HasTurnTable()) {
         return kContinue;

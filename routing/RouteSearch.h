@@ -100,6 +100,7 @@ private:
         kEmpty = 1,
         kDone = 6,
         kContinue = 7,
+        kSkipped = 8, // a climbing step that took a crossing it could not mark
         kOtherSide = 9,
         kRefused = 10,
         kClimbed = 15,

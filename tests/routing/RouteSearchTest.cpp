@@ -138,8 +138,9 @@ std::map<std::int32_t, float> Dijkstra(RoutingGraph& graph, const LinkCost& cost
     return settled;
 }
 
-// Follows the route's elements over the graph: each must leave the crossing the one before
-// reached. Answers the cost of the links, or -1 when the chain breaks.
+// Follows the route's elements over the graph: each must be the whole link leaving the
+// crossing the one before reached. Answers the cost of the links, -1 when the chain breaks,
+// -2 when an element's length or crossing is not its link's.
 float RouteCost(RoutingGraph& graph, const LinkCost& cost, const std::vector<RouteElement>& route,
                 const CrossingRef& from, const CrossingRef& to) {
     CrossingRef at = from;
@@ -152,6 +153,11 @@ float RouteCost(RoutingGraph& graph, const LinkCost& cost, const std::vector<Rou
         bool found = false;
         for (LinkIteratorPtr it = graph.OpenAllLinks(*c, 0, 0); it && it->IsValid(); it->Next()) {
             if (it->GetLinkId() == e.linkId) {
+                // The element is the whole link and begins at the crossing it leaves.
+                if (e.length != static_cast<std::int32_t>(it->GetLength()) ||
+                    e.crossing.page != at.page || e.crossing.offset != at.offset) {
+                    return -2.0f;
+                }
                 total += ForwardCost(cost, *it);
                 at = it->GetTargetRef();
                 found = true;
@@ -331,7 +337,8 @@ TEST(RouteSearchTest, AKeptTargetCrossingServesOnlyItsOwnCandidate) {
     // Two targets without a map object (id -1) at different crossings, one after the other.
     Searcher s(Grid(5, 11, 0));
     ASSERT_TRUE(s.fixture.loaded);
-    const LinkCost cost(RoutingParameters(), true);
+    const RoutingParameters parameters;
+    const LinkCost cost(parameters, true);
     for (int target : {24, 20, 4, 24}) {
         ASSERT_EQ(s.Run(0, target), static_cast<std::int32_t>(SearchOutcome::Found)) << target;
         EXPECT_GE(RouteCost(s.fixture.graph, cost, s.search.GetRoute()->elements,
@@ -404,7 +411,8 @@ TEST(RouteSearchTest, ARecalculationToTheSameTargetReusesTheBackwardTree) {
     ASSERT_TRUE(grid.loaded);
     RouteSearch search([] { return 0u; });
     search.SetGraph(grid.shared);
-    const LinkCost cost(RoutingParameters(), true);
+    const RoutingParameters parameters;
+    const LinkCost cost(parameters, true);
     const int n = options.n;
     auto at = [&grid](int crossing) {
         RoutePointCandidate c;
@@ -595,4 +603,83 @@ TEST(RouteSearchTest, CalculationParametersConvertBothWays) {
     EXPECT_EQ(back.valueC, 0) << "level 9 counts as level 5, whose factor is 0.5";
     EXPECT_EQ(back.weightA, 0.5f);
     EXPECT_EQ(back.weightB, 0.7f);
+}
+
+TEST(RouteSearchTest, AClosingSpeedOverrideMakesTheRouteDetourAndClearingItRestoresTheRoute) {
+    const TextNetwork net = ParseTextNetwork("a---b---c\n"
+                                             "|   |   |\n"
+                                             "d---e---f\n");
+    Searcher s(net.network);
+    ASSERT_TRUE(s.fixture.loaded);
+    const int a = net.crossings.at('a'), c = net.crossings.at('c');
+    auto links = [&s] {
+        std::vector<std::uint32_t> ids;
+        for (const RouteElement& e : s.search.GetRoute()->elements) {
+            ids.push_back(e.linkId);
+        }
+        return ids;
+    };
+    auto road = [&net](char x, char y) { return net.RoadBetween(x, y).linkId; };
+    ASSERT_EQ(s.Run(a, c), static_cast<std::int32_t>(SearchOutcome::Found));
+    const std::vector<std::uint32_t> direct = links();
+    ASSERT_EQ(direct, (std::vector<std::uint32_t>{road('a', 'b'), road('b', 'c')}));
+
+    SpeedOverride closed;
+    closed.speed = SpeedBytePtr(new SpeedByte);
+    closed.speed->value = 0x80; // speed limit 0
+    LinkRef bc;
+    bc.objectId = road('b', 'c');
+    const GeoPointF b = At(net.network, net.crossings.at('b'));
+    bc.x = b.x;
+    bc.y = b.y;
+    closed.links = {bc};
+    ASSERT_TRUE(s.fixture.graph.AddLinkSpeedOverride(closed));
+    ASSERT_EQ(s.Run(a, c), static_cast<std::int32_t>(SearchOutcome::Found));
+    const std::vector<std::uint32_t> detour = links();
+    EXPECT_EQ(std::count(detour.begin(), detour.end(), road('b', 'c')), 0) << "around b-c";
+    EXPECT_EQ(detour.back(), road('c', 'f') + 1) << "into c from f";
+
+    // Without live speeds the override is not looked at.
+    RouteSearchRequest ignoring;
+    ignoring.liveSpeedFlag = 0;
+    ASSERT_EQ(s.search.Calculate(AtCrossing(s.net, a), AtCrossing(s.net, c), ignoring),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_EQ(links(), direct);
+
+    ASSERT_TRUE(s.fixture.graph.RemoveLinkSpeedOverride(closed));
+    s.fixture.graph.ClearLinkSpeed(closed.speed.get());
+    ASSERT_EQ(s.Run(a, c), static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_EQ(links(), direct) << "cleared, the route is the direct one again";
+}
+
+TEST(RouteSearchTest, RoutesFromAndToMainRoadCrossingsExpandIntoSectionZeroLinks) {
+    SectionedGridOptions options;
+    options.seed = 21;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    RouteSearch search([] { return 0u; });
+    search.SetGraph(grid.shared);
+    const RoutingParameters parameters;
+    const LinkCost cost(parameters, true);
+    const int n = options.n;
+    // Every crossing on a fourth row and column has a twin in section 1.
+    const std::pair<int, int> pairs[] = {{0, 40 * n + 40},         {40 * n + 40, 0},
+                                         {36 * n + 4, 4 * n + 36}, {20 * n + 20, 0},
+                                         {1 * n + 1, 40 * n + 40}, {40 * n + 36, 1 * n + 1}};
+    for (const auto& [from, to] : pairs) {
+        RoutePointCandidate start, target;
+        start.placedPoint = start.referencePoint = grid.Point(from);
+        target.placedPoint = target.referencePoint = grid.Point(to);
+        ASSERT_EQ(search.Calculate(start, target, RouteSearchRequest()),
+                  static_cast<std::int32_t>(SearchOutcome::Found))
+            << from << " -> " << to;
+        EXPECT_EQ(search.UsedTopSection(), 1);
+        const float found =
+            RouteCost(grid.graph, cost, search.GetRoute()->elements, grid.Ref(from), grid.Ref(to));
+        const std::map<std::int32_t, float> all = Dijkstra(grid.graph, cost, grid.Ref(from), 2);
+        CrossingPtr t = grid.graph.OpenCrossing(grid.Ref(to));
+        ASSERT_GE(found, 0.0f) << from << " -> " << to;
+        EXPECT_LE(found, all.at(t->GetNumber()) * 1.01f) << from << " -> " << to;
+    }
 }
