@@ -42,6 +42,7 @@ GpsReceiver::~GpsReceiver() {
     stopWorker();
     closeStartPort();
     fixQueue_.detach();
+    CriticalSectionGuard guard(sourceLock_);
     feedSource_.release();
     replaySource_.release();
     serialSource_.release();
@@ -75,22 +76,33 @@ void GpsReceiver::pushMatcherSetting() {
 bool GpsReceiver::createSource(SourceKind kind, bool useDevice) {
     const std::wstring path = sourcePath();
     GpsSourceBase* source = nullptr;
+    // Made first and published under the source lock, which the fix worker holds while it
+    // uses the active source.
     switch (kind) {
-    case SourceKind::Serial:
-        serialSource_ = CreateSerialSource(path);
-        source = serialSource_.get();
+    case SourceKind::Serial: {
+        SerialSourcePtr made = CreateSerialSource(path);
+        source = made.get();
+        CriticalSectionGuard guard(sourceLock_);
+        serialSource_ = made;
         break;
-    case SourceKind::Replay:
-        replaySource_ = CreateReplaySource(path);
-        if (replaySource_ && useDevice) {
-            replaySource_->UseDevice();
+    }
+    case SourceKind::Replay: {
+        ReplaySourcePtr made = CreateReplaySource(path);
+        if (made && useDevice) {
+            made->UseDevice();
         }
-        source = replaySource_.get();
+        source = made.get();
+        CriticalSectionGuard guard(sourceLock_);
+        replaySource_ = made;
         break;
-    case SourceKind::Feed:
-        feedSource_ = CreateFeedSource(path);
-        source = feedSource_.get();
+    }
+    case SourceKind::Feed: {
+        FeedSourcePtr made = CreateFeedSource(path);
+        source = made.get();
+        CriticalSectionGuard guard(sourceLock_);
+        feedSource_ = made;
         break;
+    }
     }
     if (source == nullptr) {
         return false;
@@ -107,16 +119,19 @@ bool GpsReceiver::createSource(SourceKind kind, bool useDevice) {
 void GpsReceiver::dropSource(SourceKind kind) {
     fixQueue_.stopAndWake();
     fixQueue_.detach();
-    switch (kind) {
-    case SourceKind::Serial:
-        serialSource_.release();
-        break;
-    case SourceKind::Replay:
-        replaySource_.release();
-        break;
-    case SourceKind::Feed:
-        feedSource_.release();
-        break;
+    {
+        CriticalSectionGuard guard(sourceLock_);
+        switch (kind) {
+        case SourceKind::Serial:
+            serialSource_.release();
+            break;
+        case SourceKind::Replay:
+            replaySource_.release();
+            break;
+        case SourceKind::Feed:
+            feedSource_.release();
+            break;
+        }
     }
     closeMatchLog();
 }
@@ -272,6 +287,7 @@ void GpsReceiver::ProcessBatch(std::list<GPSFix>& batch) {
     positionEvent.emit(&position);
     matchEvent.emit(&matched);
     if (live) {
+        CriticalSectionGuard guard(sourceLock_);
         GpsSource* source = activeSource();
         if (source != nullptr) {
             matchLog_.writeLine(position, *source);

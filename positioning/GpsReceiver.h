@@ -137,6 +137,9 @@ private:
     void closeMatchLog();
 
     vexo::ConnectionList connections_;
+    // Guards the three source pointers against the fix worker, which writes the match
+    // log line from the active source.
+    CountedCriticalSection sourceLock_;
     SerialSourcePtr serialSource_;
     ReplaySourcePtr replaySource_;
     FeedSourcePtr feedSource_;

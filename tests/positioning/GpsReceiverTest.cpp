@@ -59,7 +59,15 @@ public:
         candidateCounts_.push_back(m->candidates.size());
         changed_.notify_all();
     }
-    void OnStatus(ReceiverValue) {}
+    void OnStatus(ReceiverValue status) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        statuses_.push_back(status);
+        changed_.notify_all();
+    }
+    std::vector<ReceiverValue> Statuses() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return statuses_;
+    }
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
     bool WaitForPositions(size_t n) {
@@ -83,6 +91,7 @@ private:
     std::condition_variable changed_;
     std::vector<GPSPosition> positions_;
     std::vector<size_t> candidateCounts_;
+    std::vector<ReceiverValue> statuses_;
 };
 
 // One east-west road of about 200 m.
@@ -431,4 +440,40 @@ TEST_F(GpsReceiverTest, PortDetectionWithoutAReceiverAnswersSixAndStopCancelsIt)
     SerialPortSection port;
     settings->getSerialPort(port);
     EXPECT_EQ(port.portNum, 1); // unchanged
+}
+
+TEST_F(GpsReceiverTest, WithoutPredictionLiveFixesAreDeadReckonedAndStatusesPassedOn) {
+    WriteSettings(1, 0);
+    GpsReceiverPtr receiver = CreateGpsReceiverEx(&roads, kIni);
+    ReceiverRecorder recorder(*receiver);
+    receiver->setMode(3);
+    // A usable fix at 36 km/h, then one whose HDOP of 0.0 makes it unusable.
+    DriveFix usable = Drive()[2];
+    DriveFix lost = Drive()[3];
+    lost.hdop = 0.0;
+    for (const DriveFix& f : {usable, lost}) {
+        const size_t before = recorder.Positions().size();
+        const std::string text = NmeaDriveWriter::Sentences(f);
+        EXPECT_EQ(receiver->feedSentence(std::wstring(text.begin(), text.end())), 0);
+        ASSERT_TRUE(recorder.WaitForPositions(before + 1));
+    }
+    const std::vector<GPSPosition> positions = recorder.Positions();
+    ASSERT_GE(positions.size(), 2u);
+    const GPSPosition& first = positions[positions.size() - 2];
+    const GPSPosition& second = positions.back();
+    // No prediction: the fix stays where it was reported.
+    EXPECT_NEAR(first.fix.longitude, usable.lon, 1e-5);
+    EXPECT_EQ(first.fix.extraValue, 0.0f);
+    // Dead-reckoned: one second at the last usable speed, and an HDOP of 1.0. The position
+    // event always reports a satellite fix kind.
+    EXPECT_NEAR(second.fix.longitude, lost.lon, 1e-5);
+    EXPECT_FLOAT_EQ(second.fix.extraValue, 36.0f * 0.27777776f);
+    EXPECT_EQ(second.fix.hdop, 1.0f);
+    EXPECT_EQ(second.fix.positionValid, GPSFix::kSatellitePosition);
+
+    // Statuses of the source reach the status event; stopping wakes the worker with the
+    // last stored status once more.
+    receiver->stop();
+    const std::vector<ReceiverValue> statuses = recorder.Statuses();
+    EXPECT_FALSE(statuses.empty());
 }
