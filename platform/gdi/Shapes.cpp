@@ -13,8 +13,10 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 using platform::gdi::DeviceContext;
 using platform::gdi::FindObject;
@@ -58,23 +60,26 @@ void SetColour(cairo_t* cr, COLORREF colour) {
                          GetBValue(colour) / 255.0);
 }
 
-// A cairo context over the bitmap's pixels, with the top-left pixel at (0, 0) whatever the
-// bitmap's row order.
+// A cairo context over the bitmap's pixels, with the top-left pixel at (0, 0). A bottom-up
+// bitmap is drawn through a top-down copy of its rows, so that both row orders fill the
+// same pixels.
 class Canvas {
 public:
-    Canvas(GdiBitmap& bitmap, POINT origin) {
+    Canvas(GdiBitmap& bitmap, POINT origin) : bitmap_(bitmap) {
         const cairo_format_t format =
             bitmap.Format() == PixelFormat::Rgb565 ? CAIRO_FORMAT_RGB16_565 : CAIRO_FORMAT_RGB24;
-        surface_ = cairo_image_surface_create_for_data(bitmap.Bits(), format, bitmap.Width(),
+        BYTE* pixels = bitmap.Bits();
+        if (!bitmap.IsTopDown()) {
+            copy_.resize(bitmap.ByteSize());
+            for (int y = 0; y < bitmap.Height(); ++y)
+                std::memcpy(copy_.data() + std::size_t(y) * bitmap.Stride(), bitmap.Row(y),
+                            bitmap.Stride());
+            pixels = copy_.data();
+        }
+        surface_ = cairo_image_surface_create_for_data(pixels, format, bitmap.Width(),
                                                        bitmap.Height(), bitmap.Stride());
         cr_ = cairo_create(surface_);
         cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-        if (!bitmap.IsTopDown()) {
-            // Bottom-up rows: row 0 of the memory is the bottom row of the picture.
-            cairo_matrix_t flip;
-            cairo_matrix_init(&flip, 1, 0, 0, -1, 0, bitmap.Height());
-            cairo_set_matrix(cr_, &flip);
-        }
         // A window's DC draws at the window's place on the screen.
         cairo_translate(cr_, origin.x, origin.y);
     }
@@ -82,6 +87,10 @@ public:
         cairo_surface_flush(surface_);
         cairo_destroy(cr_);
         cairo_surface_destroy(surface_);
+        if (!copy_.empty())
+            for (int y = 0; y < bitmap_.Height(); ++y)
+                std::memcpy(bitmap_.Row(y), copy_.data() + std::size_t(y) * bitmap_.Stride(),
+                            bitmap_.Stride());
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -117,6 +126,8 @@ public:
     }
 
 private:
+    GdiBitmap& bitmap_;
+    std::vector<BYTE> copy_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

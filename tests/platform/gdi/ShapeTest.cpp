@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using test_support::DibSurface;
@@ -78,6 +80,38 @@ TEST(ShapeTest, EllipseWithTheNullPenFillsOnlyInsideItsBox) {
     EXPECT_EQ(oldPen, GetStockObject(BLACK_PEN)) << "a new DC holds the black pen";
     SelectObject(surface.Dc(), oldBrush);
     DeleteObject(brush);
+}
+
+// Rows of a bottom-up DIB section lie in memory from the bottom: shapes still land where
+// their coordinates say.
+TEST(ShapeTest, BottomUpSectionsAreDrawnTheRightWayUp) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 10;
+    info.bmiHeader.biHeight = 10;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, section);
+    HBRUSH brush = CreateSolidBrush(kBlue);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    const POINT top[] = {{0, 0}, {10, 0}, {10, 3}, {0, 3}};
+    ASSERT_TRUE(Polygon(dc, top, 4));
+    EXPECT_EQ(GetPixel(dc, 5, 1), kBlue);
+    EXPECT_EQ(GetPixel(dc, 5, 8), RGB(0, 0, 0));
+    // The top row is the last row in memory.
+    EXPECT_EQ(static_cast<const std::uint32_t*>(bits)[9 * 10 + 5] & 0xFFFFFFu, 0x0000FFu);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(brush);
+    DeleteDC(dc);
+    DeleteObject(section);
 }
 
 TEST(ShapeTest, RefusesTooFewPointsAndUnknownPenStyles) {
