@@ -27,6 +27,14 @@ poi "Mill Camera" type 7010 : 13.4101 52.5052
 poi "Main Bakery" type 7001 : 13.4203 52.5051
 )";
 
+const char* const kShops = R"(map "Shops" mapid "TST-OVL-2" produced "Overlay"
+level 0 resolution 1 day "Day.mpl" night "Night.mpl"
+country "Testland" code 49 box 13.300 52.400 13.600 52.600
+poi "Corner Shop" type 7001 : 13.4006 52.5002
+poi "Florist" type 7020 : 13.4101 52.5052
+poi "Baker" type 7001 : 13.4203 52.5051
+)";
+
 class CountingViewParameters : public IViewParameters {
 public:
     explicit CountingViewParameters(std::atomic<int>& clears) : clears_(clears) {}
@@ -47,6 +55,9 @@ protected:
         FixtureTown cameras;
         ASSERT_TRUE(ParseFixtureTown(kCameras, cameras, error)) << error;
         FixtureMapWriter(cameras).WritePacked(root_, L"\\poi\\Cameras\\Cameras.ovm");
+        FixtureTown shops;
+        ASSERT_TRUE(ParseFixtureTown(kShops, shops, error)) << error;
+        FixtureMapWriter(shops).WritePacked(root_, L"\\poi\\Shops\\Shops.ovm");
         BlockCachePtr cache;
         CreateBlockCache(cache, 2048);
         CreateOvermapEngine(engine_, cache, &styles_);
@@ -134,6 +145,26 @@ TEST_F(OvermapLabelCacheTest, ARouteSearchDoesNotReuseTheLabelsOfItsRectangle) {
     engine_->SearchNamesAlongRoute(noRoute, NameResultStreamPtr(), scope, {}, kDistance, L"");
     ASSERT_FALSE(noRoute.IsEmpty());
     EXPECT_FALSE(noRoute->IsValid()) << "a route without points has no corridor";
+}
+
+TEST_F(OvermapLabelCacheTest, MatchesOfARemovedOverlayAreNotReadFromTheOverlayThatTookItsIndex) {
+    // The shops' objects have the cameras' ids; the shops take the cameras' index 0.
+    const GeoRectF town{13.38f, 52.49f, 13.52f, 52.54f};
+    NameResultIteratorPtr result;
+    engine_->SearchNamesInRect(result, SearchScope(), &town, L"");
+    ASSERT_FALSE(result.IsEmpty());
+    ASSERT_TRUE(result->IsValid());
+    MapObjectPtr first;
+    result->Current(first);
+    const std::wstring firstName = first->GetName();
+
+    ASSERT_TRUE(engine_->RemoveOverlayMap(L"\\poi\\Cameras\\Cameras.ovm"));
+    ASSERT_TRUE(engine_->AddOverlayMap(L"\\poi\\Shops\\Shops.ovm"));
+    EXPECT_EQ(engine_->OverlayIndices(), std::vector<std::uint32_t>{0});
+
+    EXPECT_EQ(std::wstring(first->GetName()), firstName)
+        << "an object handed out stays readable after its overlay was removed";
+    EXPECT_FALSE(result->Next()) << "the other matches named objects of the removed overlay";
 }
 
 } // namespace
