@@ -60,8 +60,8 @@ std::int32_t ClassifyViewChange(MapRenderRecord& record, const RECT& clientRect,
     }
     if (turned || tilt != 0)
         return ViewChange::kOther;
-    const std::int32_t moved = scale == record.snapshotScale ? ViewChange::kPan
-                                                             : ViewChange::kPanAndZoom;
+    const std::int32_t moved =
+        scale == record.snapshotScale ? ViewChange::kPan : ViewChange::kPanAndZoom;
     if (record.panNotify == 0)
         return moved;
 
