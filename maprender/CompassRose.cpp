@@ -37,8 +37,8 @@ public:
             flat = POINT{center_.x - polar.x, center_.y - polar.y};
             break;
         }
-        const PixelPoint pixel =
-            DividePointBy100(projection_.FlatToPerspective(ScreenPoint{flat.x * 100, flat.y * 100}));
+        const PixelPoint pixel = DividePointBy100(
+            projection_.FlatToPerspective(ScreenPoint{flat.x * 100, flat.y * 100}));
         return POINT{pixel.x, pixel.y};
     }
 
