@@ -53,8 +53,8 @@ TEST(PerspectiveCameraTest, FlatViewUsesTheDistance200AndAnUprightCamera) {
     EXPECT_NEAR(Degrees(screen.fov), 2.0 * std::atan(120.0 / 200.0) * 180.0 / M_PI, 0.05);
     EXPECT_EQ(screen.nearZ, 10 * eGML_FixedOne);
     EXPECT_EQ(screen.farZ, 2000 * eGML_FixedOne);
-    const auto projectionScale = static_cast<eGML_Fixed>(
-        screen.renderStates.GetState(eGML_RenderStates::ProjectionScaleX));
+    const auto projectionScale =
+        static_cast<eGML_Fixed>(screen.renderStates.GetState(eGML_RenderStates::ProjectionScaleX));
     EXPECT_EQ(projectionScale, eGML_FixedMul(screen.nearZ, screen.projection.m[0][0]));
     EXPECT_GT(projectionScale, 0);
     // No tilt: the identity, and the camera over the viewport's corner at the near scale.
@@ -75,10 +75,9 @@ TEST(PerspectiveCameraTest, TiltTurnsTheCameraAboutTheXAxis) {
     const double angle = -30.0 * M_PI / 180.0;
     EXPECT_EQ(record.perspectiveMatrix[0], eGML_FixedOne);
     EXPECT_NEAR(record.perspectiveMatrix[4] / 65536.0, std::cos(angle), 0.01);
-    EXPECT_NEAR(std::fabs(record.perspectiveMatrix[5] / 65536.0), std::fabs(std::sin(angle)),
-                0.01);
-    EXPECT_NE(record.cameraPosition[2], surface.screen().renderStates.GetState(
-                                            eGML_RenderStates::ProjectionScaleX));
+    EXPECT_NEAR(std::fabs(record.perspectiveMatrix[5] / 65536.0), std::fabs(std::sin(angle)), 0.01);
+    EXPECT_NE(record.cameraPosition[2],
+              surface.screen().renderStates.GetState(eGML_RenderStates::ProjectionScaleX));
     const auto* tilted = static_cast<const PerspectiveProjection*>(view.get());
     const double distance = std::floor(tilted->GetViewerDistance());
     EXPECT_NEAR(Degrees(surface.screen().fov), 2.0 * std::atan(120.5 / distance) * 180.0 / M_PI,
