@@ -2,6 +2,7 @@
 // What one map window's drawing keeps from one paint to the next: the change code, the
 // draw target's off-screen surface, the view snapshot of the last drawing, the polyline
 // batcher, the background colour and the perspective camera. The view parameters own it.
+// The label renderer joins it with the text labels.
 
 #include "extcomp/egml/comps/egml/code/PolylineBatcher.h"
 #include "extcomp/egml/comps/egml/code/egml_pocket/DibSurface.h"
@@ -17,31 +18,30 @@
 #include <memory>
 
 struct MapRenderRecord {
-    // The view as the last drawing saw it.
-    struct ViewSnapshot {
-        float scale = 0.0f;
-        float heading = 0.0f;
-        std::int32_t tilt = 0;
-        GeoPoint center{0, 0};
-        RECT visible{};
-        std::array<GeoPoint, 4> corners{};
-    };
-
     // A new drawing starts from nothing: every part of the view counts as changed.
-    static constexpr std::uint32_t kInitialChangeCode = 3;
+    static constexpr std::int32_t kInitialChangeCode = 3;
     static constexpr COLORREF kDefaultBackground = 0xFFFFFF;
 
-    std::uint32_t changeCode = kInitialChangeCode;
+    std::int32_t changeCode = kInitialChangeCode;
     DibSurfacePtr surface;
-    ViewSnapshot view;
-    std::shared_ptr<MapProjection> projection;
-    GeoRect rect{0, 0, 0, 0};
+    // The view as the previous drawing saw it; an all-zero snapshotRect means none yet.
+    float snapshotScale = 0.0f;
+    float snapshotHeading = 0.0f;
+    std::int32_t snapshotTilt = 0;
+    GeoPoint snapshotCenter{0, 0};
+    RECT snapshotRect{};
+    // The map points of the client rectangle's corners: top left, top right, bottom
+    // right, bottom left.
+    std::array<GeoPoint, 4> snapshotCorners{};
+    std::shared_ptr<MapProjection> projectionClone;
+    RECT fullRect{};
     POINT panOffset{0, 0}; // hundredths of a pixel
-    HGDIOBJ savedClip = nullptr;
+    HGDIOBJ savedClipRegion = nullptr;
     PolylineBatcher batcher;
-    COLORREF background = kDefaultBackground;
-    std::uint8_t flag = 1;
-    // The perspective camera: a 3 x 3 matrix and a vector in 16.16 fixed point.
-    std::array<std::int32_t, 9> matrix{};
-    std::array<std::int32_t, 3> vector{};
+    COLORREF backgroundColour = kDefaultBackground;
+    // Set while a listener that wants pan notifications is connected.
+    std::uint8_t panNotify = 1;
+    // The perspective camera: a 3 x 3 matrix and a position in 16.16 fixed point.
+    std::array<std::int32_t, 9> perspectiveMatrix{};
+    std::array<std::int32_t, 3> cameraPosition{};
 };

@@ -23,7 +23,7 @@ public:
     MapRenderRecord* GetRenderRecord() const { return record_.get(); }
     // The DC of the render record's surface; null before the first drawing made one.
     HDC GetRenderSurfaceDC() const;
-    COLORREF GetBackgroundColor() const { return record_->background; }
+    COLORREF GetBackgroundColor() const { return record_->backgroundColour; }
 
     std::uint8_t drawLabels = 1;
     std::uint8_t useOffscreenSurface = 1;

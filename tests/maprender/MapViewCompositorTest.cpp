@@ -167,7 +167,7 @@ TEST_F(MapViewCompositorTest, BackgroundIsFilledOnceAndTheMapImageCopiedOnEachRe
     EXPECT_EQ(GetPixel(dc, 50, 50), RGB(0, 0, 248));
 
     // Night colours: the background is filled again before the copy.
-    params->GetRenderRecord()->background = RGB(0, 0, 128);
+    params->GetRenderRecord()->backgroundColour = RGB(0, 0, 128);
     dc = stages->AskBackground(client, colour);
     EXPECT_EQ(colour, RGB(0, 0, 128));
     EXPECT_EQ(compositor.GetBackgroundColor(), RGB(0, 0, 128));

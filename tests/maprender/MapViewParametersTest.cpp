@@ -29,19 +29,19 @@ TEST(MapViewParametersTest, RenderRecordStartsWithEverythingChangedAndNoSurface)
     MapViewParameters params;
     const MapRenderRecord* record = params.GetRenderRecord();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->changeCode, 3u);
+    EXPECT_EQ(record->changeCode, 3);
     EXPECT_EQ(record->surface.get(), nullptr);
     EXPECT_EQ(params.GetRenderSurfaceDC(), nullptr);
-    EXPECT_EQ(record->view.scale, 0.0f);
-    EXPECT_EQ(record->projection, nullptr);
-    EXPECT_EQ(record->flag, 1);
-    for (std::int32_t word : record->matrix)
+    EXPECT_EQ(record->snapshotScale, 0.0f);
+    EXPECT_EQ(record->projectionClone, nullptr);
+    EXPECT_EQ(record->panNotify, 1);
+    for (std::int32_t word : record->perspectiveMatrix)
         EXPECT_EQ(word, 0);
 
     CreateDibSurface(params.GetRenderRecord()->surface, nullptr, 16, 8);
     ASSERT_NE(params.GetRenderRecord()->surface.get(), nullptr);
     EXPECT_EQ(params.GetRenderSurfaceDC(), params.GetRenderRecord()->surface->GetMemoryDC());
-    params.GetRenderRecord()->background = RGB(1, 2, 3);
+    params.GetRenderRecord()->backgroundColour = RGB(1, 2, 3);
     EXPECT_EQ(params.GetBackgroundColor(), RGB(1, 2, 3));
 }
 

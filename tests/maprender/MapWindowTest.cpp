@@ -560,4 +560,31 @@ TEST_F(RubberBandTest, BandIsInvertedOnTheScreenAndErasedAtTheEnd) {
     ReleaseDC(nullptr, screen);
 }
 
+TEST_F(RubberBandTest, BandOnARotatedMapFollowsTheMapGrid) {
+    struct Case {
+        double heading;
+        bool screenCornerOnBand; // the band's top-right corner lies on the screen's
+    };
+    for (const Case& c : {Case{0.0, true}, Case{30.0, false}}) {
+        window.SetView(GeoPointF{11.0f, 48.0f}, c.heading, 100.0);
+        PaintRecorder recorder(window);
+        recorder.fill = RGB(255, 255, 255);
+        window.Invalidate();
+        Pump();
+        RubberBandTracker tracker{window.LockProjection(), GeoRect{}, window.GetHwnd()};
+        HDC dc = GetDC(window.GetHwnd());
+        RubberBandTracker::DrawBand(tracker, dc, POINT{60, 60}, POINT{160, 200});
+        window.UnlockProjection(false);
+        // The two corners dragged between are on the band either way.
+        EXPECT_EQ(GetPixel(dc, 60, 60), RGB(0, 0, 0)) << c.heading;
+        EXPECT_EQ(GetPixel(dc, 160, 200), RGB(0, 0, 0)) << c.heading;
+        bool nearCorner = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                nearCorner = nearCorner || GetPixel(dc, 160 + dx, 60 + dy) == RGB(0, 0, 0);
+        EXPECT_EQ(nearCorner, c.screenCornerOnBand) << c.heading;
+        ReleaseDC(window.GetHwnd(), dc);
+    }
+}
+
 } // namespace
