@@ -253,7 +253,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
 
     // The kept target crossing serves only the very candidate it was placed for.
     CrossingRef targetRef;
-    if (SameCandidate(target, cache_.target) && cache_.targetCrossing.page != RecordPos::kNoPage) {
+    if (SameCandidate(target, placedTarget_) && cache_.targetCrossing.page != RecordPos::kNoPage) {
         targetRef = cache_.targetCrossing;
     } else if (!PlaceEnd(target, targetRef)) {
         return static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced);
@@ -265,6 +265,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
         return static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced);
     }
     cache_.targetCrossing = targetCrossing->GetRef();
+    placedTarget_ = target;
     if (SearchEnds::ProfileUsesEndAreas(parameters_.vehicleProfile) &&
         ends_->DirectionsDiffer(*targetCrossing, target.objectId)) {
         targetArea_ = ends_->CollectEndArea(*targetCrossing);

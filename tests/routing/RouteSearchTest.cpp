@@ -346,6 +346,32 @@ TEST(RouteSearchTest, AKeptTargetCrossingServesOnlyItsOwnCandidate) {
                   0.0f)
             << "the route ends at crossing " << target;
     }
+
+    // A target whose link is closed is placed and then refused; the crossing placed for it
+    // does not serve the target of the run before.
+    const RouteCrossingPlan& c12 = s.net.Crossings()[12];
+    const std::uint32_t closedLink = c12.links[0].linkId;
+    SpeedOverride closed;
+    closed.speed = SpeedBytePtr(new SpeedByte);
+    closed.speed->value = 0x80;
+    LinkRef ref;
+    ref.objectId = closedLink;
+    ref.x = c12.lon;
+    ref.y = c12.lat;
+    closed.links = {ref};
+    ASSERT_TRUE(s.fixture.graph.AddLinkSpeedOverride(closed));
+    RoutePointCandidate onClosed;
+    onClosed.objectId = closedLink;
+    onClosed.referencePoint = GeoPointF{c12.lon, c12.lat};
+    onClosed.placedPoint = onClosed.referencePoint;
+    onClosed.distanceAlong = 10.0f;
+    EXPECT_EQ(s.search.Calculate(AtCrossing(s.net, 0), onClosed, RouteSearchRequest()),
+              static_cast<std::int32_t>(SearchOutcome::TargetClosed));
+    ASSERT_EQ(s.Run(0, 24), static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_GE(RouteCost(s.fixture.graph, cost, s.search.GetRoute()->elements, RefOf(s.fixture, 0),
+                        RefOf(s.fixture, 24)),
+              0.0f)
+        << "the route ends at crossing 24 again, not where the refused target was placed";
 }
 
 TEST(RouteSearchTest, TwoSectionRoutesStayCloseToTheExactCost) {

@@ -42,15 +42,24 @@ int Usage() {
 
 const char* OutcomeText(std::int32_t outcome) {
     switch (static_cast<SearchOutcome>(outcome)) {
-    case SearchOutcome::Cancelled: return "cancelled";
-    case SearchOutcome::Found: return "route found";
-    case SearchOutcome::TableFull: return "crossing table full (backward search)";
-    case SearchOutcome::ForwardTableFull: return "crossing table full (forward search)";
-    case SearchOutcome::NoRoute: return "no route";
-    case SearchOutcome::StartNotPlaced: return "start not on the network";
-    case SearchOutcome::TargetNotPlaced: return "target not on the network";
-    case SearchOutcome::SameEnds: return "start and target are the same";
-    default: return "the ends cannot be used";
+    case SearchOutcome::Cancelled:
+        return "cancelled";
+    case SearchOutcome::Found:
+        return "route found";
+    case SearchOutcome::TableFull:
+        return "crossing table full (backward search)";
+    case SearchOutcome::ForwardTableFull:
+        return "crossing table full (forward search)";
+    case SearchOutcome::NoRoute:
+        return "no route";
+    case SearchOutcome::StartNotPlaced:
+        return "start not on the network";
+    case SearchOutcome::TargetNotPlaced:
+        return "target not on the network";
+    case SearchOutcome::SameEnds:
+        return "start and target are the same";
+    default:
+        return "the ends cannot be used";
     }
 }
 
