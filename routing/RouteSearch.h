@@ -198,6 +198,7 @@ private:
     bool liveSpeeds_ = true;
     bool startFlag_ = false;
     bool reused_ = false;
+    bool keptResult_ = false; // the run before this one found a route
     float totalHours_ = 0.0f;
     float totalLength_ = 0.0f;
     std::set<SearchEnds::AreaKey> startArea_;

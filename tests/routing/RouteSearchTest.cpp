@@ -262,6 +262,14 @@ TEST(RouteSearchTest, OutcomesOfRunsThatFindNoRoute) {
     ASSERT_EQ(s.Run(0, 8), static_cast<std::int32_t>(SearchOutcome::Found));
     EXPECT_GT(s.search.GetTotalLength(), 0.0f);
     EXPECT_GT(s.search.GetTotalHours(), 0.0f);
+    // A failed run leaves no result, not the one before it.
+    EXPECT_EQ(s.search.Calculate(far, near, request),
+              static_cast<std::int32_t>(SearchOutcome::StartNotPlaced));
+    EXPECT_EQ(s.search.GetTotalLength(), -1.0f);
+    EXPECT_TRUE(s.search.GetRoute()->elements.empty());
+    EXPECT_EQ(s.Run(4, 4), static_cast<std::int32_t>(SearchOutcome::SameEnds));
+    EXPECT_EQ(s.search.GetTotalHours(), -1.0f);
+    ASSERT_EQ(s.Run(0, 8), static_cast<std::int32_t>(SearchOutcome::Found));
     s.search.GetRoute(4);
     EXPECT_EQ(s.search.GetTotalLength(), -1.0f) << "the memory was freed";
 }
@@ -319,7 +327,11 @@ TEST(RouteSearchTest, RoutesOfAnEarlierRunKeepTheirElements) {
     }
     ASSERT_FALSE(firstLinks.empty());
 
-    // A second run on the same search, to another target: the first route is unchanged.
+    // Failed runs and a second run on the same search, to another target: the first route is
+    // unchanged.
+    EXPECT_EQ(s.Run(3, 3), static_cast<std::int32_t>(SearchOutcome::SameEnds));
+    EXPECT_TRUE(s.search.GetRoute()->elements.empty());
+    EXPECT_EQ(firstBlock->elements.size(), firstLinks.size());
     ASSERT_EQ(s.Run(0, 5), static_cast<std::int32_t>(SearchOutcome::Found));
     RouteElementsPtr second = s.search.GetRoute();
     EXPECT_NE(second.get(), firstBlock.get());
