@@ -721,3 +721,28 @@ TEST(RouteSearchTest, RoutesFromAndToMainRoadCrossingsExpandIntoSectionZeroLinks
         EXPECT_LE(found, all.at(t->GetNumber()) * 1.01f) << from << " -> " << to;
     }
 }
+
+TEST(RouteSearchTest, ARouteFromTheSearchTellsTheLinksAtItsJunctions) {
+    // From a through j to c; at j the road to b is banned from a, the road to d is open.
+    TextNetwork net = ParseTextNetwork("    b\n    |\na---j---c\n    |\n    d\n");
+    net.BanTurn('a', 'j', 'b');
+    Searcher s(net.network);
+    ASSERT_TRUE(s.fixture.loaded);
+    ASSERT_EQ(s.Run(net.crossings.at('a'), net.crossings.at('c')),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    RouteMapAccessPtr map(new FakeRouteMap());
+    RoutePtr route(new CalculatedRoute(s.search.GetRoute(), s.fixture.shared, map, 1, false));
+    ASSERT_TRUE(route->IsValid());
+    ASSERT_TRUE(route->Next());
+    std::list<JunctionLink> allowed, forbidden;
+    route->GetJunctionLinks(allowed, forbidden);
+    auto linkAt = [&net](char at, char to) {
+        const RouteCrossingPlan& c =
+            net.network.Crossings()[static_cast<std::size_t>(net.crossings.at(at))];
+        return c.links[net.LinkAt(at, to)].linkId;
+    };
+    ASSERT_EQ(allowed.size(), 1u);
+    ASSERT_EQ(forbidden.size(), 1u);
+    EXPECT_EQ(allowed.front().point.tag, linkAt('j', 'd'));
+    EXPECT_EQ(forbidden.front().point.tag, linkAt('j', 'b'));
+}
