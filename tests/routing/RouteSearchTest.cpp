@@ -746,3 +746,32 @@ TEST(RouteSearchTest, ARouteFromTheSearchTellsTheLinksAtItsJunctions) {
     EXPECT_EQ(allowed.front().point.tag, linkAt('j', 'd'));
     EXPECT_EQ(forbidden.front().point.tag, linkAt('j', 'b'));
 }
+
+TEST(RouteSearchTest, EndsArePlacedOnTheNearestCrossingOfTheSearchSquares) {
+    const RouteNetwork network = Grid(3, 1, 0);
+    Searcher s(network);
+    ASSERT_TRUE(s.fixture.loaded);
+    const GeoPointF corner = At(network, 0); // the grid's north-west crossing
+    constexpr double kMetresPerDegree = geo::kEarthRadius * 3.14159265358979 / 180.0;
+    // The graph searches squares of 500 m and then 1500 m: the next one, 5500 m, lies beyond
+    // both radii the search asks for (2000 m, then 5000 m).
+    struct Case {
+        double metresNorth;
+        std::int32_t outcome;
+    };
+    const Case cases[] = {
+        {400.0, static_cast<std::int32_t>(SearchOutcome::Found)},
+        {1400.0, static_cast<std::int32_t>(SearchOutcome::Found)},
+        {1600.0, static_cast<std::int32_t>(SearchOutcome::StartNotPlaced)},
+        {3000.0, static_cast<std::int32_t>(SearchOutcome::StartNotPlaced)},
+    };
+    for (const Case& c : cases) {
+        RoutePointCandidate start;
+        start.placedPoint =
+            GeoPointF{corner.x, corner.y + static_cast<float>(c.metresNorth / kMetresPerDegree)};
+        start.referencePoint = start.placedPoint;
+        EXPECT_EQ(s.search.Calculate(start, AtCrossing(network, 8), RouteSearchRequest()),
+                  c.outcome)
+            << c.metresNorth << " m north of the grid";
+    }
+}
