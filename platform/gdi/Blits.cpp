@@ -22,6 +22,8 @@ struct Operation {
     RasterTarget target;
     std::optional<RasterSource> source;
     std::uint32_t pattern = 0;
+    POINT targetOrigin{0, 0};
+    POINT sourceOrigin{0, 0};
     bool drawsNothing = false; // a hollow brush with a pattern operation
 };
 
@@ -32,11 +34,13 @@ bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Oper
     if (!target)
         return false;
     op.target = RasterTarget{target->bitmap, target->textColour, target->backgroundColour};
+    op.targetOrigin = target->origin;
     if (platform::gdi::RopUsesSource(rop)) {
         auto from = FindObject<DeviceContext>(source);
         if (!from)
             return false;
         op.source = RasterSource{from->bitmap, from->backgroundColour};
+        op.sourceOrigin = from->origin;
     }
     if (platform::gdi::RopUsesPattern(rop)) {
         const GdiBrush* brush = brushOverride ? brushOverride : target->brush.get();
@@ -52,8 +56,9 @@ BOOL Run(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
     if (!Gather(dest, source, rop, brush, op))
         return FALSE;
     if (!op.drawsNothing)
-        platform::gdi::StretchRaster(op.target, x, y, width, height,
-                                     op.source ? &*op.source : nullptr, sourceX, sourceY,
+        platform::gdi::StretchRaster(op.target, x + op.targetOrigin.x, y + op.targetOrigin.y, width,
+                                     height, op.source ? &*op.source : nullptr,
+                                     sourceX + op.sourceOrigin.x, sourceY + op.sourceOrigin.y,
                                      sourceWidth, sourceHeight, op.pattern, rop);
     return TRUE;
 }

@@ -25,14 +25,19 @@ HDC NewDC(bool memory, std::shared_ptr<GdiBitmap> surface, void* surfaceHandle) 
                                                    state.FindAs<GdiBrush>(brushHandle));
     context->bitmapHandle = surfaceHandle;
     context->brushHandle = brushHandle;
+    context->penHandle = state.StockPenHandle(BLACK_PEN);
+    context->pen = state.FindAs<platform::gdi::GdiPen>(context->penHandle);
     return static_cast<HDC>(state.Insert(std::move(context)));
 }
 
 } // namespace
 
-HDC platform::gdi::CreateScreenDC() {
+HDC platform::gdi::CreateScreenDC(POINT origin) {
     Lock lock(GdiState::Instance().Mutex());
-    return NewDC(false, GdiState::Instance().Screen(), nullptr);
+    HDC dc = NewDC(false, GdiState::Instance().Screen(), nullptr);
+    if (auto context = FindObject<DeviceContext>(dc))
+        context->origin = origin;
+    return dc;
 }
 
 HDC CreateCompatibleDC(HDC dc) {
@@ -65,6 +70,12 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         HGDIOBJ previous = context->brushHandle;
         context->brush = std::move(brush);
         context->brushHandle = object;
+        return previous;
+    }
+    if (auto pen = std::dynamic_pointer_cast<platform::gdi::GdiPen>(found)) {
+        HGDIOBJ previous = context->penHandle;
+        context->pen = std::move(pen);
+        context->penHandle = object;
         return previous;
     }
     auto bitmap = std::dynamic_pointer_cast<GdiBitmap>(found);
@@ -129,6 +140,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
         if (!context)
             return CLR_INVALID;
         bitmap = context->bitmap;
+        x += context->origin.x;
+        y += context->origin.y;
     }
     if (!bitmap->Contains(x, y))
         return CLR_INVALID;
@@ -143,6 +156,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
         if (!context)
             return CLR_INVALID;
         bitmap = context->bitmap;
+        x += context->origin.x;
+        y += context->origin.y;
     }
     if (!bitmap->Contains(x, y))
         return CLR_INVALID;

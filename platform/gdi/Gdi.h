@@ -41,6 +41,8 @@ struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
+struct HPEN__;
+using HPEN = HPEN__*;
 using HGDIOBJ = void*;
 
 // ---------------------------------------------------------------------------
@@ -119,11 +121,20 @@ struct LOGBRUSH {
 #define NULL_BRUSH 5
 #define HOLLOW_BRUSH NULL_BRUSH
 
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+
+#define PS_SOLID 0
+#define PS_NULL 5
+
 #define CLR_INVALID 0xFFFFFFFFu
 
 // Stock objects are never deleted; DeleteObject on one answers TRUE and does nothing.
 HGDIOBJ GetStockObject(int object);
 HBRUSH CreateSolidBrush(COLORREF colour);
+// PS_SOLID or PS_NULL; a width below 1 draws one pixel wide.
+HPEN CreatePen(int style, int width, COLORREF colour);
 // planes must be 1; bitsPerPixel 1 (monochrome), 16 (RGB565) or 32. bits, when given,
 // holds top-down rows, each padded to a multiple of 2 bytes. A zero width or height gives
 // a 1 x 1 monochrome bitmap.
@@ -197,6 +208,19 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 // ---------------------------------------------------------------------------
+// Shapes, drawn with the selected pen and brush on a 16-bit RGB565 or a 32-bit surface
+// (other surfaces answer FALSE), without anti-aliasing. Wide pens have round ends and
+// joins, centred on the outline.
+
+BOOL Polyline(HDC dc, const POINT* points, int count);
+// Filled with the brush (alternate rule), outlined with the pen; the outline closes.
+BOOL Polygon(HDC dc, const POINT* points, int count);
+// The ellipse inside (left, top) - (right, bottom), right and bottom excluded.
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// Filled with the brush and outlined with the pen, right and bottom excluded.
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+
+// ---------------------------------------------------------------------------
 // Hooks for the display backends and tests.
 
 namespace platform {
@@ -207,3 +231,17 @@ void SetScreenSize(int width, int height);
 SIZE GetScreenSize();
 
 } // namespace platform
+
+// ---------------------------------------------------------------------------
+// Drawing modes of lines. R2_NOT inverts the pixels of a polyline one pixel wide, each
+// segment without its last pixel, so that a polyline drawn twice restores what it covered;
+// the other modes draw with the pen.
+
+#define R2_BLACK 1
+#define R2_NOT 6
+#define R2_COPYPEN 13
+#define R2_WHITE 16
+
+// Answers the previous mode; 0 for an invalid DC or mode.
+int SetROP2(HDC dc, int mode);
+int GetROP2(HDC dc);

@@ -5,6 +5,7 @@
 #include "platform/gdi/detail/DeviceContext.h"
 #include "platform/gdi/detail/GdiBitmap.h"
 #include "platform/gdi/detail/GdiBrush.h"
+#include "platform/gdi/detail/GdiPen.h"
 #include "platform/gdi/detail/GdiState.h"
 
 #include <cstring>
@@ -85,10 +86,22 @@ bool DibFormat(const BITMAPINFO& info, PixelFormat& format) {
 } // namespace
 
 HGDIOBJ GetStockObject(int object) {
+    std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
+    if (object >= WHITE_PEN && object <= NULL_PEN)
+        return GdiState::Instance().StockPenHandle(object);
     if (object < WHITE_BRUSH || object > NULL_BRUSH)
         return nullptr;
-    std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
     return GdiState::Instance().StockHandle(object);
+}
+
+HPEN CreatePen(int style, int width, COLORREF colour) {
+    if (style != PS_SOLID && style != PS_NULL) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
+    return static_cast<HPEN>(GdiState::Instance().Insert(std::make_shared<platform::gdi::GdiPen>(
+        colour & 0xFFFFFFu, width < 0 ? 0 : width, style == PS_NULL)));
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {

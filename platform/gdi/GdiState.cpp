@@ -2,18 +2,22 @@
 
 #include "platform/gdi/detail/GdiBitmap.h"
 #include "platform/gdi/detail/GdiBrush.h"
+#include "platform/gdi/detail/GdiPen.h"
 
 namespace platform::gdi {
 
 namespace {
 // GDI handles lie apart from kernel handles and window handles, step by 4 and are never
-// reused. The stock objects take the first values, in the order of their numbers.
+// reused. The stock brushes take the first values, in the order of their numbers, then the
+// default bitmap, then the stock pens in the order of theirs.
 constexpr UINT_PTR kFirstHandle = 0x20000000;
 constexpr UINT_PTR kHandleStep = 4;
 
 constexpr COLORREF kStockBrushColours[] = {RGB(255, 255, 255), RGB(192, 192, 192),
                                            RGB(128, 128, 128), RGB(64, 64, 64),
                                            RGB(0, 0, 0),       RGB(0, 0, 0)};
+// The stock pens follow the brushes and the default bitmap.
+constexpr std::size_t kFirstStockPen = NULL_BRUSH + 2;
 constexpr int kDefaultScreenWidth = 240;
 constexpr int kDefaultScreenHeight = 320;
 } // namespace
@@ -35,6 +39,11 @@ GdiState::GdiState() {
     defaultBitmap_ = std::make_shared<GdiBitmap>(1, 1, PixelFormat::Mono, false, true);
     defaultBitmap_->stock = true;
     Insert(defaultBitmap_);
+    for (COLORREF colour : {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0)}) {
+        auto pen = std::make_shared<GdiPen>(colour, 0, objects_.size() == kFirstStockPen + 2);
+        pen->stock = true;
+        Insert(pen);
+    }
     screen_ = std::make_shared<GdiBitmap>(kDefaultScreenWidth, kDefaultScreenHeight,
                                           PixelFormat::Rgb565, false, true);
 }
@@ -61,6 +70,10 @@ std::shared_ptr<GdiObject> GdiState::Remove(const void* handle) {
 
 void* GdiState::StockHandle(int index) const {
     return reinterpret_cast<void*>(kFirstHandle + kHandleStep * static_cast<UINT_PTR>(index));
+}
+
+void* GdiState::StockPenHandle(int index) const {
+    return StockHandle(static_cast<int>(kFirstStockPen) + index - WHITE_PEN);
 }
 
 void* GdiState::DefaultBitmapHandle() const {

@@ -5,7 +5,7 @@
 
 namespace platform::gdi {
 
-// A DC that draws on the screen; DeleteDC ends it.
-HDC CreateScreenDC();
+// A DC that draws on the screen with its (0, 0) at origin; DeleteDC ends it.
+HDC CreateScreenDC(POINT origin = POINT{0, 0});
 
 } // namespace platform::gdi

@@ -64,14 +64,24 @@ void HandleSent(Lock& lock, ThreadQueue& queue) {
     }
 }
 
+// Keeps the thread's key state as keyboard messages leave the queue.
+void NoteKey(ThreadQueue& queue, const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP)
+        return;
+    if (message.wParam < queue.keysDown.size())
+        queue.keysDown[message.wParam] = message.message == WM_KEYDOWN;
+}
+
 // The next message the filter lets through, in the order sent, posted, quit, timers.
 bool Take(Lock& lock, ThreadQueue& queue, const Filter& filter, bool remove, MSG& out) {
     HandleSent(lock, queue);
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (filter.Matches(it->hwnd, it->message)) {
             out = *it;
-            if (remove)
+            if (remove) {
                 queue.posted.erase(it);
+                NoteKey(queue, out);
+            }
             return true;
         }
     }
@@ -81,6 +91,13 @@ bool Take(Lock& lock, ThreadQueue& queue, const Filter& filter, bool remove, MSG
         if (remove)
             queue.quit = false;
         return true;
+    }
+    // WM_PAINT stays until the window validates its update area.
+    if (filter.window != kThreadMessagesOnly && filter.Matches(filter.window, WM_PAINT)) {
+        if (auto window = UserState::Instance().FirstToPaint(queue.threadId, filter.window)) {
+            out = MSG{window->handle, WM_PAINT, 0, 0, GetTickCount(), {}};
+            return true;
+        }
     }
     const DWORD now = GetTickCount();
     for (Timer& timer : queue.timers) {
@@ -98,6 +115,8 @@ bool Take(Lock& lock, ThreadQueue& queue, const Filter& filter, bool remove, MSG
 // Something for the thread that a wait should not sleep through.
 bool Pending(const ThreadQueue& queue) {
     if (!queue.sent.empty() || !queue.posted.empty() || queue.quit)
+        return true;
+    if (UserState::Instance().FirstToPaint(queue.threadId, nullptr))
         return true;
     const DWORD now = GetTickCount();
     for (const Timer& timer : queue.timers)

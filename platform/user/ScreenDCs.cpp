@@ -1,16 +1,26 @@
-// GetDC and ReleaseDC for the screen.
+// GetDC and ReleaseDC: DCs on the screen, for the whole screen or one window.
 
 #include "platform/user/User.h"
 
 #include "platform/gdi/ScreenDC.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/detail/UserState.h"
+
+using platform::user::UserState;
 
 HDC GetDC(HWND window) {
-    if (window != nullptr) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return nullptr;
+    if (window == nullptr)
+        return platform::gdi::CreateScreenDC();
+    POINT origin{};
+    {
+        std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
+        auto record = UserState::Instance().FindWindowRecord(window);
+        if (!record)
+            return nullptr;
+        origin = UserState::Instance().ScreenOrigin(*record);
     }
-    return platform::gdi::CreateScreenDC();
+    // A window draws on the screen at its own position.
+    return platform::gdi::CreateScreenDC(origin);
 }
 
 int ReleaseDC(HWND, HDC dc) {

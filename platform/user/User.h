@@ -231,3 +231,146 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 // GetDC(NULL) is a DC on the screen surface; ReleaseDC ends it.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
+
+// ---------------------------------------------------------------------------
+// Painting. A window collects an update area (kept as its bounding rectangle); while a
+// window of the thread has one, GetMessageW and PeekMessageW answer WM_PAINT for it after
+// the posted messages and before the timers, until BeginPaint or ValidateRect empties it.
+// DefWindowProcW validates on WM_PAINT.
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+using LPPAINTSTRUCT = PAINTSTRUCT*;
+
+// A null rectangle means the whole client area.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND window, const RECT* rect);
+// Answers whether the window has an update area; rect (when given) receives its bounds.
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
+// Sends WM_ERASEBKGND (wParam = the DC) when an erase was asked for, validates the update
+// area and answers a DC of the window; EndPaint releases it.
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+// Sends WM_PAINT at once when the window has an update area.
+BOOL UpdateWindow(HWND window);
+
+// ---------------------------------------------------------------------------
+// Window geometry and text.
+
+// Screen coordinates.
+BOOL GetWindowRect(HWND window, LPRECT rect);
+BOOL ClientToScreen(HWND window, LPPOINT point);
+BOOL ScreenToClient(HWND window, LPPOINT point);
+// x, y relative to the parent (the screen for top-level windows); sends WM_SIZE with the
+// new client size when the size changes.
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+
+#define HWND_TOP (reinterpret_cast<HWND>(0))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(-1))
+
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOREDRAW 0x0008
+#define SWP_NOACTIVATE 0x0010
+
+// The z-order is not kept; insertAfter is ignored.
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
+
+// WM_SETTEXT and WM_GETTEXT through the window procedure; DefWindowProcW keeps the text.
+BOOL SetWindowTextW(HWND window, LPCWSTR text);
+int GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);
+
+// ---------------------------------------------------------------------------
+// Input state: mouse capture, keyboard focus and the keys held down.
+
+#define WM_COMMAND 0x0111
+#define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+
+// One capture for the process: the backend sends the mouse to the capturing window.
+HWND SetCapture(HWND window);
+HWND GetCapture();
+BOOL ReleaseCapture();
+
+// Sends WM_KILLFOCUS to the old focus and WM_SETFOCUS to the new one; answers the old.
+HWND SetFocus(HWND window);
+HWND GetFocus();
+
+// The calling thread's key state, as of the keyboard messages it has taken from its queue
+// (WM_KEYDOWN holds a key down, WM_KEYUP lets it go): negative while held.
+SHORT GetKeyState(int virtualKey);
+
+// ---------------------------------------------------------------------------
+// Scroll bars of windows made with WS_HSCROLL or WS_VSCROLL: the layer keeps their
+// settings; the backend draws none.
+
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
+
+#define SB_HORZ 0
+#define SB_VERT 1
+
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+using LPSCROLLINFO = SCROLLINFO*;
+using LPCSCROLLINFO = const SCROLLINFO*;
+
+// Answers the new position.
+int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);

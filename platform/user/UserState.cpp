@@ -76,6 +76,10 @@ std::shared_ptr<Window> UserState::FindWindowRecord(HWND window) const {
 
 void UserState::RemoveWindow(HWND window) {
     windows_.erase(reinterpret_cast<UINT_PTR>(window));
+    if (capture == window)
+        capture = nullptr;
+    if (focus == window)
+        focus = nullptr;
 }
 
 std::vector<HWND> UserState::ChildrenOf(HWND window) const {
@@ -86,6 +90,32 @@ std::vector<HWND> UserState::ChildrenOf(HWND window) const {
     // In order of creation, as handles grow.
     std::sort(children.begin(), children.end());
     return children;
+}
+
+std::shared_ptr<Window> UserState::FirstToPaint(DWORD threadId, HWND filter) const {
+    std::shared_ptr<Window> first;
+    for (const auto& [value, record] : windows_) {
+        if (!record->updatePending || record->destroying || record->threadId != threadId)
+            continue;
+        if (filter != nullptr && record->handle != filter)
+            continue;
+        if (!first || record->handle < first->handle)
+            first = record;
+    }
+    return first;
+}
+
+POINT UserState::ScreenOrigin(const Window& window) const {
+    POINT origin{window.rect.left, window.rect.top};
+    for (HWND parent = window.parent; parent != nullptr;) {
+        auto record = FindWindowRecord(parent);
+        if (!record)
+            break;
+        origin.x += record->rect.left;
+        origin.y += record->rect.top;
+        parent = record->parent;
+    }
+    return origin;
 }
 
 std::shared_ptr<ThreadQueue> UserState::CurrentQueue() {

@@ -260,10 +260,62 @@ LONG_PTR SetWindowLongW(HWND handle, int index, LONG_PTR value) {
     return previous;
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
-    if (message == WM_CLOSE)
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
         DestroyWindow(window);
-    return 0;
+        return 0;
+    case WM_PAINT: {
+        // Nothing painted: the area counts as painted all the same.
+        ValidateRect(window, nullptr);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        HBRUSH brush = nullptr;
+        RECT client{};
+        {
+            Lock lock(UserState::Instance().Mutex());
+            auto record = UserState::Instance().FindWindowRecord(window);
+            if (!record)
+                return 0;
+            brush = record->windowClass->record.hbrBackground;
+            client = RECT{0, 0, record->rect.right - record->rect.left,
+                          record->rect.bottom - record->rect.top};
+        }
+        if (brush == nullptr)
+            return 0;
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+        return 1;
+    }
+    case WM_SETTEXT: {
+        Lock lock(UserState::Instance().Mutex());
+        auto record = UserState::Instance().FindWindowRecord(window);
+        if (!record)
+            return FALSE;
+        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+        record->title = text != nullptr ? text : L"";
+        return TRUE;
+    }
+    case WM_GETTEXTLENGTH:
+    case WM_GETTEXT: {
+        Lock lock(UserState::Instance().Mutex());
+        auto record = UserState::Instance().FindWindowRecord(window);
+        if (!record)
+            return 0;
+        if (message == WM_GETTEXTLENGTH)
+            return static_cast<LRESULT>(record->title.size());
+        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+        const size_t room = static_cast<size_t>(wParam);
+        if (buffer == nullptr || room == 0)
+            return 0;
+        const size_t count = std::min(record->title.size(), room - 1);
+        record->title.copy(buffer, count);
+        buffer[count] = L'\0';
+        return static_cast<LRESULT>(count);
+    }
+    default:
+        return 0;
+    }
 }
 
 LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,

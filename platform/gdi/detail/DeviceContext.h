@@ -6,6 +6,7 @@
 #include "platform/gdi/detail/GdiBitmap.h"
 #include "platform/gdi/detail/GdiBrush.h"
 #include "platform/gdi/detail/GdiObject.h"
+#include "platform/gdi/detail/GdiPen.h"
 
 #include <memory>
 
@@ -23,8 +24,14 @@ public:
     std::shared_ptr<GdiBrush> brush;
     void* bitmapHandle = nullptr; // handle of the selected bitmap, for SelectObject's answer
     void* brushHandle = nullptr;
+    std::shared_ptr<GdiPen> pen; // the stock black pen until another is selected
+    void* penHandle = nullptr;
     COLORREF textColour = RGB(0, 0, 0);
     COLORREF backgroundColour = RGB(255, 255, 255);
+    // Where the DC's (0, 0) lies on its surface: a window's DC on the screen starts at the
+    // window's top-left corner.
+    POINT origin{0, 0};
+    int drawMode = R2_COPYPEN; // how lines combine with the destination (SetROP2)
 };
 
 } // namespace platform::gdi

@@ -31,6 +31,8 @@ public:
 
     // Handle of the stock brush with the given number (WHITE_BRUSH ... NULL_BRUSH).
     void* StockHandle(int index) const;
+    // Handle of the stock pen with the given number (WHITE_PEN ... NULL_PEN).
+    void* StockPenHandle(int index) const;
     // The 1 x 1 monochrome bitmap that every new memory DC holds.
     const std::shared_ptr<GdiBitmap>& DefaultBitmap() const { return defaultBitmap_; }
     void* DefaultBitmapHandle() const;

@@ -5,6 +5,7 @@
 
 #include "platform/user/User.h"
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -42,6 +43,7 @@ public:
     int quitCode = 0;
     bool ended = false; // the thread has gone; nothing more is delivered
     UINT_PTR nextTimerId = 1;
+    std::array<bool, 256> keysDown{}; // as of the keyboard messages taken from the queue
 };
 
 } // namespace platform::user

@@ -32,6 +32,12 @@ public:
     std::shared_ptr<Window> FindWindowRecord(HWND window) const;
     void RemoveWindow(HWND window);
     std::vector<HWND> ChildrenOf(HWND window) const;
+    // The live window of the thread with the lowest handle that has an update area, or null.
+    std::shared_ptr<Window> FirstToPaint(DWORD threadId, HWND filter) const;
+    // The window's top-left corner on the screen (its parents' positions added up).
+    POINT ScreenOrigin(const Window& window) const;
+    HWND capture = nullptr;
+    HWND focus = nullptr;
 
     // The calling thread's queue, made on first use; it ends with the thread.
     std::shared_ptr<ThreadQueue> CurrentQueue();

@@ -27,6 +27,11 @@ struct Window {
     std::vector<LONG_PTR> extra;
     bool visible = false;
     bool destroying = false;
+    // The update area's bounds (client coordinates) while updatePending is set.
+    bool updatePending = false;
+    bool eraseRequested = false;
+    RECT update{};
+    SCROLLINFO scroll[2]{}; // SB_HORZ, SB_VERT
 };
 
 } // namespace platform::user

@@ -40,6 +40,7 @@ public:
     eGML_Screen* GetScreen() const override { return screen_; }
 
     void* Bits() const { return bits_; }
+    HBITMAP GetBitmap() const { return dib_; }
 
 private:
     friend void CreateDibSurface(vexo::RefCntPtr<DibSurface, vexo::MTModel>& result, HDC dc,

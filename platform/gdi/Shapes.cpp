@@ -1,0 +1,203 @@
+// Polylines, polygons and ellipses: cairo draws them straight onto the pixels of the DC's
+// bitmap, without anti-aliasing, so that every pixel is either the pen's or brush's colour
+// or left as it was.
+
+#include "platform/gdi/Gdi.h"
+
+#include "platform/gdi/detail/DeviceContext.h"
+#include "platform/gdi/detail/GdiBitmap.h"
+#include "platform/gdi/detail/GdiBrush.h"
+#include "platform/gdi/detail/GdiPen.h"
+#include "platform/gdi/detail/GdiState.h"
+#include "platform/gdi/detail/InvertedLines.h"
+
+#include <cairo.h>
+
+#include <memory>
+#include <mutex>
+
+using platform::gdi::DeviceContext;
+using platform::gdi::FindObject;
+using platform::gdi::GdiBitmap;
+using platform::gdi::GdiBrush;
+using platform::gdi::GdiPen;
+using platform::gdi::GdiState;
+using platform::gdi::PixelFormat;
+
+namespace {
+
+// What one shape needs of the DC, taken under the GDI lock; the drawing itself runs
+// outside it on the objects held here.
+struct Target {
+    std::shared_ptr<GdiBitmap> bitmap;
+    std::shared_ptr<GdiPen> pen;
+    std::shared_ptr<GdiBrush> brush;
+    POINT origin{0, 0};
+    int drawMode = R2_COPYPEN;
+};
+
+bool TakeTarget(HDC dc, Target& out) {
+    std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
+    auto context = FindObject<DeviceContext>(dc);
+    if (!context)
+        return false;
+    out.bitmap = context->bitmap;
+    out.pen = context->pen;
+    out.brush = context->brush;
+    out.origin = context->origin;
+    out.drawMode = context->drawMode;
+    if (out.bitmap->Format() != PixelFormat::Rgb565 && out.bitmap->Format() != PixelFormat::Rgb32) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
+void SetColour(cairo_t* cr, COLORREF colour) {
+    cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
+                         GetBValue(colour) / 255.0);
+}
+
+// A cairo context over the bitmap's pixels, with the top-left pixel at (0, 0) whatever the
+// bitmap's row order.
+class Canvas {
+public:
+    Canvas(GdiBitmap& bitmap, POINT origin) {
+        const cairo_format_t format =
+            bitmap.Format() == PixelFormat::Rgb565 ? CAIRO_FORMAT_RGB16_565 : CAIRO_FORMAT_RGB24;
+        surface_ = cairo_image_surface_create_for_data(bitmap.Bits(), format, bitmap.Width(),
+                                                       bitmap.Height(), bitmap.Stride());
+        cr_ = cairo_create(surface_);
+        cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+        if (!bitmap.IsTopDown()) {
+            // Bottom-up rows: row 0 of the memory is the bottom row of the picture.
+            cairo_matrix_t flip;
+            cairo_matrix_init(&flip, 1, 0, 0, -1, 0, bitmap.Height());
+            cairo_set_matrix(cr_, &flip);
+        }
+        // A window's DC draws at the window's place on the screen.
+        cairo_translate(cr_, origin.x, origin.y);
+    }
+    ~Canvas() {
+        cairo_surface_flush(surface_);
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool Ok() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
+    cairo_t* Get() const { return cr_; }
+
+    // Pixel coordinates name the pixels' top-left corners; paths run through their centres.
+    void Path(const POINT* points, int count, bool close) {
+        cairo_new_path(cr_);
+        for (int i = 0; i < count; ++i)
+            cairo_line_to(cr_, points[i].x + 0.5, points[i].y + 0.5);
+        if (close)
+            cairo_close_path(cr_);
+    }
+
+    void Fill(const GdiBrush* brush) {
+        if (brush == nullptr || brush->hollow)
+            return;
+        SetColour(cr_, brush->colour);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill_preserve(cr_);
+    }
+
+    void Stroke(const GdiPen* pen) {
+        if (pen == nullptr || pen->null)
+            return;
+        SetColour(cr_, pen->colour);
+        cairo_set_line_width(cr_, pen->width < 1 ? 1.0 : pen->width);
+        cairo_set_line_cap(cr_, pen->width <= 1 ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr_);
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+} // namespace
+
+BOOL Polyline(HDC dc, const POINT* points, int count) {
+    Target target;
+    if (points == nullptr || count < 2 || !TakeTarget(dc, target))
+        return FALSE;
+    if (target.drawMode == R2_NOT) {
+        platform::gdi::InvertPolyline(*target.bitmap, target.origin, points, count);
+        return TRUE;
+    }
+    Canvas canvas(*target.bitmap, target.origin);
+    if (!canvas.Ok())
+        return FALSE;
+    canvas.Path(points, count, false);
+    canvas.Stroke(target.pen.get());
+    return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+    Target target;
+    if (points == nullptr || count < 2 || !TakeTarget(dc, target))
+        return FALSE;
+    Canvas canvas(*target.bitmap, target.origin);
+    if (!canvas.Ok())
+        return FALSE;
+    canvas.Path(points, count, true);
+    canvas.Fill(target.brush.get());
+    canvas.Stroke(target.pen.get());
+    return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+    Target target;
+    if (!TakeTarget(dc, target))
+        return FALSE;
+    if (right <= left || bottom <= top)
+        return TRUE;
+    Canvas canvas(*target.bitmap, target.origin);
+    if (!canvas.Ok())
+        return FALSE;
+    cairo_t* cr = canvas.Get();
+    const double width = right - left, height = bottom - top;
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, left + width / 2.0, top + height / 2.0);
+    cairo_scale(cr, width / 2.0, height / 2.0);
+    cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 6.283185307179586);
+    cairo_restore(cr);
+    canvas.Fill(target.brush.get());
+    canvas.Stroke(target.pen.get());
+    return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    Target target;
+    if (!TakeTarget(dc, target))
+        return FALSE;
+    if (right <= left || bottom <= top)
+        return TRUE;
+    Canvas canvas(*target.bitmap, target.origin);
+    if (!canvas.Ok())
+        return FALSE;
+    // The outline runs along the outermost pixels inside the rectangle.
+    const POINT corners[] = {
+        {left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+    canvas.Path(corners, 4, true);
+    cairo_t* cr = canvas.Get();
+    if (target.brush && !target.brush->hollow) {
+        // Fill the whole pixel area, not only the area inside the path through the centres.
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, left, top, right - left, bottom - top);
+        SetColour(cr, target.brush->colour);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        canvas.Path(corners, 4, true);
+    }
+    canvas.Stroke(target.pen.get());
+    return TRUE;
+}

@@ -1,0 +1,133 @@
+// Update areas, WM_PAINT and the painting calls.
+
+#include "platform/user/User.h"
+
+#include "platform/kernel/Kernel.h"
+#include "platform/user/detail/UserState.h"
+
+#include <algorithm>
+
+using platform::user::UserState;
+
+namespace {
+
+using Lock = std::unique_lock<std::mutex>;
+
+RECT ClientRect(const platform::user::Window& window) {
+    return RECT{0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
+}
+
+bool IsEmpty(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// Wakes the window's thread, whose message loop then finds the WM_PAINT.
+void Wake(const platform::user::Window& window) {
+    if (auto queue = UserState::Instance().QueueOf(window.threadId))
+        queue->wake.notify_all();
+}
+
+} // namespace
+
+BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
+    Lock lock(UserState::Instance().Mutex());
+    auto window = UserState::Instance().FindWindowRecord(handle);
+    if (!window)
+        return FALSE;
+    const RECT client = ClientRect(*window);
+    const RECT area = rect != nullptr ? Intersect(*rect, client) : client;
+    if (IsEmpty(area))
+        return TRUE;
+    window->update = window->updatePending ? Union(window->update, area) : area;
+    window->updatePending = true;
+    window->eraseRequested = window->eraseRequested || erase != FALSE;
+    Wake(*window);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND handle, const RECT* rect) {
+    Lock lock(UserState::Instance().Mutex());
+    auto window = UserState::Instance().FindWindowRecord(handle);
+    if (!window)
+        return FALSE;
+    // The area is kept as one rectangle: validating part of it validates it only when the
+    // part covers it.
+    if (rect == nullptr ||
+        (rect->left <= window->update.left && rect->top <= window->update.top &&
+         rect->right >= window->update.right && rect->bottom >= window->update.bottom)) {
+        window->updatePending = false;
+        window->eraseRequested = false;
+        window->update = RECT{};
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
+    Lock lock(UserState::Instance().Mutex());
+    auto window = UserState::Instance().FindWindowRecord(handle);
+    if (!window)
+        return FALSE;
+    if (rect != nullptr)
+        *rect = window->updatePending ? window->update : RECT{};
+    return window->updatePending ? TRUE : FALSE;
+}
+
+HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
+    if (paint == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    RECT area{};
+    bool erase = false;
+    {
+        Lock lock(UserState::Instance().Mutex());
+        auto window = UserState::Instance().FindWindowRecord(handle);
+        if (!window)
+            return nullptr;
+        area = window->updatePending ? window->update : RECT{};
+        erase = window->eraseRequested;
+        window->updatePending = false;
+        window->eraseRequested = false;
+        window->update = RECT{};
+    }
+    HDC dc = GetDC(handle);
+    if (dc == nullptr)
+        return nullptr;
+    *paint = PAINTSTRUCT{};
+    paint->hdc = dc;
+    paint->rcPaint = area;
+    // fErase tells the painter that the background still needs erasing.
+    if (erase)
+        paint->fErase = SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0;
+    return dc;
+}
+
+BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
+    if (paint == nullptr)
+        return FALSE;
+    ReleaseDC(handle, paint->hdc);
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND handle) {
+    {
+        Lock lock(UserState::Instance().Mutex());
+        auto window = UserState::Instance().FindWindowRecord(handle);
+        if (!window)
+            return FALSE;
+        if (!window->updatePending)
+            return TRUE;
+    }
+    SendMessageW(handle, WM_PAINT, 0, 0);
+    return TRUE;
+}

@@ -1,0 +1,146 @@
+// Window positions, sizes, texts and scroll bar settings.
+
+#include "platform/user/User.h"
+
+#include "platform/kernel/Kernel.h"
+#include "platform/user/detail/UserState.h"
+
+#include <algorithm>
+#include <cwchar>
+
+using platform::user::UserState;
+
+namespace {
+
+using Lock = std::unique_lock<std::mutex>;
+
+// Moves and sizes the window; sends WM_SIZE when the size changed.
+BOOL Place(HWND handle, int x, int y, int width, int height, bool move, bool size) {
+    bool sized = false;
+    {
+        Lock lock(UserState::Instance().Mutex());
+        auto window = UserState::Instance().FindWindowRecord(handle);
+        if (!window)
+            return FALSE;
+        RECT& rect = window->rect;
+        if (!move) {
+            x = rect.left;
+            y = rect.top;
+        }
+        if (!size) {
+            width = rect.right - rect.left;
+            height = rect.bottom - rect.top;
+        }
+        width = std::max(width, 0);
+        height = std::max(height, 0);
+        sized = width != rect.right - rect.left || height != rect.bottom - rect.top;
+        rect = RECT{x, y, x + width, y + height};
+    }
+    if (sized) {
+        const auto packed = static_cast<LPARAM>((static_cast<DWORD>(height) << 16) |
+                                                (static_cast<DWORD>(width) & 0xFFFFu));
+        SendMessageW(handle, WM_SIZE, 0, packed);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL GetWindowRect(HWND handle, LPRECT rect) {
+    Lock lock(UserState::Instance().Mutex());
+    UserState& state = UserState::Instance();
+    auto window = state.FindWindowRecord(handle);
+    if (!window || rect == nullptr)
+        return FALSE;
+    const POINT origin = state.ScreenOrigin(*window);
+    *rect = RECT{origin.x, origin.y, origin.x + window->rect.right - window->rect.left,
+                 origin.y + window->rect.bottom - window->rect.top};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND handle, LPPOINT point) {
+    Lock lock(UserState::Instance().Mutex());
+    UserState& state = UserState::Instance();
+    auto window = state.FindWindowRecord(handle);
+    if (!window || point == nullptr)
+        return FALSE;
+    const POINT origin = state.ScreenOrigin(*window);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND handle, LPPOINT point) {
+    Lock lock(UserState::Instance().Mutex());
+    UserState& state = UserState::Instance();
+    auto window = state.FindWindowRecord(handle);
+    if (!window || point == nullptr)
+        return FALSE;
+    const POINT origin = state.ScreenOrigin(*window);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
+    if (!Place(handle, x, y, width, height, true, true))
+        return FALSE;
+    if (repaint)
+        InvalidateRect(handle, nullptr, TRUE);
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND handle, HWND, int x, int y, int width, int height, UINT flags) {
+    return Place(handle, x, y, width, height, (flags & SWP_NOMOVE) == 0, (flags & SWP_NOSIZE) == 0);
+}
+
+BOOL SetWindowTextW(HWND handle, LPCWSTR text) {
+    if (!IsWindow(handle))
+        return FALSE;
+    return SendMessageW(handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0;
+}
+
+int GetWindowTextW(HWND handle, LPWSTR buffer, int maxCount) {
+    if (buffer == nullptr || maxCount <= 0 || !IsWindow(handle))
+        return 0;
+    return static_cast<int>(SendMessageW(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                         reinterpret_cast<LPARAM>(buffer)));
+}
+
+int SetScrollInfo(HWND handle, int bar, LPCSCROLLINFO info, BOOL) {
+    Lock lock(UserState::Instance().Mutex());
+    auto window = UserState::Instance().FindWindowRecord(handle);
+    if (!window || info == nullptr || (bar != SB_HORZ && bar != SB_VERT))
+        return 0;
+    SCROLLINFO& kept = window->scroll[bar];
+    kept.cbSize = sizeof(SCROLLINFO);
+    if (info->fMask & SIF_RANGE) {
+        kept.nMin = info->nMin;
+        kept.nMax = info->nMax;
+    }
+    if (info->fMask & SIF_PAGE)
+        kept.nPage = info->nPage;
+    if (info->fMask & SIF_POS)
+        kept.nPos = info->nPos;
+    kept.fMask |= info->fMask & (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL);
+    return kept.nPos;
+}
+
+BOOL GetScrollInfo(HWND handle, int bar, LPSCROLLINFO info) {
+    Lock lock(UserState::Instance().Mutex());
+    auto window = UserState::Instance().FindWindowRecord(handle);
+    if (!window || info == nullptr || (bar != SB_HORZ && bar != SB_VERT))
+        return FALSE;
+    const SCROLLINFO& kept = window->scroll[bar];
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = kept.nMin;
+        info->nMax = kept.nMax;
+    }
+    if (info->fMask & SIF_PAGE)
+        info->nPage = kept.nPage;
+    if (info->fMask & SIF_POS)
+        info->nPos = kept.nPos;
+    if (info->fMask & SIF_TRACKPOS)
+        info->nTrackPos = kept.nPos;
+    return TRUE;
+}
