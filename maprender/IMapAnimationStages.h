@@ -38,5 +38,7 @@ private:
 
 // Makes the stages of a window: (window, its front view, the drag cursor, whether the drag
 // stage repaints the window after a drag that moved the view).
-using MapAnimationStagesFactory = std::unique_ptr<IMapAnimationStages> (*)(
-    HWND window, MapViewTransform* view, HCURSOR dragCursor, std::uint8_t repaint);
+using MapAnimationStagesFactory = std::unique_ptr<IMapAnimationStages> (*)(HWND window,
+                                                                           MapViewTransform* view,
+                                                                           HCURSOR dragCursor,
+                                                                           std::uint8_t repaint);

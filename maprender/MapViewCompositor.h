@@ -24,8 +24,8 @@ class MapViewCompositor {
 public:
     // Reads the client rectangle and makes the background surface of its size; makes the
     // stages with makeStages (none when it is null) and connects them to the events.
-    MapViewCompositor(HWND window, MapViewTransform* view, HCURSOR dragCursor,
-                      std::uint8_t repaint, MapAnimationStagesFactory makeStages);
+    MapViewCompositor(HWND window, MapViewTransform* view, HCURSOR dragCursor, std::uint8_t repaint,
+                      MapAnimationStagesFactory makeStages);
     // Disconnects from the stages, destroys them, then releases the surface and the
     // parameters.
     ~MapViewCompositor();

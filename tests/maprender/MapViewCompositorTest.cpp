@@ -57,8 +57,8 @@ public:
         return dc;
     }
 
-    static std::unique_ptr<IMapAnimationStages> Make(HWND window, MapViewTransform*,
-                                                     HCURSOR cursor, std::uint8_t repaint) {
+    static std::unique_ptr<IMapAnimationStages> Make(HWND window, MapViewTransform*, HCURSOR cursor,
+                                                     std::uint8_t repaint) {
         return std::make_unique<RecordingStages>(window, cursor, repaint);
     }
 
@@ -158,7 +158,7 @@ TEST_F(MapViewCompositorTest, BackgroundIsFilledOnceAndTheMapImageCopiedOnEachRe
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(colour, 0xFFFFFFu);
     const DibSurface* surface = compositor.GetBackgroundSurface().get();
-    EXPECT_EQ(GetPixel(dc, 50, 50), RGB(248, 0, 0));   // the map image
+    EXPECT_EQ(GetPixel(dc, 50, 50), RGB(248, 0, 0));       // the map image
     EXPECT_EQ(GetPixel(dc, 200, 300), RGB(248, 252, 248)); // the background around it
 
     DrawMap(100, 100, RGB(0, 0, 255));
