@@ -47,8 +47,8 @@ protected:
                                  nullptr, nullptr);
         map = CreateWindowExW(0, L"DragStage", L"", WS_CHILD | WS_VISIBLE, 0, 0, Width, Height,
                               parent, nullptr, nullptr, nullptr);
-        g_thief = CreateWindowExW(0, L"DragStage", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
-                                  nullptr, nullptr);
+        g_thief = CreateWindowExW(0, L"DragStage", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                  nullptr);
         ASSERT_NE(map, nullptr);
         for (MapViewTransform* v : {&view, &twin}) {
             v->InitDefaults();
@@ -210,8 +210,8 @@ TEST_F(MapDragStageTest, PanPreviewShowsTheImageShifted) {
         int x, y;
         COLORREF colour;
     } cases[] = {
-        {15, 7, red},        {18, 10, red},       {14, 7, blue},  {10, 10, blue}, {5, 0, blue},
-        {99, 296, blue},     {4, 20, green},      {30, 297, green}, {99, 299, green},
+        {15, 7, red},    {18, 10, red},  {14, 7, blue},    {10, 10, blue},   {5, 0, blue},
+        {99, 296, blue}, {4, 20, green}, {30, 297, green}, {99, 299, green},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shown.Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
