@@ -59,8 +59,9 @@ void MapPanPreview::Run() {
     CreateDibSurface(frame, targetDc_, w, h);
     if (brush != nullptr && !frame.IsEmpty()) {
         const HDC dc = frame->GetMemoryDC();
-        const RECT all{0, 0, w, h};
-        FillRect(dc, &all, brush);
+        const HGDIOBJ oldBrush = SelectObject(dc, brush);
+        Rectangle(dc, -1, -1, w + 1, h + 1);
+        SelectObject(dc, oldBrush);
         BitBlt(dc, offset_.x + r.left, offset_.y + r.top, w, h, image_->GetMemoryDC(), 0, 0,
                SRCCOPY);
         BitBlt(targetDc_, 0, 0, w, h, dc, 0, 0, SRCCOPY);

@@ -48,8 +48,8 @@ TEST(MapAnimationStagesTest, EachStageAsksThroughTheOneRequestEventAndRuns) {
     wndClass.lpfnWndProc = HostProc;
     wndClass.lpszClassName = L"StagesHost";
     RegisterClassW(&wndClass);
-    HWND parent = CreateWindowExW(0, L"StagesHost", L"", 0, 0, 0, Width, Height, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND parent = CreateWindowExW(0, L"StagesHost", L"", 0, 0, 0, Width, Height, nullptr, nullptr,
+                                  nullptr, nullptr);
     HWND map = CreateWindowExW(0, L"StagesHost", L"", WS_CHILD | WS_VISIBLE, 0, 0, Width, Height,
                                parent, nullptr, nullptr, nullptr);
     ASSERT_NE(map, nullptr);
