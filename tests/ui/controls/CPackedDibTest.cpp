@@ -37,8 +37,8 @@ TEST(CPackedDibTest, BitmapIsCopiedAtTheAskedDepth) {
         DWORD expectedSize;
     };
     // Rows: 5 x 16 bits -> 12 bytes, 5 x 32 bits -> 20 bytes.
-    for (const Case& c : {Case{0, 16, 40 + 12 * 3}, Case{16, 16, 40 + 12 * 3},
-                          Case{32, 32, 40 + 20 * 3}}) {
+    for (const Case& c :
+         {Case{0, 16, 40 + 12 * 3}, Case{16, 16, 40 + 12 * 3}, Case{32, 32, 40 + 20 * 3}}) {
         const CPackedDib dib(bitmap, c.bits);
         ASSERT_FALSE(dib.IsEmpty()) << c.bits;
         EXPECT_EQ(dib.GetHeader()->biBitCount, c.expectedBits);
@@ -89,7 +89,8 @@ TEST(CPackedDibTest, PackedDataIsTakenOnlyWhenWhole) {
         {"as made", [](BITMAPINFOHEADER&) {}, 0, true, 0, 76},
         {"masks in the table's place", [](BITMAPINFOHEADER& h) { h.biCompression = BI_BITFIELDS; },
          0, true, 0, 40 + 12 + 12 * 3},
-        {"8 bits with two colours", [](BITMAPINFOHEADER& h) {
+        {"8 bits with two colours",
+         [](BITMAPINFOHEADER& h) {
              h.biBitCount = 8;
              h.biClrUsed = 2;
          },
@@ -98,18 +99,20 @@ TEST(CPackedDibTest, PackedDataIsTakenOnlyWhenWhole) {
          40 + 8 + 4 * 3},
         {"top-down rows", [](BITMAPINFOHEADER& h) { h.biHeight = -3; }, 0, true, 0, 76},
         {"one byte short", [](BITMAPINFOHEADER&) {}, 1, false, 0, 0},
-        {"8 bits whose table is not there", [](BITMAPINFOHEADER& h) { h.biBitCount = 8; }, 0,
-         false, 0, 0},
+        {"8 bits whose table is not there", [](BITMAPINFOHEADER& h) { h.biBitCount = 8; }, 0, false,
+         0, 0},
         {"zero width", [](BITMAPINFOHEADER& h) { h.biWidth = 0; }, 0, false, 0, 0},
         {"zero height", [](BITMAPINFOHEADER& h) { h.biHeight = 0; }, 0, false, 0, 0},
         {"depth 7", [](BITMAPINFOHEADER& h) { h.biBitCount = 7; }, 0, false, 0, 0},
-        {"masks at 8 bits", [](BITMAPINFOHEADER& h) {
+        {"masks at 8 bits",
+         [](BITMAPINFOHEADER& h) {
              h.biBitCount = 8;
              h.biClrUsed = 2;
              h.biCompression = BI_BITFIELDS;
          },
          0, false, 0, 0},
-        {"more colours than 8 bits hold", [](BITMAPINFOHEADER& h) {
+        {"more colours than 8 bits hold",
+         [](BITMAPINFOHEADER& h) {
              h.biBitCount = 1;
              h.biClrUsed = 300;
          },
