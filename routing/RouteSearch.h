@@ -21,7 +21,7 @@
 #include "routing/LinkCost.h"
 #include "routing/LinkIterator.h"
 #include "routing/RouteElement.h"
-#include "routing/RoutePointCandidate.h"
+#include "navlib/records/RoutePointCandidate.h"
 #include "routing/RouteSearchRequest.h"
 #include "routing/RoutingGraph.h"
 #include "routing/RoutingParameters.h"
