@@ -1,5 +1,6 @@
-// Seeds of the packed bitmaps of the skinned controls: header-less bitmaps of 1, 8, 16
-// and 32 bits from the bitmap writer, one with colour masks, and cut short.
+// Seeds of the packed bitmaps of the skinned controls: header-less bitmaps of 1, 4, 8, 24
+// and 32 bits from the bitmap writer (which writes no 16-bit rows), one with colour masks,
+// and cut short.
 
 #include "fuzz/seeds/SeedCorpus.h"
 #include "tests/support/extcomp/egml/BmpWriter.h"
@@ -10,8 +11,8 @@ namespace fuzzseeds {
 
 void AddPackedDibSeeds(Corpus& corpus) {
     const std::string target = "FuzzPackedDib";
-    for (std::uint16_t bits :
-         {std::uint16_t{1}, std::uint16_t{8}, std::uint16_t{16}, std::uint16_t{32}}) {
+    for (std::uint16_t bits : {std::uint16_t{1}, std::uint16_t{4}, std::uint16_t{8},
+                               std::uint16_t{24}, std::uint16_t{32}}) {
         test_support::BmpImage image;
         image.width = 7;
         image.height = 5;
@@ -28,13 +29,13 @@ void AddPackedDibSeeds(Corpus& corpus) {
     test_support::BmpImage masked;
     masked.width = 4;
     masked.height = 3;
-    masked.bitCount = 16;
-    masked.compression = 3; // BI_BITFIELDS: the 565 masks follow the header
+    masked.bitCount = 32;
+    masked.compression = 3; // BI_BITFIELDS: the three masks follow the header
     masked.pixels.assign(12, 0);
     Bytes bytes = test_support::WriteBmp(masked);
-    const Bytes masks = {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+    const Bytes masks = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
     bytes.insert(bytes.begin() + 40, masks.begin(), masks.end());
-    corpus.Add(target, "packed16.masks", bytes);
+    corpus.Add(target, "packed32.masks", bytes);
 }
 
 } // namespace fuzzseeds
