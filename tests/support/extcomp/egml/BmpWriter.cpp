@@ -56,6 +56,11 @@ std::vector<std::uint8_t> WriteBmp(const BmpImage& image) {
         std::uint32_t bits = 0, count = 0;
         for (std::int32_t x = 0; x < image.width; ++x) {
             const std::uint32_t p = image.pixels[std::size_t(y) * image.width + x];
+            if (image.bitCount == 16) {
+                row.push_back(static_cast<std::uint8_t>(p));
+                row.push_back(static_cast<std::uint8_t>(p >> 8));
+                continue;
+            }
             if (image.bitCount == 24 || image.bitCount == 32) {
                 row.push_back(static_cast<std::uint8_t>(p));
                 row.push_back(static_cast<std::uint8_t>(p >> 8));

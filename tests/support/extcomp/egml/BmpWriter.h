@@ -13,7 +13,8 @@ struct BmpImage {
     std::int32_t height = 0; // rows, counted from the top
     bool topDown = false;    // negative height in the header
     std::uint16_t bitCount = 24;
-    // 0x00RRGGBB per pixel for 24 and 32 bits; palette indexes otherwise.
+    // 0x00RRGGBB per pixel for 24 and 32 bits, the 16-bit value itself (RGB555 unless the
+    // header gives masks) for 16 bits; palette indexes otherwise.
     std::vector<std::uint32_t> pixels;
     // 0x00RRGGBB entries written as the colour table.
     std::vector<std::uint32_t> palette;
