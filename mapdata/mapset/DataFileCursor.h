@@ -21,6 +21,16 @@ public:
         SeekTo(position / kUnitsPerPage);
         index_ = position % kUnitsPerPage;
     }
+    // Moves n units on from the position, across page ends: the remainder of a page is
+    // carried as the unit index.
+    void AdvanceFraction(std::uint32_t n) {
+        const std::uint64_t t =
+            std::uint64_t{page_.PageNumber()} * kUnitsPerPage + std::uint64_t{index_} + n;
+        const std::uint64_t page = t / kUnitsPerPage;
+        SeekTo(page < DataPageRef::kNoPage ? static_cast<std::uint32_t>(page)
+                                           : DataPageRef::kNoPage - 1);
+        index_ = static_cast<std::uint32_t>(t % kUnitsPerPage);
+    }
     void Release() { page_.DropPage(); }
 
     // The unit at the position, null when the cursor stands nowhere.

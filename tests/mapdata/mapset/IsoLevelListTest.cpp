@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -68,6 +69,35 @@ TEST_F(IsoLevelListTest, LoadsTheHeaderAndTheCellsReadThroughTheCursor) {
     EXPECT_EQ(ReadLeFloat(cursor.Unit() + 4), 51.0f);
     cursor.SeekPosition(layer.Cells()[3] / 8 + 5);
     EXPECT_EQ(ReadLeInt16(cursor.Unit() + 2), 2) << "the nested record's palette index";
+}
+
+TEST_F(IsoLevelListTest, TheCursorAdvancesAcrossPageEnds) {
+    iso_writer::File f;
+    f.x1 = 100.0f;
+    for (int i = 0; i < 3000; ++i) // the cell offsets fill more than one page
+        f.cells.push_back(Square(static_cast<float>(i % 100), static_cast<float>(i / 100), 0));
+    f.palette = {1, 2, 3};
+    IsoLevelLayer layer(cache_);
+    ASSERT_TRUE(layer.Load(Write(L"advance.iso", iso_writer::WriteFile(f))));
+    struct Case {
+        std::uint32_t from, by;
+    };
+    for (const Case c : {Case{0, 0}, Case{5, 3}, Case{1020, 10}, Case{1023, 1}, Case{100, 2048}}) {
+        DataFileCursor moved(layer.File());
+        moved.SeekPosition(c.from);
+        moved.AdvanceFraction(c.by);
+        DataFileCursor direct(layer.File());
+        direct.SeekPosition(c.from + c.by);
+        EXPECT_EQ(moved.Index(), direct.Index()) << c.from << " + " << c.by;
+        ASSERT_NE(direct.Unit(), nullptr) << c.from << " + " << c.by;
+        ASSERT_NE(moved.Unit(), nullptr) << c.from << " + " << c.by;
+        EXPECT_EQ(std::memcmp(moved.Unit(), direct.Unit(), 8), 0) << c.from << " + " << c.by;
+    }
+    // Past the end of the file the cursor stands nowhere.
+    DataFileCursor far(layer.File());
+    far.SeekPosition(0);
+    far.AdvanceFraction(0xFFFFFFFFu);
+    EXPECT_EQ(far.Unit(), nullptr);
 }
 
 TEST_F(IsoLevelListTest, AHeaderLongerThanItsFirstPageIsReadWhole) {
