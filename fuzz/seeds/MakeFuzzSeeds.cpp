@@ -303,6 +303,7 @@ int main(int argc, char** argv) {
         fuzzseeds::AddBitmapSeeds(corpus);
         fuzzseeds::AddStyleSeeds(corpus);
         fuzzseeds::AddOverlaySeeds(corpus);
+        fuzzseeds::AddBackgroundLayerSeeds(corpus);
         fuzzseeds::AddPositioningSeeds(corpus);
         fuzzseeds::AddTrafficSeeds(corpus);
         fuzzseeds::AddRoutingSeeds(corpus);
