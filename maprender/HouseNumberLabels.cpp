@@ -2,9 +2,9 @@
 
 #include "mapdata/database/MapDatabase.h"
 #include "mapdata/dataset/MapDataset.h"
+#include "maprender/DatasetRoadQuery.h"
 #include "maprender/MapProjection.h"
 #include "maprender/MapViewParameters.h"
-#include "maprender/TypedObjectCursor.h"
 #include "navlib/geometry/CoordinateConversions.h"
 
 #include <cmath>
@@ -18,7 +18,6 @@ constexpr double kMinScaledLength = 2.0; // pixels
 constexpr std::int32_t kSideOffset = 10; // pixels
 constexpr float kMaxScale = 1.0f;
 constexpr std::uint32_t kHouseNumbersTable = 0x20;
-constexpr std::uint8_t kRoadLevel = 6;
 
 // The screen pixels of the segment from a to b; false when nothing of it is visible.
 bool SegmentPixels(const MapProjection& projection, const GeoPoint& a, const GeoPoint& b,
@@ -104,12 +103,24 @@ void DrawHouseNumbers(MapDataset& dataset, HDC dc, const MapProjection& projecti
     dataset.GetTableFlags(tables);
     if ((tables & kHouseNumbersTable) == 0)
         return;
-    TypedObjectCursor roads(dataset, rect, kRoadLevel);
-    for (; !roads.Current().IsEmpty(); ++roads.index, roads.FindNext()) {
-        const IMapObject& road = *roads.Current();
+    DatasetRoadQuery roads(dataset);
+    DrawHouseNumbers(
+        roads,
+        [&dataset](const IMapObject& road, HouseNumberInfo& out) {
+            return dataset.GetHouseNumberInfo(road.GetId(), out);
+        },
+        dc, projection, scale, true, rect);
+}
+
+void DrawHouseNumbers(IRoadQuery& roads, const HouseNumberLookup& lookup, HDC dc,
+                      const MapProjection& projection, float scale, bool showHouseNumbers,
+                      const GeoRect& rect) {
+    if (!showHouseNumbers || !(scale < kMaxScale))
+        return;
+    roads.ForEachRoad(rect, [&](const IMapObject& road) {
         HouseNumberInfo info;
-        if (!dataset.GetHouseNumberInfo(road.GetId(), info))
-            continue;
+        if (!lookup(road, info))
+            return;
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, 0);
         for (const HouseNumberLabel& label : PlaceRoadHouseNumbers(projection, road, info)) {
@@ -117,5 +128,5 @@ void DrawHouseNumbers(MapDataset& dataset, HDC dc, const MapProjection& projecti
             DrawTextW(dc, label.text.c_str(), -1, &at,
                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
         }
-    }
+    });
 }

@@ -6,9 +6,11 @@
 #include "framework/geo/GeoRect.h"
 #include "framework/geo/HouseNumberInfo.h"
 #include "mapdata/dataset/IMapObject.h"
+#include "maprender/IRoadQuery.h"
 #include "navlib/geometry/ScreenPoint.h"
 #include "platform/gdi/Gdi.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,3 +42,11 @@ std::vector<HouseNumberLabel> PlaceRoadHouseNumbers(const MapProjection& project
 // house numbers, the dataset carries attributes and house numbers and the scale is below 1.
 void DrawHouseNumbers(MapDataset& dataset, HDC dc, const MapProjection& projection, float scale,
                       const MapViewParameters& parameters, const GeoRect& rect);
+
+// The house-number information of a road; false when it has none.
+using HouseNumberLookup = std::function<bool(const IMapObject& road, HouseNumberInfo& out)>;
+
+// The same over any road source, for a view that shows house numbers at a scale below 1.
+void DrawHouseNumbers(IRoadQuery& roads, const HouseNumberLookup& lookup, HDC dc,
+                      const MapProjection& projection, float scale, bool showHouseNumbers,
+                      const GeoRect& rect);

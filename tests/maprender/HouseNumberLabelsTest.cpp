@@ -92,3 +92,64 @@ TEST(HouseNumberLabelsTest, TiltedViewLeavesOutEndsBehindTheViewer) {
 }
 
 } // namespace
+
+namespace {
+
+// One road in a 60 x 60 white bitmap; the test asks whether any text was written.
+class DrawHouseNumbersTest : public testing::Test, public IRoadQuery {
+protected:
+    void SetUp() override {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 60, -60, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        dib_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        dc_ = CreateCompatibleDC(nullptr);
+        old_ = SelectObject(dc_, dib_);
+        const RECT all{0, 0, 60, 60};
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    void TearDown() override {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+        DeleteObject(dib_);
+    }
+    void ForEachRoad(const GeoRect&, const std::function<void(const IMapObject&)>& visit) override {
+        visit(road_);
+    }
+    bool Inked() {
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (GetPixel(dc_, x, y) == 0)
+                    return true;
+        return false;
+    }
+    void Draw(float scale, bool show, bool known) {
+        DrawHouseNumbers(
+            *this,
+            [known](const IMapObject&, HouseNumberInfo& out) {
+                out = Numbers({{1, 0}, {9, 0}}, {{2, 0}, {10, 0}});
+                return known;
+            },
+            dc_, flat_, scale, show, GeoRect{0, 0, 6000, 6000});
+    }
+
+    HBITMAP dib_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    FlatTestProjection flat_{60, 60};
+    TestMapObject road_{1010, 'l', Pixels({{10, 30}, {50, 30}})};
+};
+
+TEST_F(DrawHouseNumbersTest, WritesBlackNumbersBelowScaleOne) {
+    Draw(0.5f, true, true);
+    EXPECT_TRUE(Inked());
+}
+
+TEST_F(DrawHouseNumbersTest, WritesNothingAtScaleOneHiddenOrWithoutNumbers) {
+    Draw(1.0f, true, true);
+    Draw(0.5f, false, true);
+    Draw(0.5f, true, false);
+    EXPECT_FALSE(Inked());
+}
+
+} // namespace
