@@ -1,6 +1,9 @@
 #include "maprender/LabelLayer.h"
 
+#include "maprender/BrushCache.h"
+#include "maprender/ILabelIcon.h"
 #include "maprender/LabelGeometry.h"
+#include "navlib/geometry/CoordinateConversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +27,7 @@ std::int32_t LabelLayer::SetLabelFont(const LOGFONTW& font, std::uint32_t textCo
     if (font.lfFaceName[0] == 0)
         return 0;
     fonts_.font0 = font;
-    renderer_.FontsChanged();
+    renderer_.FontsChanged(fonts_);
     fontsReady_ = true;
     normalHeight = static_cast<std::int16_t>(-font.lfHeight);
     return normalHeight;
@@ -44,7 +47,7 @@ void LabelLayer::PrepareFonts() {
     fonts_.font1.lfHeight = -boldHeight;
     if (fontsReady_ && same)
         return;
-    renderer_.FontsChanged();
+    renderer_.FontsChanged(fonts_);
     fontsReady_ = true;
 }
 
@@ -55,7 +58,7 @@ void LabelLayer::SetDayColours(bool day) {
     day_ = day ? 1 : 0;
     fonts_.textColour = day ? LabelFontSet::DefaultTextColour : NightTextColour;
     fonts_.haloColour = day ? LabelFontSet::DefaultHaloColour : NightHaloColour;
-    renderer_.FontsChanged();
+    renderer_.FontsChanged(fonts_);
     fontsReady_ = true;
 }
 
@@ -180,6 +183,65 @@ void LabelLayer::ReprojectLabels(const MapProjection& oldProjection,
     });
 }
 
+void LabelLayer::DrawLabels(IDibSurface& target, bool halo) {
+    const HDC dc = target.GetMemoryDC();
+    if (dc == nullptr)
+        return;
+    SetBkMode(dc, TRANSPARENT);
+    const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(WHITE_PEN));
+    for (const LabelRecord& label : labels_) {
+        const GdiObjectRef font =
+            renderer_.LabelFont(label.fontId, EscapementOf(label.angle), fonts_);
+        // A label whose font cannot be had is not drawn in some other font.
+        if (!font)
+            continue;
+        const HGDIOBJ previousFont = SelectObject(dc, font->Get());
+        DrawLabel(dc, label, halo);
+        SelectObject(dc, previousFont);
+    }
+    SelectObject(dc, previousPen);
+}
+
+void LabelLayer::DrawLabel(HDC dc, const LabelRecord& label, bool halo) {
+    const PixelPoint a = DividePointBy100(ScreenPoint{label.A.x, label.A.y});
+    const UINT length = static_cast<UINT>(label.text.size());
+    if ((label.flags & LabelRecord::Boxed) == 0) {
+        if (halo) {
+            SetTextColor(dc, label.haloColour);
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (dx != 0 || dy != 0)
+                        ExtTextOutW(dc, a.x + dx, a.y + dy, 0, nullptr, label.text.c_str(), length,
+                                    nullptr);
+        }
+        SetTextColor(dc, label.textColour);
+        ExtTextOutW(dc, a.x, a.y, 0, nullptr, label.text.c_str(), length, nullptr);
+        return;
+    }
+    const PixelPoint c = DividePointBy100(ScreenPoint{label.C.x, label.C.y});
+    const GdiObjectRef brush = BrushCache::Instance().Get(label.fillColour);
+    const HPEN pen = CreatePen(PS_SOLID, 1, label.frameColour);
+    const HGDIOBJ previousBrush = brush ? SelectObject(dc, brush->Get()) : nullptr;
+    const HGDIOBJ previousPen = pen != nullptr ? SelectObject(dc, pen) : nullptr;
+    SetTextColor(dc, label.frameColour);
+    if (label.icon != nullptr) {
+        const PixelPoint anchor = DividePointBy100(ScreenPoint{label.anchor.x, label.anchor.y});
+        label.icon->Draw(dc, POINT{anchor.x, anchor.y});
+        RECT rect{a.x, a.y, c.x, c.y};
+        DrawTextW(dc, label.text.c_str(), static_cast<int>(length), &rect,
+                  DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOCLIP);
+    } else {
+        RoundRect(dc, a.x, a.y, c.x, c.y, 5, 5);
+        ExtTextOutW(dc, a.x + 3, a.y + 1, 0, nullptr, label.text.c_str(), length, nullptr);
+    }
+    if (previousBrush != nullptr)
+        SelectObject(dc, previousBrush);
+    if (previousPen != nullptr)
+        SelectObject(dc, previousPen);
+    if (pen != nullptr)
+        DeleteObject(pen);
+}
+
 std::int32_t LabelLayer::EscapementOf(double angle) {
     const auto e = static_cast<std::int32_t>(angle * 572.9582790879778);
     return e / 20 * 20;
@@ -256,8 +318,7 @@ bool LabelLayer::TryPlaceLabel(LabelRecord label) {
 }
 
 SIZE LabelLayer::Measure(std::uint32_t fontId, const std::wstring& text) {
-    const LOGFONTW* font = fonts_.FontFor(fontId);
-    if (font == nullptr)
+    if (fonts_.FontFor(fontId) == nullptr)
         return SIZE{0, 0};
-    return renderer_.MeasureText(*font, text);
+    return renderer_.MeasureText(fontId, fonts_, text);
 }

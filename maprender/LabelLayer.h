@@ -10,6 +10,7 @@
 // Labels of the same text and font may be forced in more than once, so the set keeps
 // equal keys side by side (ordered by font id, then text, then arrival).
 
+#include "extcomp/egml/comps/egml/code/egml_pocket/DibSurface.h"
 #include "maprender/ILabelRenderer.h"
 #include "maprender/LabelFontSet.h"
 #include "maprender/LabelRecord.h"
@@ -66,6 +67,11 @@ public:
     void ReprojectLabels(const MapProjection& oldProjection, const MapProjection& newProjection,
                          const LabelBounds& viewPixels);
 
+    // Draws every label into the target's device context: text with a one-pixel halo
+    // (when halo is set) in its own font and escapement, boxed labels in a rounded box or
+    // below their icon.
+    void DrawLabels(IDibSurface& target, bool halo);
+
     const std::vector<LabelRecord>& Labels() const { return labels_; }
     const LabelFontSet& Fonts() const { return fonts_; }
     bool IsDay() const { return day_ != 0; }
@@ -87,6 +93,7 @@ public:
 private:
     void LayoutAlongSegment(LabelRecord& label, LabelPoint p1, LabelPoint p2);
     bool TryPlaceLabel(LabelRecord label);
+    void DrawLabel(HDC dc, const LabelRecord& label, bool halo);
     SIZE Measure(std::uint32_t fontId, const std::wstring& text);
 
     ILabelRenderer& renderer_;

@@ -152,7 +152,8 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 // Refuses (FALSE) a bitmap that is selected into a DC.
 BOOL DeleteObject(HGDIOBJ object);
 // BITMAP (or DIBSECTION for a DIB section when the buffer is large enough) for bitmaps,
-// LOGBRUSH for brushes. With a null buffer answers the size needed; 0 on failure.
+// LOGBRUSH for brushes, LOGFONTW for fonts. With a null buffer answers the size needed;
+// 0 on failure.
 int GetObjectW(HGDIOBJ object, int bufferSize, LPVOID buffer);
 
 // ---------------------------------------------------------------------------
@@ -225,6 +226,8 @@ BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 // Filled with the brush and outlined with the pen, right and bottom excluded.
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// A rectangle with corners rounded by an ellipse of width x height pixels.
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 
 // ---------------------------------------------------------------------------
 // Fonts and text. Faces are found through fontconfig and drawn with FreeType, one bit per
@@ -261,6 +264,21 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 // rectangle's right edge. With DT_CALCRECT nothing is drawn: the rectangle's right and
 // bottom are set to what the text needs. Answers the text's height (0 on failure).
 int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
+
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+
+// Draws the text with the top left of its first character cell at (x, y). A font with an
+// escapement (tenths of a degree, counterclockwise) turns the text around that point. The
+// background mode OPAQUE fills the (turned) text cell in the background colour; ETO_OPAQUE
+// fills the rectangle, ETO_CLIPPED keeps the text inside it. Without dx the characters
+// advance by their own widths, otherwise dx[i] pixels after character i.
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const int* dx);
+// The extent of the whole text (unturned); fit (when given) receives how many characters fit
+// within maxExtent pixels, dx (when given) the extent after each character, count entries.
+BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, int* fit, int* dx,
+                           LPSIZE size);
 
 // ---------------------------------------------------------------------------
 // Hooks for the display backends and tests.

@@ -14,6 +14,7 @@ using platform::gdi::DeviceContext;
 using platform::gdi::FindObject;
 using platform::gdi::GdiBitmap;
 using platform::gdi::GdiBrush;
+using platform::gdi::GdiFont;
 using platform::gdi::GdiObject;
 using platform::gdi::GdiState;
 using platform::gdi::PixelFormat;
@@ -209,6 +210,14 @@ int GetObjectW(HGDIOBJ object, int bufferSize, LPVOID buffer) {
         LOGBRUSH record{static_cast<UINT>(brush->hollow ? BS_NULL : BS_SOLID), brush->colour, 0};
         std::memcpy(buffer, &record, sizeof(record));
         return sizeof(record);
+    }
+    if (auto* font = dynamic_cast<GdiFont*>(found.get())) {
+        if (buffer == nullptr)
+            return sizeof(LOGFONTW);
+        if (bufferSize < static_cast<int>(sizeof(LOGFONTW)))
+            return 0;
+        std::memcpy(buffer, &font->logFont, sizeof(LOGFONTW));
+        return sizeof(LOGFONTW);
     }
     auto* bitmap = dynamic_cast<GdiBitmap*>(found.get());
     if (bitmap == nullptr) {

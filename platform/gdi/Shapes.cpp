@@ -13,6 +13,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -209,6 +210,40 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         cairo_restore(cr);
         canvas.Path(corners, 4, true);
     }
+    canvas.Stroke(target.pen.get());
+    return TRUE;
+}
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
+    Target target;
+    if (!TakeTarget(dc, target))
+        return FALSE;
+    if (right <= left || bottom <= top)
+        return TRUE;
+    Canvas canvas(*target.bitmap, target.origin);
+    if (!canvas.Ok())
+        return FALSE;
+    cairo_t* cr = canvas.Get();
+    // Like Rectangle, the outline runs through the centres of the outermost pixels; each
+    // corner is a quarter of the width x height ellipse, no larger than the rectangle.
+    const double x0 = left + 0.5, y0 = top + 0.5, x1 = right - 0.5, y1 = bottom - 0.5;
+    const double rx = std::min(std::max(width, 0) / 2.0, (x1 - x0) / 2.0);
+    const double ry = std::min(std::max(height, 0) / 2.0, (y1 - y0) / 2.0);
+    constexpr double quarter = 1.5707963267948966;
+    auto corner = [&](double cx, double cy, double from) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx > 0 ? rx : 1e-9, ry > 0 ? ry : 1e-9);
+        cairo_arc(cr, 0.0, 0.0, 1.0, from, from + quarter);
+        cairo_restore(cr);
+    };
+    cairo_new_path(cr);
+    corner(x1 - rx, y0 + ry, -quarter);
+    corner(x1 - rx, y1 - ry, 0.0);
+    corner(x0 + rx, y1 - ry, quarter);
+    corner(x0 + rx, y0 + ry, 2 * quarter);
+    cairo_close_path(cr);
+    canvas.Fill(target.brush.get());
     canvas.Stroke(target.pen.get());
     return TRUE;
 }

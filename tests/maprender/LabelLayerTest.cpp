@@ -12,10 +12,13 @@ namespace {
 // Measures every character 7 pixels wide and the font's height high (10 when unset).
 class FixedWidthRenderer : public ILabelRenderer {
 public:
-    SIZE MeasureText(const LOGFONTW& font, const std::wstring& text) override {
+    SIZE MeasureText(std::uint32_t fontId, const LabelFontSet& fonts,
+                     const std::wstring& text) override {
+        const LOGFONTW& font = *fonts.FontFor(fontId);
         return SIZE{static_cast<LONG>(text.size() * 7), font.lfHeight != 0 ? -font.lfHeight : 10};
     }
-    void FontsChanged() override { ++fontChanges; }
+    void FontsChanged(const LabelFontSet&) override { ++fontChanges; }
+    GdiObjectRef LabelFont(std::uint32_t, std::int32_t, const LabelFontSet&) override { return {}; }
     int fontChanges = 0;
 };
 

@@ -53,9 +53,8 @@ TEST(PrivateFileTest, ADescriptorMakesTheFileTheOwnersAlone) {
 TEST(PrivateFileTest, TheNoLinkFlagRefusesALinkAndOpensAFile) {
     TempDeviceRoot root;
     root.WriteHostFile(L"\\target.txt", "keep");
-    ASSERT_EQ(::symlink(root.HostPath(L"\\target.txt").c_str(),
-                        (root.Root() + "/link.txt").c_str()),
-              0);
+    ASSERT_EQ(
+        ::symlink(root.HostPath(L"\\target.txt").c_str(), (root.Root() + "/link.txt").c_str()), 0);
     HANDLE viaLink = CreateFileW(L"\\link.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     EXPECT_EQ(viaLink, INVALID_HANDLE_VALUE);

@@ -46,6 +46,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool HasSurface() const { return !surface_.IsEmpty(); }
+    // The surface as a GDI target (its memory DC draws into the same pixels); null without
+    // a surface.
+    IDibSurface* Target() { return surface_.IsEmpty() ? nullptr : &*surface_; }
     // A surface of the requested size without a screen behind GetSurface: the batch
     // primitive cannot be made.
     void DropSurface() { withoutSurface_ = true; }
