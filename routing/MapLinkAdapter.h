@@ -1,6 +1,7 @@
 #pragma once
 // How page files and the routing graph reach the map objects behind their links: the map
-// object of a link id, whether the map data can be asked at all, and an object's geometry.
+// object of a link id, whether the map data can be asked at all, an object's geometry and
+// its class.
 // The routing graph provides it over the map data interface.
 
 #include "framework/core/MTModel.h"
@@ -19,6 +20,13 @@ public:
     virtual bool IsAvailable() const = 0;
     // The object's points, replacing those in points; false when the object is unknown.
     virtual bool GetObjectGeometry(std::int32_t objectId, std::vector<GeoPointF>& points) const = 0;
+    // The object's class code (1010 to 1060 and 1400 are roads); false when it is not known,
+    // which is all a map without classes can say.
+    virtual bool GetObjectClass(std::int32_t objectId, std::uint32_t& objectClass) const {
+        (void)objectId;
+        (void)objectClass;
+        return false;
+    }
 };
 
 using MapLinkAdapterPtr = vexo::RefCntPtr<MapLinkAdapter, vexo::MTModel>;

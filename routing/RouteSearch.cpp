@@ -301,12 +301,13 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
             if (restartTop_ >= 0) {
                 top_ = restartTop_;
             }
-            SetNearReference(*startCrossing);
+            ends_->SetTopSection(top_);
             const SearchOutcome seeded =
                 ends_->SeedBackward(*startCrossing, start, *targetCrossing, target);
             if (seeded != SearchOutcome::Seeded) {
                 return static_cast<std::int32_t>(seeded);
             }
+            SetNearReference();
         }
         cache_.target = target;
         forwardTransitions_.clear();
@@ -913,7 +914,7 @@ bool RouteSearch::BestTopMeet() {
     return any;
 }
 
-void RouteSearch::SetNearReference(Crossing& startCrossing) {
+void RouteSearch::SetNearReference() {
     nearUntriggered_ = true;
     nearLimit_ = -1.0f;
     nearPage_ = RecordPos::kNoPage;
@@ -921,15 +922,11 @@ void RouteSearch::SetNearReference(Crossing& startCrossing) {
     if (top_ == 0) {
         return;
     }
-    // The start's counterpart in the top section: the crossing there nearest to the start.
-    GraphPosition position;
-    position.queryPoint = startCrossing.GetCoordinates();
-    position.searchRadius = 100000.0f;
-    position.section = static_cast<std::uint16_t>(top_);
-    position.linkWord = 0xFFFFFFFF;
-    if (graph_->ResolveCrossing(position)) {
-        nearPoint_ = startCrossing.GetCoordinates();
-        nearPage_ = position.crossing.page;
+    // The seeding found the start's counterpart in the top section.
+    const SearchEnds::NearReference& near = ends_->Near();
+    if (near.found) {
+        nearPoint_ = near.point;
+        nearPage_ = near.crossing.page;
     }
 }
 

@@ -16,12 +16,12 @@
 #include "framework/core/RefCntPtr.h"
 #include "navlib/records/CrossingRef.h"
 #include "navlib/records/RouteCalculationParameters.h"
+#include "navlib/records/RoutePointCandidate.h"
 #include "routing/Crossing.h"
 #include "routing/IRouteProgress.h"
 #include "routing/LinkCost.h"
 #include "routing/LinkIterator.h"
 #include "routing/RouteElement.h"
-#include "navlib/records/RoutePointCandidate.h"
 #include "routing/RouteSearchRequest.h"
 #include "routing/RoutingGraph.h"
 #include "routing/RoutingParameters.h"
@@ -156,7 +156,7 @@ private:
     bool BestTopMeet();
     std::uint32_t MapEntryLink(Crossing& lower, Crossing& twin);
     bool NearlyExhausted(std::uint16_t s) const;
-    void SetNearReference(Crossing& startCrossing);
+    void SetNearReference();
     bool CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t b);
     void LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost);
     bool CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <new>
 
@@ -350,6 +351,34 @@ void RoutingGraph::ExpandMergedLink(std::uint32_t mergedId, CrossingRef& positio
 }
 
 int RoutingGraph::ExpandRoute(RouteElements& route) {
+    // A recalculated route often ends like the one before: walk both back from their ends
+    // while the route's links are the ones the previous elements came from, and take the
+    // expanded tail over when it is long enough to be worth it. j is the last previous
+    // element not matched; -1 when the whole previous expansion matched, and then the route's
+    // head may hold links the tail cannot stand for, so nothing is taken over.
+    const std::vector<RouteElement>& previous = expanded_.elements;
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(route.elements.size());
+    const std::ptrdiff_t m = static_cast<std::ptrdiff_t>(previous.size());
+    std::ptrdiff_t i = n - 1;
+    std::ptrdiff_t j = m - 1;
+    std::vector<RouteElement> kept;
+    if (n > 0 && m > 0) {
+        while (i > 0 && j >= 0) {
+            const std::uint32_t id = route.elements[static_cast<std::size_t>(i)].linkId;
+            if (id != previous[static_cast<std::size_t>(j)].mergedLinkId) {
+                break;
+            }
+            while (j >= 0 && previous[static_cast<std::size_t>(j)].mergedLinkId == id) {
+                --j;
+            }
+            --i;
+        }
+        if (j != -1 && m - j >= 6) {
+            kept.assign(previous.begin() + j + 1, previous.end());
+        }
+    }
+    const std::ptrdiff_t reuseFrom = kept.empty() ? -1 : i + 1;
+
     expanded_.elements.clear();
     expanded_.target = route.target;
     int result = 1;
@@ -365,9 +394,14 @@ int RoutingGraph::ExpandRoute(RouteElements& route) {
             running = remembered;
         }
     };
-    for (const RouteElement& element : route.elements) {
+    for (std::ptrdiff_t k = 0; k < n; ++k) {
+        const RouteElement& element = route.elements[static_cast<std::size_t>(k)];
         if (element.linkId == 0xFFFFFFFF) {
             continue;
+        }
+        if (k == reuseFrom) {
+            expanded_.elements.insert(expanded_.elements.end(), kept.begin(), kept.end());
+            break;
         }
         if (IsMergedLinkId(element.linkId)) {
             const float speed =
@@ -815,42 +849,107 @@ bool RoutingGraph::ChangeOverride(const SpeedOverride& entry, bool adding) {
             // Higher sections: the merged links that stand for the object.
             std::vector<std::uint32_t> ids;
             GetObjectLinks(ids, record.objectId);
+            bool anyMerged = false;
+            bool lastFailed = false;
             for (std::uint32_t merged : ids) {
                 if (SectionOfMergedLink(merged) != i || isRemembered(merged)) {
                     continue;
                 }
-                const std::vector<ChainSegment> chain = ExpandLinkChain(merged);
-                if (chain.empty()) {
-                    continue;
-                }
-                GraphPosition query;
-                query.searchRadius = 1000.0f;
-                query.linkWord = merged;
-                query.section = i;
-                std::vector<GeoPointF> shape;
-                if (adapter_ &&
-                    adapter_->GetObjectGeometry(
-                        adapter_->MapObjectIdForLink(chain.front().segmentId), shape) &&
-                    !shape.empty()) {
-                    query.queryPoint = shape.front();
-                } else {
-                    query.queryPoint = point;
-                }
-                CrossingPtr crossing;
-                if (ResolveCrossing(query)) {
-                    crossing = OpenCrossing(query.crossing);
-                }
-                if (!crossing || !LinkWithId(*crossing, merged)) {
-                    crossing = CrossingPtr();
+                anyMerged = true;
+                CrossingPtr crossing = MergedLinkCrossing(merged, i);
+                if (!crossing) {
                     if (!LocateCrossing(crossing, point, merged, i)) {
                         return false;
                     }
                 }
-                if (change(*crossing, merged)) {
+                held = crossing;
+                lastFailed = !change(*crossing, merged);
+                if (!lastFailed) {
                     remember(merged);
+                }
+            }
+            if (anyMerged && !lastFailed) {
+                continue;
+            }
+            // The road keeps its plain id in this section, if it is there at all: near the
+            // held crossing's road, or for the road classes this section carries.
+            const std::uint32_t id = record.objectId;
+            if (!held && !SectionCarriesClass(id, i)) {
+                continue;
+            }
+            if (!held || !LinkWithId(*held, id)) {
+                if (!LocateCrossing(held, point, id, i)) {
+                    continue;
+                }
+            }
+            change(*held, id);
+        }
+    }
+    return true;
+}
+
+CrossingPtr RoutingGraph::MergedLinkCrossing(std::uint32_t mergedId, std::uint16_t section) {
+    const std::vector<ChainSegment> chain = ExpandLinkChain(mergedId);
+    if (chain.empty()) {
+        return CrossingPtr();
+    }
+    const std::uint32_t first = chain.front().segmentId;
+    CrossingPtr crossing;
+    // The chain's first road on the route: its section-0 crossing, climbed by border twins.
+    for (const RouteElement& element : overrideRoute_.elements) {
+        if (element.linkId == first && element.crossing.page != RecordPos::kNoPage) {
+            crossing = OpenCrossing(element.crossing);
+            break;
+        }
+    }
+    if (!crossing || !crossing->IsValid()) {
+        // Otherwise near the ends of the first road's shape, in the section itself.
+        crossing = CrossingPtr();
+        std::vector<GeoPointF> shape;
+        if (adapter_ && adapter_->GetObjectGeometry(adapter_->MapObjectIdForLink(first), shape) &&
+            !shape.empty()) {
+            for (const GeoPointF& end : {shape.front(), shape.back()}) {
+                GraphPosition query;
+                query.queryPoint = end;
+                query.searchRadius = 1000.0f;
+                query.linkWord = mergedId;
+                query.section = section;
+                if (ResolveCrossing(query)) {
+                    crossing = OpenCrossing(query.crossing);
+                    break;
                 }
             }
         }
     }
-    return true;
+    // The crossing, its border twin or the twin's twin, whichever of the section carries it.
+    for (int climb = 0; climb < 3 && crossing && crossing->IsValid(); ++climb) {
+        if (crossing->SectionIndex() == section && LinkWithId(*crossing, mergedId)) {
+            return crossing;
+        }
+        if (crossing->SectionIndex() >= section) {
+            break;
+        }
+        crossing = OpenBorderTwin(*crossing);
+    }
+    return CrossingPtr();
+}
+
+bool RoutingGraph::SectionCarriesClass(std::uint32_t objectId, std::uint16_t section) const {
+    std::uint32_t objectClass = 0;
+    if (!adapter_ || !adapter_->GetObjectClass(static_cast<std::int32_t>(objectId), objectClass)) {
+        return false;
+    }
+    switch (objectClass) {
+    case 1010:
+    case 1020:
+    case 1030:
+    case 1400:
+        return section == 1 || section == 2;
+    case 1040:
+    case 1050:
+    case 1060:
+        return section == 1;
+    default:
+        return false;
+    }
 }

@@ -188,6 +188,11 @@ private:
     RouteElements expanded_;      // the route of the last expansion
     RouteElements overrideRoute_; // a copy of it while an override is added
     bool ChangeOverride(const SpeedOverride& entry, bool adding);
+    // The crossing of the section that carries the merged link: found from its first road on
+    // the route of the last expansion or near that road's shape; null when none is.
+    CrossingPtr MergedLinkCrossing(std::uint32_t mergedId, std::uint16_t section);
+    // Whether the road classes of the object keep their plain ids in the section.
+    bool SectionCarriesClass(std::uint32_t objectId, std::uint16_t section) const;
     std::int32_t objectToSegmentState_ = 3;
     IndexFile objectToSegment_;
     std::uint16_t count_ = 0;

@@ -2,6 +2,7 @@
 
 #include "framework/geo/GeoMath.h"
 #include "routing/Crossing.h"
+#include "routing/GraphPosition.h"
 #include "routing/LinkIterator.h"
 #include "routing/RoutingGraph.h"
 
@@ -308,6 +309,8 @@ SearchOutcome SearchEnds::SeedBackward(Crossing& startCrossing, const RoutePoint
         }
     }
 
+    ResolveNearReference(startCrossing, start);
+
     // The target's ends seed the backward search.
     if (target.objectId == kNoObject) {
         return Seed(targetCrossing.GetRef(), targetCrossing.GetNumber(), CrossingMark::kNoLink,
@@ -488,4 +491,67 @@ std::set<SearchEnds::AreaKey> SearchEnds::CollectEndArea(Crossing& end) const {
         work.erase(key);
     }
     return area;
+}
+
+void SearchEnds::SetTopSection(std::int32_t top) {
+    top_ = std::clamp<std::int32_t>(top, 0, SearchStores::kSections - 1);
+}
+
+std::uint32_t SearchEnds::CounterpartLink(Crossing& startCrossing,
+                                          const RoutePointCandidate& start) {
+    if (top_ == 0) {
+        return start.objectId;
+    }
+    // The same place in the top section: the start crossing's border twin, climbed once more
+    // for section 2, or else that of the start link's far crossing.
+    auto climb = [&](const Crossing& from) {
+        CrossingPtr at = graph_.OpenBorderTwin(from);
+        while (at && at->IsValid() && at->SectionIndex() < top_) {
+            at = graph_.OpenBorderTwin(*at);
+        }
+        return at && at->IsValid() && at->SectionIndex() == top_ ? at : CrossingPtr();
+    };
+    CrossingPtr twin = climb(startCrossing);
+    if (!twin && start.objectId != kNoObject) {
+        for (LinkIteratorPtr it = graph_.OpenAllLinks(startCrossing, 0, 0); it && it->IsValid();
+             it->Next()) {
+            if (it->GetLinkId() == start.objectId) {
+                if (CrossingPtr far = graph_.OpenCrossing(it->GetTargetRef())) {
+                    twin = climb(*far);
+                }
+                break;
+            }
+        }
+    }
+    if (!twin) {
+        return kNoCounterpart;
+    }
+    std::uint32_t id = kNoCounterpart;
+    for (LinkIteratorPtr it = graph_.OpenAllLinks(*twin, 0, 0); it && it->IsValid(); it->Next()) {
+        id = it->GetLinkId();
+        if (top_ == 2) {
+            break; // the first link's id in section 2, the last one's in section 1
+        }
+    }
+    return id;
+}
+
+void SearchEnds::ResolveNearReference(Crossing& startCrossing, const RoutePointCandidate& start) {
+    near_ = NearReference{};
+    GraphPosition position;
+    position.queryPoint = startCrossing.GetCoordinates();
+    position.searchRadius = 100000.0f;
+    position.section = static_cast<std::uint16_t>(top_);
+    position.linkWord = CounterpartLink(startCrossing, start);
+    if (position.linkWord == kNoCounterpart) {
+        // Without a reference the top run could never stop on its own and would always
+        // start again one section lower; a start away from the main roads takes the top
+        // section's crossing nearest to it instead.
+        position.linkWord = 0xFFFFFFFF;
+    }
+    if (graph_.ResolveCrossing(position)) {
+        near_.found = true;
+        near_.point = startCrossing.GetCoordinates();
+        near_.crossing = position.crossing;
+    }
 }

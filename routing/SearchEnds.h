@@ -9,10 +9,11 @@
 // C when against (never with the start flag). The backward search reaches the target: F is
 // used when l may be travelled against, C when along.
 
+#include "framework/geo/GeoPointF.h"
 #include "navlib/records/CrossingRef.h"
+#include "navlib/records/RoutePointCandidate.h"
 #include "routing/CrossingTable.h"
 #include "routing/LinkCost.h"
-#include "navlib/records/RoutePointCandidate.h"
 #include "routing/SearchOutcome.h"
 #include "routing/SearchQueue.h"
 
@@ -80,6 +81,24 @@ public:
     // The outcome for an end link refused by its direction code, by its road class.
     static SearchOutcome EndLinkRefusal(std::uint32_t costClass, bool isStart);
 
+    // The top section the backward seeding resolves the near reference in (0 to 2).
+    void SetTopSection(std::int32_t top);
+    // Where the backward search in the top section first passes the start: the crossing of
+    // the start's counterpart there, found near the start crossing, or without a counterpart
+    // the top section's crossing nearest to it. Set by SeedBackward.
+    struct NearReference {
+        bool found = false;
+        GeoPointF point{0.0f, 0.0f}; // the start crossing's coordinates
+        CrossingRef crossing{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
+    };
+    const NearReference& Near() const { return near_; }
+    // The link the near reference is resolved with: the start's link in section 0; in a
+    // higher section a link of the border twin of the start crossing (or else of the start
+    // link's far crossing), the last one in section 1, the first in section 2; kNoCounterpart
+    // when neither crossing reaches that section.
+    static constexpr std::uint32_t kNoCounterpart = 0xFFFFFFFE;
+    std::uint32_t CounterpartLink(Crossing& startCrossing, const RoutePointCandidate& start);
+
     const EndLink& StartLink() const { return startLink_; }
     const EndLink& TargetLink() const { return targetLink_; }
 
@@ -96,6 +115,7 @@ private:
     bool Closed(const LinkIterator& link, std::uint32_t direction) const;
     // Gives a seeded end the start bit too (start and target on one link).
     void MarkAsStart(std::uint16_t section, std::int32_t number);
+    void ResolveNearReference(Crossing& startCrossing, const RoutePointCandidate& start);
 
     RoutingGraph& graph_;
     const LinkCost& cost_;
@@ -105,4 +125,6 @@ private:
     bool startFlag_;
     EndLink startLink_;
     EndLink targetLink_;
+    std::int32_t top_ = 0;
+    NearReference near_;
 };

@@ -3,6 +3,7 @@
 #include "routing/Crossing.h"
 #include "routing/LinkIterator.h"
 #include "tests/support/routing/RouteGraphFixture.h"
+#include "tests/support/routing/SectionedGridFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -349,5 +350,74 @@ TEST(SearchEndsTest, AFullQueueOrTableEndsTheSeedingWithTheTableOutcome) {
         CrossingPtr c = s.fixture.Open(kC);
         EXPECT_EQ(s.ends->SeedForward(*c, OnEndLink(30), OnEndLink(90)), SearchOutcome::TableFull);
         EXPECT_TRUE(s.stores.queues[0].IsEmpty());
+    }
+}
+
+TEST(SearchEndsTest, TheNearReferenceIsTheStartsCounterpartInTheTopSection) {
+    // A 9 x 9 grid; section 1 holds rows and columns 0, 4 and 8, their crossings border
+    // crossings of section 0.
+    SectionedGridOptions options;
+    options.n = 9;
+    options.oneWayPercent = 0;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    RoutingGraph& graph = grid.graph;
+    RoutingParameters parameters;
+    LinkCost cost(parameters, true);
+    auto stores = std::make_unique<SearchStores>();
+    SearchEnds ends(graph, cost, 0.0f, *stores, 1, false);
+    auto linkBetween = [&](int from, int to) {
+        CrossingPtr at = graph.OpenCrossing(grid.Ref(from));
+        for (LinkIteratorPtr it = graph.OpenAllLinks(*at, 0, 0); it && it->IsValid(); it->Next()) {
+            if (it->GetTargetRef().Position() == grid.Ref(to).Position()) {
+                return it->GetLinkId();
+            }
+        }
+        ADD_FAILURE() << "no road " << from << "-" << to;
+        return 0u;
+    };
+    // The section-1 crossing at row 0, column 0 of the grid.
+    CrossingPtr corner = graph.OpenBorderTwin(*graph.OpenCrossing(grid.Ref(0)));
+    ASSERT_TRUE(corner);
+    const CrossingRef cornerRef = corner->GetRef();
+
+    struct Case {
+        const char* name;
+        int top;
+        int from; // the start crossing
+        int to;   // the start link's far crossing
+        bool counterpart;
+        bool atCorner; // found at the corner of section 1, else at the start crossing itself
+    };
+    const Case cases[] = {
+        {"section 0: the start link's own crossing", 0, 1, 2, true, false},
+        {"the start crossing's twin", 1, 0, 1, true, true},
+        {"the twin of the start link's far crossing", 1, 1, 0, true, true},
+        // Neither crossing of the start link reaches section 1: the crossing there nearest
+        // to the start crossing.
+        {"no counterpart", 1, 1, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoutePointCandidate start;
+        start.objectId = linkBetween(c.from, c.to);
+        start.distanceAlong = 10.0f;
+        start.referencePoint = grid.Point(c.from);
+        RoutePointCandidate target;
+        target.objectId = 0xFFFFFFFF;
+        CrossingPtr startCrossing = graph.OpenCrossing(grid.Ref(c.from));
+        CrossingPtr targetCrossing = graph.OpenCrossing(grid.Ref(80));
+        ends.SetTopSection(c.top);
+        ASSERT_EQ(ends.SeedBackward(*startCrossing, start, *targetCrossing, target),
+                  SearchOutcome::Seeded);
+        EXPECT_EQ(ends.CounterpartLink(*startCrossing, start) != SearchEnds::kNoCounterpart,
+                  c.counterpart);
+        const SearchEnds::NearReference& near = ends.Near();
+        ASSERT_TRUE(near.found);
+        EXPECT_EQ(near.point.x, grid.Point(c.from).x);
+        EXPECT_EQ(near.point.y, grid.Point(c.from).y);
+        const CrossingRef expected = c.atCorner ? cornerRef : grid.Ref(c.from);
+        EXPECT_EQ(near.crossing.section, expected.section);
+        EXPECT_EQ(near.crossing.Position(), expected.Position());
     }
 }
