@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -136,6 +137,28 @@ private:
     bool sound_ = true;
 };
 
+// Counts the matched fixes a GPS receiver fires.
+class MatchedFixCounter {
+public:
+    explicit MatchedFixCounter(GpsReceiver& receiver) : receiver_(receiver) {
+        receiver_.positionEvent.connect(this, &MatchedFixCounter::OnPosition);
+    }
+    ~MatchedFixCounter() { receiver_.positionEvent.disconnect(this); }
+    MatchedFixCounter(const MatchedFixCounter&) = delete;
+    MatchedFixCounter& operator=(const MatchedFixCounter&) = delete;
+    void OnPosition(const GPSPosition* p) {
+        if (p->matchFlag != 0) {
+            ++matched;
+        }
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+    std::atomic<std::size_t> matched{0};
+
+private:
+    GpsReceiver& receiver_;
+    vexo::ConnectionList connections_;
+};
+
 // Records the progress a calculation reports; can ask it to stop.
 class RecordingProgress : public IRouteProgress {
 public:
@@ -194,8 +217,8 @@ protected:
             const int steps = static_cast<int>(metres / 10.0);
             for (int k = 0; k < steps; ++k) {
                 const double t = static_cast<double>(k) / steps;
-                fixes.push_back(DriveFix{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 36.0, course,
-                                         second++});
+                fixes.push_back(
+                    DriveFix{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 36.0, course, second++});
             }
         }
         root.WriteHostFile(kDrive, NmeaDriveWriter::Drive(fixes));
@@ -317,8 +340,8 @@ TEST_F(OnboardServerImplTest, RoutesFromAPositionToADestinationAndThroughSeveral
     RecordingProgress via;
     std::uint32_t value = 99;
     RouteResult through(RouteResult::kNoRoute);
-    server->CalculateRoute(through, At(kMainWest), {Point(kChurchWest), Point(kMainEast)}, 1,
-                           value, &via, 1);
+    server->CalculateRoute(through, At(kMainWest), {Point(kChurchWest), Point(kMainEast)}, 1, value,
+                           &via, 1);
     ASSERT_EQ(through.code, RouteResult::kCalculated);
     EXPECT_GT(through.length, toEast.length + 1000);
     // The search's own progress, scaled into each half: the first leg ends at 50, the second at
@@ -370,12 +393,16 @@ TEST_F(OnboardServerImplTest, AReplayedDriveFiresPositionsAdvicesAndARecalculati
     WriteDrive({GeoPointF{13.41f, 52.5098f}, kMillLane, GeoPointF{13.4140f, 52.50f}});
     GpsReceiverPtr receiver;
     server->GetGPSReceiver(receiver);
+    MatchedFixCounter fixes(*receiver);
     EXPECT_EQ(receiver->setMode(2), GpsReceiver::kSuccess);
     EXPECT_EQ(receiver->openReplayFile(kDrive), GpsReceiver::kSuccess);
     EXPECT_EQ(receiver->setReplayRate(0.0f), GpsReceiver::kSuccess);
     ASSERT_TRUE(recorder.WaitFor("finished", 1));
     ASSERT_TRUE(recorder.WaitFor("position", driveFixes / 2));
     receiver->stop();
+    // One position per matched fix, once the server has handled what it was given.
+    EXPECT_TRUE(recorder.WaitFor("position", fixes.matched.load()));
+    EXPECT_EQ(recorder.Count("position"), fixes.matched.load());
 
     const std::vector<std::string> order = recorder.Order();
     const auto started = std::find(order.begin(), order.end(), "started");
@@ -386,7 +413,6 @@ TEST_F(OnboardServerImplTest, AReplayedDriveFiresPositionsAdvicesAndARecalculati
     const auto finished = std::find(started, order.end(), "finished");
     ASSERT_NE(finished, order.end());
     EXPECT_NE(std::find(started, finished, "route"), finished);
-    EXPECT_LE(recorder.Count("position"), driveFixes);
     EXPECT_TRUE(recorder.AllOnOneWorkerThread());
     server->GetCurrentPosition(current);
     EXPECT_TRUE(current);
