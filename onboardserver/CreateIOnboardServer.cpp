@@ -4,7 +4,8 @@
 
 #include <new>
 
-OnboardServerPtr CreateIOnboardServer(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
+OnboardServerPtr
+CreateIOnboardServer(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
                      const vexo::RefCntPtr<IDatasets, vexo::MTModel>& datasets) {
     auto* server = new (std::nothrow) OnboardServerImpl(engine, datasets);
     if (server == nullptr) {

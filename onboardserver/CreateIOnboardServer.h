@@ -11,5 +11,6 @@
 
 // Empty, with the thread's error record set, when the datasets are empty or a module or the
 // worker thread cannot be made.
-OnboardServerPtr CreateIOnboardServer(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
+OnboardServerPtr
+CreateIOnboardServer(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
                      const vexo::RefCntPtr<IDatasets, vexo::MTModel>& datasets);

@@ -51,8 +51,8 @@ private:
     std::size_t legs_ = 1;
 };
 
-OnboardServerImpl::OnboardServerImpl(
-    const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine, const MapDatasetPtr& datasets)
+OnboardServerImpl::OnboardServerImpl(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
+                                     const MapDatasetPtr& datasets)
     : engine_(engine), datasets_(datasets) {}
 
 OnboardServerImpl::~OnboardServerImpl() {
@@ -99,8 +99,8 @@ bool OnboardServerImpl::Start() {
         OnboardServerError::Report(OnboardServerError::OutOfMemory);
         return false;
     }
-    worker_.thread = CreateThread(nullptr, 0, &OnboardServerImpl::WorkerMain, this, 0,
-                                  &worker_.threadId);
+    worker_.thread =
+        CreateThread(nullptr, 0, &OnboardServerImpl::WorkerMain, this, 0, &worker_.threadId);
     if (worker_.thread == nullptr) {
         OnboardServerError::Report(OnboardServerError::OutOfMemory);
         return false;
@@ -113,8 +113,7 @@ bool OnboardServerImpl::Start() {
 
 std::wstring OnboardServerImpl::ConfigurationPath() const {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kConfigurationKey, 0, KEY_READ, &key) ==
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kConfigurationKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
         wchar_t buffer[MAX_PATH] = {};
         DWORD type = 0;
         DWORD size = sizeof buffer - sizeof(wchar_t);
@@ -312,8 +311,7 @@ RouteResult OnboardServerImpl::Calculate(const GeoPointF& from,
             return RouteResult(outcome);
         }
         RouteElementsPtr part = search_->GetRoute();
-        block->elements.insert(block->elements.end(), part->elements.begin(),
-                               part->elements.end());
+        block->elements.insert(block->elements.end(), part->elements.begin(), part->elements.end());
         length += search_->GetTotalLength();
         hours += search_->GetTotalHours();
         progress.SetProgress(100);
@@ -348,7 +346,7 @@ void OnboardServerImpl::Activate(const RouteResult& result, const std::vector<Ge
         collisions_.clear();
         ignored_.clear();
     }
-    Job job{Job::NewRoute, GPSPosition(), 0, {}};
+    Job job{Job::NewRoute, GPSPosition(), 0, {}, result};
     Post(std::move(job));
 }
 
@@ -428,7 +426,7 @@ void OnboardServerImpl::GetAdvices(AdvicePtr& out, IRouteProgress* observer, std
 
 std::int32_t OnboardServerImpl::SetTMCRouteMode(std::int32_t mode) {
     CriticalSectionGuard guard(lock_);
-    tmcMode_ = mode;
+    tmcMode_.store(mode);
     if (mode == 0) {
         collisions_.clear();
     }
@@ -469,7 +467,9 @@ void OnboardServerImpl::OnReceiverPosition(const GPSPosition* position) {
 }
 
 void OnboardServerImpl::OnMessageAdded(const DecodedTMCMessage* message) {
-    if (message == nullptr) {
+    // With the route checks off, messages that arrive are not checked, even when the checks
+    // are on again by the time the worker thread would reach them.
+    if (message == nullptr || tmcMode_.load() == 0) {
         return;
     }
     Job job{Job::MessageOnRoute, GPSPosition(), message->GetId(), {}};
@@ -508,7 +508,7 @@ void OnboardServerImpl::RunWorker() {
             if (stopping_.load()) {
                 return;
             }
-            Job job{Job::NewRoute, GPSPosition(), 0, {}};
+            Job job{Job::NewRoute, GPSPosition(), 0, {}, RouteResult(RouteResult::kNoRoute)};
             {
                 CriticalSectionGuard guard(queueLock_);
                 if (queue_.empty()) {
@@ -525,15 +525,9 @@ void OnboardServerImpl::RunWorker() {
                     HandlePosition(job.position);
                 }
                 break;
-            case Job::NewRoute: {
-                RouteResult route(RouteResult::kNoRoute);
-                {
-                    CriticalSectionGuard guard(lock_);
-                    route = route_;
-                }
-                newRouteEvent.emit(&route);
+            case Job::NewRoute:
+                newRouteEvent.emit(&job.route);
                 break;
-            }
             case Job::MessageOnRoute:
             case Job::MessageGone:
                 HandleMessage(job);
@@ -555,22 +549,7 @@ void OnboardServerImpl::HandlePosition(const GPSPosition& position) {
             advice = announcer_->update(position.matchedA);
         }
         if (!steps_.steps.empty()) {
-            // Distance to the nearest line of the route: element starts to the next start (or
-            // the target), or the element's shape where the map gave one.
-            double nearest = std::numeric_limits<double>::max();
-            for (std::size_t i = 0; i < steps_.steps.size(); ++i) {
-                std::vector<GeoPointF> line = steps_.steps[i].shape;
-                if (line.size() < 2) {
-                    line = {steps_.steps[i].start, i + 1 < steps_.steps.size()
-                                                       ? steps_.steps[i + 1].start
-                                                       : steps_.target};
-                }
-                for (std::size_t j = 1; j < line.size(); ++j) {
-                    const GeoPointF p = ProjectPointOnSegment(position.matchedA, line[j - 1],
-                                                              line[j]);
-                    nearest = std::min(nearest, FlatDistance(position.matchedA, p.x, p.y));
-                }
-            }
+            const double nearest = DistanceToRoute(position.matchedA);
             leftRoute = nearest > kOffRouteDistance;
         }
     }
@@ -614,11 +593,35 @@ void OnboardServerImpl::Recalculate(const GeoPointF& from) {
     recalculationFinishedEvent.emit();
 }
 
-bool OnboardServerImpl::OnRoute(const std::vector<std::uint32_t>& links) {
-    for (const RouteStep& step : steps_.steps) {
-        for (std::uint32_t link : links) {
-            // Both directions of a road share its id but the lowest bit.
-            if ((step.linkId & ~1u) == (link & ~1u)) {
+double OnboardServerImpl::DistanceToRoute(const GeoPointF& point) const {
+    // The lines of the route: each element's shape, or its start to the next start (or the
+    // target) where the map gave none.
+    double nearest = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < steps_.steps.size(); ++i) {
+        std::vector<GeoPointF> line = steps_.steps[i].shape;
+        if (line.size() < 2) {
+            line = {steps_.steps[i].start,
+                    i + 1 < steps_.steps.size() ? steps_.steps[i + 1].start : steps_.target};
+        }
+        for (std::size_t j = 1; j < line.size(); ++j) {
+            const GeoPointF p = ProjectPointOnSegment(point, line[j - 1], line[j]);
+            nearest = std::min(nearest, FlatDistance(point, p.x, p.y));
+        }
+    }
+    return nearest;
+}
+
+bool OnboardServerImpl::OnRoute(const std::vector<std::uint32_t>& roads) {
+    // A road lies along the route where two of its points lie on the route's lines: a road
+    // that only crosses the route or meets it at a junction touches it at one point.
+    for (std::uint32_t id : roads) {
+        RoadObject road;
+        if (!roads_->GetRoad(static_cast<std::int32_t>(id), road)) {
+            continue;
+        }
+        int touching = 0;
+        for (const GeoPointF& point : road.points) {
+            if (DistanceToRoute(point) <= kOnRouteDistance && ++touching == 2) {
                 return true;
             }
         }
@@ -631,7 +634,7 @@ void OnboardServerImpl::HandleMessage(const Job& job) {
     {
         CriticalSectionGuard guard(lock_);
         if (job.kind == Job::MessageOnRoute) {
-            fire = tmcMode_ != 0 && ignored_.count(job.messageId) == 0 && OnRoute(job.links) &&
+            fire = ignored_.count(job.messageId) == 0 && OnRoute(job.links) &&
                    collisions_.insert(job.messageId).second;
         } else {
             ignored_.erase(job.messageId);

@@ -45,6 +45,9 @@ public:
     // A matched position further than this from every line of the active route (metres) has
     // left the route.
     static constexpr double kOffRouteDistance = 50.0;
+    // A traffic message's road with two points this close to the route's lines (metres) lies
+    // along the route.
+    static constexpr double kOnRouteDistance = 20.0;
 
     OnboardServerImpl(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
                       const MapDatasetPtr& datasets);
@@ -97,7 +100,8 @@ private:
         enum Kind { Position, NewRoute, MessageOnRoute, MessageGone } kind;
         GPSPosition position;
         std::uint32_t messageId = 0;
-        std::vector<std::uint32_t> links;
+        std::vector<std::uint32_t> links;         // the map objects of a message's location
+        RouteResult route{RouteResult::kNoRoute}; // of a new route
     };
     class Cancelling;
 
@@ -113,7 +117,10 @@ private:
                           IRouteProgress* observer);
     // Makes the result the active route (server lock) and posts its new-route event.
     void Activate(const RouteResult& result, const std::vector<GeoPointF>& targets);
-    bool OnRoute(const std::vector<std::uint32_t>& links);
+    // Metres from the point to the nearest line of the active route (server lock).
+    double DistanceToRoute(const GeoPointF& point) const;
+    // Whether one of the map's roads lies along the active route (server lock).
+    bool OnRoute(const std::vector<std::uint32_t>& roads);
     static GeoPointF PositionOf(const GPSPosition& position);
     void Scan();
 
@@ -144,9 +151,9 @@ private:
     std::unique_ptr<AdviceAnnouncer> announcer_;
     GPSPosition lastMatched_;
     bool matched_ = false;
-    std::int32_t tmcMode_ = 0;
-    std::set<std::uint32_t> collisions_; // messages reported on the route
-    std::set<std::uint32_t> ignored_;    // messages the driver rejected
+    std::atomic<std::int32_t> tmcMode_{0}; // read on the store's threads
+    std::set<std::uint32_t> collisions_;   // messages reported on the route
+    std::set<std::uint32_t> ignored_;      // messages the driver rejected
 
     // Calculations are serialised: the search holds one backward tree.
     CountedCriticalSection searchLock_;

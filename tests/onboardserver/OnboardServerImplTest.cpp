@@ -82,9 +82,7 @@ public:
 
     void OnPosition(const GPSPosition* p) { Note("position", p->matchFlag != 0); }
     void OnRoute(const RouteResult* r) {
-        Note("route", r->code == RouteResult::kCalculated);
-        std::lock_guard<std::mutex> lock(mutex_);
-        routeLengths_.push_back(r->length);
+        Note("route", r->code == RouteResult::kCalculated, r->length);
     }
     void OnAdvice(AdvicePtr a) { Note("advice", a && a->getFlag()); }
     void OnStarted(Onboard::IOnboardServer::RecalculationStart s) {
@@ -116,8 +114,11 @@ public:
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
 private:
-    void Note(const char* what, bool sound) {
+    void Note(const char* what, bool sound, std::int32_t routeLength = -1) {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (routeLength >= 0) {
+            routeLengths_.push_back(routeLength);
+        }
         order_.push_back(what);
         threads_.insert(GetCurrentThreadId());
         sound_ = sound_ && sound;
