@@ -5,6 +5,7 @@
 #include "mapdata/index/CollatedCompare.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 void CandidateClasses::Clear() {
@@ -17,6 +18,9 @@ void CandidateClasses::Clear() {
     passes_.clear();
     pass_ = 0;
     at_ = 0;
+    index_ = nullptr;
+    heap_.clear();
+    heapReady_ = false;
 }
 
 void CandidateClasses::Fill(SearchRequest& request, const std::vector<NameEntry>& entries,
@@ -53,10 +57,12 @@ void CandidateClasses::Fill(SearchRequest& request, const std::vector<NameEntry>
     }
 }
 
-void CandidateClasses::Classify(SearchRequest& request, const std::vector<NameEntry>& entries) {
+void CandidateClasses::Classify(SearchRequest& request, const std::vector<NameEntry>& entries,
+                                const PrefixIndex* index) {
     // The same tests as Fill, in the same order, run as the candidates are taken out.
     Clear();
     entries_ = &entries;
+    index_ = index != nullptr && index->Covers(entries) ? index : nullptr;
     typed_.emplace(request);
     passes_.push_back({Test::Prefix, 0, false, false});
     const std::uint32_t mode = request.scope.matchMode;
@@ -75,11 +81,61 @@ void CandidateClasses::Classify(SearchRequest& request, const std::vector<NameEn
         passes_.push_back({Test::Inner, 2, false, !didFold});
 }
 
+bool CandidateClasses::FetchIndexed(const Pass& pass, const SearchRequest& request) const {
+    if (!heapReady_) {
+        bool rising = false;
+        const auto [first, last] = pass.test == Test::Prefix
+                                       ? index_->Find(request.name, rising)
+                                       : index_->FindVariants(request.name, rising);
+        // Positions already in ascending order are taken as they stand, else smallest
+        // first through a heap.
+        rising_ = rising;
+        next_ = first;
+        last_ = last;
+        if (!rising) {
+            heap_.assign(first, last);
+            std::make_heap(heap_.begin(), heap_.end(), std::greater<std::uint32_t>());
+        }
+        heapReady_ = true;
+    }
+    std::deque<const NameEntry*>& into = pass.target == 0 ? a_ : pass.target == 1 ? b_ : c_;
+    for (;;) {
+        std::uint32_t position = 0;
+        if (rising_) {
+            if (next_ == last_)
+                return false;
+            position = *next_++;
+        } else {
+            if (heap_.empty())
+                return false;
+            std::pop_heap(heap_.begin(), heap_.end(), std::greater<std::uint32_t>());
+            position = heap_.back();
+            heap_.pop_back();
+        }
+        const NameEntry& e = (*entries_)[position];
+        const bool match =
+            pass.test == Test::Prefix ? MatchesPrefix(request, e) : MatchesVariant(request, e);
+        if (match) {
+            into.push_back(&e);
+            return true;
+        }
+    }
+}
+
 bool CandidateClasses::FetchOne() const {
     while (entries_ != nullptr && pass_ < passes_.size()) {
         const Pass& p = passes_[pass_];
         const SearchRequest& request = p.folded ? *folded_ : *typed_;
         std::deque<const NameEntry*>& into = p.target == 0 ? a_ : p.target == 1 ? b_ : c_;
+        // An empty text matches every entry (and no variant): taken in order without the
+        // index.
+        if (index_ != nullptr && p.test != Test::Inner && !request.name.empty()) {
+            if (FetchIndexed(p, request))
+                return true;
+            ++pass_;
+            heapReady_ = false;
+            continue;
+        }
         while (at_ < entries_->size()) {
             const NameEntry& e = (*entries_)[at_++];
             const bool match = p.test == Test::Prefix ? MatchesPrefix(request, e)

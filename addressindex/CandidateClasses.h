@@ -7,6 +7,7 @@
 // out, so a search that shows the first screen of results tests only as many entries as
 // it needs.
 
+#include "addressindex/PrefixIndex.h"
 #include "mapdata/address/NameEntry.h"
 #include "mapdata/address/SearchRequest.h"
 
@@ -24,7 +25,9 @@ public:
     // prefix matches of that form into A too (B then stays empty), else the variant
     // matches into B; with mode 2 the inner matches into C. The request's text is as it
     // was afterwards.
-    void Classify(SearchRequest& request, const std::vector<NameEntry>& entries);
+    // With an index over the entries, the prefix matches are found through it.
+    void Classify(SearchRequest& request, const std::vector<NameEntry>& entries,
+                  const PrefixIndex* index = nullptr);
     // The same matches in one list (A), then ordered nearest first; entries without a
     // distance come after those with one.
     void ClassifyNearestFirst(SearchRequest& request, const std::vector<NameEntry>& entries);
@@ -54,6 +57,9 @@ private:
     // at the end.
     bool FetchOne() const;
     void FetchAll() const;
+    // The next prefix or variant match of the current pass through the index; false at
+    // its end.
+    bool FetchIndexed(const Pass& pass, const SearchRequest& request) const;
     bool Pending(int target) const;
 
     void Fill(SearchRequest& request, const std::vector<NameEntry>& entries,
@@ -71,4 +77,11 @@ private:
     std::vector<Pass> passes_;
     mutable std::size_t pass_ = 0;
     mutable std::size_t at_ = 0;
+    const PrefixIndex* index_ = nullptr;
+    // The positions of the current indexed pass still to take, smallest first (a heap).
+    mutable std::vector<std::uint32_t> heap_;
+    mutable bool heapReady_ = false;
+    mutable bool rising_ = false; // the positions are taken from next_ to last_ instead
+    mutable const std::uint32_t* next_ = nullptr;
+    mutable const std::uint32_t* last_ = nullptr;
 };

@@ -72,6 +72,24 @@ bool PassesFilters(const SearchRequest& request, const NameEntry& entry) {
     return TypePasses(request.scope, entry.typeCode);
 }
 
+std::string FoldedForPrefix(const std::wstring& name) {
+    std::string folded(name.size(), '\0');
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        folded[i] = static_cast<char>(Fold(name[i]));
+    }
+    return folded;
+}
+
+std::string VariantForm(const std::wstring& name) {
+    std::string form;
+    form.reserve(name.size());
+    VariantWalk walk(name, 0);
+    for (std::uint8_t c = walk.Next(); c != 0; c = walk.Next()) {
+        form.push_back(static_cast<char>(c));
+    }
+    return form;
+}
+
 bool VariantFitsAt(const std::wstring& name, std::size_t start, const std::wstring& text) {
     if (start > name.size()) {
         return false;

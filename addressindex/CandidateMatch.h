@@ -29,6 +29,16 @@ bool MatchesPrefix(const SearchRequest& request, const NameEntry& entry);
 bool MatchesVariant(const SearchRequest& request, const NameEntry& entry);
 bool MatchesInner(const SearchRequest& request, bool excludeStarts, const NameEntry& entry);
 
+// The name as the prefix test compares it: each character folded to its case- and
+// accent-blind byte; a name begins with a text exactly when its folded form begins with the
+// text's.
+std::string FoldedForPrefix(const std::wstring& name);
+
+// The name as the spelling-variant test compares it: folded, an E after A, O or U and an
+// S after an S left out; a name begins with a text in this way exactly when its form
+// begins with the text's.
+std::string VariantForm(const std::wstring& name);
+
 // The spelling-variant comparison: whether text fits name from character position
 // start on.
 bool VariantFitsAt(const std::wstring& name, std::size_t start, const std::wstring& text);

@@ -35,6 +35,7 @@ std::shared_ptr<const StreetSet> PoiNameSource::RefreshCandidates(StreetIndexMod
     set.poiValid = 1;
     set.country = country;
     SortPoiCandidates(set.streets);
+    set.IndexPrefixes();
     return module.ShareStreetSet();
 }
 
@@ -46,7 +47,7 @@ PoiNameSource::PoiNameSource(StreetIndexModule* module, const RecordIterator& fi
     }
     streets_ = RefreshCandidates(*module, first, request, country);
     SearchRequest classifying = request;
-    classes_.Classify(classifying, streets_->streets);
+    classes_.Classify(classifying, streets_->streets, &streets_->prefixes);
     Next();
 }
 

@@ -36,6 +36,7 @@ std::shared_ptr<const StreetSet> RectStreetSource::RefreshCandidates(StreetIndex
         set.aroundPoint = around;
     }
     SortCandidates(set.streets);
+    set.IndexPrefixes();
     return module.ShareStreetSet();
 }
 
@@ -49,7 +50,7 @@ RectStreetSource::RectStreetSource(StreetIndexModule* module, const SearchReques
     if (request.scope.flags[SearchScope::kFlagNearestFirst] != 0) {
         classes_.ClassifyNearestFirst(classifying, streets_->streets);
     } else {
-        classes_.Classify(classifying, streets_->streets);
+        classes_.Classify(classifying, streets_->streets, &streets_->prefixes);
     }
     Next();
 }

@@ -17,7 +17,7 @@ StreetNameSource::StreetNameSource(StreetIndexModule* module, const SearchReques
     if (request.scope.flags[SearchScope::kFlagNearestFirst] != 0) {
         classes_.ClassifyNearestFirst(classifying, streets_->streets);
     } else {
-        classes_.Classify(classifying, streets_->streets);
+        classes_.Classify(classifying, streets_->streets, &streets_->prefixes);
     }
     Next();
 }

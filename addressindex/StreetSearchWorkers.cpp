@@ -166,6 +166,7 @@ bool StreetSearchWorkers::PrepareCity(std::unique_ptr<SearchRequest>& request, s
                 module_.GetExStreetIndex().LoadExStreetRecord(cityId, set);
             }
             SortCandidates(set.streets);
+            set.IndexPrefixes();
         } else {
             dataset->GetAreaChain(cityId, request->areaIds);
             request->areaIds.push_back(cityId);

@@ -3,6 +3,7 @@
 // "ExStreet.stre" (or the candidates gathered for a rectangle), with the rectangle they
 // were loaded for and the range of their ids.
 
+#include "addressindex/PrefixIndex.h"
 #include "framework/geo/GeoRect.h"
 #include "mapdata/address/NameEntry.h"
 
@@ -19,6 +20,7 @@ struct StreetSet {
     std::uint8_t aroundPoint = 0; // copy of the gathering request's around-point flag
     std::uint8_t poiValid = 0;    // the streets are gathered global points of interest
     std::uint16_t country = 0;    // the country of those points of interest
+    PrefixIndex prefixes;         // over the streets once they are sorted
 
     // Empties the list, releasing its storage, and zeroes the rectangle and the flags.
     void Clear() {
@@ -29,5 +31,8 @@ struct StreetSet {
         aroundPoint = 0;
         poiValid = 0;
         country = 0;
+        prefixes.Clear();
     }
+    // Sorted streets get their prefix index.
+    void IndexPrefixes() { prefixes.Build(streets); }
 };

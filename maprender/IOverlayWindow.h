@@ -17,7 +17,7 @@
 class MapProjection;
 
 // A map object as the overlays draw it.
-struct OverlayMapObject {
+struct OverlayDrawObject {
     GeoRectF bounds{0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<GeoPointF> points;   // degrees, in stored order
     std::uint32_t typeClass = 0;     // 0 point object, 1 line object, 2 area object
@@ -50,7 +50,7 @@ public:
     virtual StylusEvent& GetLeftButtonDownEvent() = 0;
 
     // The object of the 28-bit id in the window's map; false when there is none.
-    virtual bool GetMapObject(std::uint32_t id, OverlayMapObject& out) = 0;
+    virtual bool GetMapObject(std::uint32_t id, OverlayDrawObject& out) = 0;
 
     virtual POINT GeoToScreen(const GeoPointF& point) = 0;
     virtual GeoPointF ScreenToGeo(const POINT& point) = 0;

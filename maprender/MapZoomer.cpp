@@ -96,8 +96,8 @@ void MapZoomer::Run() {
     }
     const HDC dc = frame->GetMemoryDC();
     const HGDIOBJ oldBrush = SelectObject(dc, brush);
-    const RECT all{0, 0, w, h};
-    FillRect(dc, &all, brush);
+    // The pen's border lies outside the surface: the brush fills all of it.
+    Rectangle(dc, -1, -1, w + 1, h + 1);
     // A side stops the animation when one more step would reach or pass its target.
     auto reaches = [](int position, int step, int targetPosition, bool fromLow) {
         const int next = fromLow ? position + step : position - step;
@@ -124,7 +124,7 @@ void MapZoomer::Run() {
             overlay_(dc);
         BitBlt(targetDc_, 0, 0, w, h, dc, 0, 0, SRCCOPY);
         if (sx0 > 0)
-            FillRect(dc, &all, brush);
+            Rectangle(dc, -1, -1, w + 1, h + 1);
     }
     SelectObject(dc, oldBrush);
     DeleteObject(brush);

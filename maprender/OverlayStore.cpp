@@ -259,7 +259,7 @@ void OverlayStore::DrawParkingObject(IOverlayWindow& window, HDC dc,
                                      const ParkingLotOverlay& overlay, std::uint32_t colour,
                                      const GeoRectF& visible, std::uint32_t element) {
     const std::uint32_t id = element & kIdMask;
-    OverlayMapObject object;
+    OverlayDrawObject object;
     if (!window.GetMapObject(id, object) || !OverlayGeometry::Intersects(object.bounds, visible) ||
         object.points.empty())
         return;

@@ -80,7 +80,7 @@ void ParkingData::BuildOverlay(ParkingLotOverlay& overlay, std::uint32_t parking
     }
     overlay.bounds = GeoRectF{0.0f, 0.0f, 0.0f, 0.0f};
     for (std::uint32_t element : overlay.elements) {
-        OverlayMapObject object;
+        OverlayDrawObject object;
         if (!window.GetMapObject(element & kIdMask, object))
             continue;
         if (overlay.bounds.IsEmpty())

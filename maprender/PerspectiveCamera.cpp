@@ -37,7 +37,8 @@ struct Ramp {
 void SetUpPerspectiveCamera(const MapProjection& projection, eGML_Screen& screen,
                             MapRenderRecord& record) {
     const ViewportSize viewport = projection.GetViewport();
-    const auto halfW = static_cast<std::int32_t>((static_cast<float>(viewport.width) + 1.0f) * 0.5f);
+    const auto halfW =
+        static_cast<std::int32_t>((static_cast<float>(viewport.width) + 1.0f) * 0.5f);
     const auto halfH =
         static_cast<std::int32_t>((static_cast<float>(viewport.height) + 1.0f) * 0.5f);
     std::int32_t distance = PerspectiveCamera::kFlatViewerDistance;
@@ -53,8 +54,8 @@ void SetUpPerspectiveCamera(const MapProjection& projection, eGML_Screen& screen
     const eGML_Fixed offset[2] = {kHalf, kHalf};
     screen.SetProjection(eGML_FixedOne, scale, offset, kNear, kFar, fovX);
     screen.SetViewport(static_cast<std::uint32_t>(viewport.width),
-                       static_cast<std::uint32_t>(viewport.height), screen.nearZ, screen.farZ,
-                       fovX, fovY);
+                       static_cast<std::uint32_t>(viewport.height), screen.nearZ, screen.farZ, fovX,
+                       fovY);
     const eGML_Fixed projectionScale = eGML_FixedMul(screen.nearZ, screen.projection.m[0][0]);
     screen.renderStates.SetState(eGML_RenderStates::ProjectionScaleX,
                                  static_cast<eGML_StateValue>(projectionScale));

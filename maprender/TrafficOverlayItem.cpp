@@ -64,11 +64,11 @@ void TrafficOverlayItem::Build(const ITrafficMessage& message, IOverlayWindow& w
     for (std::uint32_t word : message.GetLocationElements())
         elements.emplace(word & kIdMask, word);
 
-    std::map<std::uint32_t, OverlayMapObject> objects;
+    std::map<std::uint32_t, OverlayDrawObject> objects;
     Outgoing outgoing;
     Incoming incoming;
     for (const auto& [id, word] : elements) {
-        OverlayMapObject object;
+        OverlayDrawObject object;
         if (!window.GetMapObject(id, object))
             continue;
         bounds.Union(object.bounds);

@@ -8,7 +8,6 @@
 #include "guidance/RouteStepReader.h"
 #include "onboardserver/ElementLineMap.h"
 #include "onboardserver/OnboardServerErrors.h"
-#include "onboardserver/PositionRoutePoint.h"
 #include "onboardserver/geometry/PointMath.h"
 #include "platform/files/Files.h"
 #include "platform/registry/Registry.h"
@@ -19,6 +18,16 @@
 #include <limits>
 #include <new>
 #include <utility>
+
+namespace {
+
+RoutePointCandidate Placed(const GeoPointF& position) {
+    RoutePointCandidate candidate;
+    candidate.placedPoint = candidate.referencePoint = position;
+    return candidate;
+}
+
+} // namespace
 
 // Passes the caller's observer on and stops a calculation when the server shuts down; the
 // percentages of each leg are scaled into the whole route's.
@@ -321,8 +330,10 @@ RouteResult OnboardServerImpl::Calculate(const GeoPointF& from,
     block->target = targets.back();
     RouteMapAccessPtr lines(new (std::nothrow) ElementLineMap(*block));
     RoutePtr route(new (std::nothrow) CalculatedRoute(block, graph, lines, 1, false));
-    RoutePointPtr startPoint(new (std::nothrow) PositionRoutePoint(from));
-    RoutePointPtr destinationPoint(new (std::nothrow) PositionRoutePoint(targets.back()));
+    RoutePointPtr startPoint(new (std::nothrow)
+                                 RoutePoint(RoutePoint::kNearestRoad, {Placed(from)}));
+    RoutePointPtr destinationPoint(
+        new (std::nothrow) RoutePoint(RoutePoint::kNearestRoad, {Placed(targets.back())}));
     if (!route || !startPoint || !destinationPoint) {
         OnboardServerError::Report(OnboardServerError::OutOfMemory);
         return RouteResult(RouteResult::kNoRoute);
@@ -357,13 +368,13 @@ void OnboardServerImpl::CalculateRoute(RouteResult& out, const GPSPosition& posi
     outValue = 0;
     std::vector<GeoPointF> targets;
     for (const RoutePointPtr& point : points) {
-        const auto* placed = dynamic_cast<const PositionRoutePoint*>(point.get());
-        if (placed == nullptr) {
+        // The search places each end on the crossing nearest to its first candidate.
+        if (!point || point->GetCandidateCount() == 0) {
             OnboardServerError::Report(OnboardServerError::BadRoutePoint);
             out = RouteResult(RouteResult::kNoRoute);
             return;
         }
-        targets.push_back(placed->GetPosition());
+        targets.push_back(point->CandidatesBegin()->placedPoint);
     }
     if (targets.empty()) {
         OnboardServerError::Report(OnboardServerError::BadRoutePoint);

@@ -218,6 +218,7 @@ void GpsReceiver::startWorker() {
         DWORD id = 0;
         fixWorker_.thread = CreateThread(nullptr, 0, &GpsReceiver::FixWorkerMain, this, 0, &id);
         fixWorker_.threadId = fixWorker_.thread != nullptr ? id : 0;
+        workerRunning_ = fixWorker_.threadId != 0;
         lastResult_ = kSuccess;
     }
     if (!settings_) {
@@ -237,6 +238,22 @@ void GpsReceiver::stopWorker() {
     fixQueue_.stopAndWake();
     fixWorker_.Join();
     fixWorker_.threadId = 0;
+    workerRunning_ = false;
+}
+
+bool GpsReceiver::HasSerialSource() {
+    CriticalSectionGuard guard(sourceLock_);
+    return static_cast<bool>(serialSource_);
+}
+
+bool GpsReceiver::HasReplaySource() {
+    CriticalSectionGuard guard(sourceLock_);
+    return static_cast<bool>(replaySource_);
+}
+
+bool GpsReceiver::HasFeedSource() {
+    CriticalSectionGuard guard(sourceLock_);
+    return static_cast<bool>(feedSource_);
 }
 
 DWORD GpsReceiver::FixWorkerMain(LPVOID parameter) {

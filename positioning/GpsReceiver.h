@@ -100,10 +100,11 @@ public:
 
     MatchLog& matchLog() { return matchLog_; }
     GpsModule* module() { return gpsModule_.get(); }
-    bool WorkerRunning() const { return fixWorker_.threadId != 0; }
-    bool HasSerialSource() const { return static_cast<bool>(serialSource_); }
-    bool HasReplaySource() const { return static_cast<bool>(replaySource_); }
-    bool HasFeedSource() const { return static_cast<bool>(feedSource_); }
+    // For observers on other threads than the one switching modes.
+    bool WorkerRunning() const { return workerRunning_.load(); }
+    bool HasSerialSource();
+    bool HasReplaySource();
+    bool HasFeedSource();
 
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
@@ -147,6 +148,7 @@ private:
     GPSReceiverSettingsPtr settings_;
     GpsModulePtr gpsModule_;
     WorkerThread fixWorker_;
+    std::atomic<bool> workerRunning_ = false;
     FixWorker correction_;
     std::atomic<std::int32_t> predictionAlgo_ = 1;
     std::atomic<std::uint8_t> predictionActive_ = 0;

@@ -4,7 +4,7 @@
 // that a route never starts or ends exactly at a crossing.
 
 #include "framework/geo/GeoPointF.h"
-#include "routing/RoutePointCandidate.h"
+#include "navlib/records/RoutePointCandidate.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -123,7 +123,7 @@ std::int32_t RouteSearch::TopSection(float distance) const {
 }
 
 bool RouteSearch::ReuseTest(std::int32_t top, float distance) const {
-    return !cache_.firstPhase && top != 0 && top == cache_.topSection && cache_.resultValid &&
+    return !cache_.firstPhase && top != 0 && top == cache_.topSection && keptResult_ &&
            std::memcmp(&parameters_, &cache_.parameters, sizeof(RoutingParameters)) == 0 &&
            SameCandidate(target_, cache_.target) && distance <= 1.2f * cache_.distance &&
            distance >= kSection1Distance;
@@ -148,6 +148,7 @@ void RouteSearch::ResetCache(float distance) {
                                  : 3;
     std::copy(kThresholds[set], kThresholds[set] + 4, cache_.thresholds);
     cache_.resultValid = false;
+    keptResult_ = false;
 }
 
 void RouteSearch::SaveFirstPhase() {
@@ -211,6 +212,13 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
     reused_ = false;
     backwardSteps_ = 0;
     forwardStepsTotal_ = 0;
+    // Only a run that finds a route leaves a result; whether the one before did still counts
+    // for reusing its backward tree.
+    keptResult_ = cache_.resultValid;
+    cache_.resultValid = false;
+    // A new block: routes handed out for the previous run keep walking theirs.
+    route_ = RouteElementsPtr(new RouteElements());
+    built_ = false;
     if (SameCandidate(start, target)) {
         return static_cast<std::int32_t>(SearchOutcome::SameEnds);
     }
@@ -219,9 +227,6 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
     }
     liveSpeeds_ = request.liveSpeedFlag != 0;
     startFlag_ = request.startFlag != 0;
-    // A new block: routes handed out for the previous run keep walking theirs.
-    route_ = RouteElementsPtr(new RouteElements());
-    built_ = false;
     stores_.startMarks.clear();
     if (observer_ != nullptr) {
         observer_->SetProgress(1);
@@ -253,7 +258,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
 
     // The kept target crossing serves only the very candidate it was placed for.
     CrossingRef targetRef;
-    if (SameCandidate(target, cache_.target) && cache_.targetCrossing.page != RecordPos::kNoPage) {
+    if (SameCandidate(target, placedTarget_) && cache_.targetCrossing.page != RecordPos::kNoPage) {
         targetRef = cache_.targetCrossing;
     } else if (!PlaceEnd(target, targetRef)) {
         return static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced);
@@ -265,6 +270,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
         return static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced);
     }
     cache_.targetCrossing = targetCrossing->GetRef();
+    placedTarget_ = target;
     if (SearchEnds::ProfileUsesEndAreas(parameters_.vehicleProfile) &&
         ends_->DirectionsDiffer(*targetCrossing, target.objectId)) {
         targetArea_ = ends_->CollectEndArea(*targetCrossing);

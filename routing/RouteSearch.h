@@ -21,7 +21,7 @@
 #include "routing/LinkCost.h"
 #include "routing/LinkIterator.h"
 #include "routing/RouteElement.h"
-#include "routing/RoutePointCandidate.h"
+#include "navlib/records/RoutePointCandidate.h"
 #include "routing/RouteSearchRequest.h"
 #include "routing/RoutingGraph.h"
 #include "routing/RoutingParameters.h"
@@ -30,6 +30,7 @@
 #include "routing/SearchPathHistory.h"
 #include "routing/ZoneTables.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -185,6 +186,8 @@ private:
 
     RoutePointCandidate start_;
     RoutePointCandidate target_;
+    // The candidate the kept target crossing was placed for.
+    RoutePointCandidate placedTarget_{{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, 0xFFFFFFFF, 0.0f, 0};
     CrossingPtr current_;
     CrossingMark* mark_ = nullptr;
     float key_ = 0.0f;
@@ -195,6 +198,7 @@ private:
     bool liveSpeeds_ = true;
     bool startFlag_ = false;
     bool reused_ = false;
+    bool keptResult_ = false; // the run before this one found a route
     float totalHours_ = 0.0f;
     float totalLength_ = 0.0f;
     std::set<SearchEnds::AreaKey> startArea_;

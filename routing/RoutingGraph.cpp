@@ -508,7 +508,14 @@ bool RoutingGraph::GetJunctionLinks(JunctionRecord& junction, std::uint32_t mode
     if (!crossing || !crossing->IsValid()) {
         return false;
     }
-    LinkIteratorPtr arriving = LinkWithId(*crossing, junction.arrivingLink);
+    // A route names the arriving road by the id it was taken with; at the junction the same
+    // road carries the id of the other direction (bit 0 flipped).
+    std::uint32_t arrivingId = junction.arrivingLink;
+    LinkIteratorPtr arriving = LinkWithId(*crossing, arrivingId);
+    if (!arriving) {
+        arrivingId = junction.arrivingLink ^ 1u;
+        arriving = LinkWithId(*crossing, arrivingId);
+    }
     if (!arriving) {
         return false;
     }
@@ -517,7 +524,7 @@ bool RoutingGraph::GetJunctionLinks(JunctionRecord& junction, std::uint32_t mode
              OpenLinks(*crossing, true, arriving->GetLinkNumberByte(), mode, nullptr);
          it && it->IsValid(); it->Next()) {
         const std::uint32_t id = it->GetLinkId();
-        if (id != junction.arrivingLink && id != junction.outgoingLink) {
+        if (id != arrivingId && id != junction.outgoingLink) {
             allowed.push_back(id);
         }
     }
@@ -528,7 +535,7 @@ bool RoutingGraph::GetJunctionLinks(JunctionRecord& junction, std::uint32_t mode
             junction.target = it->GetTargetRef();
             continue;
         }
-        if (id == junction.arrivingLink) {
+        if (id == arrivingId) {
             continue;
         }
         JunctionLink link;

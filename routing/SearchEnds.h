@@ -12,7 +12,7 @@
 #include "navlib/records/CrossingRef.h"
 #include "routing/CrossingTable.h"
 #include "routing/LinkCost.h"
-#include "routing/RoutePointCandidate.h"
+#include "navlib/records/RoutePointCandidate.h"
 #include "routing/SearchOutcome.h"
 #include "routing/SearchQueue.h"
 

@@ -125,7 +125,7 @@ void DecodedTMCMessage::FormatLocation(const TMCDatabase& database) {
                 direction = kBothWays;
             }
             Item16 item;
-            item.element =
+            item.word0 =
                 direction << TMCTables::kElementDirectionShift | (word & TMCTables::kElementIdMask);
             elements_.push_back(item);
         }

@@ -5,7 +5,7 @@
 // the store changes the formatted parts only under its lock (when the language changes).
 
 #include "traffic/AlertCMessage.h"
-#include "traffic/Item16.h"
+#include "onboardserver/geometry/Item16.h"
 
 #include <cstdint>
 #include <set>

@@ -1,12 +1,14 @@
 // Incremental street search, one keystroke at a time, over the candidates of a generated
 // index of 100,000 streets in 2,000 cities (held in memory, as the search keeps them
-// between keystrokes): each keystroke classifies the candidates by prefix, spelling
-// variant and inner match (the classes test entries as results are taken out) and takes
-// the first screen of 20 results. The floor, in the same
+// between keystrokes, with their prefix index): each keystroke classifies the candidates by
+// prefix, spelling variant and inner match (the classes test entries as results are taken
+// out, the prefix matches found through the index) and takes the first screen of 20
+// results. The floor, in the same
 // run, is a prefix lower_bound over the same names folded and sorted in memory, taking 20.
 // Counters: per keystroke in milliseconds, and the ratio to the floor.
 #include "addressindex/CandidateClasses.h"
 #include "addressindex/NamedEntryOrdering.h"
+#include "addressindex/PrefixIndex.h"
 #include "mapdata/index/NameFolding.h"
 
 #include <benchmark/benchmark.h>
@@ -57,6 +59,7 @@ const char* const kSecond[] = {"stra\xDF"
 struct Index {
     std::vector<NameEntry> candidates;
     std::vector<std::string> folded; // sorted
+    PrefixIndex prefixes;
 };
 
 const Index& TheIndex() {
@@ -81,6 +84,7 @@ const Index& TheIndex() {
             }
         }
         SortCandidates(x.candidates);
+        x.prefixes.Build(x.candidates);
         std::sort(x.folded.begin(), x.folded.end());
         return x;
     }();
@@ -94,7 +98,7 @@ double Search(const Index& index, SearchRequest& request, CandidateClasses& clas
     std::wstring name;
     std::uint32_t id = 0;
     std::size_t taken = 0;
-    classes.Classify(request, index.candidates);
+    classes.Classify(request, index.candidates, &index.prefixes);
     while (taken < kScreen && classes.Pop(name, id)) {
         ++taken;
     }

@@ -301,6 +301,7 @@ int main(int argc, char** argv) {
         fuzzseeds::AddWriterSeeds(corpus);
         fuzzseeds::AddHouseNumberPlacementSeeds(corpus);
         fuzzseeds::AddBitmapSeeds(corpus);
+        fuzzseeds::AddPackedDibSeeds(corpus);
         fuzzseeds::AddStyleSeeds(corpus);
         fuzzseeds::AddOverlaySeeds(corpus);
         fuzzseeds::AddPositioningSeeds(corpus);

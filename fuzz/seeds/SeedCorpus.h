@@ -69,6 +69,7 @@ void AddFixtureMapSeeds(Corpus& corpus);
 void AddWriterSeeds(Corpus& corpus);
 void AddHouseNumberPlacementSeeds(Corpus& corpus);
 void AddBitmapSeeds(Corpus& corpus);
+void AddPackedDibSeeds(Corpus& corpus);
 void AddPositioningSeeds(Corpus& corpus);
 void AddTrafficSeeds(Corpus& corpus);
 void AddRoutingSeeds(Corpus& corpus);

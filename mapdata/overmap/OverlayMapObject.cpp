@@ -143,7 +143,8 @@ void OverlayMapObject::GetDescription(DescriptionTextPtr& out) {
 }
 
 std::uint16_t OverlayMapObject::GetNameValue() {
-    const MapDatasetPtr dataset = engine_->OverlayDataset(index_);
+    const MapDatasetPtr dataset = !overlay_.IsEmpty() ? overlay_->GetRetrievalEngine(0.0f, nullptr)
+                                                      : engine_->OverlayDataset(index_);
     if (dataset.IsEmpty())
         return 0;
     const MapObjectEntry entry = dataset->GetObjectEntry(OverlayIds::Untag(id_));

@@ -49,7 +49,8 @@ public:
     std::uint32_t GetAreaReference() override;
 
     // The value of the first name token of the object's name in its overlay map; 0 when
-    // the object has no name or its overlay is no longer open.
+    // the object has no name, or when its overlay is no longer open and the object does
+    // not keep it.
     std::uint16_t GetNameValue();
 
     std::uint32_t Index() const { return index_; }

@@ -1,7 +1,9 @@
 #pragma once
-// The 16-byte link selector that the onboard server hands to the routing engine's speed
-// override operations: the map object id of a link in bits 0-27 of word 0 and its kind in
-// bits 30-31, then three section positions that start as -1.
+// The 16-byte map element selector: the map object id of a link in bits 0-27 of word 0 and
+// its kind in bits 30-31, then three section positions that start as -1. The onboard server
+// hands it to the routing engine's speed override operations; a traffic message's location
+// elements are the same record, with a direction code as the kind (1 along the object's
+// points, 2 as the object allows, 3 against them, 0 none).
 
 #include <cstdint>
 

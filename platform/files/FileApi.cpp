@@ -15,8 +15,9 @@ std::shared_ptr<platform::FileObject> FindFile(HANDLE handle) {
 
 } // namespace
 
-HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
-                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
+HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                   LPSECURITY_ATTRIBUTES attributes, DWORD creationDisposition,
+                   DWORD flagsAndAttributes, HANDLE) {
     std::shared_ptr<platform::FileObject> file;
     std::wstring prefix;
     if (platform::IsDeviceFileName(fileName, prefix)) {
@@ -29,8 +30,9 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
         }
         file = opener(fileName, desiredAccess, shareMode, creationDisposition, flagsAndAttributes);
     } else {
+        const bool ownerOnly = attributes != nullptr && attributes->lpSecurityDescriptor != nullptr;
         file = platform::HostFile::Open(fileName, desiredAccess, shareMode, creationDisposition,
-                                        flagsAndAttributes);
+                                        flagsAndAttributes, ownerOnly);
     }
     if (!file)
         return INVALID_HANDLE_VALUE;

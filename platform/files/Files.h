@@ -41,6 +41,9 @@
 // The file's name is removed as soon as it is open: it lives on until its handles close and
 // no later open finds it.
 #define FILE_FLAG_DELETE_ON_CLOSE 0x04000000u
+// The last name of the path is never followed: when it is a link the open fails with
+// ERROR_ACCESS_DENIED, so a file planted as a link cannot redirect a write.
+#define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000u
 
 #define FILE_BEGIN 0u
 #define FILE_CURRENT 1u
@@ -61,7 +64,9 @@ using LPOVERLAPPED = OVERLAPPED*;
 // Overlapped use is not served: FILE_FLAG_OVERLAPPED is accepted and ignored, and a
 // non-null OVERLAPPED fails with ERROR_INVALID_PARAMETER. FILE_FLAG_WRITE_THROUGH makes
 // writes synchronous; the other flags are hints. The owner's permission bits stand for
-// the device's read-only attribute, whoever runs the program.
+// the device's read-only attribute, whoever runs the program. Attributes with a security
+// descriptor make the file its owner's alone (only the owner may read and write it, also
+// when an existing file is opened); the descriptor itself is not read.
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES attributes, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);

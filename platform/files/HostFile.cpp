@@ -40,13 +40,15 @@ int OpenFlags(DWORD access, DWORD creation, DWORD flags) {
     }
     if (flags & FILE_FLAG_WRITE_THROUGH)
         result |= O_DSYNC;
+    if (flags & FILE_FLAG_OPEN_REPARSE_POINT)
+        result |= O_NOFOLLOW;
     return result;
 }
 
 } // namespace
 
 std::shared_ptr<HostFile> HostFile::Open(LPCWSTR devicePath, DWORD access, DWORD share,
-                                         DWORD creation, DWORD flags) {
+                                         DWORD creation, DWORD flags, bool ownerOnly) {
     if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING ||
         (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE))) {
         Fail(ERROR_INVALID_PARAMETER);
@@ -66,6 +68,13 @@ std::shared_ptr<HostFile> HostFile::Open(LPCWSTR devicePath, DWORD access, DWORD
     std::lock_guard<std::recursive_mutex> lock(shares.Lock());
     struct stat info {};
     bool exists = ::stat(path.host.c_str(), &info) == 0;
+    if (flags & FILE_FLAG_OPEN_REPARSE_POINT) {
+        struct stat link {};
+        if (::lstat(path.host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            Fail(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+    }
     if (exists) {
         if (S_ISDIR(info.st_mode)) {
             Fail(creation == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
@@ -93,12 +102,21 @@ std::shared_ptr<HostFile> HostFile::Open(LPCWSTR devicePath, DWORD access, DWORD
     }
 
     mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    if (ownerOnly)
+        mode &= 0600;
     int fd = ::open(path.host.c_str(), OpenFlags(access, creation, flags), mode);
     if (fd < 0) {
         if (errno == EEXIST)
             Fail(ERROR_FILE_EXISTS);
+        else if (errno == ELOOP)
+            Fail(ERROR_ACCESS_DENIED); // a link that appeared after the check above
         else
             FailFromErrno();
+        return nullptr;
+    }
+    if (ownerOnly && ::fchmod(fd, mode) != 0) {
+        FailFromErrno();
+        ::close(fd);
         return nullptr;
     }
     if (::fstat(fd, &info) != 0) {

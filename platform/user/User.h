@@ -329,6 +329,10 @@ HWND SetCapture(HWND window);
 HWND GetCapture();
 BOOL ReleaseCapture();
 
+// The process's current cursor; answers the one before. Headless, nothing shows it.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
 // Sends WM_KILLFOCUS to the old focus and WM_SETFOCUS to the new one; answers the old.
 HWND SetFocus(HWND window);
 HWND GetFocus();

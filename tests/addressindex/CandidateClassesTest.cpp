@@ -1,7 +1,13 @@
 #include "addressindex/CandidateClasses.h"
 
+#include "addressindex/CandidateMatch.h"
+#include "addressindex/NamedEntryOrdering.h"
+#include "addressindex/PrefixIndex.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -176,6 +182,103 @@ TEST(CandidateClassesTest, TakingCandidatesOutOneByOneKeepsTheClassOrder) {
         EXPECT_EQ(taken, expected) << c.mode;
         EXPECT_EQ(stepwise.name, c.text) << "the request's text stays as typed";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Many candidates sorted as a street set holds them, some sharing prefixes with accents and
+// letter cases mixed, some only names of label parts (filtered out of street searches).
+// withDistances: the entries lie at distances that do not follow their names, so that they
+// are sorted by distance and the index's positions come out of order.
+std::vector<NameEntry> ManyStreets(bool withDistances = false) {
+    const wchar_t* const stems[] = {L"M\xFChlen",
+                                    L"Muehlen",
+                                    L"m\xFC"
+                                    L"hl",
+                                    L"Markt",
+                                    L"Bach",
+                                    L"B\xE4"
+                                    L"ck",
+                                    L"Stra\xDF"
+                                    L"e"};
+    std::vector<NameEntry> entries;
+    std::uint32_t id = 1;
+    for (int round = 0; round < 6; ++round) {
+        for (const wchar_t* stem : stems) {
+            NameEntry e = Entry(stem, id++);
+            e.name += round % 2 == 0 ? L"weg " : L"Gasse ";
+            e.name += std::to_wstring(round);
+            e.tilde = round == 3 ? 1 : 0; // a label part: no street of its own
+            if (withDistances)
+                e.distance = static_cast<float>((id * 7919u) % 101u);
+            entries.push_back(e);
+        }
+    }
+    SortCandidates(entries);
+    return entries;
+}
+
+std::vector<std::uint32_t> TakeAll(CandidateClasses& classes) {
+    std::vector<std::uint32_t> ids;
+    std::wstring name;
+    std::uint32_t id = 0;
+    while (classes.Pop(name, id))
+        ids.push_back(id);
+    return ids;
+}
+
+TEST(CandidateClassesTest, ThePrefixIndexFindsTheSameCandidatesInTheSameOrder) {
+    for (bool withDistances : {false, true}) {
+        const std::vector<NameEntry> entries = ManyStreets(withDistances);
+        PrefixIndex index;
+        index.Build(entries);
+        const wchar_t* const texts[] = {L"",     L"m", L"M\xDC", L"mu",   L"mue", L"MUEH",
+                                        L"muhl", L"b", L"b\xC4", L"stra", L"x",   L"Marktweg 4"};
+        for (std::uint32_t mode : {SearchScope::kPrefixMatches, SearchScope::kVariantMatches,
+                                   SearchScope::kInnerMatches}) {
+            for (const wchar_t* text : texts) {
+                SearchRequest plain = Request(text, mode);
+                CandidateClasses scanned;
+                scanned.Classify(plain, entries);
+                SearchRequest viaIndex = Request(text, mode);
+                CandidateClasses indexed;
+                indexed.Classify(viaIndex, entries, &index);
+                const std::vector<std::uint32_t> expected = TakeAll(scanned);
+                EXPECT_EQ(TakeAll(indexed), expected) << std::string(text, text + std::wcslen(text))
+                                                      << " " << mode << " " << withDistances;
+            }
+        }
+    }
+}
+
+TEST(CandidateClassesTest, ThePrefixIndexHoldsExactlyTheNamesThatBeginWithTheText) {
+    const std::vector<NameEntry> entries = ManyStreets();
+    PrefixIndex index;
+    EXPECT_FALSE(index.Covers(entries));
+    index.Build(entries);
+    EXPECT_TRUE(index.Covers(entries));
+    for (const wchar_t* text : {L"m", L"M\xFCHL", L"muehlen", L"stra\xDF", L"zz"}) {
+        bool rising = false;
+        const auto [first, last] = index.Find(text, rising);
+        EXPECT_EQ(rising, std::is_sorted(first, last)) << "rising says how they come";
+        std::vector<std::uint32_t> found(first, last);
+        std::sort(found.begin(), found.end());
+        std::vector<std::uint32_t> expected;
+        SearchRequest any = Request(text, SearchScope::kPrefixMatches);
+        any.kind = SearchRequest::kStreetNames; // the label parts too
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            NameEntry e = entries[i];
+            e.tilde = 1; // every entry passes the filters of a street-name search
+            if (MatchesPrefix(any, e))
+                expected.push_back(i);
+        }
+        EXPECT_EQ(found, expected) << std::string(text, text + std::wcslen(text));
+    }
+    std::vector<NameEntry> fewer = entries;
+    fewer.pop_back();
+    EXPECT_FALSE(index.Covers(fewer)) << "an index over other entries is not used";
 }
 
 } // namespace

@@ -42,7 +42,7 @@ poi "Strase Kiosk" type 7020 : 13.4052 52.5012
 const char* const kShops = R"(map "Shops" mapid "TST-OVL-2" produced "Overlay"
 level 0 resolution 1 day "Day.mpl" night "Night.mpl"
 country "Testland" code 49 box 13.300 52.400 13.600 52.600
-poi "Main Bakery" type 7001 : 13.4203 52.5051
+poi "Main Bakery" type 7001 namevalue 9 : 13.4203 52.5051
 poi "Station Florist" type 7020 : 13.4402 52.5052
 )";
 
@@ -271,6 +271,32 @@ TEST_F(OverlayStreetSearchTest, ObjectResultsOfOverlayIdsOnly) {
     }
     engine_->CreateOverlayObjectResult(object, OverlayIds::Tag(1, 3));
     EXPECT_TRUE(object.IsEmpty()) << "no overlay of index 3";
+}
+
+TEST_F(OverlayStreetSearchTest, TheNameValueIsThatOfTheFirstPartOfTheObjectsName) {
+    // A first part's token carries its value byte plus 100.
+    AddBoth();
+    struct Case {
+        std::uint32_t id;
+        std::uint16_t value;
+    };
+    const Case cases[] = {{OverlayIds::Tag(shops_->IdOf("Main Bakery"), 1), 109},
+                          {OverlayIds::Tag(shops_->IdOf("Station Florist"), 1), 100}};
+    for (const Case& c : cases) {
+        MapObjectPtr object;
+        engine_->CreateOverlayObjectResult(object, c.id);
+        ASSERT_FALSE(object.IsEmpty());
+        EXPECT_EQ(static_cast<OverlayMapObject*>(object.get())->GetNameValue(), c.value);
+    }
+    MapObjectPtr bakery;
+    engine_->CreateOverlayObjectResult(bakery, cases[0].id);
+    ASSERT_TRUE(engine_->RemoveOverlayMap(L"\\poi\\Shops\\Shops.ovm"));
+    EXPECT_EQ(static_cast<OverlayMapObject*>(bakery.get())->GetNameValue(), 109)
+        << "an object handed out keeps its overlay readable";
+    const MapObjectPtr inner = static_cast<OverlayMapObject*>(bakery.get())->Inner();
+    OverlayMapObject unkept(inner, engine_.get(), 1);
+    EXPECT_EQ(unkept.GetNameValue(), 0)
+        << "without its overlay kept, an object of a removed overlay has no name value";
 }
 
 TEST_F(OverlayStreetSearchTest, OverlaysAddedAndRemovedWhileAnotherThreadSearchesStreets) {

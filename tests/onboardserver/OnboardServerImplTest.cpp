@@ -4,7 +4,6 @@
 #include "framework/core/ErrorInfo.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "onboardserver/OnboardServerErrors.h"
-#include "onboardserver/PositionRoutePoint.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaDriveWriter.h"
@@ -56,8 +55,11 @@ GPSPosition At(const GeoPointF& p) {
     return position;
 }
 
+// A route point at a position, as a caller places one on the nearest road.
 RoutePointPtr Point(const GeoPointF& p) {
-    return RoutePointPtr(new PositionRoutePoint(p));
+    RoutePointCandidate c;
+    c.placedPoint = c.referencePoint = p;
+    return RoutePointPtr(new RoutePoint(RoutePoint::kNearestRoad, {c}));
 }
 
 // Records every event of a server with the thread it came on; bounded waits.
@@ -286,6 +288,26 @@ TEST_F(OnboardServerImplTest, MapsThatCannotOpenAreClearFailures) {
     server->CalculateRouteFromPoints(result, At(kMainWest), Point(kMainEast), 0, nullptr, -1);
     EXPECT_EQ(result.code, RouteResult::kNoRoute);
     EXPECT_FALSE(result.route);
+
+    // Points that name no place are refused before any search, on an open map too.
+    ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
+    struct Case {
+        const char* name;
+        std::list<RoutePointPtr> points;
+    } cases[] = {
+        {"no points", {}},
+        {"an empty pointer", {RoutePointPtr()}},
+        {"a point without candidates", {RoutePointPtr(new RoutePoint())}},
+        {"a good point, then a bad one", {Point(kMainEast), RoutePointPtr(new RoutePoint())}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t value = 7;
+        server->CalculateRoute(result, At(kMainWest), c.points, 0, value, nullptr, 1);
+        EXPECT_EQ(result.code, RouteResult::kNoRoute);
+        EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), OnboardServerError::BadRoutePoint);
+        EXPECT_EQ(value, 0u);
+    }
 }
 
 TEST_F(OnboardServerImplTest, TheDatabaseListNamesTheMapFoldersAndActivatesOne) {

@@ -1,5 +1,4 @@
 #include "onboardserver/CreateIOnboardServer.h"
-#include "onboardserver/PositionRoutePoint.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/traffic/TrafficFixture.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
@@ -21,6 +20,12 @@ namespace {
 const GeoPointF kWestgate{13.40f, 52.50f};
 const GeoPointF kBridgeEast{13.46f, 52.502f};
 const GeoPointF kEastRoadEnd{13.48f, 52.51f};
+
+RoutePointPtr Point(const GeoPointF& p) {
+    RoutePointCandidate c;
+    c.placedPoint = c.referencePoint = p;
+    return RoutePointPtr(new RoutePoint(RoutePoint::kNearestRoad, {c}));
+}
 
 AlertCMessage Message(std::uint16_t event, std::uint16_t location) {
     AlertCMessage m;
@@ -108,8 +113,7 @@ protected:
         start.fix.longitude = kWestgate.x;
         start.fix.latitude = kWestgate.y;
         RouteResult route(RouteResult::kNoRoute);
-        server->CalculateRouteFromPoints(
-            route, start, RoutePointPtr(new PositionRoutePoint(kEastRoadEnd)), 0, nullptr, -1);
+        server->CalculateRouteFromPoints(route, start, Point(kEastRoadEnd), 0, nullptr, -1);
         ASSERT_EQ(route.code, RouteResult::kCalculated);
         EXPECT_EQ(server->SetTMCRouteMode(1), 1);
     }

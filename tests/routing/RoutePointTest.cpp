@@ -1,4 +1,4 @@
-#include "routing/RoutePoint.h"
+#include "navlib/records/RoutePoint.h"
 #include "routing/RoutePointPlacement.h"
 
 #include "framework/geo/GeoMath.h"

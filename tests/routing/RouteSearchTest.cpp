@@ -262,6 +262,14 @@ TEST(RouteSearchTest, OutcomesOfRunsThatFindNoRoute) {
     ASSERT_EQ(s.Run(0, 8), static_cast<std::int32_t>(SearchOutcome::Found));
     EXPECT_GT(s.search.GetTotalLength(), 0.0f);
     EXPECT_GT(s.search.GetTotalHours(), 0.0f);
+    // A failed run leaves no result, not the one before it.
+    EXPECT_EQ(s.search.Calculate(far, near, request),
+              static_cast<std::int32_t>(SearchOutcome::StartNotPlaced));
+    EXPECT_EQ(s.search.GetTotalLength(), -1.0f);
+    EXPECT_TRUE(s.search.GetRoute()->elements.empty());
+    EXPECT_EQ(s.Run(4, 4), static_cast<std::int32_t>(SearchOutcome::SameEnds));
+    EXPECT_EQ(s.search.GetTotalHours(), -1.0f);
+    ASSERT_EQ(s.Run(0, 8), static_cast<std::int32_t>(SearchOutcome::Found));
     s.search.GetRoute(4);
     EXPECT_EQ(s.search.GetTotalLength(), -1.0f) << "the memory was freed";
 }
@@ -319,7 +327,11 @@ TEST(RouteSearchTest, RoutesOfAnEarlierRunKeepTheirElements) {
     }
     ASSERT_FALSE(firstLinks.empty());
 
-    // A second run on the same search, to another target: the first route is unchanged.
+    // Failed runs and a second run on the same search, to another target: the first route is
+    // unchanged.
+    EXPECT_EQ(s.Run(3, 3), static_cast<std::int32_t>(SearchOutcome::SameEnds));
+    EXPECT_TRUE(s.search.GetRoute()->elements.empty());
+    EXPECT_EQ(firstBlock->elements.size(), firstLinks.size());
     ASSERT_EQ(s.Run(0, 5), static_cast<std::int32_t>(SearchOutcome::Found));
     RouteElementsPtr second = s.search.GetRoute();
     EXPECT_NE(second.get(), firstBlock.get());
@@ -346,6 +358,32 @@ TEST(RouteSearchTest, AKeptTargetCrossingServesOnlyItsOwnCandidate) {
                   0.0f)
             << "the route ends at crossing " << target;
     }
+
+    // A target whose link is closed is placed and then refused; the crossing placed for it
+    // does not serve the target of the run before.
+    const RouteCrossingPlan& c12 = s.net.Crossings()[12];
+    const std::uint32_t closedLink = c12.links[0].linkId;
+    SpeedOverride closed;
+    closed.speed = SpeedBytePtr(new SpeedByte);
+    closed.speed->value = 0x80;
+    LinkRef ref;
+    ref.objectId = closedLink;
+    ref.x = c12.lon;
+    ref.y = c12.lat;
+    closed.links = {ref};
+    ASSERT_TRUE(s.fixture.graph.AddLinkSpeedOverride(closed));
+    RoutePointCandidate onClosed;
+    onClosed.objectId = closedLink;
+    onClosed.referencePoint = GeoPointF{c12.lon, c12.lat};
+    onClosed.placedPoint = onClosed.referencePoint;
+    onClosed.distanceAlong = 10.0f;
+    EXPECT_EQ(s.search.Calculate(AtCrossing(s.net, 0), onClosed, RouteSearchRequest()),
+              static_cast<std::int32_t>(SearchOutcome::TargetClosed));
+    ASSERT_EQ(s.Run(0, 24), static_cast<std::int32_t>(SearchOutcome::Found));
+    EXPECT_GE(RouteCost(s.fixture.graph, cost, s.search.GetRoute()->elements, RefOf(s.fixture, 0),
+                        RefOf(s.fixture, 24)),
+              0.0f)
+        << "the route ends at crossing 24 again, not where the refused target was placed";
 }
 
 TEST(RouteSearchTest, TwoSectionRoutesStayCloseToTheExactCost) {
@@ -681,5 +719,59 @@ TEST(RouteSearchTest, RoutesFromAndToMainRoadCrossingsExpandIntoSectionZeroLinks
         CrossingPtr t = grid.graph.OpenCrossing(grid.Ref(to));
         ASSERT_GE(found, 0.0f) << from << " -> " << to;
         EXPECT_LE(found, all.at(t->GetNumber()) * 1.01f) << from << " -> " << to;
+    }
+}
+
+TEST(RouteSearchTest, ARouteFromTheSearchTellsTheLinksAtItsJunctions) {
+    // From a through j to c; at j the road to b is banned from a, the road to d is open.
+    TextNetwork net = ParseTextNetwork("    b\n    |\na---j---c\n    |\n    d\n");
+    net.BanTurn('a', 'j', 'b');
+    Searcher s(net.network);
+    ASSERT_TRUE(s.fixture.loaded);
+    ASSERT_EQ(s.Run(net.crossings.at('a'), net.crossings.at('c')),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    RouteMapAccessPtr map(new FakeRouteMap());
+    RoutePtr route(new CalculatedRoute(s.search.GetRoute(), s.fixture.shared, map, 1, false));
+    ASSERT_TRUE(route->IsValid());
+    ASSERT_TRUE(route->Next());
+    std::list<JunctionLink> allowed, forbidden;
+    route->GetJunctionLinks(allowed, forbidden);
+    auto linkAt = [&net](char at, char to) {
+        const RouteCrossingPlan& c =
+            net.network.Crossings()[static_cast<std::size_t>(net.crossings.at(at))];
+        return c.links[net.LinkAt(at, to)].linkId;
+    };
+    ASSERT_EQ(allowed.size(), 1u);
+    ASSERT_EQ(forbidden.size(), 1u);
+    EXPECT_EQ(allowed.front().point.tag, linkAt('j', 'd'));
+    EXPECT_EQ(forbidden.front().point.tag, linkAt('j', 'b'));
+}
+
+TEST(RouteSearchTest, EndsArePlacedOnTheNearestCrossingOfTheSearchSquares) {
+    const RouteNetwork network = Grid(3, 1, 0);
+    Searcher s(network);
+    ASSERT_TRUE(s.fixture.loaded);
+    const GeoPointF corner = At(network, 0); // the grid's north-west crossing
+    constexpr double kMetresPerDegree = geo::kEarthRadius * 3.14159265358979 / 180.0;
+    // The graph searches squares of 500 m and then 1500 m: the next one, 5500 m, lies beyond
+    // both radii the search asks for (2000 m, then 5000 m).
+    struct Case {
+        double metresNorth;
+        std::int32_t outcome;
+    };
+    const Case cases[] = {
+        {400.0, static_cast<std::int32_t>(SearchOutcome::Found)},
+        {1400.0, static_cast<std::int32_t>(SearchOutcome::Found)},
+        {1600.0, static_cast<std::int32_t>(SearchOutcome::StartNotPlaced)},
+        {3000.0, static_cast<std::int32_t>(SearchOutcome::StartNotPlaced)},
+    };
+    for (const Case& c : cases) {
+        RoutePointCandidate start;
+        start.placedPoint =
+            GeoPointF{corner.x, corner.y + static_cast<float>(c.metresNorth / kMetresPerDegree)};
+        start.referencePoint = start.placedPoint;
+        EXPECT_EQ(s.search.Calculate(start, AtCrossing(network, 8), RouteSearchRequest()),
+                  c.outcome)
+            << c.metresNorth << " m north of the grid";
     }
 }

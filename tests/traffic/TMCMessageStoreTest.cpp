@@ -35,8 +35,8 @@ std::uint32_t Element(std::uint32_t direction, std::uint32_t id) {
 std::vector<std::uint32_t> ElementWords(const DecodedTMCMessage& m) {
     std::vector<std::uint32_t> words;
     for (const Item16& item : m.GetLocationElements()) {
-        words.push_back(item.element);
-        EXPECT_EQ(item.further[0], 0xFFFFFFFFu);
+        words.push_back(item.word0);
+        EXPECT_EQ(item.positions[0], -1);
     }
     return words;
 }

@@ -85,7 +85,7 @@ TEST_F(TMCOverlayFeedTest, PassesTheStoresMessagesOnAsTheOverlaysReadThem) {
     EXPECT_EQ(recorder.added[0].id, stored->GetId());
     EXPECT_EQ(recorder.added[0].text, stored->GetText());
     ASSERT_FALSE(recorder.added[0].elements.empty());
-    EXPECT_EQ(recorder.added[0].elements[0], stored->GetLocationElements()[0].element);
+    EXPECT_EQ(recorder.added[0].elements[0], stored->GetLocationElements()[0].word0);
 
     feed->GetMessages();
     ASSERT_EQ(recorder.listed.size(), 1u);

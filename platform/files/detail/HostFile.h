@@ -13,9 +13,10 @@ class HostFile : public FileObject {
 public:
     // Opens as CreateFileW does; null with the last error set on failure. On success
     // the last error is ERROR_ALREADY_EXISTS when CREATE_ALWAYS or OPEN_ALWAYS found the
-    // file, else ERROR_SUCCESS.
+    // file, else ERROR_SUCCESS. ownerOnly leaves the file readable and writable by its owner
+    // only.
     static std::shared_ptr<HostFile> Open(LPCWSTR devicePath, DWORD access, DWORD share,
-                                          DWORD creation, DWORD flags);
+                                          DWORD creation, DWORD flags, bool ownerOnly = false);
     ~HostFile() override;
 
     bool Read(void* buffer, DWORD size, DWORD& read) override;

@@ -36,8 +36,6 @@ public:
     int start; // 1 for a cursor made from the start
 };
 
-class CountingPoint : public RoutePoint {};
-
 // A projection that maps a geographic point to (2x + 1, -y) hundredths of a pixel.
 struct FakeProjection {
     GeoPoint GeoToScreen(const GeoPoint& p) const { return GeoPoint{2 * p.x + 1, -p.y}; }
@@ -159,8 +157,8 @@ TEST(NavigationRecordsTest, ResultsShareTheirRouteAndReleaseItLast) {
         EXPECT_TRUE(empty.destinationPoint.IsEmpty());
 
         RoutePtr route(new CountingRoute);
-        RoutePointPtr start(new CountingPoint);
-        RoutePointPtr target(new CountingPoint);
+        RoutePointPtr start(new RoutePoint);
+        RoutePointPtr target(new RoutePoint);
         RouteResult result(RouteResult::kCalculated, route, 1200, 95, start, target);
         route.release();
         EXPECT_EQ(liveRoutes, 1);

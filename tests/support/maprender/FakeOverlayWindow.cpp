@@ -10,7 +10,7 @@ FakeOverlayWindow::FakeOverlayWindow(float west, float north, double pixelsPerDe
 
 void FakeOverlayWindow::AddObject(std::uint32_t id, std::uint32_t typeClass,
                                   std::vector<GeoPointF> points) {
-    OverlayMapObject object;
+    OverlayDrawObject object;
     object.typeClass = typeClass;
     if (!points.empty()) {
         object.bounds = GeoRectF{points[0].x, points[0].y, points[0].x, points[0].y};
@@ -32,7 +32,7 @@ GeoPointF FakeOverlayWindow::At(int x, int y) const {
                      static_cast<float>(north_ - y / pixelsPerDegree_)};
 }
 
-bool FakeOverlayWindow::GetMapObject(std::uint32_t id, OverlayMapObject& out) {
+bool FakeOverlayWindow::GetMapObject(std::uint32_t id, OverlayDrawObject& out) {
     if (onLookup)
         onLookup(id);
     auto found = objects_.find(id);

@@ -30,7 +30,7 @@ public:
     BeginGroupList& GetBeginGroupList() override { return beginGroup_; }
     EndDrawEvent& GetEndDrawEvent() override { return endDraw_; }
     StylusEvent& GetLeftButtonDownEvent() override { return stylus_; }
-    bool GetMapObject(std::uint32_t id, OverlayMapObject& out) override;
+    bool GetMapObject(std::uint32_t id, OverlayDrawObject& out) override;
     POINT GeoToScreen(const GeoPointF& point) override;
     GeoPointF ScreenToGeo(const POINT& point) override { return At(point.x, point.y); }
     bool GeoSegmentToScreen(const GeoPointF& a, const GeoPointF& b, POINT& outA,
@@ -69,7 +69,7 @@ private:
     double pixelsPerDegree_;
     int width_;
     int height_;
-    std::map<std::uint32_t, OverlayMapObject> objects_;
+    std::map<std::uint32_t, OverlayDrawObject> objects_;
     BeginDrawList beginDraw_;
     BeginGroupList beginGroup_;
     EndDrawEvent endDraw_;

@@ -302,6 +302,10 @@ bool ParseObject(Statement& s, const std::string& keyword, FixtureTown& town, in
             if (!s.Quoted(o.description)) {
                 return false;
             }
+        } else if (option == "namevalue") {
+            if (!s.Integer(o.nameValue, 0, 255)) {
+                return false;
+            }
         } else if (option == "alias") {
             int language = 0;
             std::string text;

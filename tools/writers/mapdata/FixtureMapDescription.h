@@ -34,6 +34,7 @@
 // box holds the first point) | postal "12345" (default: the postal area holding the first
 // point) | houses 1-19 2-20 (first side, second side; odd, even or mixed ranges) |
 // description "text" | alias 2 "text" (one more name, in language 2; repeatable) |
+// namevalue 5 (the value byte of the name's own part, default 0) |
 // adas A B C D [E] (packed values; E as stored minus 100) |
 // signs 274,1052 | letter z (type letter) | attr 0x4000 (extra attribute bits) |
 // signpost 140 0 "A9" "Exit 12" "Kingsbridge" (a signpost record: id, flags, texts A, B
@@ -103,6 +104,7 @@ struct FixtureObject {
     // Further names of the object ("alias 2 \"Text\""): parts of its name record after the
     // name itself, each with its language as the part's value byte.
     std::vector<std::pair<int, std::string>> aliases;
+    int nameValue = 0;     // the value byte of the name's own part ("namevalue N")
     std::vector<int> adas; // A, B, C, D and optionally E
     std::vector<std::uint32_t> signs;
     std::vector<FixtureSignpost> signposts;

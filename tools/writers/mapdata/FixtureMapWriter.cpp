@@ -272,7 +272,8 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
             for (const auto& [lon, lat] : o.points) {
                 points.push_back({MicroDegrees(lon), MicroDegrees(lat)});
             }
-            std::vector<NameFileWriter::Part> parts{{o.name, 0}};
+            std::vector<NameFileWriter::Part> parts{
+                {o.name, static_cast<std::uint8_t>(o.nameValue)}};
             for (const auto& [language, text] : o.aliases) {
                 parts.push_back({text, static_cast<std::uint8_t>(language)});
             }

@@ -1,4 +1,4 @@
-#include "routing/RoutePoint.h"
+#include "navlib/records/RoutePoint.h"
 
 std::uint32_t RoutePoint::GetObjectId() const {
     return candidates_.size() == 1 ? candidates_[0].objectId : 0xFFFFFFFF;

@@ -1,0 +1,40 @@
+// Seeds of the packed bitmaps of the skinned controls: header-less bitmaps of 1, 8, 16
+// and 32 bits from the bitmap writer, one with colour masks, and cut short.
+
+#include "fuzz/seeds/SeedCorpus.h"
+#include "tests/support/extcomp/egml/BmpWriter.h"
+
+#include <string>
+
+namespace fuzzseeds {
+
+void AddPackedDibSeeds(Corpus& corpus) {
+    const std::string target = "FuzzPackedDib";
+    for (std::uint16_t bits :
+         {std::uint16_t{1}, std::uint16_t{8}, std::uint16_t{16}, std::uint16_t{32}}) {
+        test_support::BmpImage image;
+        image.width = 7;
+        image.height = 5;
+        image.bitCount = bits;
+        image.pixels.assign(35, 1);
+        if (bits <= 8)
+            for (std::uint32_t c = 0; c < (1u << bits); ++c)
+                image.palette.push_back(c * 0x010101u);
+        const Bytes bytes = test_support::WriteBmp(image);
+        const std::string name = "packed" + std::to_string(bits);
+        corpus.Add(target, name, bytes);
+        corpus.Add(target, name + ".cut", Cut(bytes));
+    }
+    test_support::BmpImage masked;
+    masked.width = 4;
+    masked.height = 3;
+    masked.bitCount = 16;
+    masked.compression = 3; // BI_BITFIELDS: the 565 masks follow the header
+    masked.pixels.assign(12, 0);
+    Bytes bytes = test_support::WriteBmp(masked);
+    const Bytes masks = {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+    bytes.insert(bytes.begin() + 40, masks.begin(), masks.end());
+    corpus.Add(target, "packed16.masks", bytes);
+}
+
+} // namespace fuzzseeds
