@@ -1,0 +1,663 @@
+#include "onboardserver/OnboardServerImpl.h"
+
+#include "framework/config/ProfileFunctions.h"
+#include "framework/core/CriticalSectionGuard.h"
+#include "framework/geo/GeoMath.h"
+#include "guidance/CreateAdviceBuilder.h"
+#include "guidance/RouteProgress.h"
+#include "guidance/RouteStepReader.h"
+#include "onboardserver/ElementLineMap.h"
+#include "onboardserver/OnboardServerErrors.h"
+#include "onboardserver/geometry/PointMath.h"
+#include "platform/files/Files.h"
+#include "platform/registry/Registry.h"
+#include "routing/CalculatedRoute.h"
+#include "routing/RouteDataLoader.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace {
+
+RoutePointCandidate Placed(const GeoPointF& position) {
+    RoutePointCandidate candidate;
+    candidate.placedPoint = candidate.referencePoint = position;
+    return candidate;
+}
+
+} // namespace
+
+// Passes the caller's observer on and stops a calculation when the server shuts down; the
+// percentages of each leg are scaled into the whole route's.
+class OnboardServerImpl::Cancelling : public IRouteProgress {
+public:
+    Cancelling(IRouteProgress* observer, const std::atomic<bool>& stopping)
+        : observer_(observer), stopping_(stopping) {}
+
+    void SetLeg(std::size_t leg, std::size_t legs) {
+        leg_ = leg;
+        legs_ = legs;
+    }
+    bool IsCancelled() override {
+        return stopping_.load() || (observer_ != nullptr && observer_->IsCancelled());
+    }
+    void SetProgress(std::int32_t percent) override {
+        if (observer_ == nullptr || legs_ == 0) {
+            return;
+        }
+        const std::int32_t whole = static_cast<std::int32_t>(
+            (static_cast<std::int64_t>(leg_) * 100 + std::clamp(percent, 0, 100)) /
+            static_cast<std::int64_t>(legs_));
+        observer_->SetProgress(std::max(whole, 1));
+    }
+
+private:
+    IRouteProgress* observer_;
+    const std::atomic<bool>& stopping_;
+    std::size_t leg_ = 0;
+    std::size_t legs_ = 1;
+};
+
+OnboardServerImpl::OnboardServerImpl(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
+                                     const MapDatasetPtr& datasets)
+    : engine_(engine), datasets_(datasets) {}
+
+OnboardServerImpl::~OnboardServerImpl() {
+    // Nothing new reaches the queue once the module events are cut.
+    if (receiver_) {
+        receiver_->positionEvent.disconnect(this);
+        receiver_->stop();
+    }
+    if (store_) {
+        store_->MessageAdded().disconnect(this);
+        store_->MessageRemoved().disconnect(this);
+    }
+    stopping_.store(true);
+    if (wake_ != nullptr) {
+        SetEvent(wake_);
+    }
+    if (worker_.thread != nullptr) {
+        worker_.Join();
+    }
+    if (wake_ != nullptr) {
+        CloseHandle(wake_);
+    }
+    CriticalSectionGuard guard(lock_);
+    for (const DatabaseEntryPtr& entry : entries_) {
+        entry->Detach();
+    }
+    source_ = RDSDataSourcePtr();
+}
+
+bool OnboardServerImpl::Start() {
+    if (!datasets_) {
+        OnboardServerError::Report(OnboardServerError::NoMap);
+        return false;
+    }
+    roads_.reset(new (std::nothrow) MapDatasetRoads(*datasets_));
+    // The GPS settings file the configuration names ([GPS] Settings), or the receiver's own.
+    std::wstring gpsSettings;
+    GetIniString(gpsSettings, L"GPS", L"Settings", ConfigurationPath(), L"");
+    receiver_ = CreateGpsReceiverEx(roads_.get(), gpsSettings);
+    store_ = TMCMessageStorePtr(new (std::nothrow) TMCMessageStore());
+    search_ = RouteSearchPtr(new (std::nothrow) RouteSearch());
+    wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!roads_ || !receiver_ || !store_ || !search_ || wake_ == nullptr) {
+        OnboardServerError::Report(OnboardServerError::OutOfMemory);
+        return false;
+    }
+    worker_.thread =
+        CreateThread(nullptr, 0, &OnboardServerImpl::WorkerMain, this, 0, &worker_.threadId);
+    if (worker_.thread == nullptr) {
+        OnboardServerError::Report(OnboardServerError::OutOfMemory);
+        return false;
+    }
+    receiver_->positionEvent.connect(this, &OnboardServerImpl::OnReceiverPosition);
+    store_->MessageAdded().connect(this, &OnboardServerImpl::OnMessageAdded);
+    store_->MessageRemoved().connect(this, &OnboardServerImpl::OnMessageRemoved);
+    return true;
+}
+
+std::wstring OnboardServerImpl::ConfigurationPath() const {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kConfigurationKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        wchar_t buffer[MAX_PATH] = {};
+        DWORD type = 0;
+        DWORD size = sizeof buffer - sizeof(wchar_t);
+        const LONG read = RegQueryValueExW(key, kConfigurationValue, nullptr, &type,
+                                           reinterpret_cast<LPBYTE>(buffer), &size);
+        RegCloseKey(key);
+        if (read == ERROR_SUCCESS && type == REG_SZ && buffer[0] != L'\0') {
+            return buffer;
+        }
+    }
+    return kConfigurationFile;
+}
+
+bool OnboardServerImpl::OpenMap(const wchar_t* name) {
+    std::wstring path;
+    if (name != nullptr) {
+        path = name;
+    } else {
+        GetIniString(path, L"Map", L"Path", ConfigurationPath(), L"");
+    }
+    if (path.empty()) {
+        OnboardServerError::Report(OnboardServerError::NoMapConfigured);
+        return false;
+    }
+    if (!datasets_->Open(path.c_str(), 0)) {
+        OnboardServerError::Report(OnboardServerError::MapNotOpened);
+        return false;
+    }
+    StreetIndexPtr index;
+    CreateStreetIndex(index, datasets_);
+    // The routing data lie beside the map's level file or container.
+    const std::size_t slash = path.find_last_of(L'\\');
+    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash);
+    RoutingGraphPtr graph(new (std::nothrow) RoutingGraph());
+    const std::wstring routeData = folder + L"\\" + kRouteDataName;
+    const bool routable = graph && LoadRouteData(*graph, routeData);
+    if (!routable) {
+        graph = RoutingGraphPtr();
+    }
+    {
+        CriticalSectionGuard search(searchLock_);
+        search_->SetGraph(graph);
+        if (routable) {
+            search_->LoadZones(routeData.c_str());
+        }
+    }
+    receiver_->setMatcherInterface(graph.get());
+    ClearRoute();
+    CriticalSectionGuard guard(lock_);
+    mapPath_ = path;
+    streetIndex_ = index;
+    graph_ = graph;
+    if (!routable) {
+        // The map is open for display and search; routes cannot be calculated on it.
+        OnboardServerError::Report(OnboardServerError::NoRoutingData, ErrorSeverity::Warning);
+    }
+    return true;
+}
+
+void OnboardServerImpl::Scan() {
+    std::wstring folder;
+    GetIniString(folder, L"Map", L"DatabaseFolder", ConfigurationPath(), kDefaultDatabaseFolder);
+    std::vector<std::pair<std::wstring, std::wstring>> found;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = data.cFileName;
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || name == L"." ||
+                name == L"..") {
+                continue;
+            }
+            // A database folder holds a level file.
+            WIN32_FIND_DATAW level;
+            const std::wstring inside = folder + L"\\" + name + L"\\";
+            HANDLE levels = FindFirstFileW((inside + L"*.lvl").c_str(), &level);
+            if (levels != INVALID_HANDLE_VALUE) {
+                found.emplace_back(name, inside + level.cFileName);
+                FindClose(levels);
+            }
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<DatabaseEntryPtr> entries;
+    for (const auto& [name, path] : found) {
+        DatabaseEntryPtr entry(new (std::nothrow) DatabaseEntry(name, path, this));
+        if (entry) {
+            entries.push_back(entry);
+            entries_.push_back(entry);
+        }
+    }
+    databases_ = DatabaseListPtr(new (std::nothrow) DatabaseList(std::move(entries)));
+}
+
+void OnboardServerImpl::GetDatabaseList(DatabaseListPtr& out, bool rescan) {
+    CriticalSectionGuard guard(lock_);
+    if (!databases_ || rescan) {
+        Scan();
+    }
+    out = databases_;
+}
+
+bool OnboardServerImpl::ActivateDatabase(const std::wstring& path) {
+    if (!OpenMap(path.c_str())) {
+        return false;
+    }
+    PutIniString(L"Map", L"Path", path.c_str(), ConfigurationPath());
+    return true;
+}
+
+void OnboardServerImpl::GetRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& out) {
+    out = engine_;
+}
+
+void OnboardServerImpl::GetStreetIndex(StreetIndexPtr& out) {
+    CriticalSectionGuard guard(lock_);
+    out = streetIndex_;
+}
+
+void OnboardServerImpl::GetRoutingEngine(RouteSearchPtr& out) {
+    out = search_;
+}
+
+void OnboardServerImpl::GetGPSReceiver(GpsReceiverPtr& out) {
+    out = receiver_;
+}
+
+void OnboardServerImpl::GetTMCMessageStore(TMCMessageStorePtr& out) {
+    out = store_;
+}
+
+void OnboardServerImpl::GetTMCDataSource(RDSDataSourcePtr& out) {
+    CriticalSectionGuard guard(lock_);
+    if (!source_ && store_) {
+        source_ = RDSDataSourcePtr(new (std::nothrow) RDSDataSource(*store_));
+    }
+    out = source_;
+}
+
+std::uint32_t OnboardServerImpl::GetGuidanceStatus() {
+    CriticalSectionGuard guard(lock_);
+    return guidanceStatus_;
+}
+
+void OnboardServerImpl::SetAdviceSettings(const AdviceSettings& settings) {
+    CriticalSectionGuard guard(lock_);
+    adviceSettings_ = settings;
+    guidanceStatus_ = static_cast<std::uint32_t>(settings.language);
+}
+
+GeoPointF OnboardServerImpl::PositionOf(const GPSPosition& position) {
+    if (position.matchFlag != 0) {
+        return position.matchedA;
+    }
+    return GeoPointF{static_cast<float>(position.fix.longitude),
+                     static_cast<float>(position.fix.latitude)};
+}
+
+RouteResult OnboardServerImpl::Calculate(const GeoPointF& from,
+                                         const std::vector<GeoPointF>& targets,
+                                         IRouteProgress* observer) {
+    CriticalSectionGuard search(searchLock_);
+    RoutingGraphPtr graph;
+    search_->GetGraph(graph);
+    if (!graph) {
+        OnboardServerError::Report(OnboardServerError::NoRoutingData);
+        return RouteResult(RouteResult::kNoRoute);
+    }
+    Cancelling progress(observer, stopping_);
+    search_->SetObserver(&progress);
+    RouteElementsPtr block(new (std::nothrow) RouteElements());
+    if (!block) {
+        search_->SetObserver(nullptr);
+        OnboardServerError::Report(OnboardServerError::OutOfMemory);
+        return RouteResult(RouteResult::kNoRoute);
+    }
+    double length = 0.0;
+    double hours = 0.0;
+    GeoPointF legStart = from;
+    for (std::size_t leg = 0; leg < targets.size(); ++leg) {
+        progress.SetLeg(leg, targets.size());
+        if (progress.IsCancelled()) {
+            search_->SetObserver(nullptr);
+            return RouteResult(static_cast<std::int32_t>(SearchOutcome::Cancelled));
+        }
+        RoutePointCandidate start, target;
+        start.placedPoint = start.referencePoint = legStart;
+        target.placedPoint = target.referencePoint = targets[leg];
+        RouteSearchRequest request;
+        request.reuseFlag = 1;
+        const std::int32_t outcome = search_->Calculate(start, target, request);
+        if (outcome != static_cast<std::int32_t>(SearchOutcome::Found)) {
+            search_->SetObserver(nullptr);
+            return RouteResult(outcome);
+        }
+        RouteElementsPtr part = search_->GetRoute();
+        block->elements.insert(block->elements.end(), part->elements.begin(), part->elements.end());
+        length += search_->GetTotalLength();
+        hours += search_->GetTotalHours();
+        progress.SetProgress(100);
+        legStart = targets[leg];
+    }
+    search_->SetObserver(nullptr);
+    block->target = targets.back();
+    RouteMapAccessPtr lines(new (std::nothrow) ElementLineMap(*block));
+    RoutePtr route(new (std::nothrow) CalculatedRoute(block, graph, lines, 1, false));
+    RoutePointPtr startPoint(new (std::nothrow)
+                                 RoutePoint(RoutePoint::kNearestRoad, {Placed(from)}));
+    RoutePointPtr destinationPoint(
+        new (std::nothrow) RoutePoint(RoutePoint::kNearestRoad, {Placed(targets.back())}));
+    if (!route || !startPoint || !destinationPoint) {
+        OnboardServerError::Report(OnboardServerError::OutOfMemory);
+        return RouteResult(RouteResult::kNoRoute);
+    }
+    return RouteResult(RouteResult::kCalculated, route, static_cast<std::int32_t>(length + 0.5),
+                       static_cast<std::int32_t>(hours * 3600.0 + 0.5), startPoint,
+                       destinationPoint);
+}
+
+void OnboardServerImpl::Activate(const RouteResult& result, const std::vector<GeoPointF>& targets) {
+    {
+        CriticalSectionGuard guard(lock_);
+        route_ = result;
+        targets_ = targets;
+        steps_ = RouteStepReader::Read(result.getRouteGeometry(), nullptr);
+        const AdviceParameters parameters{
+            adviceSettings_.reserved, adviceSettings_.language, adviceSettings_.mode,
+            static_cast<std::uint16_t>(adviceSettings_.flag | (adviceSettings_.extraFlag << 8))};
+        builder_ = CreateAdviceBuilder(engine_, result, L"", parameters);
+        announcer_.reset(builder_ ? new (std::nothrow) AdviceAnnouncer(builder_) : nullptr);
+        collisions_.clear();
+        ignored_.clear();
+    }
+    Job job{Job::NewRoute, GPSPosition(), 0, {}, result};
+    Post(std::move(job));
+}
+
+void OnboardServerImpl::CalculateRoute(RouteResult& out, const GPSPosition& position,
+                                       const std::list<RoutePointPtr>& points, std::uint8_t,
+                                       std::uint32_t& outValue, IRouteProgress* observer,
+                                       std::int32_t) {
+    outValue = 0;
+    std::vector<GeoPointF> targets;
+    for (const RoutePointPtr& point : points) {
+        // The search places each end on the crossing nearest to its first candidate.
+        if (!point || point->GetCandidateCount() == 0) {
+            OnboardServerError::Report(OnboardServerError::BadRoutePoint);
+            out = RouteResult(RouteResult::kNoRoute);
+            return;
+        }
+        targets.push_back(point->CandidatesBegin()->placedPoint);
+    }
+    if (targets.empty()) {
+        OnboardServerError::Report(OnboardServerError::BadRoutePoint);
+        out = RouteResult(RouteResult::kNoRoute);
+        return;
+    }
+    out = Calculate(PositionOf(position), targets, observer);
+    outValue = static_cast<std::uint32_t>(targets.size());
+    if (out.code == RouteResult::kCalculated) {
+        Activate(out, targets);
+    }
+}
+
+void OnboardServerImpl::CalculateRouteFromPoints(RouteResult& out, const GPSPosition& position,
+                                                 const RoutePointPtr& destination,
+                                                 std::uint8_t flag, IRouteProgress* observer,
+                                                 std::int32_t mode) {
+    std::uint32_t ignored = 0;
+    CalculateRoute(out, position, std::list<RoutePointPtr>{destination}, flag, ignored, observer,
+                   mode);
+}
+
+void OnboardServerImpl::ClearRoute() {
+    CriticalSectionGuard guard(lock_);
+    route_ = RouteResult(RouteResult::kNoRoute);
+    targets_.clear();
+    steps_ = RouteSteps();
+    builder_ = AdviceBuilderPtr();
+    announcer_.reset();
+    collisions_.clear();
+    ignored_.clear();
+}
+
+void OnboardServerImpl::GetCurrentPosition(AdvicePtr& out) {
+    CriticalSectionGuard guard(lock_);
+    out = AdvicePtr();
+    if (!builder_ || !matched_ || steps_.steps.empty()) {
+        return;
+    }
+    RouteProgress progress(steps_);
+    const std::int32_t driven = progress.Locate(lastMatched_.matchedA);
+    for (std::size_t i = 0; i < builder_->manoeuvreCount(); ++i) {
+        if (builder_->manoeuvreDistance(i) >= driven) {
+            out = builder_->adviceFor(i, AdviceStage::Listed, driven);
+            return;
+        }
+    }
+}
+
+void OnboardServerImpl::GetAdvices(AdvicePtr& out, IRouteProgress* observer, std::int32_t) {
+    CriticalSectionGuard guard(lock_);
+    out = AdvicePtr();
+    if (builder_ && builder_->manoeuvreCount() > 0) {
+        out = builder_->adviceFor(0, AdviceStage::Listed, 0);
+    }
+    if (observer != nullptr) {
+        observer->SetProgress(100);
+    }
+}
+
+std::int32_t OnboardServerImpl::SetTMCRouteMode(std::int32_t mode) {
+    CriticalSectionGuard guard(lock_);
+    tmcMode_.store(mode);
+    if (mode == 0) {
+        collisions_.clear();
+    }
+    return 1;
+}
+
+std::int32_t OnboardServerImpl::QueryTMCRouteState(std::uint32_t messageId) {
+    GeoPointF from{0.0f, 0.0f};
+    {
+        CriticalSectionGuard guard(lock_);
+        if (collisions_.count(messageId) == 0 || targets_.empty()) {
+            return 0;
+        }
+        from = matched_ ? lastMatched_.matchedA : steps_.steps.front().start;
+    }
+    // The driver accepted the message: the route is calculated anew from the car.
+    Job job{Job::Position, GPSPosition(), messageId, {}};
+    job.position.matchedA = from;
+    job.position.matchFlag = 0xFF; // a recalculation request, not a fix
+    Post(std::move(job));
+    return 1;
+}
+
+std::int32_t OnboardServerImpl::ForwardTMCRequest(std::uint32_t messageId) {
+    CriticalSectionGuard guard(lock_);
+    if (collisions_.erase(messageId) == 0) {
+        return 0;
+    }
+    ignored_.insert(messageId);
+    return 1;
+}
+
+void OnboardServerImpl::OnReceiverPosition(const GPSPosition* position) {
+    if (position == nullptr || position->matchFlag == 0) {
+        return;
+    }
+    Post(Job{Job::Position, *position, 0, {}});
+}
+
+void OnboardServerImpl::OnMessageAdded(const DecodedTMCMessage* message) {
+    // With the route checks off, messages that arrive are not checked, even when the checks
+    // are on again by the time the worker thread would reach them.
+    if (message == nullptr || tmcMode_.load() == 0) {
+        return;
+    }
+    Job job{Job::MessageOnRoute, GPSPosition(), message->GetId(), {}};
+    for (const Item16& element : message->GetLocationElements()) {
+        job.links.push_back(element.ObjectId());
+    }
+    Post(std::move(job));
+}
+
+void OnboardServerImpl::OnMessageRemoved(const DecodedTMCMessage* message) {
+    if (message != nullptr) {
+        Post(Job{Job::MessageGone, GPSPosition(), message->GetId(), {}});
+    }
+}
+
+void OnboardServerImpl::Post(Job job) {
+    if (stopping_.load()) {
+        return;
+    }
+    {
+        CriticalSectionGuard guard(queueLock_);
+        queue_.push_back(std::move(job));
+    }
+    SetEvent(wake_);
+}
+
+DWORD OnboardServerImpl::WorkerMain(LPVOID self) {
+    static_cast<OnboardServerImpl*>(self)->RunWorker();
+    return 0;
+}
+
+void OnboardServerImpl::RunWorker() {
+    while (!stopping_.load()) {
+        WaitForSingleObject(wake_, INFINITE);
+        for (;;) {
+            if (stopping_.load()) {
+                return;
+            }
+            Job job{Job::NewRoute, GPSPosition(), 0, {}, RouteResult(RouteResult::kNoRoute)};
+            {
+                CriticalSectionGuard guard(queueLock_);
+                if (queue_.empty()) {
+                    break;
+                }
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            switch (job.kind) {
+            case Job::Position:
+                if (job.position.matchFlag == 0xFF) {
+                    Recalculate(job.position.matchedA);
+                } else {
+                    HandlePosition(job.position);
+                }
+                break;
+            case Job::NewRoute:
+                newRouteEvent.emit(&job.route);
+                break;
+            case Job::MessageOnRoute:
+            case Job::MessageGone:
+                HandleMessage(job);
+                break;
+            }
+        }
+    }
+}
+
+void OnboardServerImpl::HandlePosition(const GPSPosition& position) {
+    positionEvent.emit(&position);
+    AdvicePtr advice;
+    bool leftRoute = false;
+    {
+        CriticalSectionGuard guard(lock_);
+        lastMatched_ = position;
+        matched_ = true;
+        if (announcer_) {
+            advice = announcer_->update(position.matchedA);
+        }
+        if (!steps_.steps.empty()) {
+            const double nearest = DistanceToRoute(position.matchedA);
+            leftRoute = nearest > kOffRouteDistance;
+        }
+    }
+    if (advice) {
+        newAdviceEvent.emit(advice);
+    }
+    if (leftRoute) {
+        Recalculate(position.matchedA);
+    }
+}
+
+void OnboardServerImpl::Recalculate(const GeoPointF& from) {
+    std::vector<GeoPointF> targets;
+    {
+        CriticalSectionGuard guard(lock_);
+        if (targets_.empty()) {
+            return;
+        }
+        // Via points behind the car are not driven to again: the route goes on to the
+        // destination.
+        targets.push_back(targets_.back());
+    }
+    recalculationStartedEvent.emit(RecalculationStart{0, 0});
+    RouteResult result = Calculate(from, targets, nullptr);
+    if (result.code == RouteResult::kCalculated && !stopping_.load()) {
+        {
+            CriticalSectionGuard guard(lock_);
+            route_ = result;
+            targets_ = targets;
+            steps_ = RouteStepReader::Read(result.getRouteGeometry(), nullptr);
+            const AdviceParameters parameters{
+                adviceSettings_.reserved, adviceSettings_.language, adviceSettings_.mode,
+                static_cast<std::uint16_t>(adviceSettings_.flag |
+                                           (adviceSettings_.extraFlag << 8))};
+            builder_ = CreateAdviceBuilder(engine_, result, L"", parameters);
+            announcer_.reset(builder_ ? new (std::nothrow) AdviceAnnouncer(builder_) : nullptr);
+            collisions_.clear();
+        }
+        newRouteEvent.emit(&result);
+    }
+    recalculationFinishedEvent.emit();
+}
+
+double OnboardServerImpl::DistanceToRoute(const GeoPointF& point) const {
+    // The lines of the route: each element's shape, or its start to the next start (or the
+    // target) where the map gave none.
+    double nearest = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < steps_.steps.size(); ++i) {
+        std::vector<GeoPointF> line = steps_.steps[i].shape;
+        if (line.size() < 2) {
+            line = {steps_.steps[i].start,
+                    i + 1 < steps_.steps.size() ? steps_.steps[i + 1].start : steps_.target};
+        }
+        for (std::size_t j = 1; j < line.size(); ++j) {
+            const GeoPointF p = ProjectPointOnSegment(point, line[j - 1], line[j]);
+            nearest = std::min(nearest, FlatDistance(point, p.x, p.y));
+        }
+    }
+    return nearest;
+}
+
+bool OnboardServerImpl::OnRoute(const std::vector<std::uint32_t>& roads) {
+    // A road lies along the route where two of its points lie on the route's lines: a road
+    // that only crosses the route or meets it at a junction touches it at one point.
+    for (std::uint32_t id : roads) {
+        RoadObject road;
+        if (!roads_->GetRoad(static_cast<std::int32_t>(id), road)) {
+            continue;
+        }
+        int touching = 0;
+        for (const GeoPointF& point : road.points) {
+            if (DistanceToRoute(point) <= kOnRouteDistance && ++touching == 2) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void OnboardServerImpl::HandleMessage(const Job& job) {
+    bool fire = false;
+    {
+        CriticalSectionGuard guard(lock_);
+        if (job.kind == Job::MessageOnRoute) {
+            fire = ignored_.count(job.messageId) == 0 && OnRoute(job.links) &&
+                   collisions_.insert(job.messageId).second;
+        } else {
+            ignored_.erase(job.messageId);
+            fire = collisions_.erase(job.messageId) != 0;
+        }
+    }
+    if (!fire) {
+        return;
+    }
+    if (job.kind == Job::MessageOnRoute) {
+        routeCollisionEvent.emit(job.messageId);
+    } else {
+        collisionRemovedEvent.emit(job.messageId);
+    }
+}
