@@ -304,6 +304,7 @@ int main(int argc, char** argv) {
         fuzzseeds::AddPackedDibSeeds(corpus);
         fuzzseeds::AddStyleSeeds(corpus);
         fuzzseeds::AddOverlaySeeds(corpus);
+        fuzzseeds::AddBackgroundLayerSeeds(corpus);
         fuzzseeds::AddPositioningSeeds(corpus);
         fuzzseeds::AddTrafficSeeds(corpus);
         fuzzseeds::AddRoutingSeeds(corpus);

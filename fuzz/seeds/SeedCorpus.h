@@ -76,5 +76,6 @@ void AddRoutingSeeds(Corpus& corpus);
 void AddStreetFileSeeds(Corpus& corpus);
 void AddStyleSeeds(Corpus& corpus);
 void AddOverlaySeeds(Corpus& corpus);
+void AddBackgroundLayerSeeds(Corpus& corpus);
 
 } // namespace fuzzseeds

@@ -37,6 +37,7 @@ public:
     }
     const GeoPoint* GetPointRef(std::uint32_t i) const override { return &points_[i]; }
     std::uint32_t GetId() const override { return id_; }
+    void SetAttributeWord(std::uint32_t word) { entry_.attributes = word; }
 
 private:
     MapObjectEntry entry_;
