@@ -360,15 +360,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
     if (!startCrossing || !startCrossing->IsValid()) {
         return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
     }
-    for (std::int32_t t = 0; t < top_ && t < SearchStores::kSections; ++t) {
-        CrossingTable& table = stores_.tables[t];
-        table.Init(static_cast<std::uint32_t>(table.PageBudget()) * 4u,
-                   graph_->GetSectionCrossingCount(static_cast<std::uint16_t>(t)));
-        stores_.queues[t].Clear();
-    }
-    if (top_ != 0) {
-        stores_.queues[top_].Clear();
-    }
+    stores_.ResetForward(*graph_, top_);
     const SearchOutcome seeded = ends_->SeedForward(*startCrossing, start, target);
     if (seeded != SearchOutcome::Seeded) {
         return static_cast<std::int32_t>(seeded);

@@ -138,6 +138,22 @@ SearchOutcome SearchEnds::Seed(const CrossingRef& at, std::int32_t number, std::
     return SearchOutcome::Seeded;
 }
 
+void SearchStores::ResetForward(const RoutingGraph& graph, std::int32_t top) {
+    for (SearchQueue& queue : queues) {
+        queue.Clear();
+    }
+    auto fresh = [&](std::uint16_t s) {
+        tables[s].Init(static_cast<std::uint32_t>(tables[s].PageBudget()) * 4u,
+                       graph.GetSectionCrossingCount(s));
+    };
+    fresh(0);
+    if (top == 2) {
+        fresh(1);
+    } else if (top == 1) {
+        tables[2].Init(0, graph.GetSectionCrossingCount(2));
+    }
+}
+
 SearchOutcome SearchEnds::SeedForward(Crossing& startCrossing, const RoutePointCandidate& start,
                                       const RoutePointCandidate& target) {
     if (start.objectId == kNoObject) {

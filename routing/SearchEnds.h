@@ -43,6 +43,10 @@ struct SearchStores {
     // Page budgets by the graph's section count: the top section may hold twice its
     // crossings, the lower ones 384 and 512 (a quarter of that in pages). Clears the queues.
     void Reset(const RoutingGraph& graph);
+    // Fresh tables for the forward search below the top section, which keeps the backward
+    // marks it meets (section 2 unused below a top section 1 shrinks to one page); clears
+    // the queues. The forward seeding runs on them.
+    void ResetForward(const RoutingGraph& graph, std::int32_t top);
 };
 
 class SearchEnds {
@@ -55,7 +59,7 @@ public:
     SearchEnds(RoutingGraph& graph, const LinkCost& cost, float distanceWeight,
                SearchStores& stores, std::uint32_t linkMode, bool startFlag);
 
-    // Seeds the forward search from the start.
+    // Seeds the forward search from the start (on the tables of SearchStores::ResetForward).
     SearchOutcome SeedForward(Crossing& startCrossing, const RoutePointCandidate& start,
                               const RoutePointCandidate& target);
     // Marks the usable ends of the start link for the backward search, then seeds the

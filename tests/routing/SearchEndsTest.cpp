@@ -421,3 +421,51 @@ TEST(SearchEndsTest, TheNearReferenceIsTheStartsCounterpartInTheTopSection) {
         EXPECT_EQ(near.crossing.Position(), expected.Position());
     }
 }
+
+TEST(SearchEndsTest, TheForwardSeedingStartsOnFreshTablesBelowTheTopSection) {
+    SectionedGridOptions options;
+    options.n = 9;
+    options.oneWayPercent = 0;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    RoutingGraph& graph = grid.graph;
+    RoutingParameters parameters;
+    LinkCost cost(parameters, true);
+    auto stores = std::make_unique<SearchStores>();
+    SearchEnds ends(graph, cost, 0.0f, *stores, 1, false);
+
+    // Backward marks of crossing 40 in both sections, and an entry left in every queue.
+    auto markAll = [&] {
+        for (SearchQueue& queue : stores->queues) {
+            queue.Push(QueueEntry{});
+        }
+        stores->tables[0].Lookup(40)->Set(CrossingMark::kBackward);
+        stores->tables[1].Lookup(4)->Set(CrossingMark::kBackward);
+    };
+    auto marked = [&](int table, std::uint32_t crossing) {
+        return stores->tables[table].Lookup(crossing)->Has(CrossingMark::kBackward);
+    };
+    struct Case {
+        int top;
+        bool freshSection1;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        stores->Reset(graph);
+        const std::uint16_t budget0 = stores->tables[0].PageBudget();
+        markAll();
+        stores->ResetForward(graph, c.top);
+        RoutePointCandidate start; // at the crossing itself
+        start.objectId = 0xFFFFFFFF;
+        CrossingPtr startCrossing = graph.OpenCrossing(grid.Ref(0));
+        ASSERT_EQ(ends.SeedForward(*startCrossing, start, RoutePointCandidate{}),
+                  SearchOutcome::Seeded);
+        EXPECT_FALSE(marked(0, 40)) << "section 0 starts afresh";
+        EXPECT_EQ(stores->tables[0].PageBudget(), budget0);
+        EXPECT_EQ(marked(1, 4), !c.freshSection1);
+        EXPECT_EQ(stores->queues[0].Count(), 1u) << "the start alone";
+        EXPECT_TRUE(stores->queues[1].IsEmpty());
+        EXPECT_TRUE(stores->queues[2].IsEmpty());
+    }
+}
