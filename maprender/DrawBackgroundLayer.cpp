@@ -7,6 +7,7 @@
 #include "maprender/ScreenRectToGeoBounds.h"
 #include "navlib/geometry/CoordinateConversions.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -148,10 +149,14 @@ void PaintLayer(const IsoLevelLayer& layer, HDC dc, const RECT& screenRect,
         std::int64_t{CellCount(extent.x1 - extent.x0, layer.CellWidth())} + 1;
     const auto& cells = layer.Cells();
     RecordPainter painter(layer, dc, projection);
-    // A grid of more cells than the table holds only reads the cells the table has.
+    // A grid of more cells than the table holds only visits the cells the table has, so a
+    // damaged cell size cannot make the walk endless.
+    const auto tableSize = static_cast<std::int64_t>(cells.size());
+    const std::int64_t columnEnd = std::min<std::int64_t>(lastCol, tableSize - 1);
+    const std::int64_t rowEnd = std::min<std::int64_t>(lastRowIndex, (tableSize - 1) / columns);
     if (std::isfinite(inverseWidth) && std::isfinite(inverseHeight)) {
-        for (std::int64_t row = firstRowIndex; row <= lastRowIndex; ++row) {
-            for (std::int64_t column = firstCol; column <= lastCol; ++column) {
+        for (std::int64_t row = firstRowIndex; row <= rowEnd; ++row) {
+            for (std::int64_t column = firstCol; column <= columnEnd; ++column) {
                 const std::int64_t index = column + columns * row;
                 if (index < 0 || static_cast<std::uint64_t>(index) >= cells.size())
                     continue;

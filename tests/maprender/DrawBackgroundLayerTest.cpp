@@ -216,4 +216,17 @@ TEST_F(DrawBackgroundLayerTest, CellSizeOfZeroPaintsOnlyTheBackground) {
     EXPECT_EQ(Pixel(10, 10), IsoLevelLayer::kBackground);
 }
 
+TEST_F(DrawBackgroundLayerTest, TinyCellSizeVisitsOnlyTheCellsOfTheTable) {
+    // Billions of cells by the size; the walk stops at the four the table holds, which all
+    // lie in the first row and column range.
+    iso_writer::File f = Layer();
+    f.cellWidth = 1e-30f;
+    f.cellHeight = 1e-30f;
+    IsoLevelList list(cache_);
+    Add(list, iso_writer::WriteFile(f), 1);
+    EXPECT_TRUE(Draw(list, 15.0f, flat_));
+    EXPECT_EQ(Pixel(10, 10), kRed);
+    EXPECT_EQ(Pixel(24, 10), kGreen);
+}
+
 } // namespace
