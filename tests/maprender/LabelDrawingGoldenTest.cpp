@@ -90,8 +90,10 @@ TEST_F(LabelDrawingGoldenTest, StreetNamesAndSignsMatchTheGoldenImage) {
     ASSERT_EQ(layer.Labels().size(), 4u);
     Draw(true);
     EXPECT_EQ(icon.draws, 1);
-    // The turned label's font came from the cache, the others are the fixed fonts.
+    // The turned label's font came from the cache under its escapement cut to a multiple
+    // of 20 (about 20.2 degrees: 200); the others are the fixed fonts.
     EXPECT_EQ(renderer.Cache().Count(), 1u);
+    EXPECT_TRUE(renderer.Cache().Contains(LabelFontKey{200, 0, nullptr}));
     EXPECT_GT(Count(0x0000C0), 20); // the sign's frame and text
     EXPECT_GT(Count(0xFFFFFF), 60); // its fill
     EXPECT_TRUE(test_support::MatchesGolden(GoldenPath("LabelDrawing.png"), Width, Height,
