@@ -24,7 +24,6 @@ constexpr UINT kPollTimerMilliseconds = 2000;
 constexpr DWORD kInitFlags = 0x7EF00;
 constexpr DWORD kPrefixedPort = 513;
 constexpr DWORD kPortFlagValue = 0x100;
-constexpr DWORD kParamPortName = 49;
 constexpr DWORD kParamOem = 48;
 constexpr DWORD kParamAfterInit = 64;
 constexpr DWORD kStationFrequency = 1080;
@@ -177,7 +176,7 @@ bool GNSDevice::open(std::int32_t port, std::int32_t baud, bool portFlag, DWORD 
         wchar_t portName[6] = {};
         std::swprintf(portName, 6, L"%ls%d:", portPrefix_.c_str(), port);
         if (setParam_ != nullptr)
-            setParam_(kParamPortName, reinterpret_cast<ULONG_PTR>(portName));
+            setParam_(GpsTmc::kParamPortName, reinterpret_cast<ULONG_PTR>(portName));
         portValue = kPrefixedPort;
         automaticPort_ = 0;
     } else {

@@ -29,6 +29,8 @@ struct Receiver {
     std::atomic<DWORD> frequency{0};
     std::atomic<DWORD> groups{0};
     std::atomic<bool> finished{false};
+    DWORD lastPortValue = 0;   // guarded by lock
+    std::wstring lastPortName; // guarded by lock
     // Guarded by sentenceLock: the replay thread fills them, the readers empty them.
     std::mutex sentenceLock;
     std::deque<std::string> sentences[kSentenceKinds];
@@ -231,9 +233,10 @@ DWORD EpochMilliseconds() {
     return end != nullptr && *end == 0 && value <= 60000 ? static_cast<DWORD>(value) : 1000;
 }
 
-DWORD GpsTmcInit(HWND window, DWORD, DWORD, DWORD) {
+DWORD GpsTmcInit(HWND window, DWORD port, DWORD, DWORD) {
     Receiver& receiver = TheReceiver();
     std::lock_guard<std::mutex> guard(receiver.lock);
+    receiver.lastPortValue = port;
     StopReceiver(receiver);
     receiver.log = OpenLog(GpsTmc::kRdsLogPath);
     receiver.nmeaLog = OpenLog(NmeaLogPath());
@@ -357,8 +360,14 @@ DWORD GpsTmcReadRawGSV(char* buffer, DWORD size) {
     return ReadRaw(kGsv, buffer, size);
 }
 
-// Parameters are accepted and kept nowhere: the replay has no port or OEM variants.
-DWORD GpsTmcSetParam(DWORD, ULONG_PTR) {
+// Parameters are accepted; only the port name is kept (the replay has no port or OEM
+// variants).
+DWORD GpsTmcSetParam(DWORD parameter, ULONG_PTR value) {
+    if (parameter == GpsTmc::kParamPortName && value != 0) {
+        Receiver& receiver = TheReceiver();
+        std::lock_guard<std::mutex> guard(receiver.lock);
+        receiver.lastPortName = reinterpret_cast<const wchar_t*>(value);
+    }
     return 1;
 }
 DWORD GpsTmcGetParam(DWORD, ULONG_PTR* value) {
@@ -378,6 +387,18 @@ template <class F> FARPROC Export(F function) {
 }
 
 } // namespace
+
+DWORD platform::GpsTmcLastPortValue() {
+    Receiver& receiver = TheReceiver();
+    std::lock_guard<std::mutex> guard(receiver.lock);
+    return receiver.lastPortValue;
+}
+
+std::wstring platform::GpsTmcLastPortName() {
+    Receiver& receiver = TheReceiver();
+    std::lock_guard<std::mutex> guard(receiver.lock);
+    return receiver.lastPortName;
+}
 
 bool platform::GpsTmcReplayFinished() {
     return TheReceiver().finished;

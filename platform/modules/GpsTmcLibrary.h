@@ -18,11 +18,16 @@
 #include "platform/modules/SimulatedModule.h"
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 const SimulatedModule& GpsTmcModule();
 // Whether the replay started by the last GpsTmc_Init has posted everything (for tests).
 bool GpsTmcReplayFinished();
+// The port value of the last GpsTmc_Init and the port name last set as parameter 49 (for
+// tests).
+DWORD GpsTmcLastPortValue();
+std::wstring GpsTmcLastPortName();
 } // namespace platform
 
 namespace GpsTmc {
@@ -66,4 +71,6 @@ using AlternateGpsPortFunction = DWORD (*)(DWORD port);
 // Sentences queued per kind at most; older ones are dropped, as a receiver keeps only its
 // latest reports.
 constexpr std::size_t kQueuedSentences = 16;
+// The parameter that names the receiver's port ("COM3:").
+constexpr DWORD kParamPortName = 49;
 } // namespace GpsTmc

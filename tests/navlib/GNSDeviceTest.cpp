@@ -411,3 +411,30 @@ TEST(GNSDeviceTitleCaseTest, RadioTextIsWrittenInTitleCase) {
         EXPECT_EQ(GNSDevice::TitleCase(c.text), c.expected);
     }
 }
+
+TEST_F(GNSDeviceTest, OpenPassesThePortValueAndThePrefixedPortName) {
+    root.WriteHostFile(GpsTmc::kRdsLogPath, "");
+    struct Case {
+        std::int32_t port;
+        bool flag;
+        const wchar_t* prefix;
+        DWORD portValue;
+        const wchar_t* portName; // null: parameter 49 not set
+    };
+    const Case cases[] = {
+        {3, false, L"COM", 513, L"COM3:"}, {3, true, L"COM", 769, L"COM3:"},
+        {2, false, nullptr, 2, nullptr},   {2, true, nullptr, 258, nullptr},
+        {0, false, nullptr, 0, nullptr}, // the automatic port
+    };
+    CreateDevice();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portValue);
+        const std::wstring nameBefore = platform::GpsTmcLastPortName();
+        ASSERT_TRUE(device->open(c.port, 4800, c.flag, 0, false, c.prefix));
+        EXPECT_EQ(platform::GpsTmcLastPortValue(), c.portValue);
+        EXPECT_EQ(platform::GpsTmcLastPortName(), c.portName != nullptr ? c.portName : nameBefore);
+        device->close();
+        EXPECT_FALSE(device->IsOpen());
+        PumpPending();
+    }
+}
