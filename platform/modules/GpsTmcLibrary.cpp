@@ -1,23 +1,39 @@
 #include "platform/modules/GpsTmcLibrary.h"
 
+#include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
+
+enum SentenceKind { kGga, kVtg, kRmc, kGsv, kSentenceKinds };
 
 struct Receiver {
     std::mutex lock;
     HANDLE thread = nullptr;
     HANDLE stop = nullptr;
     HANDLE log = INVALID_HANDLE_VALUE;
+    HANDLE nmeaLog = INVALID_HANDLE_VALUE;
+    DWORD epochMilliseconds = 1000;
     HWND window = nullptr;
     std::atomic<DWORD> frequency{0};
     std::atomic<DWORD> groups{0};
+    std::atomic<bool> finished{false};
+    DWORD lastPortValue = 0;   // guarded by lock
+    std::wstring lastPortName; // guarded by lock
+    // Guarded by sentenceLock: the replay thread fills them, the readers empty them.
+    std::mutex sentenceLock;
+    std::deque<std::string> sentences[kSentenceKinds];
 };
 
 Receiver& TheReceiver() {
@@ -62,31 +78,115 @@ void PostLine(HWND window, std::string line, std::atomic<DWORD>& groups) {
     ++groups;
 }
 
+// Reads the log's lines, at most 255 characters each (longer lines are cut); false at the
+// end of the file.
+class LineReader {
+public:
+    explicit LineReader(HANDLE file) : file_(file) {}
+    bool Next(std::string& line) {
+        line.clear();
+        for (;;) {
+            if (position_ == filled_) {
+                DWORD read = 0;
+                if (!ReadFile(file_, buffer_, sizeof buffer_, &read, nullptr) || read == 0)
+                    return !line.empty();
+                position_ = 0;
+                filled_ = read;
+            }
+            const char c = buffer_[position_++];
+            if (c == '\n')
+                return true;
+            if (line.size() < 255)
+                line.push_back(c);
+        }
+    }
+
+private:
+    HANDLE file_;
+    char buffer_[512];
+    DWORD position_ = 0;
+    DWORD filled_ = 0;
+};
+
+void ReplayRds(Receiver& receiver) {
+    LineReader reader(receiver.log);
+    std::string line;
+    while (WaitForSingleObject(receiver.stop, 0) != WAIT_OBJECT_0 && reader.Next(line))
+        PostLine(receiver.window, line, receiver.groups);
+}
+
+// The kind of an NMEA sentence by its three letters after the talker, or kSentenceKinds.
+int KindOf(const std::string& sentence) {
+    if (sentence.size() < 6 || sentence[0] != '$')
+        return kSentenceKinds;
+    const std::string type = sentence.substr(3, 3);
+    if (type == "GGA")
+        return kGga;
+    if (type == "VTG")
+        return kVtg;
+    if (type == "RMC")
+        return kRmc;
+    if (type == "GSV")
+        return kGsv;
+    return kSentenceKinds;
+}
+
+// Queues the epoch's sentences first and announces them afterwards, so that a reader
+// called for a message finds every sentence of its epoch.
+void ReportEpoch(Receiver& receiver, std::vector<std::string>& epoch) {
+    static const UINT messages[kSentenceKinds] = {GpsTmc::kGgaReady, GpsTmc::kVtgReady,
+                                                  GpsTmc::kRmcReady, 0};
+    std::vector<UINT> posts;
+    {
+        std::lock_guard<std::mutex> guard(receiver.sentenceLock);
+        for (const std::string& sentence : epoch) {
+            const int kind = KindOf(sentence);
+            std::deque<std::string>& queue = receiver.sentences[kind];
+            queue.push_back(sentence + "\r\n");
+            while (queue.size() > GpsTmc::kQueuedSentences)
+                queue.pop_front();
+            if (messages[kind] != 0)
+                posts.push_back(messages[kind]);
+        }
+    }
+    for (UINT message : posts)
+        PostMessageW(receiver.window, message, 0, 0);
+    epoch.clear();
+}
+
+void ReplayNmea(Receiver& receiver) {
+    LineReader reader(receiver.nmeaLog);
+    std::vector<std::string> epoch;
+    std::string line;
+    bool first = true;
+    while (reader.Next(line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        const int kind = KindOf(line);
+        if (kind == kSentenceKinds)
+            continue;
+        if (kind == kGga && !epoch.empty()) {
+            ReportEpoch(receiver, epoch);
+            first = false;
+        }
+        if (kind == kGga && !first &&
+            WaitForSingleObject(receiver.stop, receiver.epochMilliseconds) == WAIT_OBJECT_0)
+            return;
+        epoch.push_back(line);
+    }
+    if (!epoch.empty())
+        ReportEpoch(receiver, epoch);
+}
+
 DWORD ReplayThread(LPVOID parameter) {
     Receiver& receiver = *static_cast<Receiver*>(parameter);
     PostMessageW(receiver.window, GpsTmc::kReceiverReady, 0, 0);
-    std::string line;
-    char buffer[512];
-    for (;;) {
-        if (WaitForSingleObject(receiver.stop, 0) == WAIT_OBJECT_0) {
-            return 0;
-        }
-        DWORD read = 0;
-        if (!ReadFile(receiver.log, buffer, sizeof buffer, &read, nullptr) || read == 0) {
-            break;
-        }
-        for (DWORD i = 0; i < read; ++i) {
-            if (buffer[i] == '\n') {
-                PostLine(receiver.window, line, receiver.groups);
-                line.clear();
-            } else if (line.size() < 64) {
-                line.push_back(buffer[i]);
-            }
-        }
-    }
-    if (!line.empty()) {
-        PostLine(receiver.window, line, receiver.groups);
-    }
+    if (receiver.log != INVALID_HANDLE_VALUE)
+        ReplayRds(receiver);
+    if (receiver.nmeaLog != INVALID_HANDLE_VALUE &&
+        WaitForSingleObject(receiver.stop, 0) != WAIT_OBJECT_0)
+        ReplayNmea(receiver);
+    receiver.finished = true;
     return 0;
 }
 
@@ -101,24 +201,52 @@ void StopReceiver(Receiver& receiver) {
         CloseHandle(receiver.stop);
         receiver.stop = nullptr;
     }
-    if (receiver.log != INVALID_HANDLE_VALUE) {
-        CloseHandle(receiver.log);
-        receiver.log = INVALID_HANDLE_VALUE;
+    for (HANDLE* log : {&receiver.log, &receiver.nmeaLog}) {
+        if (*log != INVALID_HANDLE_VALUE) {
+            CloseHandle(*log);
+            *log = INVALID_HANDLE_VALUE;
+        }
     }
     receiver.window = nullptr;
+    std::lock_guard<std::mutex> guard(receiver.sentenceLock);
+    for (std::deque<std::string>& queue : receiver.sentences)
+        queue.clear();
 }
 
-DWORD GpsTmcInit(HWND window, DWORD, DWORD, DWORD) {
+HANDLE OpenLog(const std::wstring& path) {
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                       nullptr);
+}
+
+std::wstring NmeaLogPath() {
+    const char* setting = std::getenv(GpsTmc::kNmeaLogVariable);
+    return setting != nullptr && *setting != 0 ? platform::Utf8ToWide(setting)
+                                               : std::wstring(GpsTmc::kNmeaLogPath);
+}
+
+DWORD EpochMilliseconds() {
+    const char* setting = std::getenv(GpsTmc::kEpochVariable);
+    if (setting == nullptr || *setting == 0)
+        return 1000;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(setting, &end, 10);
+    return end != nullptr && *end == 0 && value <= 60000 ? static_cast<DWORD>(value) : 1000;
+}
+
+DWORD GpsTmcInit(HWND window, DWORD port, DWORD, DWORD) {
     Receiver& receiver = TheReceiver();
     std::lock_guard<std::mutex> guard(receiver.lock);
+    receiver.lastPortValue = port;
     StopReceiver(receiver);
-    receiver.log = CreateFileW(GpsTmc::kRdsLogPath, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    if (receiver.log == INVALID_HANDLE_VALUE) {
+    receiver.log = OpenLog(GpsTmc::kRdsLogPath);
+    receiver.nmeaLog = OpenLog(NmeaLogPath());
+    if (receiver.log == INVALID_HANDLE_VALUE && receiver.nmeaLog == INVALID_HANDLE_VALUE) {
         return 1; // no receiver
     }
+    receiver.epochMilliseconds = EpochMilliseconds();
     receiver.window = window;
     receiver.groups = 0;
+    receiver.finished = false;
     receiver.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     receiver.thread = receiver.stop != nullptr
                           ? CreateThread(nullptr, 0, &ReplayThread, &receiver, 0, nullptr)
@@ -169,20 +297,134 @@ DWORD GpsTmcGetTmcHealth() {
     return receiver.thread != nullptr ? 2 : 0;
 }
 
+// Working again when the replay still runs.
+DWORD GpsTmcReInit() {
+    Receiver& receiver = TheReceiver();
+    std::lock_guard<std::mutex> guard(receiver.lock);
+    return receiver.thread != nullptr ? 1 : 0;
+}
+
+// The replayed RDS carries no station, radio text, alternative frequencies or clock.
+DWORD GpsTmcGetRdsStation(DWORD* stationCode, wchar_t* name) {
+    if (stationCode != nullptr)
+        *stationCode = 0;
+    if (name != nullptr)
+        name[0] = 0;
+    return 1;
+}
+
+DWORD GpsTmcGetRdsAF(DWORD* frequencies) {
+    if (frequencies != nullptr)
+        frequencies[0] = 0; // below 881: the list is empty
+    return 1;
+}
+
+DWORD GpsTmcGetRadiotext(wchar_t* text) {
+    if (text != nullptr)
+        text[0] = 0;
+    return 1;
+}
+
+DWORD GpsTmcGetRdsTime(DWORD* time) {
+    if (time != nullptr)
+        *time = 0;
+    return 0;
+}
+
+DWORD ReadRaw(SentenceKind kind, char* buffer, DWORD size) {
+    if (buffer == nullptr || size == 0)
+        return 0;
+    Receiver& receiver = TheReceiver();
+    std::lock_guard<std::mutex> guard(receiver.sentenceLock);
+    std::deque<std::string>& queue = receiver.sentences[kind];
+    if (queue.empty())
+        return 0;
+    const std::string sentence = std::move(queue.front());
+    queue.pop_front();
+    const std::size_t count = std::min<std::size_t>(sentence.size(), size - 1);
+    std::memcpy(buffer, sentence.data(), count);
+    buffer[count] = 0;
+    return 1;
+}
+
+DWORD GpsTmcReadRawGGA(char* buffer, DWORD size) {
+    return ReadRaw(kGga, buffer, size);
+}
+DWORD GpsTmcReadRawVTG(char* buffer, DWORD size) {
+    return ReadRaw(kVtg, buffer, size);
+}
+DWORD GpsTmcReadRawRMC(char* buffer, DWORD size) {
+    return ReadRaw(kRmc, buffer, size);
+}
+DWORD GpsTmcReadRawGSV(char* buffer, DWORD size) {
+    return ReadRaw(kGsv, buffer, size);
+}
+
+// Parameters are accepted; only the port name is kept (the replay has no port or OEM
+// variants).
+DWORD GpsTmcSetParam(DWORD parameter, ULONG_PTR value) {
+    if (parameter == GpsTmc::kParamPortName && value != 0) {
+        Receiver& receiver = TheReceiver();
+        std::lock_guard<std::mutex> guard(receiver.lock);
+        receiver.lastPortName = reinterpret_cast<const wchar_t*>(value);
+    }
+    return 1;
+}
+DWORD GpsTmcGetParam(DWORD, ULONG_PTR* value) {
+    if (value != nullptr)
+        *value = 0;
+    return 0;
+}
+DWORD GpsTmcDefineValidLtns(const WORD* values, DWORD count) {
+    return values != nullptr && count > 0 ? 1 : 0;
+}
+DWORD GpsTmcAlternateGpsPort(DWORD) {
+    return 0;
+}
+
 template <class F> FARPROC Export(F function) {
     return reinterpret_cast<FARPROC>(function);
 }
 
 } // namespace
 
+DWORD platform::GpsTmcLastPortValue() {
+    Receiver& receiver = TheReceiver();
+    std::lock_guard<std::mutex> guard(receiver.lock);
+    return receiver.lastPortValue;
+}
+
+std::wstring platform::GpsTmcLastPortName() {
+    Receiver& receiver = TheReceiver();
+    std::lock_guard<std::mutex> guard(receiver.lock);
+    return receiver.lastPortName;
+}
+
+bool platform::GpsTmcReplayFinished() {
+    return TheReceiver().finished;
+}
+
 const platform::SimulatedModule& platform::GpsTmcModule() {
     static const ModuleExport exports[] = {
         {"GpsTmc_Init", Export(&GpsTmcInit)},
+        {"GpsTmc_ReInit", Export(&GpsTmcReInit)},
         {"GpsTmc_Uninit", Export(&GpsTmcUninit)},
         {"GpsTmc_ControlTuner", Export(&GpsTmcControlTuner)},
         {"GpsTmc_GetTunerFrequency", Export(&GpsTmcGetTunerFrequency)},
+        {"GpsTmc_GetRdsStation", Export(&GpsTmcGetRdsStation)},
+        {"GpsTmc_GetRdsAF", Export(&GpsTmcGetRdsAF)},
         {"GpsTmc_GetRdsHealth", Export(&GpsTmcGetRdsHealth)},
+        {"GpsTmc_GetRadiotext", Export(&GpsTmcGetRadiotext)},
+        {"GpsTmc_GetRdsTime", Export(&GpsTmcGetRdsTime)},
+        {"GpsTmc_ReadRawGGA", Export(&GpsTmcReadRawGGA)},
+        {"GpsTmc_ReadRawVTG", Export(&GpsTmcReadRawVTG)},
+        {"GpsTmc_ReadRawRMC", Export(&GpsTmcReadRawRMC)},
         {"GpsTmc_GetTmcHealth", Export(&GpsTmcGetTmcHealth)},
+        {"GpsTmc_ReadRawGSV", Export(&GpsTmcReadRawGSV)},
+        {"GpsTmc_SetParam", Export(&GpsTmcSetParam)},
+        {"GpsTmc_GetParam", Export(&GpsTmcGetParam)},
+        {"GpsTmc_DefineValidLtns", Export(&GpsTmcDefineValidLtns)},
+        {"GpsTmc_AlternateGpsPort", Export(&GpsTmcAlternateGpsPort)},
     };
     static const SimulatedModule module = {GpsTmc::kLibraryName, exports,
                                            sizeof exports / sizeof exports[0]};

@@ -14,6 +14,7 @@ namespace {
 struct LoadedModule {
     const platform::SimulatedModule* module;
     long references;
+    bool unavailable;
 };
 
 std::mutex& ModulesLock() {
@@ -23,7 +24,7 @@ std::mutex& ModulesLock() {
 
 // One slot per known library; the handle is the slot's address.
 LoadedModule* Slots(std::size_t& count) {
-    static LoadedModule slots[] = {{&platform::GpsTmcModule(), 0}};
+    static LoadedModule slots[] = {{&platform::GpsTmcModule(), 0, false}};
     count = sizeof slots / sizeof slots[0];
     return slots;
 }
@@ -47,7 +48,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
         std::size_t count = 0;
         LoadedModule* slots = Slots(count);
         for (std::size_t i = 0; i < count; ++i) {
-            if (_wcsicmp(slots[i].module->name, fileName) == 0) {
+            if (!slots[i].unavailable && _wcsicmp(slots[i].module->name, fileName) == 0) {
                 ++slots[i].references;
                 return static_cast<HMODULE>(&slots[i]);
             }
@@ -89,4 +90,14 @@ BOOL FreeLibrary(HMODULE module) {
     }
     --loaded->references;
     return TRUE;
+}
+
+void platform::SetModuleUnavailable(const wchar_t* name, bool unavailable) {
+    std::lock_guard<std::mutex> guard(ModulesLock());
+    std::size_t count = 0;
+    LoadedModule* slots = Slots(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (name != nullptr && _wcsicmp(slots[i].module->name, name) == 0)
+            slots[i].unavailable = unavailable;
+    }
 }

@@ -22,3 +22,8 @@ FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // Drops one reference; FALSE for a handle LoadLibraryW did not give.
 BOOL FreeLibrary(HMODULE module);
+
+namespace platform {
+// While set, LoadLibraryW finds no library of that name (to test a device without it).
+void SetModuleUnavailable(const wchar_t* name, bool unavailable);
+} // namespace platform

@@ -380,3 +380,9 @@ using LPCSCROLLINFO = const SCROLLINFO*;
 // Answers the new position.
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+
+// System parameters: only SPI_GETOEMINFO, the device's OEM information text, which here
+// is "Ruvato Linux" (cut to the given number of characters with its NUL); FALSE for other
+// actions.
+#define SPI_GETOEMINFO 258
+BOOL SystemParametersInfoW(UINT action, UINT parameter, PVOID data, UINT winIni);
