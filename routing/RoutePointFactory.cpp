@@ -95,6 +95,20 @@ RoutePointPtr RoutePointFactory::OnObject(std::uint32_t objectId) const {
     return MakePoint(kind, {candidate});
 }
 
+RoutePointPtr RoutePointFactory::FromObjects(ObjectIdIterator& objects) const {
+    std::vector<RoutePointCandidate> candidates;
+    std::uint32_t kind = RoutePoint::kNothingPlaced;
+    std::vector<GeoPointF> shape;
+    for (; objects.IsValid(); objects.Next()) {
+        const std::uint32_t id = objects.GetCurrent();
+        if (!map_ || !map_->GetShapePoints(id, shape)) {
+            continue;
+        }
+        candidates.push_back(PlaceOnObject(shape[MiddleShapePoint(shape.size())], id, kind));
+    }
+    return MakePoint(kind, std::move(candidates));
+}
+
 RoutePointPtr RoutePointFactory::FromGpsPosition(const GPSPosition& position) const {
     const bool fixUsable = position.fix.longitude != 0.0f && position.fix.latitude != 0.0f;
     const GeoPointF base =

@@ -7,6 +7,7 @@
 #include "navlib/records/GPSPosition.h"
 #include "navlib/records/RoutePoint.h"
 #include "navlib/records/RouteResult.h"
+#include "routing/ObjectIdIterator.h"
 #include "routing/RouteMapAccess.h"
 
 #include <cstdint>
@@ -23,6 +24,9 @@ public:
     // The object's middle shape point placed on it; no candidate when the object is missing
     // or has no shape.
     RoutePointPtr OnObject(std::uint32_t objectId) const;
+    // One candidate per object of the walk that has a shape: its middle shape point placed on
+    // it. The kind is that of the last placing.
+    RoutePointPtr FromObjects(ObjectIdIterator& objects) const;
     // The start of a recalculation: on the matched segment in travel direction.
     RoutePointPtr FromGpsPosition(const GPSPosition& position) const;
 

@@ -121,6 +121,14 @@ RoutingEngine::OutcomeRow RoutingEngine::TranslateOutcome(std::int32_t outcome) 
     return kRows[outcome];
 }
 
+bool RoutingEngine::TakesMuchLonger(std::int32_t time, std::int32_t previousTime) {
+    if (previousTime < 0) {
+        return false;
+    }
+    const std::int32_t margin = previousTime >= 3600 ? 300 : previousTime >= 1800 ? 240 : 180;
+    return time > previousTime + margin;
+}
+
 RoutingEngine::RoutingEngine(const Retrieval& retrieval, const RouteMapAccessPtr& map,
                              const MapLinkAdapterPtr& adapter, RouteSearch::Clock clock)
     : retrieval_(retrieval), map_(map), adapter_(adapter), clock_(std::move(clock)), points_(map) {}
@@ -368,11 +376,8 @@ void RoutingEngine::RecalculateRoute(RouteResult& out, const GPSPosition& positi
                   *target->CandidatesBegin(), request, observer);
     const std::int32_t code = out.code;
     bool again = code != kCancelled && code != kCalculated && code != kSameEnds;
-    if (!again && reuse == 1 && code == kCalculated && previousTime >= 0) {
-        const std::int32_t t = out.travelTime;
-        const std::int32_t p = previousTime;
-        const std::int32_t margin = p >= 3600 ? 300 : p >= 1800 ? 240 : 180;
-        again = t > p + margin;
+    if (!again && reuse == 1 && code == kCalculated) {
+        again = TakesMuchLonger(out.travelTime, previousTime);
     }
     if (again) {
         request.startFlag = 0;
@@ -617,6 +622,10 @@ void RoutingEngine::CalculateRoute(RouteResult& out, std::list<RoutePointPtr> po
         return;
     }
     out = CalculatePass(next, nextOrigin, legIndex, observer, startFlag, true, progress, route);
+}
+
+void RoutingEngine::CreateRoutePointFromObjects(RoutePointPtr& out, ObjectIdIteratorPtr objects) {
+    out = objects ? points_.FromObjects(*objects) : RoutePointPtr(new (std::nothrow) RoutePoint());
 }
 
 void RoutingEngine::CreateRoutePointAt(RoutePointPtr& out, const GeoPointF* point,

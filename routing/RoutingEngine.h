@@ -57,6 +57,11 @@ public:
     };
     static OutcomeRow TranslateOutcome(std::int32_t outcome);
 
+    // Whether a recalculated route's travel time (seconds) exceeds the route before by more
+    // than its margin: 300 s from an hour, 240 s from half an hour, else 180 s; never for a
+    // negative previous time.
+    static bool TakesMuchLonger(std::int32_t time, std::int32_t previousTime);
+
     using Retrieval = vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>;
 
     // The retrieval handle is cloned and may be empty. The map access answers the map-object
@@ -92,6 +97,8 @@ public:
     virtual void CalculateLegs(std::list<RouteResult>& out, std::list<RoutePointPtr> points);
     virtual void CalculateLeg(RouteResult& out, RoutePointPtr start, RoutePointPtr target,
                               IRouteProgress* observer);
+    // Takes over the walk and deletes it when done.
+    virtual void CreateRoutePointFromObjects(RoutePointPtr& out, ObjectIdIteratorPtr objects);
     virtual void CreateRoutePointAt(RoutePointPtr& out, const GeoPointF* point,
                                     const std::uint32_t* objectId);
     virtual void CreateRoutePointOnObject(RoutePointPtr& out, const std::uint32_t* objectId);

@@ -10,9 +10,9 @@
 // used when l may be travelled against, C when along.
 
 #include "navlib/records/CrossingRef.h"
+#include "navlib/records/RoutePointCandidate.h"
 #include "routing/CrossingTable.h"
 #include "routing/LinkCost.h"
-#include "navlib/records/RoutePointCandidate.h"
 #include "routing/SearchOutcome.h"
 #include "routing/SearchQueue.h"
 

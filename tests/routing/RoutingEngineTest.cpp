@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -253,6 +254,13 @@ TEST(RoutingEngineTest, OverridesKeepOneEntryPerLinkListAndDirection) {
     EXPECT_FALSE(e.engine.ClearSpeedOverride({missing}));
     EXPECT_FALSE(e.engine.ClearSpeedOverride(EngineOnNetwork::Whole(e.Road('d', 'e'))));
     EXPECT_EQ(e.engine.SpeedOverrides().size(), 3u);
+
+    // A map object the network has no link for: the install fails, nothing is kept, and
+    // setting it again fails again instead of rewriting a byte nobody reads.
+    e.map->AddObject(777, kObjectWord, {{13.9f, 52.9f}, {13.91f, 52.9f}});
+    EXPECT_FALSE(e.engine.SetSpeedLimitOnLinks(EngineOnNetwork::Whole(777), 0));
+    EXPECT_FALSE(e.engine.SetSpeedLimitOnLinks(EngineOnNetwork::Whole(777), 0));
+    EXPECT_EQ(e.engine.SpeedOverrides().size(), 3u);
 }
 
 TEST(RoutingEngineTest, OverridesFollowTheNetworkOfAnotherMap) {
@@ -424,4 +432,80 @@ TEST(RoutingEngineTest, LinkAttributesOfObjectsTheMapDoesNotHoldAreZero) {
     e.engine.Close();
     e.engine.GetLinkAttributes(word, ab);
     EXPECT_EQ(word, kObjectWord) << "without a network, the map object's word";
+}
+
+TEST(RoutingEngineTest, SeveralTargetCandidatesGiveTheShortestFoundFirstOfEquals) {
+    EngineOnNetwork e(kLadder);
+    ASSERT_TRUE(e.engine.OpenRouteData(kRouteData));
+    auto candidate = [&e](char crossing) { return *e.Point(crossing)->CandidatesBegin(); };
+    RoutePointCandidate far;
+    far.placedPoint = far.referencePoint = GeoPointF{14.9f, 53.9f};
+    // a and c lie equally far from b; f further.
+    struct Case {
+        std::vector<RoutePointCandidate> targets;
+        std::int32_t code;
+        std::uint32_t lastLink;
+    };
+    const Case cases[] = {
+        {{candidate('a'), candidate('c')}, 8, e.Road('a', 'b') + 1},
+        {{candidate('c'), candidate('a')}, 8, e.Road('b', 'c')},
+        {{candidate('f'), far, candidate('c')}, 8, e.Road('b', 'c')},
+        {{far, far}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        RouteResult out(-1);
+        e.engine.CalculateLeg(out, e.Point('b'), RoutePointPtr(new RoutePoint(2, c.targets)),
+                              nullptr);
+        EXPECT_EQ(out.code, c.code);
+        const std::vector<std::uint32_t> links = e.Links(out);
+        EXPECT_EQ(links.empty() ? 0u : links.back(), c.lastLink);
+    }
+}
+
+TEST(RoutingEngineTest, ARecalculationThatTakesMuchLongerIsCalculatedAgain) {
+    struct Case {
+        std::int32_t time;
+        std::int32_t previous;
+        bool again;
+    };
+    const Case cases[] = {
+        {1979, 1799, false}, {1980, 1799, true}, {2041, 1800, true},  {2040, 1800, false},
+        {3900, 3600, false}, {3901, 3600, true}, {3839, 3599, false}, {3840, 3599, true},
+        {5000, -1, false},   {181, 0, true},     {180, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoutingEngine::TakesMuchLonger(c.time, c.previous), c.again)
+            << c.time << " after " << c.previous;
+    }
+
+    // Slowly along a road of about 4 km the route takes long enough for the margins.
+    EngineOnNetwork e("a" + std::string(59, '-') + "c\n");
+    ASSERT_TRUE(e.engine.OpenRouteData(kRouteData));
+    RouteCalculationParameters slow = *e.engine.GetCalculationParameters();
+    for (int i = 0; i < 8; ++i) {
+        slow.speedsA[i] = slow.speedsB[i] = 1;
+    }
+    e.engine.SetCalculationParameters(&slow);
+    GPSPosition position;
+    position.fix.longitude = e.At('a').x;
+    position.fix.latitude = e.At('a').y;
+    position.matchedA = e.At('a');
+    RouteResult out(-1);
+    e.engine.RecalculateRoute(out, position, e.Point('c'), 1, nullptr, -1);
+    ASSERT_EQ(out.code, 8);
+    const std::int32_t t = out.travelTime;
+    ASSERT_GT(t, 1000);
+    ASSERT_LT(t, 1800 + 180);
+    e.engine.RecalculateRoute(out, position, e.Point('c'), 1, nullptr, t - 180);
+    e.readings = 0;
+    e.engine.RecalculateRoute(out, position, e.Point('c'), 1, nullptr, t - 180);
+    const std::uint32_t within = e.readings;
+    EXPECT_EQ(out.travelTime, t);
+    e.readings = 0;
+    e.engine.RecalculateRoute(out, position, e.Point('c'), 1, nullptr, t - 181);
+    EXPECT_GT(e.readings, within) << "calculated a second time";
+    EXPECT_EQ(out.code, 8);
+    e.readings = 0;
+    e.engine.RecalculateRoute(out, position, e.Point('c'), 0, nullptr, t - 181);
+    EXPECT_EQ(e.readings, within) << "without reuse the time is not compared";
 }
