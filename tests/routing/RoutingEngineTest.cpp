@@ -509,3 +509,28 @@ TEST(RoutingEngineTest, ARecalculationThatTakesMuchLongerIsCalculatedAgain) {
     e.engine.RecalculateRoute(out, position, e.Point('c'), 0, nullptr, t - 181);
     EXPECT_EQ(e.readings, within) << "without reuse the time is not compared";
 }
+
+TEST(RoutingEngineTest, TheRouteDataSettingsDecideWhetherTheRouteLogIsStarted) {
+    EngineOnNetwork e(kLadder);
+    const std::string settings = e.fixture.root.ReadHostFile(kRouteData);
+    ASSERT_NE(settings.find("[General]"), std::string::npos);
+    auto withLogKey = [&settings](const char* value) {
+        std::string text = settings;
+        const std::size_t at = text.find("[General]") + 9;
+        text.insert(at, std::string("\r\nRecalcWriteLogfile=") + value);
+        return text;
+    };
+    e.fixture.root.MakeHostFolder(L"\\Temp");
+    struct Case {
+        const char* value;
+        bool logged;
+    };
+    const Case cases[] = {{"2", false}, {"0", false}, {"1", true}};
+    for (const Case& c : cases) {
+        e.fixture.root.WriteHostFile(kRouteData, withLogKey(c.value));
+        ASSERT_TRUE(e.engine.OpenRouteData(kRouteData)) << c.value;
+        EXPECT_EQ(e.fixture.root.HostFileExists(RouteLog::kPath), c.logged) << c.value;
+    }
+    EXPECT_NE(e.fixture.root.ReadHostFile(RouteLog::kPath).find("Map opened"), std::string::npos);
+    e.engine.Close();
+}
