@@ -5,6 +5,8 @@
 #include "tests/support/routing/FakeRouteMap.h"
 #include "tests/support/routing/RouteGraphFixture.h"
 #include "tests/support/routing/TextNetwork.h"
+#include "tools/writers/framework/IniTextWriter.h"
+#include "tools/writers/framework/SfsContainerWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -532,5 +534,50 @@ TEST(RoutingEngineTest, TheRouteDataSettingsDecideWhetherTheRouteLogIsStarted) {
         EXPECT_EQ(e.fixture.root.HostFileExists(RouteLog::kPath), c.logged) << c.value;
     }
     EXPECT_NE(e.fixture.root.ReadHostFile(RouteLog::kPath).find("Map opened"), std::string::npos);
+    e.engine.Close();
+}
+
+TEST(RoutingEngineTest, AMapContainerGivesItsFirstRouteDataSettings) {
+    EngineOnNetwork e(kLadder);
+    e.fixture.root.MakeHostFolder(L"\\Temp");
+    RouteDataWriter::Section section;
+    section.files = e.fixture.files;
+    RouteDataWriter writer;
+    writer.AddSection(section);
+    const std::string plain = writer.Settings().Text();
+    std::string logging = plain;
+    logging.insert(logging.find("[General]") + 9, "\r\nRecalcWriteLogfile=1");
+    auto bytes = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    // The settings of the first name holding ".rd" count; both name the same network.
+    auto container = [&](bool loggingFirst) {
+        SfsContainerWriter out;
+        out.Add(L"MapInfo.txt", bytes("[VOVImport]\r\nVersion=5.1\r\n"));
+        out.Add(L"A.rd", bytes(loggingFirst ? logging : plain));
+        out.Add(L"B.rd", bytes(loggingFirst ? plain : logging));
+        out.Add(L"Net0.dat", section.files.expandedPages);
+        out.Add(L"Net0.sep", section.files.sep);
+        out.Add(L"Net0.idx", section.files.index);
+        return out.Build().bytes;
+    };
+    e.fixture.root.WriteHostFile(L"\\Maps\\Plain.map", container(false));
+    ASSERT_TRUE(e.engine.OpenRouteData(L"\\Maps\\Plain.map"));
+    EXPECT_FALSE(e.fixture.root.HostFileExists(RouteLog::kPath));
+    EXPECT_EQ(e.Leg('a', 'c').code, 8);
+    e.engine.Close();
+    e.fixture.root.WriteHostFile(L"\\Maps\\Logging.MAP", container(true));
+    ASSERT_TRUE(e.engine.OpenRouteData(L"\\Maps\\Logging.MAP"));
+    EXPECT_TRUE(e.fixture.root.HostFileExists(RouteLog::kPath));
+
+    // A file that is no container changes nothing.
+    e.fixture.root.WriteHostFile(L"\\Maps\\Broken.map", "not a container");
+    RoutingGraphPtr before, after;
+    e.engine.GetRoutingGraph(before);
+    EXPECT_FALSE(e.engine.OpenRouteData(L"\\Maps\\Broken.map"));
+    e.engine.GetRoutingGraph(after);
+    EXPECT_EQ(before.get(), after.get());
+    EXPECT_TRUE(e.engine.IsOpen());
+    EXPECT_EQ(e.Leg('a', 'c').code, 8);
     e.engine.Close();
 }
