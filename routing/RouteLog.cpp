@@ -5,7 +5,9 @@
 
 #include <cstring>
 
-RouteLog::~RouteLog() { Close(); }
+RouteLog::~RouteLog() {
+    Close();
+}
 
 void RouteLog::Close() {
     if (file_ != INVALID_HANDLE_VALUE) {

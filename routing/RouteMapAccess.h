@@ -1,10 +1,11 @@
 #pragma once
 // How a route reaches the map objects behind its links: an object's attribute word and its
-// shape points. The routing engine provides it over the map data it was given.
+// shape points, and the roads of an area. The routing engine is given it over the map data.
 
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
 #include "framework/geo/GeoPointF.h"
+#include "framework/geo/GeoRectF.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,17 @@ public:
     // The object's shape points, replacing those in out; false when the map holds no such
     // object or the object has no points.
     virtual bool GetShapePoints(std::uint32_t objectId, std::vector<GeoPointF>& out) = 0;
+    // The map's bounding rectangle; false when the map cannot tell (no road lies near any
+    // point then).
+    virtual bool GetMapBounds(GeoRectF& out) {
+        (void)out;
+        return false;
+    }
+    // The road objects (map levels 1001 to 1100) inside the rectangle, appended to out.
+    virtual void GetRoadsInRect(const GeoRectF& area, std::vector<std::uint32_t>& out) {
+        (void)area;
+        (void)out;
+    }
 };
 
 using RouteMapAccessPtr = vexo::RefCntPtr<RouteMapAccess, vexo::MTModel>;

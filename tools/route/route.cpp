@@ -1,22 +1,21 @@
 // route: calculates a route on a map's routing data from the first position to the last,
-// through the positions between them, and prints each leg's search outcome, length, travel
-// time and elements, then the whole route's.
+// through the positions between them (via points), with the routing engine, and prints the
+// route's elements and the engine's result code, length and travel time.
 //
 //   route <route data settings (.rd) | map container (.map)> <lon> <lat> <lon> <lat>
 //         [<lon> <lat> ...] [-shortest]
 //
 // Positions are placed on the nearest crossing of the network. The exit status is 0 when
-// every leg was found, 1 when one was not (or the data cannot be read), 2 for bad arguments.
+// the route was calculated, 1 when not (or the data cannot be read), 2 for bad arguments.
 
 #include "framework/core/ErrorInfo.h"
 #include "platform/files/Files.h"
-#include "routing/RouteDataLoader.h"
-#include "routing/RouteSearch.h"
-#include "routing/RoutingGraph.h"
+#include "routing/RoutingEngine.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -40,26 +39,26 @@ int Usage() {
     return 2;
 }
 
-const char* OutcomeText(std::int32_t outcome) {
-    switch (static_cast<SearchOutcome>(outcome)) {
-    case SearchOutcome::Cancelled:
+const char* ResultText(std::int32_t code) {
+    switch (code) {
+    case RoutingEngine::kCancelled:
         return "cancelled";
-    case SearchOutcome::Found:
-        return "route found";
-    case SearchOutcome::TableFull:
-        return "crossing table full (backward search)";
-    case SearchOutcome::ForwardTableFull:
-        return "crossing table full (forward search)";
-    case SearchOutcome::NoRoute:
-        return "no route";
-    case SearchOutcome::StartNotPlaced:
-        return "start not on the network";
-    case SearchOutcome::TargetNotPlaced:
-        return "target not on the network";
-    case SearchOutcome::SameEnds:
+    case RoutingEngine::kUnusablePoints:
+        return "fewer than two usable points";
+    case RoutingEngine::kStartUnusable:
+        return "start not usable";
+    case RoutingEngine::kTargetUnusable:
+        return "target not usable";
+    case RoutingEngine::kSameEnds:
         return "start and target are the same";
+    case RoutingEngine::kNoRouteData:
+        return "no route data";
+    case RoutingEngine::kCalculated:
+        return "route calculated";
+    case RoutingEngine::kNoRoute:
+        return "no route";
     default:
-        return "the ends cannot be used";
+        return "the route cannot be calculated";
     }
 }
 
@@ -75,14 +74,13 @@ int main(int argc, char** argv) {
     if (argc < 6) {
         return Usage();
     }
-    RoutingParameters parameters;
+    bool shortest = false;
     std::vector<GeoPointF> points;
     std::vector<std::string> numbers;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-shortest") {
-            parameters.routeType = 0;
-            parameters.BuildCostTable();
+            shortest = true;
         } else {
             numbers.push_back(arg);
         }
@@ -104,49 +102,43 @@ int main(int argc, char** argv) {
     }
     platform::SetDeviceRoot("/");
     const std::wstring path = ToDevicePath(argv[1]);
-    RoutingGraphPtr graph(new RoutingGraph());
-    if (!graph || !LoadRouteData(*graph, path)) {
+    RoutingEngine engine{RoutingEngine::Retrieval()};
+    if (!engine.OpenRouteData(path.c_str())) {
         IErrorInfo* error = GetThreadErrorInfo();
         std::fprintf(stderr, "route: %s: cannot load the route data (error %u)\n", argv[1],
                      error != nullptr ? error->GetErrorCode() : 0u);
         return 1;
     }
-    RouteSearch search;
-    search.SetGraph(graph);
-    search.LoadZones(path.c_str());
-    search.SetParams(parameters);
-    double totalLength = 0.0;
-    double totalSeconds = 0.0;
-    std::size_t totalElements = 0;
-    for (std::size_t leg = 0; leg + 1 < points.size(); ++leg) {
-        RoutePointCandidate start, target;
-        start.placedPoint = start.referencePoint = points[leg];
-        target.placedPoint = target.referencePoint = points[leg + 1];
-        RouteSearchRequest request;
-        request.reuseFlag = 1;
-        const std::int32_t outcome = search.Calculate(start, target, request);
-        std::printf("leg %zu: outcome %d (%s)\n", leg + 1, outcome, OutcomeText(outcome));
-        if (outcome != static_cast<std::int32_t>(SearchOutcome::Found)) {
-            std::printf("route: outcome %d (%s) in leg %zu\n", outcome, OutcomeText(outcome),
-                        leg + 1);
-            return 1;
-        }
-        RouteElementsPtr route = search.GetRoute();
-        const double length = search.GetTotalLength();
-        const double seconds = static_cast<double>(search.GetTotalHours()) * 3600.0;
-        std::printf("  length %.0f m, time %.0f s, %zu elements\n", length, seconds,
-                    route->elements.size());
-        for (const RouteElement& e : route->elements) {
-            std::printf("  link %u length %d m time %d s from %.6f %.6f\n", e.linkId, e.length,
-                        e.travelTime, e.startPoint.x, e.startPoint.y);
-        }
-        totalLength += length;
-        totalSeconds += seconds;
-        totalElements += route->elements.size();
+    RouteCalculationParameters parameters = *engine.GetCalculationParameters();
+    if (shortest) {
+        parameters.mode = 0;
     }
-    std::printf("route: outcome %d (%s), length %.0f m, time %.0f s, %zu elements\n",
-                static_cast<std::int32_t>(SearchOutcome::Found),
-                OutcomeText(static_cast<std::int32_t>(SearchOutcome::Found)), totalLength,
-                totalSeconds, totalElements);
+    engine.SetCalculationParameters(&parameters);
+    // Without map objects every position is placed by the search on its nearest crossing.
+    std::list<RoutePointPtr> list;
+    for (const GeoPointF& p : points) {
+        RoutePointCandidate candidate;
+        candidate.placedPoint = candidate.referencePoint = p;
+        list.push_back(RoutePointPtr(new RoutePoint(RoutePoint::kNearestRoad, {candidate})));
+    }
+    RouteResult result(RoutingEngine::kUnusablePoints);
+    std::int32_t leg = 0;
+    engine.CalculateRoute(result, list, &leg, nullptr, 0);
+    std::size_t elements = 0;
+    if (result.route) {
+        for (RoutePtr walk = result.route->NewFromStart(); walk->IsValid(); walk->Next()) {
+            const RouteElement* e = walk->GetCurrent();
+            std::printf("  link %u length %d m time %d s from %.6f %.6f\n", e->linkId, e->length,
+                        e->travelTime, e->startPoint.x, e->startPoint.y);
+            ++elements;
+        }
+    }
+    std::printf("route: result %d (%s), %zu via points, length %d m, time %d s, %zu elements\n",
+                result.code, ResultText(result.code), points.size() - 2, result.length,
+                result.travelTime, elements);
+    if (result.code != RoutingEngine::kCalculated && result.code != RoutingEngine::kSameEnds) {
+        std::printf("route: failed in the leg from point %d\n", leg + 1);
+        return 1;
+    }
     return 0;
 }
