@@ -343,8 +343,15 @@ TEST_F(GNSDeviceTest, RdsGroupsBecomeHexLinesWhileTheTunerIsReady) {
     CreateDevice();
     char buffer[64];
     ASSERT_TRUE(device->open(1, 4800, false, 0, false, nullptr));
-    EXPECT_EQ(device->readTMC(buffer, sizeof buffer), -1); // tuner not ready yet
     HWND window = device->GetWindow();
+    // The simulated library announces its receiver from a thread of its own: take that
+    // report first, then start from a lost receiver, so no late report can make the tuner
+    // ready behind the test's back.
+    ASSERT_TRUE(PumpUntil([] { return platform::GpsTmcReplayFinished(); }));
+    PumpPending();
+    PostMessageW(window, GpsTmc::kReceiverLost, 0, 0);
+    PumpPending();
+    EXPECT_EQ(device->readTMC(buffer, sizeof buffer), -1); // tuner not ready
     PostMessageW(window, GpsTmc::kRdsGroup, 0x2345D3A1u, static_cast<LPARAM>(0x0F0EBEEFu));
     PumpPending();
     EXPECT_TRUE(device->IsTunerReady());
