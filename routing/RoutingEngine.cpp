@@ -624,6 +624,11 @@ void RoutingEngine::CalculateRoute(RouteResult& out, std::list<RoutePointPtr> po
     out = CalculatePass(next, nextOrigin, legIndex, observer, startFlag, true, progress, route);
 }
 
+void RoutingEngine::CreateRoutePointFromAddress(RoutePointPtr& out, SearchResultPtr result,
+                                                const std::uint32_t* houseNumber) {
+    out = points_.FromAddress(result.get(), houseNumber != nullptr ? *houseNumber : 0);
+}
+
 void RoutingEngine::CreateRoutePointFromObjects(RoutePointPtr& out, ObjectIdIteratorPtr objects) {
     out = objects ? points_.FromObjects(*objects) : RoutePointPtr(new (std::nothrow) RoutePoint());
 }
@@ -658,10 +663,10 @@ bool RoutingEngine::LinkRefs(const std::vector<Item16>& links, std::vector<LinkR
             continue;
         }
         const std::uint32_t kind = item.Kind();
-        const GeoPointF& p = kind == Item16::kWholeLink || kind == Item16::kFromFirstPoint
+        const GeoPointF& p = kind == Item16::kKindWholeLink || kind == Item16::kKindFromFirstPoint
                                  ? shape.front()
                                  : shape.back();
-        if (kind != Item16::kWholeLink) {
+        if (kind != Item16::kKindWholeLink) {
             directed = true;
         }
         LinkRef ref;
@@ -669,7 +674,7 @@ bool RoutingEngine::LinkRefs(const std::vector<Item16>& links, std::vector<LinkR
         ref.x = p.x;
         ref.y = p.y;
         for (int i = 0; i < 3; ++i) {
-            ref.sectionWords[i] = item.sectionWords[i];
+            ref.sectionWords[i] = item.positions[i];
         }
         out.push_back(ref);
     }

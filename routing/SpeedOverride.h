@@ -2,6 +2,7 @@
 // A speed override as the routing engine hands it to the graph: the roads it concerns, the
 // speed byte it attaches to them, and whether it holds for one direction only.
 
+#include "onboardserver/geometry/Item16.h"
 #include "routing/LinkSpeedTable.h"
 
 #include <cstdint>
@@ -15,21 +16,6 @@ struct LinkRef {
     float x = 0.0f;
     float y = 0.0f;
     std::int32_t sectionWords[3] = {-1, -1, -1};
-};
-
-// A road as callers name it for an override: bits 0-27 the map object id, bits 30-31 the
-// kind (10 the whole road; 01 one direction, told by its first shape point; 00 and 11 the
-// other, told by its last), then the three section positions passed on unchanged.
-struct Item16 {
-    static constexpr std::uint32_t kObjectMask = 0x0FFFFFFF;
-    static constexpr std::uint32_t kWholeLink = 2;      // kind bits 10
-    static constexpr std::uint32_t kFromFirstPoint = 1; // kind bits 01
-
-    std::uint32_t id = 0;
-    std::int32_t sectionWords[3] = {-1, -1, -1};
-
-    std::uint32_t ObjectId() const { return id & kObjectMask; }
-    std::uint32_t Kind() const { return id >> 30; }
 };
 
 struct SpeedOverride {

@@ -10,6 +10,10 @@
 struct Item16 {
     // Kind bits: traffic messages select the whole link.
     static constexpr std::uint32_t kWholeLink = 1u << 31;
+    // The kinds of a speed override's road: 2 (bits 10) the whole road, 1 (bits 01) one
+    // direction told by its first shape point, 0 and 3 the other, told by its last.
+    static constexpr std::uint32_t kKindWholeLink = 2;
+    static constexpr std::uint32_t kKindFromFirstPoint = 1;
     static constexpr std::uint32_t kObjectIdMask = 0x0FFFFFFF;
 
     std::uint32_t word0 = 0;

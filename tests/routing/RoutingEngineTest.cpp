@@ -81,7 +81,7 @@ struct EngineOnNetwork {
     }
     static std::vector<Item16> Whole(std::uint32_t objectId) {
         Item16 item;
-        item.id = objectId | (Item16::kWholeLink << 30);
+        item.word0 = objectId | (Item16::kKindWholeLink << 30);
         return {item};
     }
 
@@ -229,8 +229,8 @@ TEST(RoutingEngineTest, OverridesKeepOneEntryPerLinkListAndDirection) {
     ASSERT_TRUE(e.engine.OpenRouteData(kRouteData));
     const std::uint32_t ab = e.Road('a', 'b'), bc = e.Road('b', 'c');
     Item16 first, second;
-    first.id = ab | (Item16::kWholeLink << 30);
-    second.id = bc | (Item16::kWholeLink << 30);
+    first.word0 = ab | (Item16::kKindWholeLink << 30);
+    second.word0 = bc | (Item16::kKindWholeLink << 30);
 
     ASSERT_TRUE(e.engine.SetSpeedFactorOnLinks({first, second}, 5));
     ASSERT_EQ(e.engine.SpeedOverrides().size(), 1u);
@@ -244,14 +244,14 @@ TEST(RoutingEngineTest, OverridesKeepOneEntryPerLinkListAndDirection) {
     ASSERT_TRUE(e.engine.SetSpeedFactorOnLinks({second, first}, 50));
     EXPECT_EQ(e.engine.SpeedOverrides().size(), 2u);
     Item16 directed = first;
-    directed.id = ab | (Item16::kFromFirstPoint << 30);
+    directed.word0 = ab | (Item16::kKindFromFirstPoint << 30);
     ASSERT_TRUE(e.engine.SetSpeedFactorOnLinks({directed}, 1));
     ASSERT_EQ(e.engine.SpeedOverrides().size(), 3u);
     EXPECT_TRUE(e.engine.SpeedOverrides().back().directed);
     EXPECT_EQ(e.engine.SpeedOverrides().back().speed->value, 0) << "factor 1 blocks the link";
     // Records of objects the map does not hold are skipped; none usable is a failure.
     Item16 missing;
-    missing.id = 9999 | (Item16::kWholeLink << 30);
+    missing.word0 = 9999 | (Item16::kKindWholeLink << 30);
     EXPECT_FALSE(e.engine.SetSpeedLimitOnLinks({missing}, 0));
     EXPECT_FALSE(e.engine.ClearSpeedOverride({missing}));
     EXPECT_FALSE(e.engine.ClearSpeedOverride(EngineOnNetwork::Whole(e.Road('d', 'e'))));
