@@ -1,5 +1,7 @@
 #include "routing/RoutePointFactory.h"
 
+#include "mapdata/address/AddressPosition.h"
+
 #include "routing/PolylineMeasures.h"
 #include "routing/RoutePointPlacement.h"
 
@@ -81,6 +83,25 @@ RoutePointCandidate RoutePointFactory::PlaceOnObject(const GeoPointF& p, std::ui
 RoutePointPtr RoutePointFactory::At(const GeoPointF& point, std::uint32_t objectId) const {
     std::uint32_t kind = RoutePoint::kNothingPlaced;
     const RoutePointCandidate candidate = PlaceOnObject(point, objectId, kind);
+    return MakePoint(kind, {candidate});
+}
+
+RoutePointPtr RoutePointFactory::FromAddress(ISearchResultList* result,
+                                             std::uint32_t houseNumber) const {
+    std::vector<AddressPositionPtr> locations;
+    if (result != nullptr) {
+        result->GetHouseNumberLocations(locations, HouseNumber{houseNumber, 0});
+    }
+    if (locations.empty() || !locations.front()) {
+        return MakePoint(RoutePoint::kNothingPlaced, {});
+    }
+    const AddressPosition& first = *locations.front();
+    std::uint32_t kind = RoutePoint::kNothingPlaced;
+    const RoutePointCandidate candidate =
+        PlaceOnObject(first.GetPosition(), first.GetObjectId(), kind);
+    if (kind == RoutePoint::kOnObject) {
+        kind = houseNumber != 0 ? RoutePoint::kHouseNumber : RoutePoint::kAddress;
+    }
     return MakePoint(kind, {candidate});
 }
 

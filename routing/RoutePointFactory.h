@@ -3,6 +3,7 @@
 // candidate lies on a road's shape, moved off the shape's ends, or on the nearest road when
 // no usable object is given.
 
+#include "addressindex/ISearchResultList.h"
 #include "framework/geo/GeoPointF.h"
 #include "navlib/records/GPSPosition.h"
 #include "navlib/records/RoutePoint.h"
@@ -21,6 +22,10 @@ public:
     // The point placed on the object (the nearest road when the object is -1, missing or
     // without a shape).
     RoutePointPtr At(const GeoPointF& point, std::uint32_t objectId) const;
+    // The first location the street result gives for the house number (0: the street
+    // itself) placed on its object; an address without or with a house number when that
+    // placing lands on the object. No candidate without a result or a location.
+    RoutePointPtr FromAddress(ISearchResultList* result, std::uint32_t houseNumber) const;
     // The object's middle shape point placed on it; no candidate when the object is missing
     // or has no shape.
     RoutePointPtr OnObject(std::uint32_t objectId) const;

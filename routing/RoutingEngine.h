@@ -97,6 +97,9 @@ public:
     virtual void CalculateLegs(std::list<RouteResult>& out, std::list<RoutePointPtr> points);
     virtual void CalculateLeg(RouteResult& out, RoutePointPtr start, RoutePointPtr target,
                               IRouteProgress* observer);
+    // The first location of the street result for the house number (none or 0: the street).
+    virtual void CreateRoutePointFromAddress(RoutePointPtr& out, SearchResultPtr result,
+                                             const std::uint32_t* houseNumber);
     // Takes over the walk and deletes it when done.
     virtual void CreateRoutePointFromObjects(RoutePointPtr& out, ObjectIdIteratorPtr objects);
     virtual void CreateRoutePointAt(RoutePointPtr& out, const GeoPointF* point,

@@ -1,5 +1,6 @@
 #include "routing/RoutePointFactory.h"
 
+#include "mapdata/address/AddressPosition.h"
 #include "tests/support/routing/FakeRouteMap.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,41 @@ struct Factory {
     RouteMapAccessPtr mapPtr;
     FakeRouteMap* map;
     RoutePointFactory factory{mapPtr};
+};
+
+// A street result that only knows where its house numbers lie: every number asked for is
+// recorded, and the configured locations are handed out.
+class LocatedStreet : public ISearchResultList {
+public:
+    std::uint32_t GetKey() override { return 0; }
+    const std::wstring& GetName() override { return name_; }
+    const std::wstring& GetPrimaryName() override { return name_; }
+    std::uint16_t GetLanguage() override { return 0; }
+    const wchar_t* GetPostalCode() override { return L""; }
+    const std::wstring& GetTypeName() override { return name_; }
+    std::uint16_t GetTypeCode() override { return 0; }
+    void GetAreaIds(std::vector<std::uint32_t>& out, std::int32_t) override { out.clear(); }
+    const std::vector<std::uint32_t>& GetSegmentIds() override { return segments_; }
+    void GetCrossings(std::vector<SearchResultPtr>& out) override { out.clear(); }
+    bool HasHouseNumbers() override { return true; }
+    bool ContainsHouseNumber(const HouseNumber&) override { return true; }
+    bool GetHouseNumberRanges(HouseNumberRanges&) override { return false; }
+    bool GetHouseNumbers(std::vector<std::wstring>&) override { return false; }
+    void GetHouseNumberLocations(std::vector<AddressPositionPtr>& out,
+                                 const HouseNumber& number) override {
+        asked.push_back(number.value);
+        out.clear();
+        for (const AddressPosition& p : locations)
+            out.push_back(AddressPositionPtr(new AddressPosition(p)));
+    }
+    bool GetAreaNames(std::int32_t, std::vector<std::wstring>&) override { return false; }
+
+    std::vector<AddressPosition> locations;
+    std::vector<std::uint32_t> asked;
+
+private:
+    std::wstring name_ = L"Mill Lane";
+    std::vector<std::uint32_t> segments_;
 };
 
 } // namespace
@@ -143,5 +179,39 @@ TEST(RoutePointFactoryTest, ObjectsGiveOneCandidateEachThatHasAShape) {
     EXPECT_EQ(p->GetObjectId(), kNoObject) << "no single candidate";
     Ids empty({});
     EXPECT_EQ(f.factory.FromObjects(empty)->GetKind(),
+              static_cast<std::uint32_t>(RoutePoint::kNothingPlaced));
+}
+
+TEST(RoutePointFactoryTest, AnAddressIsPlacedOnTheFirstLocationOfItsStreet) {
+    Factory f;
+    f.map->AddObject(10, 0, {{13.49f, 52.5f}, {13.50f, 52.5f}, {13.51f, 52.5f}});
+    LocatedStreet street;
+    street.locations = {AddressPosition(L"12", GeoPointF{13.495f, 52.5002f}, 10),
+                        AddressPosition(L"14", GeoPointF{13.505f, 52.5002f}, 10)};
+
+    struct Case {
+        std::uint32_t number;
+        std::uint32_t kind;
+    };
+    for (const Case c : {Case{12, RoutePoint::kHouseNumber}, Case{0, RoutePoint::kAddress}}) {
+        RoutePointPtr point = f.factory.FromAddress(&street, c.number);
+        ASSERT_EQ(point->GetCandidateCount(), 1u) << c.number;
+        EXPECT_EQ(point->GetKind(), c.kind) << c.number;
+        EXPECT_EQ(point->GetObjectId(), 10u);
+        EXPECT_FLOAT_EQ(point->GetPosition().x, 13.495f) << "the first location";
+        EXPECT_FLOAT_EQ(point->GetPosition().y, 52.5f) << "snapped onto the road";
+        EXPECT_EQ(street.asked.back(), c.number);
+    }
+
+    // A location on an object without shape is placed on the nearest road instead, and
+    // keeps that placing's kind.
+    street.locations = {AddressPosition(L"3", GeoPointF{13.5f, 52.5003f}, 77)};
+    EXPECT_EQ(f.factory.FromAddress(&street, 3)->GetKind(),
+              static_cast<std::uint32_t>(RoutePoint::kNearestRoad));
+
+    // No location, or no result: nothing placed.
+    street.locations.clear();
+    EXPECT_EQ(f.factory.FromAddress(&street, 3)->GetCandidateCount(), 0u);
+    EXPECT_EQ(f.factory.FromAddress(nullptr, 3)->GetKind(),
               static_cast<std::uint32_t>(RoutePoint::kNothingPlaced));
 }
