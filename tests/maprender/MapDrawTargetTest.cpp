@@ -27,9 +27,9 @@ protected:
     const RECT client{0, 0, 120, 80};
 
     std::int32_t PaintOnce(std::uint8_t force = 0, const RECT* rect = nullptr) {
-        auto target = MapDrawTarget::Create(parameters, window.Dc(), nullptr,
-                                            rect != nullptr ? *rect : client, projection, nullptr,
-                                            force);
+        auto target =
+            MapDrawTarget::Create(parameters, window.Dc(), nullptr,
+                                  rect != nullptr ? *rect : client, projection, nullptr, force);
         EXPECT_NE(target, nullptr);
         return target != nullptr ? target->GetChangeCode() : -1;
     }
@@ -56,9 +56,8 @@ TEST_F(MapDrawTargetTest, UnchangedViewDrawsOnlyInsideTheClipBox) {
         SelectClipRgn(window.Dc(), clip);
         DeleteObject(clip);
         {
-            auto target =
-                MapDrawTarget::Create(parameters, window.Dc(), nullptr, client, projection,
-                                      nullptr, 0);
+            auto target = MapDrawTarget::Create(parameters, window.Dc(), nullptr, client,
+                                                projection, nullptr, 0);
             ASSERT_NE(target, nullptr);
             EXPECT_EQ(target->GetChangeCode(), ViewChange::kUnchanged);
             EXPECT_TRUE(SameRect(target->GetClientRect(), c.expected));
@@ -108,11 +107,14 @@ TEST_F(MapDrawTargetTest, LargerClientAreaMakesASurfaceOfExactlyItsSize) {
         int width;
         int height;
     };
+    // The surface pads its rows to 4 pixels; its rectangle is the client size.
     const Case cases[] = {{{0, 0, 121, 80}, 121, 80}, {{0, 0, 100, 90}, 100, 90}};
     for (const Case& c : cases) {
+        const DibSurfacePtr before = record.surface;
         PaintOnce(0, &c.rect);
         ASSERT_FALSE(record.surface.IsEmpty());
-        EXPECT_EQ(record.surface->GetWidth(), c.width);
+        EXPECT_NE(record.surface.get(), before.get());
+        EXPECT_TRUE(SameRect(record.surface->GetRect(), RECT{0, 0, c.width, c.height}));
         EXPECT_EQ(record.surface->GetHeight(), c.height);
     }
 }
