@@ -7,6 +7,7 @@
 #include "platform/gdi/detail/GdiState.h"
 #include "platform/gdi/detail/RasterOps.h"
 
+#include <algorithm>
 #include <optional>
 
 using platform::gdi::DeviceContext;
@@ -25,7 +26,28 @@ struct Operation {
     POINT targetOrigin{0, 0};
     POINT sourceOrigin{0, 0};
     bool drawsNothing = false; // a hollow brush with a pattern operation
+    bool hasClip = false;
+    RECT clip{0, 0, 0, 0}; // in the destination DC's coordinates
 };
+
+// Cuts the destination rectangle to the clip rectangle, moving the source with it; false
+// when nothing is left. Only unscaled operations are cut.
+bool ClipToDestination(const RECT& clip, int& x, int& y, int& width, int& height, int& sourceX,
+                       int& sourceY) {
+    const int left = std::max(x, static_cast<int>(clip.left));
+    const int top = std::max(y, static_cast<int>(clip.top));
+    const int right = std::min(x + width, static_cast<int>(clip.right));
+    const int bottom = std::min(y + height, static_cast<int>(clip.bottom));
+    if (right <= left || bottom <= top)
+        return false;
+    sourceX += left - x;
+    sourceY += top - y;
+    x = left;
+    y = top;
+    width = right - left;
+    height = bottom - top;
+    return true;
+}
 
 // The state of both DCs for one operation; false when a needed handle is invalid.
 bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Operation& op) {
@@ -35,6 +57,8 @@ bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Oper
         return false;
     op.target = RasterTarget{target->bitmap, target->textColour, target->backgroundColour};
     op.targetOrigin = target->origin;
+    op.hasClip = target->hasClip;
+    op.clip = target->clip;
     if (platform::gdi::RopUsesSource(rop)) {
         auto from = FindObject<DeviceContext>(source);
         if (!from)
@@ -55,6 +79,13 @@ BOOL Run(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
     Operation op;
     if (!Gather(dest, source, rop, brush, op))
         return FALSE;
+    const bool unscaled = !op.source || (width == sourceWidth && height == sourceHeight);
+    if (op.hasClip && unscaled && width > 0 && height > 0) {
+        if (!ClipToDestination(op.clip, x, y, width, height, sourceX, sourceY))
+            return TRUE;
+        sourceWidth = width;
+        sourceHeight = height;
+    }
     if (!op.drawsNothing)
         platform::gdi::StretchRaster(op.target, x + op.targetOrigin.x, y + op.targetOrigin.y, width,
                                      height, op.source ? &*op.source : nullptr,

@@ -46,6 +46,8 @@ struct HPEN__;
 using HPEN = HPEN__*;
 struct HFONT__;
 using HFONT = HFONT__*;
+struct HRGN__;
+using HRGN = HRGN__*;
 using HGDIOBJ = void*;
 
 // ---------------------------------------------------------------------------
@@ -279,6 +281,39 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
 // within maxExtent pixels, dx (when given) the extent after each character, count entries.
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, int* fit, int* dx,
                            LPSIZE size);
+
+// ---------------------------------------------------------------------------
+// Regions and clipping. Regions are rectangles: CombineRgn intersects (RGN_AND) or copies
+// (RGN_COPY) and answers ERROR for the other modes. A DC's clip region limits BitBlt,
+// PatBlt, FillRect and unscaled StretchBlt; shapes, lines and text are not clipped.
+
+#ifndef ERROR
+#define ERROR 0
+#endif
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT* rect);
+int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode);
+// NULLREGION or SIMPLEREGION, with the region's box; ERROR for an invalid handle.
+int GetRgnBox(HRGN region, LPRECT rect);
+// Copies the DC's clip region into region: 1 when the DC has one, 0 when it has none, -1
+// on failure.
+int GetClipRgn(HDC dc, HRGN region);
+// Makes a copy of region the DC's clip region; null removes the clip region.
+int SelectClipRgn(HDC dc, HRGN region);
+// The part of the DC's surface that drawing may reach, in the DC's coordinates.
+int GetClipBox(HDC dc, LPRECT rect);
+// TRUE when some of the rectangle lies inside the clip box.
+BOOL RectVisible(HDC dc, const RECT* rect);
 
 // ---------------------------------------------------------------------------
 // Hooks for the display backends and tests.

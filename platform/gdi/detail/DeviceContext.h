@@ -36,6 +36,9 @@ public:
     std::shared_ptr<GdiFont> font; // null: the stock system font
     void* fontHandle = nullptr;
     int backgroundMode = OPAQUE;
+    // The clip rectangle in the DC's coordinates (SelectClipRgn); none clips to the surface.
+    bool hasClip = false;
+    RECT clip{0, 0, 0, 0};
 };
 
 } // namespace platform::gdi
