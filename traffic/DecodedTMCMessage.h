@@ -4,8 +4,8 @@
 // events, the map elements of its location and its flags. Handed out as a counted pointer;
 // the store changes the formatted parts only under its lock (when the language changes).
 
-#include "traffic/AlertCMessage.h"
 #include "onboardserver/geometry/Item16.h"
+#include "traffic/AlertCMessage.h"
 
 #include <cstdint>
 #include <set>

@@ -138,8 +138,8 @@ protected:
 TEST_F(OverlayStreetSearchTest, StreetSearchesMergeTheOverlaysLabelsWithTheBaseMapsStreets) {
     // East through the two cameras and the bakery.
     const IRoutePtr east(new ShapeListRoute({{{13.3900f, 52.5002f}, {13.4006f, 52.5002f}},
-                                            {{13.4006f, 52.5002f}, {13.4101f, 52.5052f}},
-                                            {{13.4101f, 52.5052f}, {13.4203f, 52.5051f}}}));
+                                             {{13.4006f, 52.5002f}, {13.4101f, 52.5052f}},
+                                             {{13.4101f, 52.5052f}, {13.4203f, 52.5051f}}}));
     struct Case {
         const char* what;
         std::function<void(ResultSourcePtr&)> run;
@@ -302,6 +302,12 @@ TEST_F(OverlayStreetSearchTest, TheNameValueIsThatOfTheFirstPartOfTheObjectsName
 TEST_F(OverlayStreetSearchTest, OverlaysAddedAndRemovedWhileAnotherThreadSearchesStreets) {
     std::atomic<bool> stop{false};
     std::atomic<int> searches{0};
+    // Stops the searcher on every way out of the test, a failed assertion included, so a
+    // failure ends the test instead of waiting for the search loop forever.
+    struct StopOnExit {
+        std::atomic<bool>& stop;
+        ~StopOnExit() { stop = true; }
+    };
     auto searcher = std::async(std::launch::async, [&] {
         while (!stop.load()) {
             ResultSourcePtr source;
@@ -317,6 +323,7 @@ TEST_F(OverlayStreetSearchTest, OverlaysAddedAndRemovedWhileAnotherThreadSearche
         }
         return true;
     });
+    StopOnExit guard{stop};
     for (int round = 0; round < 20; ++round) {
         ASSERT_TRUE(engine_->AddOverlayMap(L"\\poi\\Cameras\\Cameras.ovm"));
         ASSERT_TRUE(engine_->AddOverlayMap(L"\\poi\\Shops\\Shops.ovm"));
