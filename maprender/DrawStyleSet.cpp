@@ -78,6 +78,9 @@ template <class List> void StoreLimits(const List& list, std::vector<ScaleLimits
 DrawStyleSet::DrawStyleSet() : surface_(StyleSurface::Acquire()) {}
 
 DrawStyleSet::~DrawStyleSet() {
+    // The symbol entries hold the shared surface too: let go of them first, so that the
+    // surface goes with the last set.
+    symbols_ = SymbolTable();
     StyleSurface::Drop(surface_);
 }
 

@@ -5,6 +5,13 @@
 #include "maprender/StyleSurface.h"
 #include "maprender/SymbolBitmapBlock.h"
 
+SymbolStyle::~SymbolStyle() {
+    Image.release();
+    Mask.release();
+    if (!surface.IsEmpty())
+        StyleSurface::Drop(surface);
+}
+
 bool SymbolStyle::Read(FileStream& stream, std::uint32_t version) {
     if (version < FirstVersion) {
         MplError::Report(MplError::Format, ErrorSeverity::Error);

@@ -10,6 +10,13 @@ class SymbolStyle : public StyleRecord {
 public:
     static constexpr std::uint32_t FirstVersion = 6;
 
+    SymbolStyle() = default;
+    SymbolStyle(const SymbolStyle&) = default;
+    SymbolStyle& operator=(const SymbolStyle&) = default;
+    // Lets go of the pictures, then of the shared surface, so that the surface goes with the
+    // last style that used it.
+    ~SymbolStyle();
+
     // False, with error 10, below version 6; a bitmap block that cannot be read leaves
     // the symbol without image (the reads after it then fail).
     bool Read(FileStream& stream, std::uint32_t version);
