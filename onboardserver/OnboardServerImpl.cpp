@@ -84,11 +84,18 @@ OnboardServerImpl::~OnboardServerImpl() {
     if (wake_ != nullptr) {
         CloseHandle(wake_);
     }
-    CriticalSectionGuard guard(lock_);
-    for (const DatabaseEntryPtr& entry : entries_) {
+    // The entries are detached outside the server's lock: an activation holds its entry's
+    // lock while it opens a map under the server's lock, so taking them the other way round
+    // could deadlock. Detaching still waits for an activation that has begun.
+    std::vector<DatabaseEntryPtr> entries;
+    {
+        CriticalSectionGuard guard(lock_);
+        entries.swap(entries_);
+        source_ = RDSDataSourcePtr();
+    }
+    for (const DatabaseEntryPtr& entry : entries) {
         entry->Detach();
     }
-    source_ = RDSDataSourcePtr();
 }
 
 bool OnboardServerImpl::Start() {
