@@ -5,6 +5,7 @@
 #include "platform/gdi/detail/DeviceContext.h"
 #include "platform/gdi/detail/GdiFont.h"
 #include "platform/gdi/detail/GdiState.h"
+#include "platform/gdi/detail/TextTarget.h"
 
 #include <algorithm>
 #include <string>
@@ -15,38 +16,12 @@ using platform::gdi::FindObject;
 using platform::gdi::GdiBitmap;
 using platform::gdi::GdiFont;
 using platform::gdi::GdiState;
+using platform::gdi::TakeTextTarget;
+using platform::gdi::TextTarget;
 
 namespace {
 
 using Lock = std::lock_guard<std::mutex>;
-
-// What drawing text needs of a DC, taken under the GDI lock.
-struct TextTarget {
-    std::shared_ptr<GdiBitmap> bitmap;
-    std::shared_ptr<GdiFont> font;
-    POINT origin{};
-    COLORREF textColour = 0;
-    COLORREF backgroundColour = 0;
-    int backgroundMode = OPAQUE;
-};
-
-bool TakeTarget(HDC dc, TextTarget& out) {
-    {
-        Lock lock(GdiState::Instance().Mutex());
-        auto context = FindObject<DeviceContext>(dc);
-        if (!context)
-            return false;
-        out.bitmap = context->bitmap;
-        out.font = context->font;
-        out.origin = context->origin;
-        out.textColour = context->textColour;
-        out.backgroundColour = context->backgroundColour;
-        out.backgroundMode = context->backgroundMode;
-    }
-    if (!out.font)
-        out.font = GdiFont::Default();
-    return out.font != nullptr;
-}
 
 int Width(const GdiFont& font, const std::wstring& text) {
     int width = 0;
@@ -153,7 +128,7 @@ int GetBkMode(HDC dc) {
 
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) {
     TextTarget target;
-    if (text == nullptr || size == nullptr || !TakeTarget(dc, target))
+    if (text == nullptr || size == nullptr || !TakeTextTarget(dc, target))
         return FALSE;
     const std::wstring string = count < 0 ? std::wstring(text) : std::wstring(text, count);
     *size = SIZE{Width(*target.font, string), target.font->Metrics().Height()};
@@ -162,7 +137,7 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) {
 
 int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     TextTarget target;
-    if (text == nullptr || rect == nullptr || !TakeTarget(dc, target))
+    if (text == nullptr || rect == nullptr || !TakeTextTarget(dc, target))
         return 0;
     std::wstring string = count < 0 ? std::wstring(text) : std::wstring(text, count);
     if (!(format & DT_NOPREFIX))

@@ -7,6 +7,7 @@
 #include "platform/gdi/detail/DeviceContext.h"
 #include "platform/gdi/detail/GdiFont.h"
 #include "platform/gdi/detail/GdiState.h"
+#include "platform/gdi/detail/TextTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,36 +20,10 @@ using platform::gdi::FindObject;
 using platform::gdi::GdiBitmap;
 using platform::gdi::GdiFont;
 using platform::gdi::GdiState;
+using platform::gdi::TakeTextTarget;
+using platform::gdi::TextTarget;
 
 namespace {
-
-// What drawing text needs of a DC, taken under the GDI lock.
-struct TextTarget {
-    std::shared_ptr<GdiBitmap> bitmap;
-    std::shared_ptr<GdiFont> font;
-    POINT origin{};
-    COLORREF textColour = 0;
-    COLORREF backgroundColour = 0;
-    int backgroundMode = OPAQUE;
-};
-
-bool TakeTarget(HDC dc, TextTarget& out) {
-    {
-        std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
-        auto context = FindObject<DeviceContext>(dc);
-        if (!context)
-            return false;
-        out.bitmap = context->bitmap;
-        out.font = context->font;
-        out.origin = context->origin;
-        out.textColour = context->textColour;
-        out.backgroundColour = context->backgroundColour;
-        out.backgroundMode = context->backgroundMode;
-    }
-    if (!out.font)
-        out.font = GdiFont::Default();
-    return out.font != nullptr && out.bitmap != nullptr;
-}
 
 // The unturned cell of a text: a mask of width x height, true where a glyph sets a pixel.
 struct TextMask {
@@ -89,7 +64,7 @@ TextMask Layout(const GdiFont& font, LPCWSTR text, UINT count, const int* dx) {
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
                  const int* dx) {
     TextTarget target;
-    if (!TakeTarget(dc, target))
+    if (!TakeTextTarget(dc, target) || !target.bitmap)
         return FALSE;
     if (text == nullptr && count > 0)
         return FALSE;
@@ -147,7 +122,8 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, int* fit, int* dx,
                            LPSIZE size) {
     TextTarget target;
-    if (text == nullptr || size == nullptr || count < 0 || !TakeTarget(dc, target))
+    if (text == nullptr || size == nullptr || count < 0 || !TakeTextTarget(dc, target) ||
+        !target.bitmap)
         return FALSE;
     int extent = 0, fitting = 0;
     for (int i = 0; i < count; ++i) {
