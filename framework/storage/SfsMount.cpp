@@ -59,3 +59,18 @@ bool SfsMount::UnmountAll() {
     }
     return all;
 }
+
+bool SfsMount::Unmount(const wchar_t* containerPath) {
+    if (containerPath == nullptr) {
+        return true;
+    }
+    const auto it = held_.find(SfsUpper(containerPath));
+    if (it == held_.end()) {
+        return true;
+    }
+    if (!SfsMountRegistry::Release(it->second.c_str())) {
+        return false;
+    }
+    held_.erase(it);
+    return true;
+}

@@ -26,6 +26,9 @@ public:
     // Lets go of every container this object holds; true when all of them were let
     // go. One with open files stays held, so that a later call can try again.
     bool UnmountAll();
+    // Lets go of one container this object holds; true when it was let go or was never
+    // held. One with open files stays held.
+    bool Unmount(const wchar_t* containerPath);
 
     // The mount point of the container mounted last.
     const std::wstring& MountPoint() const { return mountPoint_; }

@@ -4,6 +4,7 @@
 #include "mapdata/database/MapSfsMount.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -16,6 +17,13 @@ struct Hold {
 std::map<std::wstring, Hold>& Holds() {
     static std::map<std::wstring, Hold> holds;
     return holds;
+}
+
+// Containers no dataset holds any more that could not be unmounted yet (files of them were
+// still open); every later release tries them again.
+std::set<std::wstring>& Pending() {
+    static std::set<std::wstring> pending;
+    return pending;
 }
 
 } // namespace
@@ -44,17 +52,22 @@ void Release(const std::wstring& containerPath) {
     if (--it->second.holders != 0) {
         return;
     }
+    const std::wstring path = it->second.path;
     holds.erase(it);
-    // The mount can only let go of everything it holds: it does, and takes back at once
-    // the containers other datasets still hold (those keep their open files meanwhile, so
-    // they are never unmounted in between).
+    // Only this container is let go: unmounting others, even for a moment, would fail a
+    // file being opened in them on another thread.
     auto& mount = GetMapSfsMount();
     if (mount.IsEmpty()) {
         return;
     }
-    mount->UnmountAll();
-    for (const auto& [key, hold] : holds) {
-        mount->Mount(hold.path.c_str());
+    auto& pending = Pending();
+    pending.insert(path);
+    for (auto p = pending.begin(); p != pending.end();) {
+        if (Holds().count(SfsUpper(p->c_str())) != 0 || mount->Unmount(p->c_str())) {
+            p = pending.erase(p);
+        } else {
+            ++p;
+        }
     }
 }
 

@@ -122,6 +122,23 @@ TEST_F(SfsMountTest, OpenFilesKeepTheirContainerHeld) {
     EXPECT_FALSE(mount.IsMounted(L""));
 }
 
+TEST_F(SfsMountTest, UnmountLetsGoOfOneContainerOnly) {
+    Container(L"\\Data\\one.sfs", L"one.txt", '1');
+    Container(L"\\Data\\two.sfs", L"two.txt", '2');
+    SfsMount mount(L"\\Data\\one.sfs");
+    ASSERT_TRUE(mount.Mount(L"\\Data\\two.sfs"));
+    const HANDLE open = OpenRead(L"\\Data\\two.txt");
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(mount.Unmount(L"\\data\\TWO.sfs")) << "a file of it is open";
+    EXPECT_TRUE(SfsClose(open));
+    EXPECT_TRUE(mount.Unmount(L"\\data\\TWO.sfs"));
+    EXPECT_EQ(ReadByte(L"\\Data\\two.txt"), -1);
+    EXPECT_EQ(ReadByte(L"\\Data\\one.txt"), '1');
+    EXPECT_TRUE(mount.Unmount(L"\\Data\\two.sfs")) << "no longer held";
+    EXPECT_TRUE(mount.Unmount(nullptr));
+    EXPECT_TRUE(mount.IsMounted(L""));
+}
+
 TEST_F(SfsMountTest, FailedMountsAreNotRecorded) {
     root.WriteHostFile(L"\\Maps\\bad.sfs", std::string("not a container"));
     SfsMount mount(nullptr);

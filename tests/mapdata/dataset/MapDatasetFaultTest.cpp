@@ -7,10 +7,12 @@
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ModuleIds.h"
+#include "framework/storage/Sfs.h"
 #include "framework/storage/SfsMountRegistry.h"
 #include "mapdata/cache/MapDataLock.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
 #include "mapdata/dataset/MapContainerHolds.h"
+#include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 
 #include <algorithm>
@@ -446,6 +448,50 @@ TEST(MapDatasetMountTest, AContainerThatDoesNotMountOrNoPathIsRefused) {
     dataset->CreateMapObject(object, map.IdOf("Mill Lane"));
     ASSERT_FALSE(object.IsEmpty());
     EXPECT_STREQ(object->GetName(), L"Mill Lane");
+}
+
+// Letting go of one container never unmounts another, not even for a moment: a file of a
+// container still held opens on another thread while containers come and go beside it.
+TEST(MapDatasetMountTest, ReleasingOneContainerLeavesTheOthersMountedThroughout) {
+    TempDeviceRoot root;
+    const FixtureMapWriter map(ParsedFixtureTown());
+    FixtureMapWriter::WritePacked(root, L"\\A\\A.map", map.MapFiles());
+    FixtureMapWriter::WritePacked(root, L"\\B\\B.map", map.MapFiles());
+    const std::wstring a = L"\\A\\A.map";
+    const std::wstring b = L"\\B\\B.map";
+    {
+        CriticalSectionGuard lock(GetMapDataLock());
+        ASSERT_TRUE(MapContainerHolds::Acquire(b));
+    }
+    std::atomic<bool> done{false};
+    std::thread churn([&] {
+        for (int round = 0; round < 2000; ++round) {
+            CriticalSectionGuard lock(GetMapDataLock());
+            if (MapContainerHolds::Acquire(a)) {
+                MapContainerHolds::Release(a);
+            }
+        }
+        done = true;
+    });
+    int opens = 0;
+    int failures = 0;
+    while (!done.load() || opens == 0) {
+        HANDLE file = SfsOpen(L"\\B\\MapInfo.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+        ++opens;
+        if (file == INVALID_HANDLE_VALUE) {
+            ++failures;
+        } else {
+            SfsClose(file);
+        }
+    }
+    churn.join();
+    EXPECT_EQ(failures, 0) << "of " << opens << " opens";
+    CriticalSectionGuard lock(GetMapDataLock());
+    EXPECT_FALSE(SfsMountRegistry::IsRegistered(a.c_str()));
+    EXPECT_TRUE(SfsMountRegistry::IsRegistered(b.c_str()));
+    MapContainerHolds::Release(b);
+    EXPECT_FALSE(SfsMountRegistry::IsRegistered(b.c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndPacked, MapDatasetFaultTest, ::testing::Bool(),
