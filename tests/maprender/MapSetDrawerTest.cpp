@@ -4,11 +4,13 @@
 // callback, and the overlay maps of the overmap engine drawn at the closing group.
 #include "maprender/MapSetDrawer.h"
 
+#include "framework/core/ConnectionList.h"
 #include "mapdata/overmap/OverlayIds.h"
 #include "maprender/DrawStyleSet.h"
 #include "maprender/DrawStyleSetFactory.h"
 #include "maprender/LinearProjection.h"
 #include "maprender/MapDrawTarget.h"
+#include "maprender/MapWindowHost.h"
 #include "maprender/OvermapDrawer.h"
 #include "platform/user/User.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
@@ -205,6 +207,15 @@ TEST_F(MapSetDrawerTest, CallsTheCallbackGroupByGroupAndOnceMoreAtTheEnd) {
     expected.push_back({Event::BeginGroup, MapSetDrawer::kClosingGroup});
     expected.push_back({Event::EndDraw, 0});
     EXPECT_EQ(callback.events, expected);
+
+    // The map reached the window: the day style's background with dark road casings on it.
+    const COLORREF background = window_.Pixel(1, 1);
+    int dark = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (window_.Pixel(x, y) != background && GetRValue(window_.Pixel(x, y)) < 0x40)
+                ++dark;
+    EXPECT_GT(dark, 100);
 }
 
 TEST_F(MapSetDrawerTest, TheDrawFlagsDecideWhichCallsCome) {
@@ -473,6 +484,58 @@ TEST_F(MapSetDrawerTest, TheOvermapDrawsItsOverlaysAtTheClosingGroup) {
                                         {Event::EndDraw, 0}}));
     EXPECT_EQ(overlayShapes, 1) << "an overlay's object is drawn onto the base map's target";
     EXPECT_EQ(overmap.DrawOverlayObjects(&callback.objectIds.front(), 1, 4, 0xFF0000), 0);
+}
+
+// Counts the host's paints that reach the drawer; the first one posts a plus key to the
+// thread's queue, as a user zooming while the map is drawn would.
+class KeyDuringFirstPaint {
+public:
+    void OnBeginDraw(std::pair<HDC, DWORD*>) {
+        if (++paints == 1 && postKey)
+            PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, VK_ADD, 0);
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+    bool postKey = false;
+    int paints = 0;
+
+private:
+    vexo::ConnectionList connections_;
+};
+
+TEST_F(MapSetDrawerTest, TheHostPaintsAgainOnlyAfterAnAbortedDrawing) {
+    const SIZE screen = platform::GetScreenSize();
+    platform::SetScreenSize(kWidth, kHeight);
+    MapWindowHost host;
+    const RECT rect{0, 0, kWidth, kHeight};
+    ASSERT_TRUE(host.Create(nullptr, &rect, WS_POPUP | WS_VISIBLE, 0));
+    auto pump = [] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    };
+    pump();
+    ASSERT_TRUE(host.SetMapDrawer(std::make_shared<MapSetDrawer>(mapSet_)));
+    host.SetCenterDirect(GeoPointF{13.415f, 52.505f});
+    host.SetScale(kScale);
+    pump();
+    for (bool postKey : {false, true}) {
+        SCOPED_TRACE(postKey ? "a key during the paint" : "no input");
+        KeyDuringFirstPaint subscriber;
+        subscriber.postKey = postKey;
+        host.GetBeginDrawList().connect(&subscriber, &KeyDuringFirstPaint::OnBeginDraw);
+        host.Invalidate();
+        pump();
+        host.GetBeginDrawList().disconnect(&subscriber);
+        // The stopped paint is followed by one that draws the whole map.
+        EXPECT_EQ(subscriber.paints, postKey ? 2 : 1);
+        EXPECT_FALSE(host.GetMapDrawer()->WasDrawAborted());
+        RECT update{};
+        EXPECT_FALSE(GetUpdateRect(host.GetHwnd(), &update, FALSE));
+    }
+    host.SetMapDrawer(nullptr);
+    pump();
+    platform::SetScreenSize(screen.cx, screen.cy);
 }
 
 } // namespace
