@@ -11,10 +11,12 @@
 #include "maprender/LinearProjection.h"
 #include "maprender/MapDrawTarget.h"
 #include "maprender/MapWindowHost.h"
+#include "maprender/MplErrors.h"
 #include "maprender/OvermapDrawer.h"
 #include "platform/user/User.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/FixtureOverlays.h"
+#include "tests/support/maprender/StyleTestFiles.h"
 #include "tests/support/maprender/TestMapObject.h"
 #include "tests/support/platform/DibSurface.h"
 #include "tests/support/platform/TempDeviceRoot.h"
@@ -484,6 +486,44 @@ TEST_F(MapSetDrawerTest, TheOvermapDrawsItsOverlaysAtTheClosingGroup) {
                                         {Event::EndDraw, 0}}));
     EXPECT_EQ(overlayShapes, 1) << "an overlay's object is drawn onto the base map's target";
     EXPECT_EQ(overmap.DrawOverlayObjects(&callback.objectIds.front(), 1, 4, 0xFF0000), 0);
+}
+
+TEST_F(MapSetDrawerTest, ARoadWithoutAStyleOfItsOwnIsReportedAndStillDrawn) {
+    // A road of a code that takes a style of its own at this scale.
+    FixtureObject road;
+    road.kind = FixtureObject::Kind::Road;
+    road.type = 1010;
+    road.subType = kRoadGroup;
+    road.points = {{13.4050, 52.5030}, {13.4150, 52.5030}};
+    town_.objects.push_back(road);
+    FixtureMapWriter map(town_);
+    map.WriteFolder(root_, L"\\Maps\\Styled");
+    mpl_writer::WriteFixtureStyles(root_, L"\\Maps\\Styled", {"Day.mpl", "DayOverview.mpl"});
+    const std::wstring path = L"\\Maps\\Styled\\" + map.LevelFileName();
+    MapSetPtr styled;
+    CreateMapSet(styled, 1024, &DrawStyleSetFactory::Instance());
+    ASSERT_TRUE(styled->OpenMap(path.c_str(), 0));
+    MapSetDrawer drawer(styled);
+
+    struct Case {
+        std::uint8_t perObjectStyles;
+        std::uint32_t error;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, MplError::NoObjectStyle}}) {
+        SCOPED_TRACE(c.perObjectStyles);
+        parameters_->perObjectStyles = c.perObjectStyles;
+        style_test::ClearError();
+        RecordingCallback callback;
+        EXPECT_TRUE(Draw(drawer, &callback));
+        EXPECT_EQ(style_test::LastErrorCode(), c.error);
+        if (c.error != 0) {
+            EXPECT_EQ(style_test::LastErrorSeverity(), 1u);
+            EXPECT_EQ(GetThreadErrorInfo()->GetModuleId(), ModuleIds::MapSet);
+        }
+        // The road is drawn either way: it is among the objects asked about.
+        const std::vector<std::uint32_t> types = callback.Values(Event::FilterObject);
+        EXPECT_NE(std::find(types.begin(), types.end(), 1010u), types.end());
+    }
 }
 
 // Counts the host's paints that reach the drawer; the first one posts a plus key to the
