@@ -27,9 +27,11 @@ void OvermapDrawer::CloseMap() {
 }
 
 bool OvermapDrawer::Draw(MapDrawTarget& target, float scale, IMapDrawCallback* callback) {
+    overlayAborted_ = false;
     OverlayDrawObserver observer(callback != nullptr ? *callback : NullMapDrawCallback::Instance(),
                                  *this, scale);
-    return base_->Draw(target, scale, &observer);
+    const bool drawn = base_->Draw(target, scale, &observer);
+    return drawn && !overlayAborted_;
 }
 
 void OvermapDrawer::DrawOverlays(MapDrawTarget& target, float scale, IMapDrawCallback& callback) {
@@ -48,7 +50,9 @@ void OvermapDrawer::DrawOverlays(MapDrawTarget& target, float scale, IMapDrawCal
         });
         kept.push_back(found != overlays_.end() ? std::move(*found)
                                                 : std::make_unique<MapSetDrawer>(mapSet));
-        kept.back()->Draw(target, scale, &callback);
+        if (!overlayAborted_ && !kept.back()->Draw(target, scale, &callback) &&
+            kept.back()->WasDrawAborted())
+            overlayAborted_ = true;
     }
     overlays_ = std::move(kept);
     target.SetStyleSet(styles);

@@ -21,7 +21,8 @@ public:
 
     OvermapEngine& GetEngine() { return *engine_; }
     // Draws every open overlay map onto the target with the callback, in the order the
-    // overlays were added; the target keeps the base map's style set and names afterwards.
+    // overlays were added, until input stops one; the target keeps the base map's style
+    // set and names afterwards.
     void DrawOverlays(MapDrawTarget& target, float scale, IMapDrawCallback& callback);
 
     // IMapDrawer
@@ -42,7 +43,9 @@ public:
     // base map.
     std::int32_t DrawOverlayObjects(const std::uint32_t* ids, std::uint32_t count,
                                     std::uint32_t styleCode, std::uint32_t flag) override;
-    bool WasDrawAborted() override { return base_->WasDrawAborted(); }
+    // Also after an overlay's drawing that input stopped: the base map's drawing then
+    // answers false too, so that the window paints again.
+    bool WasDrawAborted() override { return base_->WasDrawAborted() || overlayAborted_; }
     bool GetMapBounds(GeoRectF& bounds) override { return base_->GetMapBounds(bounds); }
     bool GetMapObject(std::uint32_t id, OverlayDrawObject& out) override {
         return base_->GetMapObject(id, out);
@@ -58,4 +61,5 @@ private:
     // One drawer per open overlay map set; drawers of removed overlays are dropped when
     // the overlays are next drawn.
     std::vector<std::unique_ptr<MapSetDrawer>> overlays_;
+    bool overlayAborted_ = false;
 };

@@ -526,6 +526,47 @@ TEST_F(MapSetDrawerTest, ARoadWithoutAStyleOfItsOwnIsReportedAndStillDrawn) {
     }
 }
 
+TEST_F(MapSetDrawerTest, InputDuringAnOverlayStopsTheWholeDrawing) {
+    // An overlay of twelve points, so that its own drawing reaches a tenth object.
+    FixtureTown many = fixture_overlays::Parse(fixture_overlays::kCameras);
+    for (int i = 0; i < 9; ++i) {
+        FixtureObject poi = many.objects.front();
+        poi.name = "Camera " + std::to_string(i);
+        poi.points = {{13.401 + 0.001 * i, 52.503}};
+        many.objects.push_back(poi);
+    }
+    FixtureMapWriter overlay(many);
+    fixture_overlays::WriteOverlay(root_, L"\\poi\\Many\\Many.ovm", overlay);
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 2048);
+    OvermapEnginePtr engine;
+    CreateOvermapEngine(engine, cache, &DrawStyleSetFactory::Instance());
+    ASSERT_FALSE(engine.IsEmpty());
+    OvermapDrawer overmap(engine);
+    ASSERT_TRUE(overmap.OpenMap(path_.c_str(), 0));
+    ASSERT_TRUE(engine->AddOverlayMap(L"\\poi\\Many\\Many.ovm"));
+
+    for (bool key : {false, true}) {
+        SCOPED_TRACE(key ? "a key at the overlays" : "no input");
+        DropQueuedMessages();
+        RecordingCallback callback;
+        // The base map's drawing has passed its last object when the key comes.
+        callback.onGroup = [&](std::uint32_t group) {
+            if (key && group == MapSetDrawer::kClosingGroup &&
+                callback.Values(Event::BeginDraw).size() == 1)
+                PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, VK_ADD, 0);
+        };
+        EXPECT_EQ(Draw(overmap, &callback), !key);
+        EXPECT_EQ(overmap.WasDrawAborted(), key);
+        // The overlay's own drawing ran in both cases; stopped, it drew ten of its points.
+        EXPECT_EQ(callback.Values(Event::BeginDraw).size(), 2u);
+        std::size_t overlayObjects = 0;
+        for (std::uint32_t type : callback.Values(Event::FilterObject))
+            overlayObjects += type == 7010 || type == 7020 ? 1 : 0;
+        EXPECT_EQ(overlayObjects, key ? 10u : 12u);
+    }
+}
+
 // Counts the host's paints that reach the drawer; the first one posts a plus key to the
 // thread's queue, as a user zooming while the map is drawn would.
 class KeyDuringFirstPaint {
