@@ -13,6 +13,7 @@
 #include "maprender/MapWindowHost.h"
 #include "maprender/MplErrors.h"
 #include "maprender/OvermapDrawer.h"
+#include "maprender/PerspectiveProjection.h"
 #include "platform/user/User.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/FixtureOverlays.h"
@@ -160,9 +161,13 @@ protected:
     void TearDown() override { DropQueuedMessages(); }
 
     bool Draw(IMapDrawer& drawer, IMapDrawCallback* callback, float scale = kScale) {
+        return Draw(drawer, callback, projection_, scale);
+    }
+    bool Draw(IMapDrawer& drawer, IMapDrawCallback* callback, MapProjection& projection,
+              float scale) {
         std::unique_ptr<MapDrawTarget> target =
             MapDrawTarget::Create(parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight},
-                                  projection_, nullptr, 1);
+                                  projection, nullptr, 1);
         EXPECT_NE(target, nullptr);
         return target != nullptr && drawer.Draw(*target, scale, callback);
     }
@@ -246,6 +251,39 @@ TEST_F(MapSetDrawerTest, TheDrawFlagsDecideWhichCallsCome) {
     }
     // No callback at all draws the same map.
     EXPECT_TRUE(Draw(nullptr));
+}
+
+TEST_F(MapSetDrawerTest, OneWayArrowsOnlyInAFlatViewAtCloseScales) {
+    struct Case {
+        const char* what;
+        std::int32_t tilt;
+        float scale;
+        std::uint8_t arrows;
+    };
+    const Case cases[] = {
+        {"flat, close", 0, 2.0f, 1},
+        {"tilted, close", 60, 2.0f, 0},
+        {"flat, beyond 4", 0, kScale, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto flat =
+            std::make_unique<LinearProjection>(GeoRect{13300000, 52400000, 13600000, 52600000});
+        flat->SetViewport(kWidth, kHeight);
+        flat->SetCenter(kTownCentre);
+        flat->SetScale(c.scale);
+        PerspectiveProjection projection(std::move(flat));
+        if (c.tilt != 0) {
+            ASSERT_TRUE(projection.SetTilt(c.tilt));
+            ASSERT_GT(projection.GetHorizonRow(), 0);
+        }
+        RecordingCallback callback;
+        EXPECT_TRUE(Draw(*drawer_, &callback, projection, c.scale));
+        EXPECT_FALSE(Groups(callback).empty());
+        const MapDrawer::StyleSetPtr styles = mapSet_->GetStyleSet(c.scale);
+        ASSERT_NE(dynamic_cast<DrawStyleSet*>(styles.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<DrawStyleSet*>(styles.get())->GetArrows(), c.arrows);
+    }
 }
 
 TEST_F(MapSetDrawerTest, StoppingAtBeginDrawDrawsNothingAndSucceeds) {
