@@ -136,7 +136,13 @@ bool LoadRouteData(RoutingGraph& graph, const std::wstring& path, MapLinkAdapter
 bool RouteDataLoader::Load(RoutingGraph& graph, const std::wstring& path,
                            MapLinkAdapterPtr adapter) {
     graph.DeleteSections();
+    // Nothing of route data loaded before stays: settings without an index or a
+    // crossing-to-street file must not leave the earlier data's in place.
+    graph.objectToSegment_.Close();
+    graph.objectToSegmentState_ = 3;
+    graph.segmentToObject_.Close();
     graph.linkObjects_.clear();
+    graph.crossingToStreet_.reset();
     const std::wstring folder = FolderOf(path);
     std::wstring settingsFile = path;
     bool inContainer = false;

@@ -143,3 +143,35 @@ TEST(TownRouteDataTest, LoadedNetworkJoinsLinksAndMapObjects) {
     EXPECT_EQ(graph.GetLinkObject(0), -1);
     EXPECT_EQ(graph.GetLinkObject(2 * static_cast<std::uint32_t>(net.pieces.size()) + 2), -1);
 }
+
+TEST(TownRouteDataTest, ReloadingDataWithoutTheIndexLeavesNoLinksOfTheDataBefore) {
+    const FixtureTown town = Town();
+    const FixtureMapWriter map(town);
+    TempDeviceRoot root;
+    RouteDataWriter full = TownRouteDataWriter(town);
+    const RouteSectionFiles& files = full.Sections().front().files;
+    full.SetC2vov(L"Net0.c2v", {{files.positions.at(0), files.positions.at(1)}});
+    full.WriteTo(root, L"\\Maps\\Bramwick");
+    // The same network without its segment-to-object index and crossing-to-street file.
+    RouteDataWriter plain;
+    plain.AddSection(TownRouteDataWriter(town).Sections().front());
+    plain.WriteTo(root, L"\\Maps\\Plain");
+
+    const std::uint32_t budget = RouteCacheBudget();
+    SetRouteCacheBudget(2048);
+    RoutingGraph graph;
+    const bool first = LoadRouteData(graph, L"\\Maps\\Bramwick\\Route.rd");
+    const bool hadIndexes = graph.HasSegmentToObjectIndex() && graph.HasCrossingToStreetFile();
+    const bool second = LoadRouteData(graph, L"\\Maps\\Plain\\Route.rd");
+    SetRouteCacheBudget(budget);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(hadIndexes);
+    EXPECT_FALSE(graph.HasSegmentToObjectIndex());
+    EXPECT_FALSE(graph.HasCrossingToStreetFile());
+    std::vector<std::uint32_t> links;
+    graph.GetObjectLinks(links, map.IdOf("Main Street"));
+    EXPECT_TRUE(links.empty());
+    EXPECT_EQ(graph.GetLinkObject(2), -1);
+    EXPECT_EQ(graph.ObjectToSegmentState(), 3);
+}
