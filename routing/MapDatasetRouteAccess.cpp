@@ -5,6 +5,10 @@
 #include "navlib/geometry/CoordinateConversions.h"
 #include "routing/LinkShape.h"
 #include "routing/MapDatasetLinkAdapter.h"
+#include "routing/PolylineMeasures.h"
+
+#include <cfloat>
+#include <cstddef>
 
 void MapDatasetRouteAccess::SetGraph(const RoutingGraphPtr& graph) {
     CriticalSectionGuard guard(lock_);
@@ -48,6 +52,31 @@ bool MapDatasetRouteAccess::GetShapePoints(std::uint32_t id, std::vector<GeoPoin
         LinkShape::CutToLink(*graph, id, out);
     }
     return !out.empty();
+}
+
+std::uint32_t MapDatasetRouteAccess::RoadAt(std::uint32_t id, const GeoPointF& point) {
+    const RoutingGraphPtr graph = LinkGraph();
+    bool isLink = false;
+    ObjectOf(id, graph, isLink);
+    std::vector<GeoPointF> whole;
+    if (!graph || isLink ||
+        !MapDatasetLinkAdapter::ReadObject(dataset_, id, &whole, nullptr, nullptr)) {
+        return id;
+    }
+    std::vector<std::uint32_t> links;
+    graph->GetObjectLinks(links, id);
+    std::uint32_t best = id;
+    double bestDistance = DBL_MAX;
+    for (std::size_t i = 0; i < links.size(); i += 2) {
+        std::vector<GeoPointF> piece = whole;
+        LinkShape::CutToLink(*graph, links[i], piece);
+        const double d = DistanceToPolyline(piece, point);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = links[i];
+        }
+    }
+    return best;
 }
 
 bool MapDatasetRouteAccess::GetMapBounds(GeoRectF& out) {

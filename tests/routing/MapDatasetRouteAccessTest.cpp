@@ -5,6 +5,7 @@
 
 #include "framework/geo/GeoMath.h"
 #include "routing/MapDatasetLinkAdapter.h"
+#include "routing/RoutePointFactory.h"
 #include "routing/RoutingEngine.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/routing/TownMapGraph.h"
@@ -192,4 +193,50 @@ TEST(MapDatasetRouteAccessTest, RoutesOnTheTownMapCarryTheShapesOfTheirPieces) {
     EXPECT_EQ(links, expected);
     // Shapes of whole objects would count Main Street twice.
     EXPECT_NEAR(shapeLength, result.length, 0.01 * result.length);
+}
+
+TEST(MapDatasetRouteAccessTest, PointsOnMapObjectsLieOnTheLinkOfTheirPiece) {
+    TownMapGraph t(Town());
+    ASSERT_TRUE(t.opened);
+    const RouteMapAccessPtr access(new MapDatasetRouteAccess(*t.dataset));
+    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(*t.dataset));
+    RoutingEngine engine(RoutingEngine::Retrieval(), access, adapter);
+    ASSERT_TRUE(engine.OpenRouteData(L"\\Maps\\Town\\Route.rd"));
+    RoutingGraphPtr graph;
+    engine.GetRoutingGraph(graph);
+    static_cast<MapDatasetRouteAccess*>(access.get())->SetGraph(graph);
+
+    const std::uint32_t main = static_cast<std::uint32_t>(t.Id("Main Street"));
+    const std::uint32_t eastHalf = PieceOf(t, "Main Street", 1).linkId;
+    // A point on Main Street's object, east of Mill Lane, from an address or a search.
+    const GeoPointF east{13.415f, 52.5025f};
+    RoutePointPtr start;
+    engine.CreateRoutePointAt(start, &east, &main);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->GetObjectId(), eastHalf);
+    // A matched GPS position on Main Street's object.
+    GPSPosition position;
+    position.fix.longitude = east.x;
+    position.fix.latitude = east.y;
+    position.elementId = static_cast<std::int32_t>(main);
+    position.matchedA = east;
+    position.matchedB = GeoPointF{13.41f, 52.50f};
+    position.matchedC = GeoPointF{13.42f, 52.505f};
+    const RoutePointPtr gps = RoutePointFactory(access).FromGpsPosition(position);
+    ASSERT_TRUE(gps);
+    EXPECT_EQ(gps->GetObjectId(), eastHalf);
+    // A whole object as the target: Harbour Road, one link.
+    const std::uint32_t harbour = static_cast<std::uint32_t>(t.Id("Harbour Road"));
+    RoutePointPtr target;
+    engine.CreateRoutePointOnObject(target, &harbour);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->GetObjectId(), PieceOf(t, "Harbour Road").linkId);
+
+    // The search finds the crossings of such points: the route runs on from the east half.
+    RouteResult result(-1);
+    engine.CalculateRoute(result, {start, target}, nullptr, nullptr, 0);
+    ASSERT_EQ(result.code, RoutingEngine::kCalculated);
+    RoutePtr walk = result.route->NewFromStart();
+    ASSERT_TRUE(walk->IsValid());
+    EXPECT_EQ(walk->GetCurrent()->linkId, eastHalf);
 }
