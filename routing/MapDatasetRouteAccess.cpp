@@ -79,6 +79,23 @@ std::uint32_t MapDatasetRouteAccess::RoadAt(std::uint32_t id, const GeoPointF& p
     return best;
 }
 
+void MapDatasetRouteAccess::GetRoadsOfObject(std::uint32_t id, std::vector<std::uint32_t>& out) {
+    const RoutingGraphPtr graph = LinkGraph();
+    bool isLink = false;
+    ObjectOf(id, graph, isLink);
+    std::vector<std::uint32_t> links;
+    if (graph && !isLink) {
+        graph->GetObjectLinks(links, id);
+    }
+    if (links.empty()) {
+        out.push_back(id);
+        return;
+    }
+    for (std::size_t i = 0; i < links.size(); i += 2) {
+        out.push_back(links[i]);
+    }
+}
+
 bool MapDatasetRouteAccess::GetMapBounds(GeoRectF& out) {
     if (!dataset_.IsOpen()) {
         return false;

@@ -31,6 +31,7 @@ public:
     bool GetShapePoints(std::uint32_t id, std::vector<GeoPointF>& out) override;
     bool GetMapBounds(GeoRectF& out) override;
     std::uint32_t RoadAt(std::uint32_t id, const GeoPointF& point) override;
+    void GetRoadsOfObject(std::uint32_t id, std::vector<std::uint32_t>& out) override;
     void GetRoadsInRect(const GeoRectF& area, std::vector<std::uint32_t>& out) override;
 
 private:

@@ -240,3 +240,45 @@ TEST(MapDatasetRouteAccessTest, PointsOnMapObjectsLieOnTheLinkOfTheirPiece) {
     ASSERT_TRUE(walk->IsValid());
     EXPECT_EQ(walk->GetCurrent()->linkId, eastHalf);
 }
+
+TEST(MapDatasetRouteAccessTest, ASpeedOverrideOnAMapObjectCoversEachOfItsLinks) {
+    TownMapGraph t(Town());
+    ASSERT_TRUE(t.opened);
+    const RouteMapAccessPtr access(new MapDatasetRouteAccess(*t.dataset));
+    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(*t.dataset));
+    RoutingEngine engine(RoutingEngine::Retrieval(), access, adapter);
+    ASSERT_TRUE(engine.OpenRouteData(L"\\Maps\\Town\\Route.rd"));
+    RoutingGraphPtr graph;
+    engine.GetRoutingGraph(graph);
+    static_cast<MapDatasetRouteAccess*>(access.get())->SetGraph(graph);
+
+    // A traffic message closes Main Street, named by its map object as the whole road.
+    Item16 item;
+    item.word0 = static_cast<std::uint32_t>(t.Id("Main Street")) | (Item16::kKindWholeLink << 30);
+    ASSERT_TRUE(engine.SetSpeedLimitOnLinks({item}, 0));
+    ASSERT_EQ(engine.SpeedOverrides().size(), 1u);
+    std::vector<std::uint32_t> covered;
+    for (const LinkRef& ref : engine.SpeedOverrides().front().links) {
+        covered.push_back(ref.objectId);
+    }
+    EXPECT_EQ(covered, (std::vector<std::uint32_t>{PieceOf(t, "Main Street", 0).linkId,
+                                                   PieceOf(t, "Main Street", 1).linkId}));
+    // Both pieces carry the closing speed in the graph.
+    for (const GeoPointF& p : {GeoPointF{13.40f, 52.50f}, GeoPointF{13.42f, 52.505f}}) {
+        GraphPosition position;
+        position.queryPoint = p;
+        position.searchRadius = 5.0f;
+        ASSERT_TRUE(graph->ResolveCrossing(position));
+        const CrossingPtr crossing = graph->OpenCrossing(position.crossing);
+        ASSERT_TRUE(crossing);
+        bool closed = false;
+        for (LinkIteratorPtr it = graph->OpenAllLinks(*crossing, 0, 0); it && it->IsValid();
+             it->Next()) {
+            if (t.adapter->MapObjectIdForLink(it->GetLinkId()) == t.Id("Main Street")) {
+                const SpeedByte* speed = graph->GetLinkSpeedEntry(*it, 0);
+                closed = speed != nullptr && (speed->value & 0x7F) == 0;
+            }
+        }
+        EXPECT_TRUE(closed) << p.x;
+    }
+}
