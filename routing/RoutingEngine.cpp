@@ -781,8 +781,9 @@ void RoutingEngine::GetLinkAttributes(std::uint32_t& out, std::uint32_t objectId
     if (!graph_ || !map_->GetShapePoints(objectId, shape) || shape.size() < 2) {
         return;
     }
+    // The graph knows the road by the link at the object's first point.
     JunctionLink link;
-    if (graph_->GetLinkAttributes(objectId, shape.front(), link)) {
+    if (graph_->GetLinkAttributes(map_->RoadAt(objectId, shape.front()), shape.front(), link)) {
         out = (out & ~kLinkAttributeBits) | (link.attributes & kLinkAttributeBits);
     }
 }

@@ -282,3 +282,48 @@ TEST(MapDatasetRouteAccessTest, ASpeedOverrideOnAMapObjectCoversEachOfItsLinks) 
         EXPECT_TRUE(closed) << p.x;
     }
 }
+
+TEST(MapDatasetRouteAccessTest, LinkAttributesOfAMapObjectComeFromItsLinkInTheGraph) {
+    // A road whose map word sets bits that its link in the graph does not: bits 0 and 28.
+    FixtureTown town = Town();
+    FixtureObject dock;
+    dock.kind = FixtureObject::Kind::Road;
+    dock.name = "Dock Street";
+    dock.type = 1004;
+    dock.attributes = 0x10000001u;
+    dock.points = {{13.4900, 52.5200}, {13.4950, 52.5200}, {13.5000, 52.5210}};
+    town.objects.push_back(dock);
+    TownMapGraph t(town);
+    ASSERT_TRUE(t.opened);
+    const RouteMapAccessPtr access(new MapDatasetRouteAccess(*t.dataset));
+    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(*t.dataset));
+    RoutingEngine engine(RoutingEngine::Retrieval(), access, adapter);
+    ASSERT_TRUE(engine.OpenRouteData(L"\\Maps\\Town\\Route.rd"));
+    RoutingGraphPtr graph;
+    engine.GetRoutingGraph(graph);
+    static_cast<MapDatasetRouteAccess*>(access.get())->SetGraph(graph);
+
+    constexpr std::uint32_t kGraphBits = 0x1Fu | 0x1C0u | 0x30000000u;
+    int differing = 0;
+    for (const TownRouteNetwork::Piece& piece : t.net.pieces) {
+        const std::string& name = t.map.Town().objects[piece.object].name;
+        SCOPED_TRACE(name);
+        const auto object = static_cast<std::uint32_t>(t.Id(name));
+        std::uint32_t mapWord = 0;
+        ASSERT_TRUE(access->GetAttributeWord(object, mapWord));
+        std::vector<GeoPointF> shape;
+        ASSERT_TRUE(access->GetShapePoints(object, shape));
+        // The link of the object's first piece, as the graph stores it.
+        JunctionLink link;
+        ASSERT_TRUE(
+            graph->GetLinkAttributes(access->RoadAt(object, shape.front()), shape.front(), link));
+        std::uint32_t out = 0;
+        engine.GetLinkAttributes(out, object);
+        EXPECT_EQ(out, (mapWord & ~kGraphBits) | (link.attributes & kGraphBits));
+        differing += out != mapWord ? 1 : 0;
+    }
+    EXPECT_GT(differing, 0) << "the graph's bits show in some road";
+    std::uint32_t out = 0;
+    engine.GetLinkAttributes(out, static_cast<std::uint32_t>(t.Id("Dock Street")));
+    EXPECT_EQ(out & 0x10000001u, 0u);
+}
