@@ -25,6 +25,19 @@ public:
         (void)out;
         return false;
     }
+    // The id routes use for the road that the map object id names at the point: the id itself,
+    // unless the map ties its objects to the links of the routing network (then the link of
+    // the object's piece nearest the point).
+    virtual std::uint32_t RoadAt(std::uint32_t id, const GeoPointF& point) {
+        (void)point;
+        return id;
+    }
+    // The ids routes use for the roads of the map object id, appended to out: the id itself,
+    // unless the map ties its objects to the links of the routing network (then the link of
+    // each piece of the object).
+    virtual void GetRoadsOfObject(std::uint32_t id, std::vector<std::uint32_t>& out) {
+        out.push_back(id);
+    }
     // The road objects (map levels 1001 to 1100) inside the rectangle, appended to out.
     virtual void GetRoadsInRect(const GeoRectF& area, std::vector<std::uint32_t>& out) {
         (void)area;

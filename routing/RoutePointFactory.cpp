@@ -65,9 +65,10 @@ RoutePointCandidate RoutePointFactory::PlaceOnNearestRoad(const GeoPointF& p) co
     return RoutePointCandidate{p, p, road, 0.0f, 0};
 }
 
-RoutePointCandidate RoutePointFactory::PlaceOnObject(const GeoPointF& p, std::uint32_t objectId,
+RoutePointCandidate RoutePointFactory::PlaceOnObject(const GeoPointF& p, std::uint32_t id,
                                                      std::uint32_t& kind) const {
     std::vector<GeoPointF> shape;
+    const std::uint32_t objectId = id != kNoObject && map_ ? map_->RoadAt(id, p) : id;
     if (objectId != kNoObject && map_ && map_->GetShapePoints(objectId, shape)) {
         if (shape.size() > 1) {
             kind = RoutePoint::kOnObject;
@@ -134,7 +135,10 @@ RoutePointPtr RoutePointFactory::FromGpsPosition(const GPSPosition& position) co
     const bool fixUsable = position.fix.longitude != 0.0f && position.fix.latitude != 0.0f;
     const GeoPointF base =
         fixUsable ? GeoPointF{position.fix.longitude, position.fix.latitude} : position.matchedA;
-    const std::uint32_t segment = static_cast<std::uint32_t>(position.elementId);
+    std::uint32_t segment = static_cast<std::uint32_t>(position.elementId);
+    if (segment != kNoObject && map_) {
+        segment = map_->RoadAt(segment, position.matchedA);
+    }
     std::vector<GeoPointF> shape;
     if (segment != kNoObject && fixUsable && map_ && map_->GetShapePoints(segment, shape)) {
         OrientAlongSegment(shape, position.matchedB, position.matchedC);

@@ -657,26 +657,35 @@ bool RoutingEngine::LinkRefs(const std::vector<Item16>& links, std::vector<LinkR
                              bool& directed) const {
     directed = false;
     std::vector<GeoPointF> shape;
+    std::vector<std::uint32_t> roads;
     for (const Item16& item : links) {
-        const std::uint32_t id = item.ObjectId();
-        if (!map_ || !map_->GetShapePoints(id, shape) || shape.empty()) {
+        if (!map_) {
             continue;
         }
-        const std::uint32_t kind = item.Kind();
-        const GeoPointF& p = kind == Item16::kKindWholeLink || kind == Item16::kKindFromFirstPoint
-                                 ? shape.front()
-                                 : shape.back();
-        if (kind != Item16::kKindWholeLink) {
-            directed = true;
+        // An object that runs through several crossings is overridden on each of its links.
+        roads.clear();
+        map_->GetRoadsOfObject(item.ObjectId(), roads);
+        for (const std::uint32_t id : roads) {
+            if (!map_->GetShapePoints(id, shape) || shape.empty()) {
+                continue;
+            }
+            const std::uint32_t kind = item.Kind();
+            const GeoPointF& p =
+                kind == Item16::kKindWholeLink || kind == Item16::kKindFromFirstPoint
+                    ? shape.front()
+                    : shape.back();
+            if (kind != Item16::kKindWholeLink) {
+                directed = true;
+            }
+            LinkRef ref;
+            ref.objectId = id;
+            ref.x = p.x;
+            ref.y = p.y;
+            for (int i = 0; i < 3; ++i) {
+                ref.sectionWords[i] = item.positions[i];
+            }
+            out.push_back(ref);
         }
-        LinkRef ref;
-        ref.objectId = id;
-        ref.x = p.x;
-        ref.y = p.y;
-        for (int i = 0; i < 3; ++i) {
-            ref.sectionWords[i] = item.positions[i];
-        }
-        out.push_back(ref);
     }
     return !out.empty();
 }
@@ -772,8 +781,9 @@ void RoutingEngine::GetLinkAttributes(std::uint32_t& out, std::uint32_t objectId
     if (!graph_ || !map_->GetShapePoints(objectId, shape) || shape.size() < 2) {
         return;
     }
+    // The graph knows the road by the link at the object's first point.
     JunctionLink link;
-    if (graph_->GetLinkAttributes(objectId, shape.front(), link)) {
+    if (graph_->GetLinkAttributes(map_->RoadAt(objectId, shape.front()), shape.front(), link)) {
         out = (out & ~kLinkAttributeBits) | (link.attributes & kLinkAttributeBits);
     }
 }
