@@ -1,6 +1,5 @@
 #include "tools/maprender/MapFrame.h"
 
-#include "maprender/IMapDrawCallback.h"
 #include "maprender/IMapDrawer.h"
 #include "maprender/LinearProjection.h"
 #include "maprender/MapDrawTarget.h"
@@ -17,16 +16,6 @@ namespace {
 
 // The flat projection spans the whole world; the view only moves its centre.
 constexpr GeoRect kWorld{-180000000, -90000000, 180000000, 90000000};
-
-// A frame drawn for a file takes part in nothing: every group and object is drawn.
-class PlainDrawCallback : public IMapDrawCallback {
-public:
-    std::uint32_t BeginDraw(MapDrawTarget&) override { return 0; }
-    std::uint32_t BeginGroup(MapDrawTarget&, std::uint32_t, std::uint32_t*) override { return 0; }
-    std::uint32_t FilterObjectType(MapDrawTarget&, std::uint32_t) override { return 0; }
-    void EndGroup(MapDrawTarget&, std::uint32_t) override {}
-    void EndDraw(MapDrawTarget&) override {}
-};
 
 bool Inside(const GeoRectF& bounds, GeoPointF point) {
     GeoRectF box = bounds;
@@ -86,8 +75,8 @@ MapFrame::Result MapFrame::Draw(IMapDrawer& drawer, const View& view) {
         if (target == nullptr)
             return Result::NoPicture;
         target->SetLabelLayer(&labels_);
-        PlainDrawCallback callback;
-        drawn = drawer.Draw(*target, scale, callback);
+        // A frame for a file takes part in nothing: no callback, every object is drawn.
+        drawn = drawer.Draw(*target, scale, nullptr);
         // The target puts the frame onto the picture as it goes.
     }
     if (!drawn)

@@ -24,14 +24,18 @@ constexpr COLORREF kRoad = RGB(0xF8, 0x00, 0x00);
 // point; records what it was asked.
 class PaintingDrawer : public IMapDrawer {
 public:
+    const wchar_t* GetVersion() override { return L"test"; }
+    IErrorInfo* GetLastModuleError() override { return nullptr; }
+    bool OpenMap(const wchar_t*, std::uint32_t) override { return false; }
     bool IsMapLoaded() override { return loaded; }
-    bool Draw(MapDrawTarget& target, float scale, IMapDrawCallback& callback) override {
+    void CloseMap() override {}
+    bool Draw(MapDrawTarget& target, float scale, IMapDrawCallback* callback) override {
         ++draws;
         drawScale = scale;
         drawTilt = target.GetProjection().GetTilt();
         horizon = target.GetProjection().GetHorizonRow();
         nightWhenDrawn = night;
-        callback.BeginDraw(target);
+        callbackGiven = callback != nullptr;
         HDC dc = target.GetDeviceContext();
         HBRUSH land = CreateSolidBrush(kLand);
         FillRect(dc, &target.GetClientRect(), land);
@@ -45,6 +49,9 @@ public:
         target.FinishDrawing();
         return drawResult;
     }
+    MapObjectPtr FindNearestObject(const GeoRectF&, float, std::uint32_t) override { return {}; }
+    MapDatasetPtr GetRetrievalEngine(float, float*) override { return {}; }
+    const wchar_t* GetStyleName(float, bool) override { return nullptr; }
     bool WasDrawAborted() override { return false; }
     bool GetMapBounds(GeoRectF& out) override {
         out = bounds;
@@ -73,6 +80,7 @@ public:
     std::int32_t horizon = -1;
     bool night = false;
     bool nightWhenDrawn = false;
+    bool callbackGiven = true;
     float nightScale = 0;
 };
 
@@ -112,6 +120,7 @@ TEST(MapFrameTest, FlatDayFrameIsDrawnAtTheViewsScaleAndWrittenAsPng) {
     EXPECT_FLOAT_EQ(drawer.nightScale, 12.5f);
     EXPECT_FALSE(drawer.nightWhenDrawn);
     EXPECT_EQ(drawer.drawTilt, 0);
+    EXPECT_FALSE(drawer.callbackGiven) << "a frame for a file asks nothing";
     // The land all over, the road through the centre row.
     EXPECT_EQ(frame.Pixel(3, 3), To565(kLand));
     EXPECT_EQ(frame.Pixel(40, 16), To565(kRoad));
