@@ -3,15 +3,23 @@
 // the drawer alone, and the PNG file read back.
 #include "tools/maprender/MapFrame.h"
 
+#include "mapdata/mapset/MapSet.h"
+#include "maprender/DrawStyleSetFactory.h"
 #include "maprender/IMapDrawCallback.h"
 #include "maprender/IMapDrawer.h"
 #include "maprender/MapDrawTarget.h"
+#include "maprender/MapSetDrawer.h"
+#include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/maprender/FixtureStyles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -223,6 +231,39 @@ TEST(MapFrameTest, UnwritableFileAndImpossiblePictureAreClearFailures) {
     error.clear();
     EXPECT_FALSE(empty.WritePng(root.HostPath(L"\\frame.png"), error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(MapFrameTest, TheTownsRoadsShowBelowTheHorizonOfATiltedView) {
+    // The map set's own drawing: the overview level's roads, casing and fill, must reach
+    // the tilted picture, not only its background and sky.
+    FixtureTown town;
+    std::string error;
+    ASSERT_TRUE(ParseFixtureTown(kFixtureTownDescription, town, error)) << error;
+    TempDeviceRoot root;
+    FixtureMapWriter writer(town);
+    writer.WriteFolder(root, L"\\Maps\\Town");
+    mpl_writer::WriteFixtureStyles(
+        root, L"\\Maps\\Town", {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+    MapSetPtr mapSet;
+    CreateMapSet(mapSet, 1024, &DrawStyleSetFactory::Instance());
+    MapSetDrawer drawer(mapSet);
+    ASSERT_TRUE(drawer.OpenMap((L"\\Maps\\Town\\" + writer.LevelFileName()).c_str(), 0));
+    for (std::int32_t tilt : {0, 55}) {
+        MapFrame frame(MapFrame::kDefaultWidth, MapFrame::kDefaultHeight);
+        MapFrame::View view;
+        view.centre = GeoPointF{13.415f, 52.5035f};
+        view.scale = 3.0;
+        view.tilt = tilt;
+        ASSERT_EQ(frame.Draw(drawer, view), MapFrame::Result::Drawn) << tilt;
+        const std::unique_ptr<MapProjection> projection =
+            MapFrame::MakeProjection(view, frame.Width(), frame.Height());
+        std::set<std::uint16_t> colours;
+        for (int y = std::max(projection->GetHorizonRow(), 0) + 1; y < frame.Height(); ++y)
+            for (int x = 0; x < frame.Width(); ++x)
+                colours.insert(frame.Pixel(x, y));
+        EXPECT_GE(colours.size(), 3u) << "tilt " << tilt << ": background, casing and fill";
+    }
+    drawer.CloseMap();
 }
 
 } // namespace
