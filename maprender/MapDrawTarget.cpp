@@ -291,20 +291,13 @@ eGML_Bitmap* MapDrawTarget::GetSurface() {
 }
 
 void MapDrawTarget::DrawPrimitive(eGML_Primitive& primitive, std::uint32_t flags,
-                                  bool perspective) {
+                                  bool /*perspective*/) {
     if (screen_ == nullptr)
         return;
-    if (perspective) {
-        // Flat screen points, turned by the camera's tilt and moved to its position.
-        eGML_Matrix3 rotation{};
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                rotation.m[row][column] = record_.perspectiveMatrix[std::size_t(row * 3 + column)];
-        const eGML_Vector3 camera{record_.cameraPosition[0], record_.cameraPosition[1],
-                                  record_.cameraPosition[2]};
-        screen_->DrawPrimitive(&primitive, &rotation, &camera, flags);
-    } else
-        screen_->DrawPrimitiveScreen(&primitive, flags);
+    // The drawers hand over points the projection has already put on the screen, tilted
+    // ones too (its own perspective): they are drawn as they are. Through the camera they
+    // would be tilted a second time, and their flat z of 0 would put them behind it.
+    screen_->DrawPrimitiveScreen(&primitive, flags);
 }
 
 bool MapDrawTarget::LabelText(std::uint32_t nameId, std::wstring& text) {

@@ -9,6 +9,7 @@
 #include "maprender/IMapDrawer.h"
 #include "maprender/MapDrawTarget.h"
 #include "maprender/MapSetDrawer.h"
+#include "navlib/geometry/CoordinateConversions.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
@@ -262,6 +263,14 @@ TEST(MapFrameTest, TheTownsRoadsShowBelowTheHorizonOfATiltedView) {
             for (int x = 0; x < frame.Width(); ++x)
                 colours.insert(frame.Pixel(x, y));
         EXPECT_GE(colours.size(), 3u) << "tilt " << tilt << ": background, casing and fill";
+        // Station Road runs east from Main Street's end: drawn where the projection puts
+        // it, on the flat and on the tilted map alike, with open ground above it.
+        const ScreenPoint junction =
+            projection->GeoToScreen(DegreesToMicroDegrees(GeoPointF{13.42f, 52.505f}));
+        const int x = junction.x / 100 + 20, y = junction.y / 100;
+        const std::uint16_t ground = frame.Pixel(frame.Width() - 2, frame.Height() - 2);
+        EXPECT_NE(frame.Pixel(x, y), ground) << "tilt " << tilt << " at " << x << "," << y;
+        EXPECT_EQ(frame.Pixel(x, y - 14), ground) << "tilt " << tilt << " at " << x << "," << y;
     }
     drawer.CloseMap();
 }
