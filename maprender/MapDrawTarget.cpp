@@ -291,13 +291,13 @@ eGML_Bitmap* MapDrawTarget::GetSurface() {
 }
 
 void MapDrawTarget::DrawPrimitive(eGML_Primitive& primitive, std::uint32_t flags,
-                                  bool perspective) {
+                                  bool /*perspective*/) {
     if (screen_ == nullptr)
         return;
-    if (perspective)
-        screen_->DrawPrimitive(&primitive, nullptr, nullptr, flags);
-    else
-        screen_->DrawPrimitiveScreen(&primitive, flags);
+    // The drawers hand over points the projection has already put on the screen, tilted
+    // ones too (its own perspective): they are drawn as they are. Through the camera they
+    // would be tilted a second time, and their flat z of 0 would put them behind it.
+    screen_->DrawPrimitiveScreen(&primitive, flags);
 }
 
 bool MapDrawTarget::LabelText(std::uint32_t nameId, std::wstring& text) {

@@ -141,13 +141,24 @@ GdiFont::~GdiFont() {
 
 int GdiFont::Advance(WCHAR character) const {
     std::lock_guard<std::mutex> guard(lock_);
+    const auto kept = advances_.find(character);
+    if (kept != advances_.end())
+        return kept->second;
     auto face = static_cast<FT_Face>(face_);
     if (FT_Load_Char(face, static_cast<FT_ULong>(character), FT_LOAD_DEFAULT) != 0)
         return 0;
-    return static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    const int advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    advances_.emplace(character, advance);
+    return advance;
 }
 
 bool GdiFont::LoadGlyph(WCHAR character, Glyph& glyph) const {
+    const auto kept = glyphs_.find(character);
+    if (kept != glyphs_.end()) {
+        glyph = kept->second.glyph;
+        glyph.bits = kept->second.bits.empty() ? nullptr : kept->second.bits.data();
+        return kept->second.loaded;
+    }
     auto face = static_cast<FT_Face>(face_);
     if (FT_Load_Char(face, static_cast<FT_ULong>(character),
                      FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
@@ -161,5 +172,16 @@ bool GdiFont::LoadGlyph(WCHAR character, Glyph& glyph) const {
     glyph.rows = static_cast<int>(slot->bitmap.rows);
     glyph.pitch = slot->bitmap.pitch;
     glyph.bits = slot->bitmap.buffer;
-    return glyph.bits != nullptr || glyph.width == 0;
+    const bool loaded = glyph.bits != nullptr || glyph.width == 0;
+    // Rows stored bottom-up (a negative pitch) are rare enough to load each time.
+    if (glyph.pitch >= 0) {
+        KeptGlyph& entry = glyphs_[character];
+        entry.loaded = loaded;
+        entry.glyph = glyph;
+        if (glyph.bits != nullptr)
+            entry.bits.assign(glyph.bits, glyph.bits + static_cast<std::size_t>(glyph.pitch) *
+                                                           static_cast<std::size_t>(glyph.rows));
+        glyph.bits = entry.bits.empty() ? nullptr : entry.bits.data();
+    }
+    return loaded;
 }

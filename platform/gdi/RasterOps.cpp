@@ -109,6 +109,35 @@ bool CopyRows(GdiBitmap& dest, int x, int y, int width, int height, const GdiBit
     return true;
 }
 
+bool RopUsesDest(DWORD rop) {
+    const BYTE code = Rop3Code(rop);
+    return ((code >> 1) ^ code) & 0x55;
+}
+
+// Columns [left, right) of rows [top, bottom), all inside the bitmap, set to one raw value.
+void FillRows(GdiBitmap& dest, int left, int right, int top, int bottom, std::uint32_t value) {
+    for (int row = top; row < bottom; ++row) {
+        BYTE* bytes = dest.Row(row);
+        switch (dest.Format()) {
+        case PixelFormat::Rgb555:
+        case PixelFormat::Rgb565: {
+            const auto pixel = static_cast<std::uint16_t>(value);
+            for (int col = left; col < right; ++col)
+                std::memcpy(bytes + 2 * static_cast<size_t>(col), &pixel, sizeof pixel);
+            break;
+        }
+        case PixelFormat::Rgb32:
+            for (int col = left; col < right; ++col)
+                std::memcpy(bytes + 4 * static_cast<size_t>(col), &value, sizeof value);
+            break;
+        case PixelFormat::Mono:
+            for (int col = left; col < right; ++col)
+                dest.Set(col, row, value);
+            break;
+        }
+    }
+}
+
 } // namespace
 
 bool RopUsesSource(DWORD rop) {
@@ -154,6 +183,12 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
     if (col0 >= col1 || row0 >= row1)
         return;
 
+    if (source == nullptr && !RopUsesDest(rop)) {
+        // Every pixel gets the same value (a solid fill): whole rows at a time.
+        FillRows(dest, x + col0, x + col1, y + row0, y + row1,
+                 ApplyRop3(rop, pattern, 0, 0) & mask);
+        return;
+    }
     if (source == nullptr) {
         for (int row = row0; row < row1; ++row) {
             for (int col = col0; col < col1; ++col)

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace platform::gdi {
 
@@ -44,6 +46,13 @@ private:
         int pitch = 0;
         const unsigned char* bits = nullptr;
     };
+    // A rendered glyph kept for the next time the character is drawn; bits empty and
+    // loaded false when the face cannot render it.
+    struct KeptGlyph {
+        bool loaded = false;
+        Glyph glyph;
+        std::vector<unsigned char> bits;
+    };
     explicit GdiFont(const LOGFONTW& logFont) : logFont(logFont) {}
     // Loads the glyph under the face's lock; the glyph's bits stay valid until unlock.
     bool LoadGlyph(WCHAR character, Glyph& glyph) const;
@@ -51,6 +60,10 @@ private:
     void* face_ = nullptr; // FT_Face
     FontMetrics metrics_;
     mutable std::mutex lock_;
+    // Rendering and hinting a glyph costs far more than drawing it: each character is
+    // loaded from the face once (under the lock).
+    mutable std::unordered_map<WCHAR, int> advances_;
+    mutable std::unordered_map<WCHAR, KeptGlyph> glyphs_;
 };
 
 template <class Plot>

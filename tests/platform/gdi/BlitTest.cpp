@@ -213,3 +213,49 @@ TEST(BlitTest, InvalidDeviceContextsFail) {
 }
 
 } // namespace
+
+TEST(BlitTest, SourcelessOperationsCoverTheVisiblePartOfTheRectangleOnly) {
+    // A solid fill (no source, no destination in the operation) and the operations that
+    // combine with the destination, on both pixel formats, with a rectangle that reaches
+    // past the right and bottom edges.
+    struct Case {
+        DWORD rop;
+        bool usesDest;
+    };
+    const Case cases[] = {{PATCOPY, false},
+                          {BLACKNESS, false},
+                          {WHITENESS, false},
+                          {PATINVERT, true},
+                          {DSTINVERT, true}};
+    for (DibSurface::Format format : {DibSurface::Format::Rgb565, DibSurface::Format::Rgb32}) {
+        const bool wide = format == DibSurface::Format::Rgb32;
+        const std::uint32_t before = wide ? 0x00123456u : 0x1234u;
+        const std::uint32_t mask = wide ? 0xFFFFFFFFu : 0xFFFFu;
+        for (const Case& c : cases) {
+            DibSurface dest(6, 5, format);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 6; ++x)
+                    dest.SetRaw(x, y, before);
+            HBRUSH brush = CreateSolidBrush(RGB(0xF8, 0xFC, 0xF8));
+            HGDIOBJ oldBrush = SelectObject(dest.Dc(), brush);
+            ASSERT_TRUE(PatBlt(dest.Dc(), 2, 1, 10, 10, c.rop));
+            SelectObject(dest.Dc(), oldBrush);
+            DeleteObject(brush);
+            const std::uint32_t inside = dest.Raw(2, 1);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 6; ++x) {
+                    const bool covered = x >= 2 && y >= 1;
+                    EXPECT_EQ(dest.Raw(x, y), covered ? inside : before)
+                        << std::hex << "rop " << c.rop << " at " << x << "," << y;
+                }
+            const std::uint32_t pattern = wide ? 0x00F8FCF8u : 0xFFFFu;
+            const std::uint32_t expected = c.rop == PATCOPY     ? pattern
+                                           : c.rop == BLACKNESS ? 0u
+                                           : c.rop == WHITENESS ? mask
+                                           : c.rop == PATINVERT ? (pattern ^ before) & mask
+                                                                : ~before & mask;
+            EXPECT_EQ(inside, expected) << std::hex << "rop " << c.rop;
+            EXPECT_NE(inside, before) << std::hex << "rop " << c.rop;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -252,3 +253,31 @@ TEST_F(TextOutTest, FontRecordComesBackFromGetObject) {
 }
 
 } // namespace
+
+TEST_F(TextOutTest, ACharacterDrawnAgainHasTheSameInkAndAdvance) {
+    // The first "H" comes from the face, the later ones from the font's kept glyphs: all
+    // of them, and those of a font made anew, must look and measure alike.
+    UseFont(0);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, Red);
+    SIZE one{}, three{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, L"H", 1, &one));
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, L"HHH", 3, &three));
+    ASSERT_GT(one.cx, 0);
+    EXPECT_EQ(three.cx, 3 * one.cx);
+    auto inkAt = [&](int left, int top) {
+        std::vector<bool> ink;
+        for (int y = top; y < top + one.cy; ++y)
+            for (int x = left; x < left + one.cx; ++x)
+                ink.push_back(GetPixel(dc, x, y) == Red);
+        return ink;
+    };
+    ASSERT_TRUE(ExtTextOutW(dc, 10, 20, 0, nullptr, L"HHH", 3, nullptr));
+    const std::vector<bool> first = inkAt(10, 20);
+    EXPECT_GT(std::count(first.begin(), first.end(), true), 10);
+    EXPECT_EQ(inkAt(10 + one.cx, 20), first);
+    EXPECT_EQ(inkAt(10 + 2 * one.cx, 20), first);
+    UseFont(0);
+    ASSERT_TRUE(ExtTextOutW(dc, 10, 60, 0, nullptr, L"H", 1, nullptr));
+    EXPECT_EQ(inkAt(10, 60), first);
+}

@@ -178,17 +178,19 @@ void WideLine(const Plotter& plot, eGML_Vector2 p0, eGML_Vector2 p1, std::uint32
             }
             // End distances are taken at the pixel's centre, so that the pieces of a split
             // line meet without a gap where one ends on a whole pixel.
+            // Only the ends need them: the middle of a long line takes the side weight.
             const std::int64_t px = col + 0x8000, py = (row << 16) + 0x8000;
-            const std::int64_t e = (((px - x0) * ux) >> 16) + (((py - y0) * uy) >> 16);
-            const std::int64_t eFar = (((x0 + dx - px) * ux) >> 16) + (((y0 + dy - py) * uy) >> 16);
             std::uint32_t weight = side;
             if (onePass) {
+                const std::int64_t e = (((px - x0) * ux) >> 16) + (((py - y0) * uy) >> 16);
                 if (e <= 0 || e > length + One)
                     continue;
                 if (aa)
                     weight = std::min({side, Ramp(e), Ramp(length + One - e)});
             } else if (startRegion || farRegion) {
-                const std::int64_t d = startRegion ? e : eFar;
+                const std::int64_t d =
+                    startRegion ? (((px - x0) * ux) >> 16) + (((py - y0) * uy) >> 16)
+                                : (((x0 + dx - px) * ux) >> 16) + (((y0 + dy - py) * uy) >> 16);
                 if (d <= 0)
                     continue;
                 if (aa)

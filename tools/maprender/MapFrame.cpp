@@ -1,0 +1,141 @@
+#include "tools/maprender/MapFrame.h"
+
+#include "maprender/IMapDrawer.h"
+#include "maprender/LinearProjection.h"
+#include "maprender/MapDrawTarget.h"
+#include "maprender/PerspectiveProjection.h"
+#include "navlib/geometry/CoordinateConversions.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The flat projection spans the whole world; the view only moves its centre.
+constexpr GeoRect kWorld{-180000000, -90000000, 180000000, 90000000};
+
+bool Inside(const GeoRectF& bounds, GeoPointF point) {
+    GeoRectF box = bounds;
+    box.Normalize();
+    return box.x0 <= point.x && point.x <= box.x1 && box.y0 <= point.y && point.y <= box.y1;
+}
+
+} // namespace
+
+MapFrame::MapFrame(int width, int height)
+    : width_(width), height_(height), parameters_(new MapViewParameters()),
+      labels_(labelRenderer_) {
+    // An off-screen paint: drawn to its end whatever input arrives.
+    parameters_->noAbortOnInput = 1;
+    if (width > 0 && height > 0)
+        CreateDibSurface(picture_, nullptr, width, height);
+    labels_.PrepareFonts();
+}
+
+std::unique_ptr<MapProjection> MapFrame::MakeProjection(const View& view, int width, int height) {
+    if (!(view.scale > 0.0) || !std::isfinite(view.scale) || width <= 0 || height <= 0)
+        return nullptr;
+    auto flat = std::make_unique<LinearProjection>(kWorld);
+    flat->SetViewport(width, height);
+    flat->SetCenter(DegreesToMicroDegrees(view.centre));
+    flat->SetScale(view.scale);
+    if (view.tilt == 0)
+        return flat;
+    auto tilted = std::make_unique<PerspectiveProjection>(std::move(flat));
+    if (!tilted->SetTilt(view.tilt))
+        return nullptr;
+    return tilted;
+}
+
+MapFrame::Result MapFrame::Draw(IMapDrawer& drawer, const View& view) {
+    if (picture_.IsEmpty())
+        return Result::NoPicture;
+    GeoRectF bounds{0, 0, 0, 0};
+    if (!drawer.IsMapLoaded() || !drawer.GetMapBounds(bounds))
+        return Result::NoMap;
+    if (!Inside(bounds, view.centre))
+        return Result::OutsideMap;
+    std::unique_ptr<MapProjection> projection = MakeProjection(view, width_, height_);
+    if (projection == nullptr)
+        return Result::BadView;
+    const float scale = static_cast<float>(projection->GetScale());
+    drawer.SetNightMode(scale, view.night);
+
+    const RECT client{0, 0, width_, height_};
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    FillRect(picture_->GetMemoryDC(), &client, white);
+    labels_.ClearLabels();
+    bool drawn = false;
+    {
+        std::unique_ptr<MapDrawTarget> target = MapDrawTarget::Create(
+            parameters_, picture_->GetMemoryDC(), nullptr, client, *projection, nullptr, 1);
+        if (target == nullptr)
+            return Result::NoPicture;
+        target->SetLabelLayer(&labels_);
+        // A frame for a file takes part in nothing: no callback, every object is drawn.
+        drawn = drawer.Draw(*target, scale, nullptr);
+        // The target puts the frame onto the picture as it goes.
+    }
+    if (!drawn)
+        return Result::NotDrawn;
+    labels_.DrawLabels(*picture_, true);
+    return Result::Drawn;
+}
+
+std::uint16_t MapFrame::Pixel(int x, int y) const {
+    if (picture_.IsEmpty() || x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    const auto* row = static_cast<const std::uint16_t*>(picture_->Bits()) +
+                      static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_->GetWidth());
+    return row[x];
+}
+
+bool MapFrame::WritePng(const std::string& path, std::string& error) const {
+    if (picture_.IsEmpty()) {
+        error = "no picture";
+        return false;
+    }
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
+    std::uint8_t* out = rgb.data();
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const std::uint16_t v = Pixel(x, y);
+            const int r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
+            *out++ = static_cast<std::uint8_t>((r << 3) | (r >> 2));
+            *out++ = static_cast<std::uint8_t>((g << 2) | (g >> 4));
+            *out++ = static_cast<std::uint8_t>((b << 3) | (b >> 2));
+        }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = PNG_FORMAT_RGB;
+    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width_ * 3, nullptr) == 0) {
+        error = image.message[0] != '\0' ? image.message : "cannot write the file";
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+const char* MapFrame::ResultText(Result result) {
+    switch (result) {
+    case Result::Drawn:
+        return "drawn";
+    case Result::NoPicture:
+        return "cannot make a picture of that size";
+    case Result::NoMap:
+        return "no map is open";
+    case Result::OutsideMap:
+        return "the position lies outside the map";
+    case Result::BadView:
+        return "the scale or the tilt cannot be shown";
+    case Result::NotDrawn:
+        return "the map has nothing to draw at that scale";
+    }
+    return "not drawn";
+}
