@@ -1,7 +1,7 @@
 #pragma once
 // The onboard navigation server. It takes the map dataset and its retrieval engine, and owns
-// the engine modules of the open map: the street index, the routing graph with the route
-// search, the GPS receiver (matching on the map's roads), the traffic message store and, on
+// the engine modules of the open map: the street index, the routing engine with the map's
+// route data, the GPS receiver (matching on the map's roads), the traffic message store and, on
 // first use, the RDS data source.
 //
 // A worker thread of the server handles what the modules report: each matched fix is fired
@@ -64,7 +64,7 @@ public:
     void GetDatabaseList(DatabaseListPtr& out, bool rescan) override;
     void GetRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& out) override;
     void GetStreetIndex(StreetIndexPtr& out) override;
-    void GetRoutingEngine(RouteSearchPtr& out) override;
+    void GetRoutingEngine(RoutingEnginePtr& out) override;
     void GetGPSReceiver(GpsReceiverPtr& out) override;
     void GetTMCMessageStore(TMCMessageStorePtr& out) override;
     void GetTMCDataSource(RDSDataSourcePtr& out) override;
@@ -97,7 +97,7 @@ public:
 
 private:
     struct Job {
-        enum Kind { Position, NewRoute, MessageOnRoute, MessageGone } kind;
+        enum Kind { Position, Recalculation, NewRoute, MessageOnRoute, MessageGone } kind;
         GPSPosition position;
         std::uint32_t messageId = 0;
         std::vector<std::uint32_t> links;         // the map objects of a message's location
@@ -110,13 +110,10 @@ private:
     void Post(Job job);
     void HandlePosition(const GPSPosition& position);
     void HandleMessage(const Job& job);
-    void Recalculate(const GeoPointF& from);
-
-    // The route from `from` through the targets; takes the search lock.
-    RouteResult Calculate(const GeoPointF& from, const std::vector<GeoPointF>& targets,
-                          IRouteProgress* observer);
-    // Makes the result the active route (server lock) and posts its new-route event.
-    void Activate(const RouteResult& result, const std::vector<GeoPointF>& targets);
+    // From the position to the active route's destination, on the worker thread.
+    void Recalculate(const GPSPosition& from);
+    // Makes the result the active route with its guidance (server lock).
+    void Install(const RouteResult& result, const RoutePointPtr& destination);
     // Metres from the point to the nearest line of the active route (server lock).
     double DistanceToRoute(const GeoPointF& point) const;
     // Whether one of the map's roads lies along the active route (server lock).
@@ -125,7 +122,7 @@ private:
     void Scan();
 
     vexo::ConnectionList connections_;
-    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine_;
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval_;
     MapDatasetPtr datasets_;
     std::unique_ptr<MapDatasetRoads> roads_;
 
@@ -133,8 +130,8 @@ private:
     mutable CountedCriticalSection lock_;
     std::wstring mapPath_;
     StreetIndexPtr streetIndex_;
-    RoutingGraphPtr graph_;
-    RouteSearchPtr search_;
+    RoutingGraphPtr graph_; // the engine's network, which the receiver's matcher walks
+    RoutingEnginePtr routing_;
     GpsReceiverPtr receiver_;
     TMCMessageStorePtr store_;
     RDSDataSourcePtr source_;
@@ -145,7 +142,7 @@ private:
 
     // The active route and its guidance (server lock).
     RouteResult route_{RouteResult::kNoRoute};
-    std::vector<GeoPointF> targets_;
+    RoutePointPtr destination_;
     RouteSteps steps_;
     AdviceBuilderPtr builder_;
     std::unique_ptr<AdviceAnnouncer> announcer_;
@@ -155,8 +152,8 @@ private:
     std::set<std::uint32_t> collisions_;   // messages reported on the route
     std::set<std::uint32_t> ignored_;      // messages the driver rejected
 
-    // Calculations are serialised: the search holds one backward tree.
-    CountedCriticalSection searchLock_;
+    // Calculations are serialised: the engine keeps one recalculation search and one network.
+    CountedCriticalSection routingLock_;
 
     // The worker thread and its queue (queue lock).
     CountedCriticalSection queueLock_;

@@ -249,12 +249,13 @@ TEST_F(OnboardServerImplTest, OpensTheConfiguredMapAndAnswersItsModules) {
     EXPECT_EQ(engine.get(), static_cast<RetrievalEngine::IRetrievalEngine*>(datasets.get()));
     server->GetStreetIndex(index);
     EXPECT_TRUE(index);
-    RouteSearchPtr search;
-    server->GetRoutingEngine(search);
-    ASSERT_TRUE(search);
+    RoutingEnginePtr routing;
+    server->GetRoutingEngine(routing);
+    ASSERT_TRUE(routing);
+    EXPECT_TRUE(routing->IsOpen()); // the town's routing data beside the map
     RoutingGraphPtr graph;
-    search->GetGraph(graph);
-    EXPECT_TRUE(graph); // the town's routing data beside the map
+    routing->GetRoutingGraph(graph);
+    EXPECT_TRUE(graph);
     GpsReceiverPtr receiver;
     server->GetGPSReceiver(receiver);
     EXPECT_TRUE(receiver);
@@ -283,11 +284,12 @@ TEST_F(OnboardServerImplTest, MapsThatCannotOpenAreClearFailures) {
     empty.WriteTo(root, OnboardServerImpl::kConfigurationFile);
     EXPECT_FALSE(server->OpenMap(nullptr));
     EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), OnboardServerError::NoMapConfigured);
-    // Without a map, a route is a clear failure too.
+    // Without a map, a route is a clear failure too: there is no route data.
     RouteResult result(RouteResult::kCalculated);
     server->CalculateRouteFromPoints(result, At(kMainWest), Point(kMainEast), 0, nullptr, -1);
-    EXPECT_EQ(result.code, RouteResult::kNoRoute);
+    EXPECT_EQ(result.code, RoutingEngine::kNoRouteData);
     EXPECT_FALSE(result.route);
+    EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), OnboardServerError::NoRoutingData);
 
     // Points that name no place are refused before any search, on an open map too.
     ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
@@ -367,14 +369,14 @@ TEST_F(OnboardServerImplTest, RoutesFromAPositionToADestinationAndThroughSeveral
                            &via, 1);
     ASSERT_EQ(through.code, RouteResult::kCalculated);
     EXPECT_GT(through.length, toEast.length + 1000);
-    // The search's own progress, scaled into each half: the first leg ends at 50, the second at
-    // 100, and nothing goes back.
+    // The engine's progress over both passes through the via point: the first pass ends at 50,
+    // the second at 100, and nothing goes back.
     ASSERT_FALSE(via.percents.empty());
     EXPECT_NE(std::find(via.percents.begin(), via.percents.end(), 50), via.percents.end());
     EXPECT_EQ(via.percents.back(), 100);
     EXPECT_TRUE(std::is_sorted(via.percents.begin(), via.percents.end()));
     EXPECT_GE(via.percents.front(), 1);
-    EXPECT_EQ(value, 2u);
+    EXPECT_EQ(value, 1u); // the last leg starts at the via point, after the position
     ASSERT_TRUE(recorder.WaitFor("route", 2));
     EXPECT_EQ(recorder.RouteLengths(), (std::vector<std::int32_t>{toEast.length, through.length}));
 
@@ -383,10 +385,10 @@ TEST_F(OnboardServerImplTest, RoutesFromAPositionToADestinationAndThroughSeveral
     cancelled.cancel = true;
     RouteResult none(RouteResult::kNoRoute);
     server->CalculateRouteFromPoints(none, At(kMainWest), Point(kMainEast), 0, &cancelled, -1);
-    EXPECT_EQ(none.code, static_cast<std::int32_t>(SearchOutcome::Cancelled));
+    EXPECT_EQ(none.code, RoutingEngine::kCancelled);
     server->CalculateRouteFromPoints(none, At(kMainWest), Point(GeoPointF{14.9f, 53.9f}), 0,
                                      nullptr, -1);
-    EXPECT_EQ(none.code, static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced));
+    EXPECT_EQ(none.code, RoutingEngine::kTargetUnusable);
     AdvicePtr advices;
     server->GetAdvices(advices, nullptr, 0);
     EXPECT_TRUE(advices);
