@@ -130,6 +130,11 @@ bool DrawStyleSet::IsRoadLabelScale(std::uint32_t code, float scale) const {
            code <= LastRoadLabelCode && scale > RoadLabelMinScale && scale < RoadLabelMaxScale;
 }
 
+bool DrawStyleSet::UsesObjectStyle(std::uint32_t code, float scale) const {
+    return LimitsOf(code).MaxScale > scale && code >= FirstRoadLabelCode &&
+           code <= LastRoadLabelCode && scale > RoadLabelMinScale && scale < RoadLabelMaxScale;
+}
+
 bool DrawStyleSet::IsBeyondDetail(std::uint32_t code, float scale) const {
     return LimitsOf(code).DetailScale < scale;
 }

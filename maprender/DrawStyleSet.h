@@ -90,6 +90,9 @@ public:
     bool IsLabelScale(std::uint32_t code, float scale) const;
     // The same for road codes, between the road label scales.
     bool IsRoadLabelScale(std::uint32_t code, float scale) const;
+    // Whether objects of the code take a style of their own at the scale: the code is
+    // drawn at the scale, is a road code and the scale lies between the road label scales.
+    bool UsesObjectStyle(std::uint32_t code, float scale) const;
     // DetailScale of the code below the scale.
     bool IsBeyondDetail(std::uint32_t code, float scale) const;
 

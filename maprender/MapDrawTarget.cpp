@@ -202,6 +202,28 @@ void MapDrawTarget::BlitSurface(const RECT& rect) {
            record_.surface->GetMemoryDC(), rect.left, rect.top, SRCCOPY);
 }
 
+bool MapDrawTarget::DrawPolyline(const std::vector<GeoPoint>& points, std::uint32_t styleCode) {
+    if (styleSet_ == nullptr)
+        return false;
+    const std::uint16_t code = static_cast<std::uint16_t>(styleCode);
+    bool done = styleSet_->DrawStyledPolyline(*this, points, code, 0);
+    GetBatcher().Flush(*this, 0);
+    styleSet_->ResetLineCache();
+    if (done)
+        return true;
+    done = styleSet_->DrawStyledPolyline(*this, points, code, 1);
+    GetBatcher().Flush(*this, 1);
+    styleSet_->ResetLineCache();
+    return done;
+}
+
+bool MapDrawTarget::DrawShape(const std::vector<GeoPoint>& points, std::uint32_t styleCode,
+                              std::uint32_t flag) {
+    if (styleSet_ == nullptr)
+        return false;
+    return styleSet_->DrawMarker(*this, points, static_cast<std::int32_t>(styleCode), flag);
+}
+
 void MapDrawTarget::FinishDrawing() {
     if (clipPending_ == 0)
         return;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class MapViewCompositor;
 
@@ -45,6 +46,14 @@ public:
     // painted or without a style set.
     std::int32_t PaintBackground();
     void DrawSky(bool day);
+    // Map points (micro-degrees) in the line style of the code: the first line, and the
+    // second when the style asks for it; the answer of the last pass drawn, false without
+    // a style set.
+    bool DrawPolyline(const std::vector<GeoPoint>& points, std::uint32_t styleCode);
+    // Map points as a marker of the width (styleCode) and colour (flag); false without a
+    // style set.
+    bool DrawShape(const std::vector<GeoPoint>& points, std::uint32_t styleCode,
+                   std::uint32_t flag);
     void FinishDrawing();
     // The name of the id at the anchor (1/100 pixel) on a baseline 10 px to either side and
     // 2 px above; 0 when names are off, there is no name source or the id is unknown.

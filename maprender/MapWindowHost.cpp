@@ -174,7 +174,7 @@ void MapWindowHost::Paint(HDC dc, const RECT& rect) {
     forceFullRedraw_ = 0;
     if (target != nullptr) {
         target->SetLabelLayer(labels_);
-        const bool drawn = drawer_->Draw(*target, static_cast<float>(MapWindow::GetScale()), *this);
+        const bool drawn = drawer_->Draw(*target, static_cast<float>(MapWindow::GetScale()), this);
         // Only a drawing that input stopped is worth another paint: one that cannot succeed
         // at this view would fail again on every paint.
         if (!drawn && drawer_->WasDrawAborted())
@@ -201,6 +201,12 @@ std::uint32_t MapWindowHost::BeginGroup(MapDrawTarget& target, std::uint32_t gro
 std::uint32_t MapWindowHost::FilterObjectType(MapDrawTarget& target, std::uint32_t typeCode) {
     DWORD result = 0;
     filterObjectType_.emit(FilterTypeArgs{target.GetDeviceContext(), typeCode, &result});
+    return result;
+}
+
+std::uint32_t MapWindowHost::FilterObject(MapDrawTarget& target, const MapObjectPtr& object) {
+    DWORD result = 0;
+    filterObject_.emit(FilterObjectArgs{target.GetDeviceContext(), object, &result});
     return result;
 }
 

@@ -34,6 +34,11 @@ public:
         std::uint32_t* filter;
         DWORD* result;
     };
+    struct FilterObjectArgs {
+        HDC dc;
+        MapObjectPtr object;
+        DWORD* result;
+    };
 
     MapWindowHost();
     ~MapWindowHost() override;
@@ -53,6 +58,7 @@ public:
     vexo::EventPublisher<std::uint32_t>& GetMapClosedEvent() { return mapClosed_; }
     vexo::EventPublisher<GroupFilterArgs>& GetGroupFilterList() { return beginGroupFilter_; }
     vexo::EventPublisher<FilterTypeArgs>& GetFilterObjectTypeList() { return filterObjectType_; }
+    vexo::EventPublisher<FilterObjectArgs>& GetFilterObjectList() { return filterObject_; }
     vexo::EventPublisher<std::pair<HDC, DWORD>>& GetEndGroupList() { return endGroup_; }
 
     const MapViewParametersPtr& GetViewParameters() const { return parameters_; }
@@ -98,6 +104,7 @@ private:
     std::uint32_t BeginGroup(MapDrawTarget& target, std::uint32_t group,
                              std::uint32_t* filter) override;
     std::uint32_t FilterObjectType(MapDrawTarget& target, std::uint32_t typeCode) override;
+    std::uint32_t FilterObject(MapDrawTarget& target, const MapObjectPtr& object) override;
     void EndGroup(MapDrawTarget& target, std::uint32_t group) override;
     void EndDraw(MapDrawTarget& target) override;
 
@@ -105,6 +112,7 @@ private:
     BeginGroupList beginGroup_;
     vexo::EventPublisher<GroupFilterArgs> beginGroupFilter_;
     vexo::EventPublisher<FilterTypeArgs> filterObjectType_;
+    vexo::EventPublisher<FilterObjectArgs> filterObject_;
     vexo::EventPublisher<std::pair<HDC, DWORD>> endGroup_;
     EndDrawEvent endDraw_;
     vexo::EventPublisher<std::uint32_t> mapOpened_;

@@ -55,6 +55,8 @@ public:
     MapLevelList& Levels() { return *levels_; }
     // The iso levels of the open map (for the drawing code).
     const IsoLevelList& IsoLevels() const { return *isoLevels_; }
+    // The gate the drawing code enters on the reader side while it draws.
+    DatasetGate& Gate() { return gate_; }
 
 private:
     void Construct();

@@ -264,6 +264,11 @@ bool OvermapEngine::FindOverlay(std::uint32_t index, Overlay& out) {
     return false;
 }
 
+MapSetPtr OvermapEngine::OverlayMapSet(std::uint32_t index) {
+    Overlay overlay;
+    return FindOverlay(index, overlay) ? overlay.mapSet : MapSetPtr();
+}
+
 MapDatasetPtr OvermapEngine::HookedDataset() {
     std::lock_guard<std::mutex> guard(lock_);
     return hooked_;

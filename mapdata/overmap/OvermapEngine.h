@@ -89,6 +89,10 @@ public:
     void CreateLabelObject(MapObjectPtr& result, const CachedLabel& label);
     // The dataset of the open overlay of the index; empty when none is open under it.
     MapDatasetPtr OverlayDataset(std::uint32_t index);
+    // The map sets the drawing draws: the base map's, and the open overlay's of the index
+    // (empty when none is open under it).
+    MapSetPtr BaseMapSet() const { return inner_; }
+    MapSetPtr OverlayMapSet(std::uint32_t index);
 
     // Name searches over the overlays' labels; the matches come in three groups: names that
     // start with the text, spelling variants, names that contain it (by the scope's mode).

@@ -31,8 +31,13 @@ public:
         bool hasSurface;
     };
 
+    const wchar_t* GetVersion() override { return L"test"; }
+    IErrorInfo* GetLastModuleError() override { return GetThreadErrorInfo(); }
+    bool OpenMap(const wchar_t*, std::uint32_t) override { return loaded; }
     bool IsMapLoaded() override { return loaded; }
-    bool Draw(MapDrawTarget& target, float scale, IMapDrawCallback& callback) override {
+    void CloseMap() override { loaded = false; }
+    bool Draw(MapDrawTarget& target, float scale, IMapDrawCallback* drawCallback) override {
+        IMapDrawCallback& callback = *drawCallback;
         const std::uint32_t begin = callback.BeginDraw(target);
         HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
         FillRect(target.GetDeviceContext(), &target.GetClientRect(), white);
@@ -46,6 +51,9 @@ public:
         }
         return true;
     }
+    MapObjectPtr FindNearestObject(const GeoRectF&, float, std::uint32_t) override { return {}; }
+    MapDatasetPtr GetRetrievalEngine(float, float*) override { return {}; }
+    const wchar_t* GetStyleName(float, bool) override { return nullptr; }
     bool WasDrawAborted() override { return aborted; }
     bool GetMapBounds(GeoRectF& bounds) override {
         bounds = kWorld;

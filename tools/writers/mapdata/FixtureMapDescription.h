@@ -109,7 +109,8 @@ struct FixtureObject {
     std::vector<std::uint32_t> signs;
     std::vector<FixtureSignpost> signposts;
     std::vector<std::pair<double, double>> entryPoints; // lon, lat in degrees
-    char letter = 0; // 0: by kind ('l' road and line, 'y' area, 't' poi)
+    char letter = 0;          // 0: by kind ('l' road and line, 'y' area, 't' poi)
+    std::uint8_t subType = 0; // the byte after the type code in the object's entry
     std::uint32_t attributes = 0;
     std::vector<std::pair<double, double>> points; // lon, lat in degrees
     int line = 0;

@@ -283,6 +283,7 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
                     ? RidlWriter::Point(o.type, points.front(), nameRef)
                     : RidlWriter::Line(o.type, points, nameRef, o.TypeLetter());
             object.entry.attributes = o.attributes & ~kWriterAttributeBits;
+            object.entry.subType = o.subType;
             std::uint32_t id = kNoId;
             try {
                 id = ridl.AddObject(object);
