@@ -38,7 +38,11 @@ private:
 
 OnboardServerImpl::OnboardServerImpl(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
                                      const MapDatasetPtr& datasets)
-    : retrieval_(engine), datasets_(datasets) {}
+    : datasets_(datasets), retrieval_(engine) {}
+
+OnboardServerImpl::OnboardServerImpl(const vexo::IntfPtr<IMapDrawer>& drawer,
+                                     const MapDatasetPtr& datasets)
+    : drawer_(drawer), datasets_(datasets) {}
 
 OnboardServerImpl::~OnboardServerImpl() {
     // Nothing new reaches the queue once the module events are cut.
@@ -130,9 +134,17 @@ bool OnboardServerImpl::OpenMap(const wchar_t* name) {
         OnboardServerError::Report(OnboardServerError::NoMapConfigured);
         return false;
     }
-    if (!datasets_->Open(path.c_str(), 0)) {
+    // The drawer shows the map; the server's own dataset serves the street index, the
+    // receiver's roads and the routes.
+    if ((drawer_ && !drawer_->OpenMap(path.c_str(), 0)) || !datasets_->Open(path.c_str(), 0)) {
         OnboardServerError::Report(OnboardServerError::MapNotOpened);
         return false;
+    }
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval;
+    if (drawer_) {
+        // Scale 0 selects the first, most detailed level.
+        const MapDatasetPtr level = drawer_->GetRetrievalEngine(0.0f, nullptr);
+        retrieval = vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(level);
     }
     StreetIndexPtr index;
     CreateStreetIndex(index, datasets_);
@@ -152,6 +164,9 @@ bool OnboardServerImpl::OpenMap(const wchar_t* name) {
     ClearRoute();
     CriticalSectionGuard guard(lock_);
     mapPath_ = path;
+    if (drawer_) {
+        retrieval_ = retrieval;
+    }
     streetIndex_ = index;
     graph_ = graph;
     if (!routable) {
@@ -214,6 +229,7 @@ bool OnboardServerImpl::ActivateDatabase(const std::wstring& path) {
 }
 
 void OnboardServerImpl::GetRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& out) {
+    CriticalSectionGuard guard(lock_);
     out = retrieval_;
 }
 

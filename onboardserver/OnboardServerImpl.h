@@ -1,5 +1,6 @@
 #pragma once
-// The onboard navigation server. It takes the map dataset and its retrieval engine, and owns
+// The onboard navigation server. It takes the map dataset and its retrieval engine, or the map
+// drawer whose most detailed level then serves as the retrieval engine, and owns
 // the engine modules of the open map: the street index, the routing engine with the map's
 // route data, the GPS receiver (matching on the map's roads), the traffic message store and, on
 // first use, the RDS data source.
@@ -23,6 +24,7 @@
 #include "guidance/AdviceBuilder.h"
 #include "guidance/RouteStep.h"
 #include "mapdata/dataset/MapDataset.h"
+#include "maprender/IMapDrawer.h"
 #include "onboardserver/IDatabaseOwner.h"
 #include "onboardserver/IOnboardServer.h"
 #include "positioning/MapDatasetRoads.h"
@@ -51,6 +53,9 @@ public:
 
     OnboardServerImpl(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
                       const MapDatasetPtr& datasets);
+    // Opening a map opens it in the drawer as well, and the retrieval engine is the drawer's
+    // dataset of its most detailed level from then on.
+    OnboardServerImpl(const vexo::IntfPtr<IMapDrawer>& drawer, const MapDatasetPtr& datasets);
     // Stops the worker thread (a recalculation it runs is cancelled), the GPS receiver and
     // the traffic data source before the modules go.
     ~OnboardServerImpl() override;
@@ -122,13 +127,14 @@ private:
     void Scan();
 
     vexo::ConnectionList connections_;
-    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval_;
+    vexo::IntfPtr<IMapDrawer> drawer_;
     MapDatasetPtr datasets_;
     std::unique_ptr<MapDatasetRoads> roads_;
 
     // Modules and the open map (server lock).
     mutable CountedCriticalSection lock_;
     std::wstring mapPath_;
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval_;
     StreetIndexPtr streetIndex_;
     RoutingGraphPtr graph_; // the engine's network, which the receiver's matcher walks
     RoutingEnginePtr routing_;

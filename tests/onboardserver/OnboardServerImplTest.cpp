@@ -2,6 +2,9 @@
 
 #include "framework/config/ProfileFunctions.h"
 #include "framework/core/ErrorInfo.h"
+#include "mapdata/overmap/OvermapEngine.h"
+#include "maprender/DrawStyleSetFactory.h"
+#include "maprender/OvermapDrawer.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "onboardserver/OnboardServerErrors.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
@@ -9,6 +12,7 @@
 #include "tests/support/positioning/NmeaDriveWriter.h"
 #include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/maprender/FixtureStyles.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 #include "framework/geo/GeoMath.h"
@@ -271,6 +275,57 @@ TEST_F(OnboardServerImplTest, OpensTheConfiguredMapAndAnswersItsModules) {
     EXPECT_EQ(server->GetGuidanceStatus(), 0u);
     server->SetAdviceSettings(AdviceSettings{0, 4, 1, 0, 0});
     EXPECT_EQ(server->GetGuidanceStatus(), 4u);
+}
+
+TEST_F(OnboardServerImplTest, AServerOnTheMapDrawerOpensItsMapsThroughTheDrawer) {
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 1024);
+    CreateDatasets(datasets, cache);
+    OvermapEnginePtr overmap;
+    // The drawer's levels need their style files.
+    mpl_writer::WriteFixtureStyles(
+        root, L"\\Maps\\Bramwick",
+        {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+    CreateOvermapEngine(overmap, cache, &DrawStyleSetFactory::Instance());
+    ASSERT_TRUE(overmap);
+    vexo::RefCntPtr<OvermapDrawer, vexo::MTModel> drawer(new OvermapDrawer(overmap));
+    OnboardServerPtr server = CreateIOnboardServer(vexo::IntfPtr<IMapDrawer>(drawer), datasets);
+    ASSERT_TRUE(server);
+
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval;
+    server->GetRetrievalEngine(retrieval);
+    EXPECT_FALSE(retrieval); // no map open yet
+    EXPECT_FALSE(server->OpenMap(L"\\Maps\\Nowhere\\Nowhere.lvl"));
+    EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), OnboardServerError::MapNotOpened);
+    EXPECT_FALSE(overmap->IsMapLoaded());
+
+    ASSERT_TRUE(server->OpenMap(nullptr));
+    EXPECT_TRUE(overmap->IsMapLoaded());
+    // The retrieval engine is the drawer's dataset of the most detailed level.
+    const MapDatasetPtr level = drawer->GetRetrievalEngine(0.0f, nullptr);
+    ASSERT_TRUE(level);
+    server->GetRetrievalEngine(retrieval);
+    ASSERT_TRUE(retrieval);
+    EXPECT_EQ(retrieval.get(), static_cast<RetrievalEngine::IRetrievalEngine*>(level.get()));
+    StreetIndexPtr index;
+    server->GetStreetIndex(index);
+    EXPECT_TRUE(index);
+    RouteResult route(RouteResult::kNoRoute);
+    server->CalculateRouteFromPoints(route, At(kMainWest), Point(kMainEast), 0, nullptr, -1);
+    EXPECT_EQ(route.code, RouteResult::kCalculated);
+    AdvicePtr advices;
+    server->GetAdvices(advices, nullptr, 0);
+    EXPECT_TRUE(advices);
+}
+
+TEST(OnboardServerFactoryTest, AnEmptyDrawerMakesNoServer) {
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 1024);
+    MapDatasetPtr datasets;
+    CreateDatasets(datasets, cache);
+    EXPECT_FALSE(CreateIOnboardServer(vexo::IntfPtr<IMapDrawer>(), datasets));
+    EXPECT_EQ(GetThreadErrorInfo()->GetModuleId(), OnboardServerError::kModuleId);
+    EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), OnboardServerError::NoMap);
 }
 
 TEST_F(OnboardServerImplTest, MapsThatCannotOpenAreClearFailures) {
