@@ -7,15 +7,19 @@
 #include "routing/Crossing.h"
 #include "routing/GraphPosition.h"
 #include "routing/LinkIterator.h"
+#include "routing/LinkShape.h"
+#include "routing/MapLinkAdapter.h"
 #include "routing/RoutingGraph.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 namespace {
 
 // The graph carries each road as two links, its id at the first crossing and id + 1 at the
-// second; the road object has the even id.
+// second; the road's own id is the even one.
 std::uint32_t RoadOfLink(std::uint32_t linkId) {
     return linkId & ~1u;
 }
@@ -95,6 +99,8 @@ void PathContinuation::Rebuild(const SegmentRef& previous, const GeoPointF& prev
         first.object.points.size() < 2) {
         return;
     }
+    // An object that runs through several crossings starts from the piece the vehicle is on.
+    StartPiece(previous, first);
     std::vector<GeoPointF> points = first.object.points;
     first.forward = RemainingLength(previous.end, points) < RemainingLength(previous.start, points);
     if (!first.forward) {
@@ -111,10 +117,112 @@ void PathContinuation::Rebuild(const SegmentRef& previous, const GeoPointF& prev
     }
 }
 
+void PathContinuation::StartPiece(const SegmentRef& previous, ChainEntry& first) const {
+    if (!graph_->HasSegmentToObjectIndex()) {
+        return;
+    }
+    std::vector<std::uint32_t> links;
+    graph_->GetObjectLinks(links, static_cast<std::uint32_t>(first.object.id));
+    if (links.size() <= 2) {
+        return; // one link covers the whole object
+    }
+    for (std::size_t i = 0; i < links.size(); i += 2) {
+        std::vector<GeoPointF> piece = first.object.points;
+        if (!LinkShape::CutToLink(*graph_, links[i], piece)) {
+            continue;
+        }
+        for (std::size_t k = 1; k < piece.size(); ++k) {
+            const bool same =
+                (SamePoint(piece[k - 1], previous.start) && SamePoint(piece[k], previous.end)) ||
+                (SamePoint(piece[k - 1], previous.end) && SamePoint(piece[k], previous.start));
+            if (same) {
+                first.object.points = std::move(piece);
+                first.link = RoadOfLink(links[i]);
+                return;
+            }
+        }
+    }
+}
+
+std::vector<std::uint32_t> PathContinuation::LinksOf(std::int32_t objectId, bool forward) const {
+    std::vector<std::uint32_t> links;
+    const auto id = static_cast<std::uint32_t>(objectId);
+    if (graph_->HasSegmentToObjectIndex()) {
+        // In the index's order the pieces run along the object, each leaving its first
+        // crossing by its even id: going forward, the far end is last.
+        graph_->GetObjectLinks(links, id);
+    } else {
+        links = {RoadOfLink(id), RoadOfLink(id) | 1u};
+    }
+    if (forward) {
+        std::reverse(links.begin(), links.end());
+    }
+    return links;
+}
+
+std::int32_t PathContinuation::ObjectOfLink(std::uint32_t linkId) const {
+    if (const MapLinkAdapterPtr adapter = graph_->GetLinkAdapter()) {
+        return adapter->MapObjectIdForLink(linkId);
+    }
+    if (graph_->HasSegmentToObjectIndex()) {
+        return graph_->GetLinkObject(linkId);
+    }
+    const std::uint32_t road = RoadOfLink(linkId);
+    return road > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
+               ? -1
+               : static_cast<std::int32_t>(road);
+}
+
+bool PathContinuation::EntryForLink(std::uint32_t linkId, std::int32_t object,
+                                    const GeoPointF& node, const GeoPointF& target, ChainEntry& out,
+                                    bool& missing) const {
+    missing = false;
+    out.link = RoadOfLink(linkId);
+    if (object < 0 || !roads_->GetRoad(object, out.object) || out.object.points.size() < 2) {
+        missing = true;
+        return false;
+    }
+    std::vector<GeoPointF>& points = out.object.points;
+    // The object's points nearest the node and the link's far crossing bound the piece.
+    auto nearest = [&points, this](const GeoPointF& p, float& distance) {
+        size_t best = 0;
+        distance = frame_.Distance(p, points[0]);
+        for (size_t i = 1; i < points.size(); ++i) {
+            const float d = frame_.Distance(p, points[i]);
+            if (d < distance) {
+                distance = d;
+                best = i;
+            }
+        }
+        return best;
+    };
+    float atNode = 0.0f;
+    float atTarget = 0.0f;
+    const size_t from = nearest(node, atNode);
+    const size_t to = nearest(target, atTarget);
+    if (atNode > kSearchRadius || atTarget > kSearchRadius || from == to) {
+        return false; // the road does not run between the two crossings
+    }
+    const size_t a = std::min(from, to);
+    const size_t b = std::max(from, to);
+    if (b - a + 1 < points.size()) {
+        std::vector<GeoPointF> piece(points.begin() + static_cast<std::ptrdiff_t>(a),
+                                     points.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+        points.swap(piece);
+        float length = 0.0f;
+        for (size_t i = 1; i < points.size(); ++i) {
+            length += static_cast<float>(FlatDistance(points[i - 1], points[i].x, points[i].y));
+        }
+        out.object.length = length;
+    }
+    out.forward = from < to;
+    out.length = static_cast<std::int32_t>(out.object.length);
+    return true;
+}
+
 bool PathContinuation::Extend(const GeoPointF& node, std::int32_t length, std::int32_t depth,
                               const std::vector<ChainEntry>& chain, SegmentArea& area) {
     const ChainEntry& last = chain.back();
-    const auto a = static_cast<std::uint32_t>(last.object.id);
     if (chain.size() > 1) {
         length += last.length;
     }
@@ -131,45 +239,65 @@ bool PathContinuation::Extend(const GeoPointF& node, std::int32_t length, std::i
     GraphPosition position;
     position.queryPoint = node;
     position.searchRadius = kSearchRadius;
-    // The road arrived on carries its own id at its first crossing and id + 1 at its second:
-    // look for the link of the end arrived at first, then for the other one.
-    position.linkWord = last.forward ? (RoadOfLink(a) | 1u) : RoadOfLink(a);
-    if (!graph_->ResolveCrossing(position)) {
-        position.linkWord ^= 1u;
-        if (!graph_->ResolveCrossing(position)) {
-            return false;
+    // The crossing at the node carries the road arrived on: its link at the end arrived at
+    // first (a road carries its id at its first crossing and id + 1 at its second), then the
+    // other links of the road.
+    std::vector<std::uint32_t> words;
+    if (last.link != kNoLink) {
+        words = {last.forward ? (last.link | 1u) : last.link,
+                 last.forward ? last.link : (last.link | 1u)};
+    } else {
+        words = LinksOf(last.object.id, last.forward);
+    }
+    bool resolved = false;
+    for (std::uint32_t word : words) {
+        position.linkWord = word;
+        if (graph_->ResolveCrossing(position)) {
+            resolved = true;
+            break;
         }
+    }
+    if (!resolved) {
+        return false;
     }
     const CrossingPtr crossing = graph_->OpenCrossing(position.crossing);
     if (!crossing || !crossing->IsValid()) {
         return false;
     }
+    // A start on a whole object is followed whole from where the vehicle is: no branch comes
+    // back onto it. Otherwise no branch takes a road (a piece) it has taken already.
+    const ChainEntry& front = chain.front();
     const std::uint32_t count = crossing->GetLinkCount();
     for (std::uint32_t i = 0; i < count; ++i) {
         const LinkIteratorPtr link =
             graph_->OpenAllLinks(*crossing, static_cast<std::uint8_t>(i), kTransportMode);
-        if (!link) {
+        if (!link || link->GetDirection() == kClosedDirection) {
             continue;
         }
         const std::uint32_t road = RoadOfLink(link->GetLinkId());
-        if (road == RoadOfLink(a) || link->GetDirection() == kClosedDirection) {
-            continue;
+        if (last.link != kNoLink && road == last.link) {
+            continue; // the road arrived on
         }
-        const bool taken = std::any_of(chain.begin(), chain.end(), [&](const ChainEntry& e) {
-            return RoadOfLink(static_cast<std::uint32_t>(e.object.id)) == road;
-        });
+        const std::int32_t object = ObjectOfLink(link->GetLinkId());
+        const bool taken = (front.link == kNoLink && object == front.object.id) ||
+                           std::any_of(chain.begin(), chain.end(),
+                                       [&](const ChainEntry& e) { return e.link == road; });
         if (taken) {
             continue;
         }
-        ChainEntry next;
-        if (road > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
-            !roads_->GetRoad(static_cast<std::int32_t>(road), next.object) ||
-            next.object.points.size() < 2) {
-            missingRoad_ = true;
-            return false;
+        const CrossingPtr far = graph_->OpenCrossing(link->GetTargetRef());
+        if (!far || !far->IsValid()) {
+            continue;
         }
-        next.forward = SamePoint(next.object.points.front(), node);
-        next.length = static_cast<std::int32_t>(next.object.length);
+        ChainEntry next;
+        bool missing = false;
+        if (!EntryForLink(link->GetLinkId(), object, node, far->GetCoordinates(), next, missing)) {
+            if (missing) {
+                missingRoad_ = true;
+                return false;
+            }
+            continue;
+        }
         std::vector<ChainEntry> longer = chain;
         longer.push_back(next);
         const std::int32_t nextDepth = count >= 3 ? depth + 1 : depth;

@@ -3,6 +3,12 @@
 // the routing graph's crossings up to 100 m ahead and two junctions deep. The candidate
 // choice prefers segments on these paths; the paths are rebuilt only as the vehicle nears
 // their ends.
+//
+// The matcher speaks map objects, the graph links. A road object reaches its links through
+// the graph's segment-to-object index, a link its object through the graph's link adapter;
+// a link that covers only a piece of its object (the object runs through further crossings)
+// takes the piece of the object's points between the link's two crossings. A graph without
+// that index names each road by its object id, both directions of the road by id and id + 1.
 
 #include "framework/geo/GeoPointF.h"
 #include "positioning/RoadObjectSource.h"
@@ -63,11 +69,26 @@ public:
     static float RemainingLength(const GeoPointF& p, const std::vector<GeoPointF>& points);
 
 private:
+    static constexpr std::uint32_t kNoLink = 0xFFFFFFFF;
+
     struct ChainEntry {
         bool forward = true;
-        RoadObject object;
+        RoadObject object; // the whole object, or the piece of it that the link covers
         std::int32_t length = 0;
+        std::uint32_t link = kNoLink; // the road's link (even id); none for the first entry
     };
+    // The link ids of a road object in the graph, ordered for a crossing at its far end in
+    // the direction of travel first.
+    std::vector<std::uint32_t> LinksOf(std::int32_t objectId, bool forward) const;
+    // Narrows the first entry to the piece of its object that holds the previous segment,
+    // when the object runs through further crossings.
+    void StartPiece(const SegmentRef& previous, ChainEntry& first) const;
+    // The map object of a link; -1 when none.
+    std::int32_t ObjectOfLink(std::uint32_t linkId) const;
+    // The next chain entry for a link leaving the crossing at the node; false when its road
+    // cannot be had (missing: the map data has no such object).
+    bool EntryForLink(std::uint32_t linkId, std::int32_t object, const GeoPointF& node,
+                      const GeoPointF& target, ChainEntry& out, bool& missing) const;
     static float Reach(const std::vector<Path>& paths, const GeoPointF& point,
                        const MetricFrame& frame);
     bool Extend(const GeoPointF& node, std::int32_t length, std::int32_t depth,

@@ -2,7 +2,8 @@
 // How page files and the routing graph reach the map objects behind their links: the map
 // object of a link id, whether the map data can be asked at all, an object's geometry and
 // its class.
-// The routing graph provides it over the map data interface.
+// The routing graph provides it over the map data interface, and tells it which graph it
+// serves (an adapter that names objects through the graph's indexes needs it).
 
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
@@ -10,6 +11,8 @@
 
 #include <cstdint>
 #include <vector>
+
+class RoutingGraph;
 
 class MapLinkAdapter {
 public:
@@ -27,6 +30,10 @@ public:
         (void)objectClass;
         return false;
     }
+    // The graph that loaded the route data with this adapter; detached with the same graph
+    // when that graph goes (a graph loaded later with the adapter stays attached).
+    virtual void AttachGraph(const RoutingGraph* graph) { (void)graph; }
+    virtual void DetachGraph(const RoutingGraph* graph) { (void)graph; }
 };
 
 using MapLinkAdapterPtr = vexo::RefCntPtr<MapLinkAdapter, vexo::MTModel>;

@@ -3,6 +3,7 @@
 #include "framework/config/CFileFinder.h"
 #include "framework/config/ProfileFunctions.h"
 #include "framework/storage/ListContainerFiles.h"
+#include "framework/storage/LittleEndian.h"
 #include "framework/storage/SfsMount.h"
 #include "mapdata/database/MapSettingsFile.h"
 #include "platform/crt/WideText.h"
@@ -12,8 +13,11 @@
 #include "routing/RoutingErrors.h"
 #include "routing/RoutingGraph.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,24 @@ std::wstring FolderOf(const std::wstring& path) {
 std::wstring FileNameOf(const std::wstring& path) {
     const std::size_t cut = path.find_last_of(L"\\/");
     return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+// The (link, object) pairs of the segment-to-object index, links with bit 0 cleared, sorted
+// by link; of a link listed under several objects the first object in index order.
+void ReadLinkObjects(const IndexFile& index,
+                     std::vector<std::pair<std::uint32_t, std::uint32_t>>& out) {
+    out.clear();
+    for (RecordIterator it = index.IteratorAt(0); it.IsValid(); it.Next()) {
+        if (it.RecordSize() < 8) {
+            break;
+        }
+        out.emplace_back(ReadLe32(it.Record() + 4) & ~1u, ReadLe32(it.Record()));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+              out.end());
 }
 
 bool Fail(RoutingError::Code code) {
@@ -114,6 +136,7 @@ bool LoadRouteData(RoutingGraph& graph, const std::wstring& path, MapLinkAdapter
 bool RouteDataLoader::Load(RoutingGraph& graph, const std::wstring& path,
                            MapLinkAdapterPtr adapter) {
     graph.DeleteSections();
+    graph.linkObjects_.clear();
     const std::wstring folder = FolderOf(path);
     std::wstring settingsFile = path;
     bool inContainer = false;
@@ -169,7 +192,13 @@ bool RouteDataLoader::Load(RoutingGraph& graph, const std::wstring& path,
     const bool reduced = ini.Int(kGeneral, L"Reduced VOV tree", 0) == 1;
     const std::uint32_t budget = EnsureRouteCacheBudget(
         static_cast<std::uint32_t>(ini.Int(L"Preferences", L"CacheMaxPercent", 40)));
+    if (graph.adapter_ && graph.adapter_.get() != adapter.get()) {
+        graph.adapter_->DetachGraph(&graph);
+    }
     graph.adapter_ = adapter;
+    if (adapter) {
+        adapter->AttachGraph(&graph);
+    }
 
     auto openIndex = [&](IndexFile& index, const std::wstring& name) {
         std::wstring file;
@@ -192,6 +221,7 @@ bool RouteDataLoader::Load(RoutingGraph& graph, const std::wstring& path,
             !graph.segmentToObject_.HasKeyTypes(types, 2)) {
             return Fail(RoutingError::SegmentIndexOpen);
         }
+        ReadLinkObjects(graph.segmentToObject_, graph.linkObjects_);
     }
     const bool expand = ini.Int(kGeneral, L"DeFrag", 0) != 0;
     if (format != 0) {

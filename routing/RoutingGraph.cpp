@@ -25,6 +25,9 @@ RoutingGraph::~RoutingGraph() {
     segmentToObject_.Close();
     crossingToStreet_.reset();
     mount_.UnmountAll();
+    if (adapter_) {
+        adapter_->DetachGraph(this);
+    }
 }
 
 void RoutingGraph::DeleteSections() {
@@ -647,6 +650,17 @@ void RoutingGraph::GetObjectLinks(std::vector<std::uint32_t>& links, std::uint32
         links.push_back(id);
         links.push_back(id + 1);
     }
+}
+
+std::int32_t RoutingGraph::GetLinkObject(std::uint32_t linkId) const {
+    const std::uint32_t road = linkId & ~1u;
+    const auto it = std::lower_bound(linkObjects_.begin(), linkObjects_.end(), road,
+                                     [](const std::pair<std::uint32_t, std::uint32_t>& e,
+                                        std::uint32_t id) { return e.first < id; });
+    if (it == linkObjects_.end() || it->first != road || it->second > INT32_MAX) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(it->second);
 }
 
 bool RoutingGraph::GetObjectLinkPosition(std::uint32_t objectId, std::uint16_t section,

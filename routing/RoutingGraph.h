@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class PathHistory;
 
@@ -84,6 +86,12 @@ public:
     // Every link id the segment-to-object index holds for the object, each followed by the
     // same road the other way (id + 1).
     void GetObjectLinks(std::vector<std::uint32_t>& links, std::uint32_t objectId) const;
+    // The map object whose links the segment-to-object index lists with this link (either
+    // direction of the road); -1 when the index holds the link under no object.
+    std::int32_t GetLinkObject(std::uint32_t linkId) const;
+    // Whether the segment-to-object index is open: links then name their map objects
+    // through it, otherwise a plain link id is the map object id.
+    bool HasSegmentToObjectIndex() const { return segmentToObject_.IsOpen(); }
     // The position (page x 65536 + offset) of the crossing of the object's link in the
     // section; -2 (and true) when the object has no link there.
     bool GetObjectLinkPosition(std::uint32_t objectId, std::uint16_t section,
@@ -184,6 +192,9 @@ private:
                          const SpeedByte* removed, std::uint32_t direction, bool adding);
 
     IndexFile segmentToObject_;
+    // The segment-to-object index the other way: (link id with bit 0 cleared, object id),
+    // sorted by link; read once when the index is opened.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> linkObjects_;
     LinkSpeedTable speeds_;
     RouteElements expanded_;      // the route of the last expansion
     RouteElements overrideRoute_; // a copy of it while an override is added

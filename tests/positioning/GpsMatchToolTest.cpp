@@ -6,6 +6,7 @@
 #include "tests/support/positioning/NmeaDriveWriter.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,50 @@ TEST_F(GpsMatchToolTest, PrintsTheRoadAndTheSnappedFlagOfEveryPosition) {
     EXPECT_GE(onStation, 9) << run.output;
     // Snapped onto the road: on its latitude, not 4 m north of it where the fixes are.
     EXPECT_NE(run.output.find("at 52.50500"), std::string::npos) << run.output;
+}
+
+TEST_F(GpsMatchToolTest, RunsWithTheRoutingGraphOfTheRouteDataBesideTheMap) {
+    // East along Main Street towards Station Road and on along it, 3 m off the roads.
+    std::vector<DriveFix> drive;
+    for (int i = 0; i < 14; ++i) {
+        const GeoPointF p = matchertest::At(10 * i, 3, GeoPointF{13.4195f, 52.50475f});
+        drive.push_back(DriveFix{p.x, p.y, 36.0, 90.0, 36000u + static_cast<unsigned>(i)});
+    }
+    root.WriteHostFile(L"\\drive.nmea", NmeaDriveWriter::Drive(drive));
+    const std::string station = "road " + std::to_string(map.IdOf("Station Road")) + "  snapped 1";
+    struct Case {
+        const char* name;
+        bool routeData;   // the town's route data beside the map
+        const char* junk; // or a settings file that cannot be loaded
+        const char* said; // what the tool tells
+    } cases[] = {
+        {"the town's route data", true, nullptr, "graph: "},
+        {"route data that cannot be loaded", false, "[General]\nMaps=0\n",
+         "cannot load the route data; matching without the routing graph"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.routeData) {
+            TownRouteDataWriter(map.Town()).WriteTo(root, L"\\Maps\\Bramwick");
+        } else {
+            root.WriteHostFile(L"\\Maps\\Bramwick\\Route.rd", c.junk);
+        }
+        const ToolRun run =
+            RunTool(MapPath() + " " + root.HostPath(L"\\drive.nmea") + " -rate 40 -fixes 12");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        std::istringstream lines(run.output);
+        int positions = 0, onStation = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("position ", 0) == 0) {
+                ++positions;
+                onStation += line.find(station) != std::string::npos ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(positions, 12) << run.output;
+        // The first fix lies on Main Street; from the junction on, on Station Road.
+        EXPECT_GE(onStation, 10) << run.output;
+    }
 }
 
 TEST_F(GpsMatchToolTest, InputsThatAreNoMapOrNoLogAreRefused) {

@@ -1,5 +1,6 @@
 #include "positioning/PathContinuation.h"
 
+#include "positioning/MapDatasetRoads.h"
 #include "positioning/MetricFrame.h"
 #include "positioning/SegmentArea.h"
 #include "tests/positioning/MatcherTestSupport.h"
@@ -7,14 +8,18 @@
 #include "tests/support/positioning/TextRoadObjects.h"
 #include "tests/support/routing/RouteGraphFixture.h"
 #include "tests/support/routing/TextNetwork.h"
+#include "tests/support/routing/TownMapGraph.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using matchertest::At;
 using matchertest::FrameAround;
@@ -332,4 +337,94 @@ TEST(PathContinuationTest, PathsOnTheFixtureTownFollowBothWaysOnAtTheMillLaneJun
     }
     const std::set<std::vector<std::int32_t>> expected = {{mainWest, mainEast}, {mainWest, mill}};
     EXPECT_EQ(sequences, expected);
+}
+
+namespace {
+
+// The fixture town's real map and its route data: the matcher's roads are the map's objects,
+// whose ids are not the network's link ids.
+struct TownMapContinuation {
+    TownMapContinuation()
+        : town(Town()), map(town), roads(*map.dataset),
+          frame(FrameAround(GeoPointF{13.41f, 52.50f}, 400)), area(frame),
+          paths(map.graph.get(), &roads, frame) {}
+    static FixtureTown Town() {
+        FixtureTown t;
+        std::string error;
+        EXPECT_TRUE(ParseFixtureTown(kFixtureTownDescription, t, error)) << error;
+        return t;
+    }
+    // Whether some path holds the segment from a to b of the object, in travel direction.
+    bool PathHolds(const std::string& name, GeoPointF a, GeoPointF b) const {
+        for (const PathContinuation::Path& path : paths.Paths()) {
+            for (const SegmentRef& s : path) {
+                if (s.id == map.Id(name) && std::fabs(s.start.x - a.x) < 2e-6f &&
+                    std::fabs(s.start.y - a.y) < 2e-6f && std::fabs(s.end.x - b.x) < 2e-6f &&
+                    std::fabs(s.end.y - b.y) < 2e-6f) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // The map's own points of an object.
+    GeoPointF Point(const std::string& name, std::size_t i) {
+        RoadObject road;
+        EXPECT_TRUE(roads.GetRoad(map.Id(name), road));
+        return road.points.at(i);
+    }
+
+    FixtureTown town;
+    TownMapGraph map;
+    MapDatasetRoads roads;
+    MetricFrame frame;
+    SegmentArea area;
+    PathContinuation paths;
+};
+
+} // namespace
+
+TEST(PathContinuationTest, OnTheRealMapPathsJoinMapObjectsAndTheirLinks) {
+    TownMapContinuation c;
+    ASSERT_TRUE(c.map.opened);
+    const GeoPointF west = c.Point("Main Street", 0);
+    const GeoPointF junction = c.Point("Main Street", 1); // where Mill Lane leaves
+    const GeoPointF east = c.Point("Main Street", 2);
+    const GeoPointF millNorth = c.Point("Mill Lane", 1);
+
+    struct Case {
+        const char* name;
+        SegmentRef previous;
+        GeoPointF at;
+        // Segments (object, from, to) some path must hold, and one no path may hold.
+        std::vector<std::tuple<std::string, GeoPointF, GeoPointF>> held;
+        std::tuple<std::string, GeoPointF, GeoPointF> notHeld;
+    };
+    const Case cases[] = {
+        // East on Main Street 34 m before Mill Lane: on along Main Street and up Mill Lane,
+        // though Main Street runs on past the junction as one object.
+        {"east on Main Street",
+         SegmentRef(c.map.Id("Main Street"), west, junction, 0),
+         GeoPointF{13.4095f, 52.50f},
+         {{"Main Street", junction, east}, {"Mill Lane", junction, millNorth}},
+         {"Main Street", junction, west}},
+        // South on Mill Lane near its end: both ways along Main Street.
+        {"south on Mill Lane",
+         SegmentRef(c.map.Id("Mill Lane"), millNorth, junction, 0),
+         GeoPointF{13.41f, 52.5003f},
+         {{"Main Street", junction, east}, {"Main Street", junction, west}},
+         {"Mill Lane", junction, millNorth}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.paths.Rebuild(k.previous, k.at, c.area);
+        ASSERT_FALSE(c.paths.Paths().empty()) << "no paths built on the real map";
+        for (const auto& [name, from, to] : k.held) {
+            EXPECT_TRUE(c.PathHolds(name, from, to)) << name;
+            // The matcher's segment of the map is on a path.
+            EXPECT_TRUE(c.paths.OnPath(SegmentRef(c.map.Id(name), to, from, 0))) << name;
+        }
+        const auto& [name, from, to] = k.notHeld;
+        EXPECT_FALSE(c.PathHolds(name, from, to)) << "the way back on " << name;
+    }
 }

@@ -4,9 +4,12 @@
 // measured.
 #include "positioning/GpsModule.h"
 
+#include "positioning/MapDatasetRoads.h"
+
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/positioning/TextRoadObjects.h"
 #include "tests/support/routing/RouteGraphFixture.h"
+#include "tests/support/routing/TownMapGraph.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
 
@@ -26,7 +29,8 @@ constexpr double kMetresPerDegree = 111320.0;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 struct Leg {
-    std::int32_t road; // link id of the piece
+    std::int32_t road;   // link id of the piece
+    std::int32_t object; // the map object of the piece
     GeoPointF from;
     GeoPointF to;
 };
@@ -35,6 +39,7 @@ struct TruePoint {
     double lon, lat;
     double course;
     std::int32_t road;
+    std::int32_t object;
 };
 
 double Metres(const GeoPointF& a, const GeoPointF& b) {
@@ -72,8 +77,9 @@ public:
                     continue;
                 }
                 for (size_t i = 1; i < piece.points.size(); ++i) {
-                    legs.push_back(Leg{static_cast<std::int32_t>(piece.linkId), piece.points[i - 1],
-                                       piece.points[i]});
+                    legs.push_back(Leg{static_cast<std::int32_t>(piece.linkId),
+                                       static_cast<std::int32_t>(piece.objectId),
+                                       piece.points[i - 1], piece.points[i]});
                 }
             }
         }
@@ -93,8 +99,8 @@ public:
             for (; along < length; along += step) {
                 const double t = along / length;
                 out.push_back(TruePoint{leg.from.x + t * (leg.to.x - leg.from.x),
-                                        leg.from.y + t * (leg.to.y - leg.from.y), course,
-                                        leg.road});
+                                        leg.from.y + t * (leg.to.y - leg.from.y), course, leg.road,
+                                        leg.object});
             }
             along -= length;
         }
@@ -106,9 +112,10 @@ public:
     std::vector<Leg> legs;
 };
 
-// Share of fixes matched onto the road driven, with noise of sigma metres in each axis.
-double MatchedShare(const TownDrive& drive, RoutingGraph* graph, TextRoadObjects& roads,
-                    double sigma, int interval, std::uint32_t seed) {
+// Share of fixes matched onto the road driven, with noise of sigma metres in each axis. The
+// road is named by its piece's link id, or with byObject by its map object.
+double MatchedShare(const TownDrive& drive, RoutingGraph* graph, RoadObjectSource& roads,
+                    double sigma, int interval, std::uint32_t seed, bool byObject = false) {
     GpsModule module(&roads, graph);
     std::mt19937 random(seed);
     std::normal_distribution<double> noise(0.0, sigma);
@@ -139,7 +146,8 @@ double MatchedShare(const TownDrive& drive, RoutingGraph* graph, TextRoadObjects
         module.ProcessFixes({fix});
         GPSPosition position;
         module.GetPosition(position);
-        right += position.matchFlag == 1 && position.elementId == p.road ? 1 : 0;
+        const std::int32_t road = byObject ? p.object : p.road;
+        right += position.matchFlag == 1 && position.elementId == road ? 1 : 0;
     }
     return truth.empty() ? 0.0 : static_cast<double>(right) / static_cast<double>(truth.size());
 }
@@ -183,6 +191,48 @@ TEST(SyntheticTraceTest, FixesOfANoisyDriveAreMatchedToTheRoadDriven) {
             RecordProperty(key, std::to_string(worst));
             std::printf("%s %.3f\n", key.c_str(), worst);
             EXPECT_GE(worst, c.atLeast);
+        }
+    }
+}
+
+TEST(SyntheticTraceTest, OnTheRealMapTheGraphKeepsTheMatchOnTheRoadDriven) {
+    TownDrive drive;
+    ASSERT_EQ(drive.legs.size(), 5u);
+    // The same town written as a map with its route data; the matcher reads the map's
+    // objects, and the graph joins them to its links.
+    TownMapGraph map(drive.town);
+    ASSERT_TRUE(map.opened);
+    MapDatasetRoads roads(*map.dataset);
+    for (const TownRouteNetwork::Piece& piece : drive.net.pieces) {
+        ASSERT_EQ(piece.objectId, map.map.IdOf(piece.object, 0));
+        ASSERT_NE(piece.objectId, piece.linkId);
+    }
+
+    struct Case {
+        double sigma;
+        int interval;
+        double atLeast; // share of fixes on the right road, with the graph
+    } cases[] = {
+        {5.0, 1, 0.95}, {10.0, 1, 0.65}, {20.0, 1, 0.70},
+        {5.0, 5, 0.95}, {10.0, 5, 0.80}, {20.0, 5, 0.70},
+    };
+    for (const Case& c : cases) {
+        for (bool withGraph : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.sigma << " m every " << c.interval << " s"
+                                            << (withGraph ? "" : ", no routing graph"));
+            double worst = 1.0;
+            for (std::uint32_t seed : {1u, 2u, 3u}) {
+                worst = std::min(worst, MatchedShare(drive, withGraph ? map.graph.get() : nullptr,
+                                                     roads, c.sigma, c.interval, seed, true));
+            }
+            const std::string key = "map_share_" + std::to_string(static_cast<int>(c.sigma)) +
+                                    "m_" + std::to_string(c.interval) + "s" +
+                                    (withGraph ? "" : "_nograph");
+            RecordProperty(key, std::to_string(worst));
+            std::printf("%s %.3f\n", key.c_str(), worst);
+            if (withGraph) {
+                EXPECT_GE(worst, c.atLeast);
+            }
         }
     }
 }

@@ -1,16 +1,23 @@
 #include "routing/AreaRecordIterator.h"
 #include "routing/CrossingCursor.h"
+#include "routing/RouteCacheBudget.h"
+#include "routing/RouteDataLoader.h"
+#include "routing/RoutingGraph.h"
 
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/routing/FakeLinkAdapter.h"
 #include "tests/support/routing/RouteTestFiles.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,4 +95,51 @@ TEST(TownRouteDataTest, WrittenNetworkReadsBackWithPositionsFromSepAndGeometry) 
         EXPECT_EQ(point.y, 52.50f);
         EXPECT_EQ(RoutePageFile::LinkCount(file->GetRecord(found)), 3u);
     }
+}
+
+TEST(TownRouteDataTest, LoadedNetworkJoinsLinksAndMapObjects) {
+    const FixtureTown town = Town();
+    const FixtureMapWriter map(town);
+    TempDeviceRoot root;
+    WriteTownRouteData(town, root, L"\\Maps\\Bramwick");
+    const std::uint32_t budget = RouteCacheBudget();
+    SetRouteCacheBudget(2048);
+    RoutingGraph graph;
+    const bool loaded = LoadRouteData(graph, L"\\Maps\\Bramwick\\Route.rd");
+    SetRouteCacheBudget(budget);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(graph.HasSegmentToObjectIndex());
+
+    // Every piece names the map object it was cut from, both ways.
+    const TownRouteNetwork net = BuildTownRouteNetwork(town);
+    for (const TownRouteNetwork::Piece& piece : net.pieces) {
+        const std::string& name = town.objects[piece.object].name;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(piece.objectId, map.IdOf(name));
+        EXPECT_EQ(graph.GetLinkObject(piece.linkId), static_cast<std::int32_t>(piece.objectId));
+        EXPECT_EQ(graph.GetLinkObject(piece.linkId + 1), static_cast<std::int32_t>(piece.objectId));
+        std::vector<std::uint32_t> links;
+        graph.GetObjectLinks(links, piece.objectId);
+        EXPECT_NE(std::find(links.begin(), links.end(), piece.linkId), links.end());
+        EXPECT_NE(std::find(links.begin(), links.end(), piece.linkId + 1), links.end());
+    }
+    // Main Street's two pieces, in link order, each with the road the other way.
+    std::vector<std::uint32_t> main;
+    graph.GetObjectLinks(main, map.IdOf("Main Street"));
+    std::vector<std::uint32_t> expected;
+    for (const TownRouteNetwork::Piece& piece : net.pieces) {
+        if (town.objects[piece.object].name == "Main Street") {
+            expected.push_back(piece.linkId);
+            expected.push_back(piece.linkId + 1);
+        }
+    }
+    EXPECT_EQ(expected.size(), 4u);
+    EXPECT_EQ(main, expected);
+
+    // Links and objects the index does not hold.
+    std::vector<std::uint32_t> none;
+    graph.GetObjectLinks(none, 0x7FFFFFF0u);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(graph.GetLinkObject(0), -1);
+    EXPECT_EQ(graph.GetLinkObject(2 * static_cast<std::uint32_t>(net.pieces.size()) + 2), -1);
 }

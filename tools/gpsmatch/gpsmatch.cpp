@@ -9,6 +9,9 @@
 // 0 reads as fast as the file reads, so several fixes can come as one batch). -fixes: stop
 // after that many positions (default: one for each fix of the log, once through). -config:
 // the GPS configuration (default: an empty one; it is never written).
+//
+// When the map's route data ("Route.rd") lie beside the map, the matcher runs with the map's
+// routing graph and continues its paths over it ("graph: <file>" is printed first).
 
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/dataset/MapDataset.h"
@@ -18,6 +21,10 @@
 #include "positioning/GpsReceiver.h"
 #include "positioning/MapDatasetRoads.h"
 #include "positioning/ParserSection.h"
+#include "routing/MapDatasetLinkAdapter.h"
+#include "routing/RouteCacheBudget.h"
+#include "routing/RouteDataLoader.h"
+#include "routing/RoutingGraph.h"
 
 #include <cmath>
 #include <cstdio>
@@ -173,7 +180,27 @@ int main(int argc, char** argv) {
             result = 1;
         } else {
             MapDatasetRoads roads(*dataset);
+            // The routing graph of the route data beside the map, when there are any.
+            RoutingGraphPtr graph;
+            const fs::path routeData = fs::absolute(argv[1]).parent_path() / "Route.rd";
+            if (fs::is_regular_file(routeData, ec)) {
+                EnsureRouteCacheBudget(40);
+                graph = RoutingGraphPtr(new RoutingGraph());
+                const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(*dataset));
+                if (LoadRouteData(*graph, ToDevicePath(routeData), adapter)) {
+                    std::printf("graph: %s\n", routeData.string().c_str());
+                } else {
+                    std::fprintf(stderr,
+                                 "gpsmatch: %s: cannot load the route data; matching "
+                                 "without the routing graph\n",
+                                 routeData.string().c_str());
+                    graph = RoutingGraphPtr();
+                }
+            }
             GpsReceiverPtr receiver = CreateGpsReceiverEx(&roads, ToDevicePath(config));
+            if (receiver && graph) {
+                receiver->setMatcherInterface(graph.get());
+            }
             GPSReceiverSettingsPtr settings;
             if (receiver) {
                 receiver->getSettings(settings);

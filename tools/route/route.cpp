@@ -5,13 +5,22 @@
 //   route <route data settings (.rd) | map container (.map)> <lon> <lat> <lon> <lat>
 //         [<lon> <lat> ...] [-shortest]
 //
-// Positions are placed on the nearest crossing of the network. The exit status is 0 when
-// the route was calculated, 1 when not (or the data cannot be read), 2 for bad arguments.
+// Positions are placed on the nearest crossing of the network. When the map lies beside the
+// route data (its level file in the same folder, or the container itself), the route's
+// elements carry their shapes from the map and each element's shape is printed with it. The
+// exit status is 0 when the route was calculated, 1 when not (or the data cannot be read), 2
+// for bad arguments.
 
 #include "framework/core/ErrorInfo.h"
+#include "mapdata/cache/BlockCache.h"
+#include "mapdata/dataset/MapDataset.h"
 #include "platform/files/Files.h"
+#include "routing/MapDatasetLinkAdapter.h"
+#include "routing/MapDatasetRouteAccess.h"
 #include "routing/RoutingEngine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +71,28 @@ const char* ResultText(std::int32_t code) {
     }
 }
 
+// The map of the route data: a container is its own map; beside a settings file, the first
+// level file of its folder. Empty when there is none.
+fs::path MapBeside(const fs::path& data) {
+    std::string tail = data.extension().string();
+    for (char& c : tail) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (tail == ".map") {
+        return data;
+    }
+    std::error_code ec;
+    std::vector<fs::path> levels;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(data.parent_path().empty() ? "." : data.parent_path(), ec)) {
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".lvl") {
+            levels.push_back(entry.path());
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels.empty() ? fs::path() : levels.front();
+}
+
 bool ParseNumber(const char* text, float& out) {
     char* end = nullptr;
     out = std::strtof(text, &end);
@@ -102,8 +133,31 @@ int main(int argc, char** argv) {
     }
     platform::SetDeviceRoot("/");
     const std::wstring path = ToDevicePath(argv[1]);
-    RoutingEngine engine{RoutingEngine::Retrieval()};
-    if (!engine.OpenRouteData(path.c_str())) {
+    // The map beside the data, when there is one, gives the routes their shapes.
+    BlockCachePtr cache;
+    MapDatasetPtr dataset;
+    RouteMapAccessPtr mapAccess;
+    MapLinkAdapterPtr adapter;
+    const fs::path mapPath = MapBeside(argv[1]);
+    if (!mapPath.empty()) {
+        CreateBlockCache(cache, 4096);
+        CreateDatasets(dataset, cache);
+        if (!dataset || !dataset->Open(ToDevicePath(mapPath).c_str(), 0)) {
+            std::fprintf(stderr, "route: %s: not a map this program reads\n",
+                         mapPath.string().c_str());
+            return 1;
+        }
+        mapAccess = RouteMapAccessPtr(new MapDatasetRouteAccess(*dataset));
+        adapter = MapLinkAdapterPtr(new MapDatasetLinkAdapter(*dataset));
+    }
+    RoutingEngine engine{RoutingEngine::Retrieval(), mapAccess, adapter};
+    const bool opened = engine.OpenRouteData(path.c_str());
+    if (opened && mapAccess) {
+        RoutingGraphPtr graph;
+        engine.GetRoutingGraph(graph);
+        static_cast<MapDatasetRouteAccess*>(mapAccess.get())->SetGraph(graph);
+    }
+    if (!opened) {
         IErrorInfo* error = GetThreadErrorInfo();
         std::fprintf(stderr, "route: %s: cannot load the route data (error %u)\n", argv[1],
                      error != nullptr ? error->GetErrorCode() : 0u);
@@ -128,8 +182,16 @@ int main(int argc, char** argv) {
     if (result.route) {
         for (RoutePtr walk = result.route->NewFromStart(); walk->IsValid(); walk->Next()) {
             const RouteElement* e = walk->GetCurrent();
-            std::printf("  link %u length %d m time %d s from %.6f %.6f\n", e->linkId, e->length,
+            std::printf("  link %u length %d m time %d s from %.6f %.6f", e->linkId, e->length,
                         e->travelTime, e->startPoint.x, e->startPoint.y);
+            if (mapAccess) {
+                std::printf("  shape %zu points", e->shape.size());
+                if (!e->shape.empty()) {
+                    std::printf(" %.6f %.6f to %.6f %.6f", e->shape.front().x, e->shape.front().y,
+                                e->shape.back().x, e->shape.back().y);
+                }
+            }
+            std::printf("\n");
             ++elements;
         }
     }

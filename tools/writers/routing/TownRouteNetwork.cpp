@@ -2,6 +2,7 @@
 
 #include "framework/geo/GeoMath.h"
 #include "tools/writers/DeviceFiles.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
 
 #include <algorithm>
 #include <map>
@@ -56,6 +57,8 @@ TownRouteNetwork BuildTownRouteNetwork(const FixtureTown& town) {
         crossings[KeyOf(p)] = index;
         return index;
     };
+    // The map's object ids, as the map writer gives them.
+    const FixtureMapWriter map(town);
     std::uint32_t linkId = 2;
     for (std::size_t i = 0; i < town.objects.size(); ++i) {
         const FixtureObject& o = town.objects[i];
@@ -75,6 +78,7 @@ TownRouteNetwork BuildTownRouteNetwork(const FixtureTown& town) {
             TownRouteNetwork::Piece piece;
             piece.object = i;
             piece.linkId = linkId;
+            piece.objectId = map.IdOf(i, 0);
             piece.points.assign(points.begin() + static_cast<std::ptrdiff_t>(start),
                                 points.begin() + static_cast<std::ptrdiff_t>(k) + 1);
             double length = 0;
@@ -108,6 +112,17 @@ RouteDataWriter TownRouteDataWriter(const FixtureTown& town) {
     RouteDataWriter::Section section;
     section.files = LayOutRouteSection(net.network, options);
     writer.AddSection(section);
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> objects;
+    for (const TownRouteNetwork::Piece& piece : net.pieces) {
+        if (piece.objectId == FixtureMapWriter::kNoId) {
+            continue; // the town has no map level 0 to hold the object
+        }
+        if (objects.empty() || objects.back().first != piece.objectId) {
+            objects.emplace_back(piece.objectId, std::vector<std::uint32_t>());
+        }
+        objects.back().second.push_back(piece.linkId);
+    }
+    writer.SetSegmentToObject(kTownSegmentToObjectFile, objects);
     return writer;
 }
 
