@@ -10,6 +10,7 @@
 #include "onboardserver/geometry/PointMath.h"
 #include "platform/files/Files.h"
 #include "platform/registry/Registry.h"
+#include "routing/MapDatasetLinkAdapter.h"
 
 #include <algorithm>
 #include <limits>
@@ -89,9 +90,17 @@ bool OnboardServerImpl::Start() {
     GetIniString(gpsSettings, L"GPS", L"Settings", ConfigurationPath(), L"");
     receiver_ = CreateGpsReceiverEx(roads_.get(), gpsSettings);
     store_ = TMCMessageStorePtr(new (std::nothrow) TMCMessageStore());
-    CreateRoutingEngine(routing_, retrieval_);
+    // Routes take their shapes, attributes and street names from the map objects behind
+    // their links.
+    routeAccess_ = new (std::nothrow) MapDatasetRouteAccess(*datasets_);
+    routeMap_ = RouteMapAccessPtr(routeAccess_);
+    linkAdapter_ = MapLinkAdapterPtr(new (std::nothrow) MapDatasetLinkAdapter(*datasets_));
+    streetNames_.reset(new (std::nothrow) LinkStreetNames(*datasets_, linkAdapter_));
+    if (routeAccess_ && linkAdapter_) {
+        CreateRoutingEngine(routing_, retrieval_, routeMap_, linkAdapter_);
+    }
     wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!roads_ || !receiver_ || !store_ || !routing_ || wake_ == nullptr) {
+    if (!roads_ || !receiver_ || !store_ || !routing_ || !streetNames_ || wake_ == nullptr) {
         OnboardServerError::Report(OnboardServerError::OutOfMemory);
         return false;
     }
@@ -159,6 +168,7 @@ bool OnboardServerImpl::OpenMap(const wchar_t* name) {
         routing_->Close();
         routable = routing_->OpenRouteData(routeData.c_str());
         routing_->GetRoutingGraph(graph);
+        routeAccess_->SetGraph(graph);
     }
     receiver_->setMatcherInterface(graph.get());
     ClearRoute();
@@ -280,11 +290,11 @@ GeoPointF OnboardServerImpl::PositionOf(const GPSPosition& position) {
 void OnboardServerImpl::Install(const RouteResult& result, const RoutePointPtr& destination) {
     route_ = result;
     destination_ = destination;
-    steps_ = RouteStepReader::Read(result.getRouteGeometry(), nullptr);
+    steps_ = RouteStepReader::Read(result.getRouteGeometry(), streetNames_.get());
     const AdviceParameters parameters{
         adviceSettings_.reserved, adviceSettings_.language, adviceSettings_.mode,
         static_cast<std::uint16_t>(adviceSettings_.flag | (adviceSettings_.extraFlag << 8))};
-    builder_ = CreateAdviceBuilder(retrieval_, result, L"", parameters);
+    builder_ = CreateAdviceBuilder(retrieval_, result, L"", parameters, streetNames_.get());
     announcer_.reset(builder_ ? new (std::nothrow) AdviceAnnouncer(builder_) : nullptr);
     collisions_.clear();
 }
@@ -541,7 +551,7 @@ void OnboardServerImpl::Recalculate(const GPSPosition& from) {
     {
         CriticalSectionGuard routing(routingLock_);
         Cancelling progress(nullptr, stopping_);
-        routing_->RecalculateRoute(result, from, destination, 1, &progress, previousTime);
+        routing_->RecalculateRoute(result, OnLink(from), destination, 1, &progress, previousTime);
     }
     if (result.code == RouteResult::kCalculated && !stopping_.load()) {
         {
@@ -551,6 +561,37 @@ void OnboardServerImpl::Recalculate(const GPSPosition& from) {
         newRouteEvent.emit(&result);
     }
     recalculationFinishedEvent.emit();
+}
+
+GPSPosition OnboardServerImpl::OnLink(const GPSPosition& position) const {
+    RoutingGraphPtr graph;
+    {
+        CriticalSectionGuard guard(lock_);
+        graph = graph_;
+    }
+    if (!graph || !graph->HasSegmentToObjectIndex() || position.elementId < 0) {
+        return position;
+    }
+    std::vector<std::uint32_t> links;
+    graph->GetObjectLinks(links, static_cast<std::uint32_t>(position.elementId));
+    double nearest = std::numeric_limits<double>::max();
+    GPSPosition out = position;
+    std::vector<GeoPointF> shape;
+    // The index lists each road twice, once each way; the shape is oriented by the caller.
+    for (std::size_t i = 0; i < links.size(); i += 2) {
+        if (!routeAccess_->GetShapePoints(links[i], shape)) {
+            continue;
+        }
+        for (std::size_t j = 1; j < shape.size(); ++j) {
+            const GeoPointF p = ProjectPointOnSegment(position.matchedA, shape[j - 1], shape[j]);
+            const double d = FlatDistance(position.matchedA, p.x, p.y);
+            if (d < nearest) {
+                nearest = d;
+                out.elementId = static_cast<std::int32_t>(links[i]);
+            }
+        }
+    }
+    return out;
 }
 
 double OnboardServerImpl::DistanceToRoute(const GeoPointF& point) const {
@@ -571,19 +612,14 @@ double OnboardServerImpl::DistanceToRoute(const GeoPointF& point) const {
     return nearest;
 }
 
-bool OnboardServerImpl::OnRoute(const std::vector<std::uint32_t>& roads) {
-    // A road lies along the route where two of its points lie on the route's lines: a road
-    // that only crosses the route or meets it at a junction touches it at one point.
-    for (std::uint32_t id : roads) {
-        RoadObject road;
-        if (!roads_->GetRoad(static_cast<std::int32_t>(id), road)) {
-            continue;
-        }
-        int touching = 0;
-        for (const GeoPointF& point : road.points) {
-            if (DistanceToRoute(point) <= kOnRouteDistance && ++touching == 2) {
-                return true;
-            }
+bool OnboardServerImpl::OnRoute(const std::vector<std::uint32_t>& roads) const {
+    // The route's links name the map objects they lie on; a road that only crosses the route
+    // or meets it at a junction is none of them.
+    for (const RouteStep& step : steps_.steps) {
+        const std::int32_t object = linkAdapter_->MapObjectIdForLink(step.linkId);
+        if (object >= 0 && std::find(roads.begin(), roads.end(),
+                                     static_cast<std::uint32_t>(object)) != roads.end()) {
+            return true;
         }
     }
     return false;

@@ -27,7 +27,9 @@
 #include "maprender/IMapDrawer.h"
 #include "onboardserver/IDatabaseOwner.h"
 #include "onboardserver/IOnboardServer.h"
+#include "onboardserver/LinkStreetNames.h"
 #include "positioning/MapDatasetRoads.h"
+#include "routing/MapDatasetRouteAccess.h"
 #include "routing/RoutingGraph.h"
 
 #include <atomic>
@@ -47,9 +49,6 @@ public:
     // A matched position further than this from every line of the active route (metres) has
     // left the route.
     static constexpr double kOffRouteDistance = 50.0;
-    // A traffic message's road with two points this close to the route's lines (metres) lies
-    // along the route.
-    static constexpr double kOnRouteDistance = 20.0;
 
     OnboardServerImpl(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
                       const MapDatasetPtr& datasets);
@@ -121,15 +120,25 @@ private:
     void Install(const RouteResult& result, const RoutePointPtr& destination);
     // Metres from the point to the nearest line of the active route (server lock).
     double DistanceToRoute(const GeoPointF& point) const;
-    // Whether one of the map's roads lies along the active route (server lock).
-    bool OnRoute(const std::vector<std::uint32_t>& roads);
+    // Whether the active route drives on one of the map's road objects (server lock).
+    bool OnRoute(const std::vector<std::uint32_t>& roads) const;
     static GeoPointF PositionOf(const GPSPosition& position);
+    // The receiver names the matched road by its map object; the routing engine places a
+    // start on a link of its network. The position on the object's link nearest to the
+    // match; unchanged when the route data do not tie links to map objects.
+    GPSPosition OnLink(const GPSPosition& position) const;
     void Scan();
 
     vexo::ConnectionList connections_;
     vexo::IntfPtr<IMapDrawer> drawer_;
     MapDatasetPtr datasets_;
     std::unique_ptr<MapDatasetRoads> roads_;
+    // The routing engine's view of the map, and the street names of route links; both over
+    // the server's dataset.
+    MapDatasetRouteAccess* routeAccess_ = nullptr; // held by routeMap_
+    RouteMapAccessPtr routeMap_;
+    MapLinkAdapterPtr linkAdapter_;
+    std::unique_ptr<LinkStreetNames> streetNames_;
 
     // Modules and the open map (server lock).
     mutable CountedCriticalSection lock_;

@@ -2,6 +2,7 @@
 
 #include "framework/config/ProfileFunctions.h"
 #include "framework/core/ErrorInfo.h"
+#include "guidance/AdviceKind.h"
 #include "mapdata/overmap/OvermapEngine.h"
 #include "maprender/DrawStyleSetFactory.h"
 #include "maprender/OvermapDrawer.h"
@@ -90,7 +91,16 @@ public:
     void OnRoute(const RouteResult* r) {
         Note("route", r->code == RouteResult::kCalculated, r->length);
     }
-    void OnAdvice(AdvicePtr a) { Note("advice", a && a->getFlag()); }
+    void OnAdvice(AdvicePtr a) {
+        AdviceSentencePtr sentence = a && a->getFlag() ? a->buildOutput() : AdviceSentencePtr();
+        if (sentence) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            advices_.push_back(
+                std::to_string(sentence->getKind()) + " " +
+                std::string(sentence->getListText().begin(), sentence->getListText().end()));
+        }
+        Note("advice", static_cast<bool>(sentence));
+    }
     void OnStarted(Onboard::IOnboardServer::RecalculationStart s) {
         Note("started", s.second == 0);
     }
@@ -112,6 +122,17 @@ public:
     bool AllOnOneWorkerThread() {
         std::lock_guard<std::mutex> lock(mutex_);
         return sound_ && threads_.size() == 1 && *threads_.begin() != GetCurrentThreadId();
+    }
+    bool WaitForAdvice(const std::string& advice) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, 60s, [&] {
+            return std::find(advices_.begin(), advices_.end(), advice) != advices_.end();
+        });
+    }
+    // Each new advice as its kind and the text of its first sentence.
+    std::vector<std::string> Advices() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return advices_;
     }
     std::vector<std::int32_t> RouteLengths() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -141,6 +162,7 @@ private:
     std::vector<std::string> order_;
     std::set<DWORD> threads_;
     std::vector<std::int32_t> routeLengths_;
+    std::vector<std::string> advices_;
     bool sound_ = true;
 };
 
@@ -410,7 +432,22 @@ TEST_F(OnboardServerImplTest, RoutesFromAPositionToADestinationAndThroughSeveral
     server->CalculateRouteFromPoints(toEast, At(kMainWest), Point(kMainEast), 0, &direct, -1);
     ASSERT_EQ(toEast.code, RouteResult::kCalculated);
     ASSERT_TRUE(toEast.getRouteGeometry());
-    EXPECT_NEAR(toEast.length, 677 + 894, 30);
+    // The position at the west end of Main Street is placed half way along the street's first
+    // piece (off the road's end); the route then follows Main Street to its end, on the shapes
+    // of the map.
+    EXPECT_NEAR(toEast.length, 677 / 2 + 894, 30);
+    std::vector<GeoPointF> driven;
+    for (RoutePtr walk = toEast.route->NewFromStart(); walk->IsValid(); walk->Next()) {
+        const std::vector<GeoPointF>& shape = walk->GetCurrent()->shape;
+        ASSERT_GE(shape.size(), 2u);
+        if (!driven.empty()) {
+            EXPECT_EQ(FlatDistance(driven.back(), shape.front().x, shape.front().y), 0.0);
+        }
+        driven.insert(driven.end(), shape.begin(), shape.end());
+    }
+    ASSERT_FALSE(driven.empty());
+    EXPECT_LT(FlatDistance(driven.front(), 13.405f, 52.50f), 1.0);
+    EXPECT_LT(FlatDistance(driven.back(), kMainEast.x, kMainEast.y), 1.0);
     EXPECT_GT(toEast.travelTime, 0);
     ASSERT_FALSE(direct.percents.empty());
     EXPECT_EQ(direct.percents.back(), 100);
@@ -460,17 +497,18 @@ TEST_F(OnboardServerImplTest, AReplayedDriveFiresPositionsAdvicesAndARecalculati
     ASSERT_TRUE(server);
     ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
     ServerRecorder recorder(*server);
-    // The route comes down Mill Lane and turns west along Main Street; the drive comes down
-    // Mill Lane too, but turns east.
+    // The route comes down Mill Lane from where the drive begins and turns west along Main
+    // Street; the drive comes down Mill Lane too, but turns east.
+    const GeoPointF driveStart{13.41f, 52.5098f};
     RouteResult route(RouteResult::kNoRoute);
-    server->CalculateRouteFromPoints(route, At(kMillNorth), Point(kMainWest), 0, nullptr, -1);
+    server->CalculateRouteFromPoints(route, At(driveStart), Point(kMainWest), 0, nullptr, -1);
     ASSERT_EQ(route.code, RouteResult::kCalculated);
     ASSERT_TRUE(recorder.WaitFor("route", 1));
     AdvicePtr current;
     server->GetCurrentPosition(current);
     EXPECT_FALSE(current); // no matched position yet
 
-    WriteDrive({GeoPointF{13.41f, 52.5098f}, kMillLane, GeoPointF{13.4140f, 52.50f}});
+    WriteDrive({driveStart, kMillLane, GeoPointF{13.4140f, 52.50f}});
     GpsReceiverPtr receiver;
     server->GetGPSReceiver(receiver);
     MatchedFixCounter fixes(*receiver);
@@ -496,6 +534,41 @@ TEST_F(OnboardServerImplTest, AReplayedDriveFiresPositionsAdvicesAndARecalculati
     EXPECT_TRUE(recorder.AllOnOneWorkerThread());
     server->GetCurrentPosition(current);
     EXPECT_TRUE(current);
+}
+
+TEST_F(OnboardServerImplTest, ADriveAlongTheRouteIsAdvisedWithTheTurnsAndStreetsOfTheMap) {
+    OnboardServerPtr server = Create();
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
+    ServerRecorder recorder(*server);
+    // East along Main Street, left into Mill Lane, and round the bend into Church Walk.
+    const GeoPointF start{13.402f, 52.50f};
+    const GeoPointF target{13.407f, 52.51f};
+    RouteResult route(RouteResult::kNoRoute);
+    server->CalculateRouteFromPoints(route, At(start), Point(target), 0, nullptr, -1);
+    ASSERT_EQ(route.code, RouteResult::kCalculated);
+    ASSERT_TRUE(recorder.WaitFor("route", 1));
+
+    WriteDrive({start, kMillLane, kMillNorth, target});
+    GpsReceiverPtr receiver;
+    server->GetGPSReceiver(receiver);
+    EXPECT_EQ(receiver->setMode(2), GpsReceiver::kSuccess);
+    EXPECT_EQ(receiver->openReplayFile(kDrive), GpsReceiver::kSuccess);
+    EXPECT_EQ(receiver->setReplayRate(0.0f), GpsReceiver::kSuccess);
+    const std::string turn = std::to_string(AdviceKind::Left) + " Turn left into Mill Lane";
+    const std::string arrival = std::to_string(AdviceKind::Arrival) + " Destination reached@";
+    EXPECT_TRUE(recorder.WaitForAdvice(arrival)) << ::testing::PrintToString(recorder.Advices());
+    receiver->stop();
+
+    const std::vector<std::string> advices = recorder.Advices();
+    const auto firstTurn = std::find(advices.begin(), advices.end(), turn);
+    ASSERT_NE(firstTurn, advices.end()) << ::testing::PrintToString(advices);
+    const auto firstArrival = std::find(advices.begin(), advices.end(), arrival);
+    ASSERT_NE(firstArrival, advices.end()) << ::testing::PrintToString(advices);
+    EXPECT_LT(firstTurn, firstArrival);
+    // The drive stays on the route: nothing is calculated again.
+    EXPECT_EQ(recorder.Count("started"), 0u);
+    EXPECT_TRUE(recorder.AllOnOneWorkerThread());
 }
 
 TEST_F(OnboardServerImplTest, ShutsDownWhileTheWorkerThreadIsBusy) {
