@@ -81,7 +81,8 @@ public:
     virtual std::int32_t QueryTMCRouteState(std::uint32_t messageId) = 0;
     virtual std::int32_t ForwardTMCRequest(std::uint32_t messageId) = 0;
 
-    // Fired on the server's worker thread.
+    // Fired on the server's worker thread. The notification asks the listeners for a text
+    // (its code says which; they rewrite the text); nothing the server does asks one yet.
     vexo::EventPublisher<Notification> notificationEvent;
     vexo::EventPublisher<AdvicePtr> newAdviceEvent;
     vexo::EventPublisher<const GPSPosition*> positionEvent;
