@@ -16,7 +16,7 @@
 #include "onboardserver/DatabaseList.h"
 #include "positioning/GpsReceiver.h"
 #include "routing/IRouteProgress.h"
-#include "routing/RouteSearch.h"
+#include "routing/RoutingEngine.h"
 #include "traffic/RDSDataSource.h"
 #include "traffic/TMCMessageStore.h"
 
@@ -46,7 +46,7 @@ public:
 
     virtual void GetRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& out) = 0;
     virtual void GetStreetIndex(StreetIndexPtr& out) = 0;
-    virtual void GetRoutingEngine(RouteSearchPtr& out) = 0;
+    virtual void GetRoutingEngine(RoutingEnginePtr& out) = 0;
     virtual void GetGPSReceiver(GpsReceiverPtr& out) = 0;
     virtual void GetTMCMessageStore(TMCMessageStorePtr& out) = 0;
     // Made on first use.
@@ -55,7 +55,10 @@ public:
     virtual std::uint32_t GetGuidanceStatus() = 0;
     virtual void SetAdviceSettings(const AdviceSettings& settings) = 0;
 
-    // The active route from the position through the points, in order.
+    // The active route from the position through the points, in order. The flag is the
+    // routing engine's start flag (leave the position only in its direction of travel); the
+    // value receives the engine's leg index: the place of the last leg's start in the list
+    // that begins with the position.
     virtual void CalculateRoute(RouteResult& out, const GPSPosition& position,
                                 const std::list<RoutePointPtr>& points, std::uint8_t flag,
                                 std::uint32_t& outValue, IRouteProgress* observer,
@@ -78,7 +81,8 @@ public:
     virtual std::int32_t QueryTMCRouteState(std::uint32_t messageId) = 0;
     virtual std::int32_t ForwardTMCRequest(std::uint32_t messageId) = 0;
 
-    // Fired on the server's worker thread.
+    // Fired on the server's worker thread. The notification asks the listeners for a text
+    // (its code says which; they rewrite the text); nothing the server does asks one yet.
     vexo::EventPublisher<Notification> notificationEvent;
     vexo::EventPublisher<AdvicePtr> newAdviceEvent;
     vexo::EventPublisher<const GPSPosition*> positionEvent;

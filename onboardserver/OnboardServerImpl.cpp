@@ -6,63 +6,44 @@
 #include "guidance/CreateAdviceBuilder.h"
 #include "guidance/RouteProgress.h"
 #include "guidance/RouteStepReader.h"
-#include "onboardserver/ElementLineMap.h"
 #include "onboardserver/OnboardServerErrors.h"
 #include "onboardserver/geometry/PointMath.h"
 #include "platform/files/Files.h"
 #include "platform/registry/Registry.h"
-#include "routing/CalculatedRoute.h"
-#include "routing/RouteDataLoader.h"
+#include "routing/MapDatasetLinkAdapter.h"
 
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <utility>
 
-namespace {
-
-RoutePointCandidate Placed(const GeoPointF& position) {
-    RoutePointCandidate candidate;
-    candidate.placedPoint = candidate.referencePoint = position;
-    return candidate;
-}
-
-} // namespace
-
-// Passes the caller's observer on and stops a calculation when the server shuts down; the
-// percentages of each leg are scaled into the whole route's.
+// Passes the caller's observer on and stops a calculation when the server shuts down.
 class OnboardServerImpl::Cancelling : public IRouteProgress {
 public:
     Cancelling(IRouteProgress* observer, const std::atomic<bool>& stopping)
         : observer_(observer), stopping_(stopping) {}
 
-    void SetLeg(std::size_t leg, std::size_t legs) {
-        leg_ = leg;
-        legs_ = legs;
-    }
     bool IsCancelled() override {
         return stopping_.load() || (observer_ != nullptr && observer_->IsCancelled());
     }
     void SetProgress(std::int32_t percent) override {
-        if (observer_ == nullptr || legs_ == 0) {
-            return;
+        if (observer_ != nullptr) {
+            observer_->SetProgress(percent);
         }
-        const std::int32_t whole = static_cast<std::int32_t>(
-            (static_cast<std::int64_t>(leg_) * 100 + std::clamp(percent, 0, 100)) /
-            static_cast<std::int64_t>(legs_));
-        observer_->SetProgress(std::max(whole, 1));
     }
 
 private:
     IRouteProgress* observer_;
     const std::atomic<bool>& stopping_;
-    std::size_t leg_ = 0;
-    std::size_t legs_ = 1;
 };
 
 OnboardServerImpl::OnboardServerImpl(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
                                      const MapDatasetPtr& datasets)
-    : engine_(engine), datasets_(datasets) {}
+    : datasets_(datasets), retrieval_(engine) {}
+
+OnboardServerImpl::OnboardServerImpl(const vexo::IntfPtr<IMapDrawer>& drawer,
+                                     const MapDatasetPtr& datasets)
+    : drawer_(drawer), datasets_(datasets) {}
 
 OnboardServerImpl::~OnboardServerImpl() {
     // Nothing new reaches the queue once the module events are cut.
@@ -109,9 +90,17 @@ bool OnboardServerImpl::Start() {
     GetIniString(gpsSettings, L"GPS", L"Settings", ConfigurationPath(), L"");
     receiver_ = CreateGpsReceiverEx(roads_.get(), gpsSettings);
     store_ = TMCMessageStorePtr(new (std::nothrow) TMCMessageStore());
-    search_ = RouteSearchPtr(new (std::nothrow) RouteSearch());
+    // Routes take their shapes, attributes and street names from the map objects behind
+    // their links.
+    routeAccess_ = new (std::nothrow) MapDatasetRouteAccess(*datasets_);
+    routeMap_ = RouteMapAccessPtr(routeAccess_);
+    linkAdapter_ = MapLinkAdapterPtr(new (std::nothrow) MapDatasetLinkAdapter(*datasets_));
+    streetNames_.reset(new (std::nothrow) LinkStreetNames(*datasets_, linkAdapter_));
+    if (routeAccess_ && linkAdapter_) {
+        CreateRoutingEngine(routing_, retrieval_, routeMap_, linkAdapter_);
+    }
     wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!roads_ || !receiver_ || !store_ || !search_ || wake_ == nullptr) {
+    if (!roads_ || !receiver_ || !store_ || !routing_ || !streetNames_ || wake_ == nullptr) {
         OnboardServerError::Report(OnboardServerError::OutOfMemory);
         return false;
     }
@@ -154,32 +143,40 @@ bool OnboardServerImpl::OpenMap(const wchar_t* name) {
         OnboardServerError::Report(OnboardServerError::NoMapConfigured);
         return false;
     }
-    if (!datasets_->Open(path.c_str(), 0)) {
+    // The drawer shows the map; the server's own dataset serves the street index, the
+    // receiver's roads and the routes.
+    if ((drawer_ && !drawer_->OpenMap(path.c_str(), 0)) || !datasets_->Open(path.c_str(), 0)) {
         OnboardServerError::Report(OnboardServerError::MapNotOpened);
         return false;
+    }
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval;
+    if (drawer_) {
+        // Scale 0 selects the first, most detailed level.
+        const MapDatasetPtr level = drawer_->GetRetrievalEngine(0.0f, nullptr);
+        retrieval = vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(level);
     }
     StreetIndexPtr index;
     CreateStreetIndex(index, datasets_);
     // The routing data lie beside the map's level file or container.
     const std::size_t slash = path.find_last_of(L'\\');
     const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash);
-    RoutingGraphPtr graph(new (std::nothrow) RoutingGraph());
     const std::wstring routeData = folder + L"\\" + kRouteDataName;
-    const bool routable = graph && LoadRouteData(*graph, routeData);
-    if (!routable) {
-        graph = RoutingGraphPtr();
-    }
+    RoutingGraphPtr graph;
+    bool routable = false;
     {
-        CriticalSectionGuard search(searchLock_);
-        search_->SetGraph(graph);
-        if (routable) {
-            search_->LoadZones(routeData.c_str());
-        }
+        CriticalSectionGuard routing(routingLock_);
+        routing_->Close();
+        routable = routing_->OpenRouteData(routeData.c_str());
+        routing_->GetRoutingGraph(graph);
+        routeAccess_->SetGraph(graph);
     }
     receiver_->setMatcherInterface(graph.get());
     ClearRoute();
     CriticalSectionGuard guard(lock_);
     mapPath_ = path;
+    if (drawer_) {
+        retrieval_ = retrieval;
+    }
     streetIndex_ = index;
     graph_ = graph;
     if (!routable) {
@@ -242,7 +239,8 @@ bool OnboardServerImpl::ActivateDatabase(const std::wstring& path) {
 }
 
 void OnboardServerImpl::GetRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& out) {
-    out = engine_;
+    CriticalSectionGuard guard(lock_);
+    out = retrieval_;
 }
 
 void OnboardServerImpl::GetStreetIndex(StreetIndexPtr& out) {
@@ -250,8 +248,8 @@ void OnboardServerImpl::GetStreetIndex(StreetIndexPtr& out) {
     out = streetIndex_;
 }
 
-void OnboardServerImpl::GetRoutingEngine(RouteSearchPtr& out) {
-    out = search_;
+void OnboardServerImpl::GetRoutingEngine(RoutingEnginePtr& out) {
+    out = routing_;
 }
 
 void OnboardServerImpl::GetGPSReceiver(GpsReceiverPtr& out) {
@@ -289,110 +287,65 @@ GeoPointF OnboardServerImpl::PositionOf(const GPSPosition& position) {
                      static_cast<float>(position.fix.latitude)};
 }
 
-RouteResult OnboardServerImpl::Calculate(const GeoPointF& from,
-                                         const std::vector<GeoPointF>& targets,
-                                         IRouteProgress* observer) {
-    CriticalSectionGuard search(searchLock_);
-    RoutingGraphPtr graph;
-    search_->GetGraph(graph);
-    if (!graph) {
-        OnboardServerError::Report(OnboardServerError::NoRoutingData);
-        return RouteResult(RouteResult::kNoRoute);
-    }
-    Cancelling progress(observer, stopping_);
-    search_->SetObserver(&progress);
-    RouteElementsPtr block(new (std::nothrow) RouteElements());
-    if (!block) {
-        search_->SetObserver(nullptr);
-        OnboardServerError::Report(OnboardServerError::OutOfMemory);
-        return RouteResult(RouteResult::kNoRoute);
-    }
-    double length = 0.0;
-    double hours = 0.0;
-    GeoPointF legStart = from;
-    for (std::size_t leg = 0; leg < targets.size(); ++leg) {
-        progress.SetLeg(leg, targets.size());
-        if (progress.IsCancelled()) {
-            search_->SetObserver(nullptr);
-            return RouteResult(static_cast<std::int32_t>(SearchOutcome::Cancelled));
-        }
-        RoutePointCandidate start, target;
-        start.placedPoint = start.referencePoint = legStart;
-        target.placedPoint = target.referencePoint = targets[leg];
-        RouteSearchRequest request;
-        request.reuseFlag = 1;
-        const std::int32_t outcome = search_->Calculate(start, target, request);
-        if (outcome != static_cast<std::int32_t>(SearchOutcome::Found)) {
-            search_->SetObserver(nullptr);
-            return RouteResult(outcome);
-        }
-        RouteElementsPtr part = search_->GetRoute();
-        block->elements.insert(block->elements.end(), part->elements.begin(), part->elements.end());
-        length += search_->GetTotalLength();
-        hours += search_->GetTotalHours();
-        progress.SetProgress(100);
-        legStart = targets[leg];
-    }
-    search_->SetObserver(nullptr);
-    block->target = targets.back();
-    RouteMapAccessPtr lines(new (std::nothrow) ElementLineMap(*block));
-    RoutePtr route(new (std::nothrow) CalculatedRoute(block, graph, lines, 1, false));
-    RoutePointPtr startPoint(new (std::nothrow)
-                                 RoutePoint(RoutePoint::kNearestRoad, {Placed(from)}));
-    RoutePointPtr destinationPoint(
-        new (std::nothrow) RoutePoint(RoutePoint::kNearestRoad, {Placed(targets.back())}));
-    if (!route || !startPoint || !destinationPoint) {
-        OnboardServerError::Report(OnboardServerError::OutOfMemory);
-        return RouteResult(RouteResult::kNoRoute);
-    }
-    return RouteResult(RouteResult::kCalculated, route, static_cast<std::int32_t>(length + 0.5),
-                       static_cast<std::int32_t>(hours * 3600.0 + 0.5), startPoint,
-                       destinationPoint);
-}
-
-void OnboardServerImpl::Activate(const RouteResult& result, const std::vector<GeoPointF>& targets) {
-    {
-        CriticalSectionGuard guard(lock_);
-        route_ = result;
-        targets_ = targets;
-        steps_ = RouteStepReader::Read(result.getRouteGeometry(), nullptr);
-        const AdviceParameters parameters{
-            adviceSettings_.reserved, adviceSettings_.language, adviceSettings_.mode,
-            static_cast<std::uint16_t>(adviceSettings_.flag | (adviceSettings_.extraFlag << 8))};
-        builder_ = CreateAdviceBuilder(engine_, result, L"", parameters);
-        announcer_.reset(builder_ ? new (std::nothrow) AdviceAnnouncer(builder_) : nullptr);
-        collisions_.clear();
-        ignored_.clear();
-    }
-    Job job{Job::NewRoute, GPSPosition(), 0, {}, result};
-    Post(std::move(job));
+void OnboardServerImpl::Install(const RouteResult& result, const RoutePointPtr& destination) {
+    route_ = result;
+    destination_ = destination;
+    steps_ = RouteStepReader::Read(result.getRouteGeometry(), streetNames_.get());
+    const AdviceParameters parameters{
+        adviceSettings_.reserved, adviceSettings_.language, adviceSettings_.mode,
+        static_cast<std::uint16_t>(adviceSettings_.flag | (adviceSettings_.extraFlag << 8))};
+    builder_ = CreateAdviceBuilder(retrieval_, result, L"", parameters, streetNames_.get());
+    announcer_.reset(builder_ ? new (std::nothrow) AdviceAnnouncer(builder_) : nullptr);
+    collisions_.clear();
 }
 
 void OnboardServerImpl::CalculateRoute(RouteResult& out, const GPSPosition& position,
-                                       const std::list<RoutePointPtr>& points, std::uint8_t,
+                                       const std::list<RoutePointPtr>& points, std::uint8_t flag,
                                        std::uint32_t& outValue, IRouteProgress* observer,
                                        std::int32_t) {
     outValue = 0;
-    std::vector<GeoPointF> targets;
-    for (const RoutePointPtr& point : points) {
-        // The search places each end on the crossing nearest to its first candidate.
-        if (!point || point->GetCandidateCount() == 0) {
-            OnboardServerError::Report(OnboardServerError::BadRoutePoint);
-            out = RouteResult(RouteResult::kNoRoute);
-            return;
-        }
-        targets.push_back(point->CandidatesBegin()->placedPoint);
-    }
-    if (targets.empty()) {
+    const bool usable =
+        !points.empty() && std::all_of(points.begin(), points.end(), [](const RoutePointPtr& p) {
+            return p && p->GetCandidateCount() != 0;
+        });
+    if (!usable) {
         OnboardServerError::Report(OnboardServerError::BadRoutePoint);
         out = RouteResult(RouteResult::kNoRoute);
         return;
     }
-    out = Calculate(PositionOf(position), targets, observer);
-    outValue = static_cast<std::uint32_t>(targets.size());
-    if (out.code == RouteResult::kCalculated) {
-        Activate(out, targets);
+    std::int32_t legIndex = 0;
+    {
+        CriticalSectionGuard routing(routingLock_);
+        if (!routing_->IsOpen()) {
+            OnboardServerError::Report(OnboardServerError::NoRoutingData);
+            out = RouteResult(RoutingEngine::kNoRouteData);
+            return;
+        }
+        // The route starts on the road nearest to the position.
+        const GeoPointF from = PositionOf(position);
+        RoutePointPtr start;
+        routing_->CreateRoutePointAt(start, &from, nullptr);
+        std::list<RoutePointPtr> all(points);
+        all.push_front(start);
+        Cancelling progress(observer, stopping_);
+        // The search looks at the observer only now and then; a calculation already
+        // cancelled does not start.
+        if (progress.IsCancelled()) {
+            out = RouteResult(RoutingEngine::kCancelled);
+            return;
+        }
+        routing_->CalculateRoute(out, all, &legIndex, &progress, flag);
     }
+    outValue = static_cast<std::uint32_t>(legIndex);
+    if (out.code != RouteResult::kCalculated) {
+        return;
+    }
+    {
+        CriticalSectionGuard guard(lock_);
+        Install(out, points.back());
+        ignored_.clear();
+    }
+    Post(Job{Job::NewRoute, GPSPosition(), 0, {}, out});
 }
 
 void OnboardServerImpl::CalculateRouteFromPoints(RouteResult& out, const GPSPosition& position,
@@ -407,7 +360,7 @@ void OnboardServerImpl::CalculateRouteFromPoints(RouteResult& out, const GPSPosi
 void OnboardServerImpl::ClearRoute() {
     CriticalSectionGuard guard(lock_);
     route_ = RouteResult(RouteResult::kNoRoute);
-    targets_.clear();
+    destination_ = RoutePointPtr();
     steps_ = RouteSteps();
     builder_ = AdviceBuilderPtr();
     announcer_.reset();
@@ -452,18 +405,20 @@ std::int32_t OnboardServerImpl::SetTMCRouteMode(std::int32_t mode) {
 }
 
 std::int32_t OnboardServerImpl::QueryTMCRouteState(std::uint32_t messageId) {
-    GeoPointF from{0.0f, 0.0f};
+    Job job{Job::Recalculation, GPSPosition(), messageId, {}};
     {
         CriticalSectionGuard guard(lock_);
-        if (collisions_.count(messageId) == 0 || targets_.empty()) {
+        if (collisions_.count(messageId) == 0 || !destination_) {
             return 0;
         }
-        from = matched_ ? lastMatched_.matchedA : steps_.steps.front().start;
+        // From the car, or from the route's start before the first matched fix.
+        if (matched_) {
+            job.position = lastMatched_;
+        } else if (!steps_.steps.empty()) {
+            job.position.matchedA = steps_.steps.front().start;
+        }
     }
     // The driver accepted the message: the route is calculated anew from the car.
-    Job job{Job::Position, GPSPosition(), messageId, {}};
-    job.position.matchedA = from;
-    job.position.matchFlag = 0xFF; // a recalculation request, not a fix
     Post(std::move(job));
     return 1;
 }
@@ -537,11 +492,10 @@ void OnboardServerImpl::RunWorker() {
             }
             switch (job.kind) {
             case Job::Position:
-                if (job.position.matchFlag == 0xFF) {
-                    Recalculate(job.position.matchedA);
-                } else {
-                    HandlePosition(job.position);
-                }
+                HandlePosition(job.position);
+                break;
+            case Job::Recalculation:
+                Recalculate(job.position);
                 break;
             case Job::NewRoute:
                 newRouteEvent.emit(&job.route);
@@ -575,40 +529,69 @@ void OnboardServerImpl::HandlePosition(const GPSPosition& position) {
         newAdviceEvent.emit(advice);
     }
     if (leftRoute) {
-        Recalculate(position.matchedA);
+        Recalculate(position);
     }
 }
 
-void OnboardServerImpl::Recalculate(const GeoPointF& from) {
-    std::vector<GeoPointF> targets;
+void OnboardServerImpl::Recalculate(const GPSPosition& from) {
+    RoutePointPtr destination;
+    std::int32_t previousTime = -1;
     {
         CriticalSectionGuard guard(lock_);
-        if (targets_.empty()) {
+        if (!destination_) {
             return;
         }
         // Via points behind the car are not driven to again: the route goes on to the
         // destination.
-        targets.push_back(targets_.back());
+        destination = destination_;
+        previousTime = route_.travelTime;
     }
     recalculationStartedEvent.emit(RecalculationStart{0, 0});
-    RouteResult result = Calculate(from, targets, nullptr);
+    RouteResult result(RouteResult::kNoRoute);
+    {
+        CriticalSectionGuard routing(routingLock_);
+        Cancelling progress(nullptr, stopping_);
+        routing_->RecalculateRoute(result, OnLink(from), destination, 1, &progress, previousTime);
+    }
     if (result.code == RouteResult::kCalculated && !stopping_.load()) {
         {
             CriticalSectionGuard guard(lock_);
-            route_ = result;
-            targets_ = targets;
-            steps_ = RouteStepReader::Read(result.getRouteGeometry(), nullptr);
-            const AdviceParameters parameters{
-                adviceSettings_.reserved, adviceSettings_.language, adviceSettings_.mode,
-                static_cast<std::uint16_t>(adviceSettings_.flag |
-                                           (adviceSettings_.extraFlag << 8))};
-            builder_ = CreateAdviceBuilder(engine_, result, L"", parameters);
-            announcer_.reset(builder_ ? new (std::nothrow) AdviceAnnouncer(builder_) : nullptr);
-            collisions_.clear();
+            Install(result, destination);
         }
         newRouteEvent.emit(&result);
     }
     recalculationFinishedEvent.emit();
+}
+
+GPSPosition OnboardServerImpl::OnLink(const GPSPosition& position) const {
+    RoutingGraphPtr graph;
+    {
+        CriticalSectionGuard guard(lock_);
+        graph = graph_;
+    }
+    if (!graph || !graph->HasSegmentToObjectIndex() || position.elementId < 0) {
+        return position;
+    }
+    std::vector<std::uint32_t> links;
+    graph->GetObjectLinks(links, static_cast<std::uint32_t>(position.elementId));
+    double nearest = std::numeric_limits<double>::max();
+    GPSPosition out = position;
+    std::vector<GeoPointF> shape;
+    // The index lists each road twice, once each way; the shape is oriented by the caller.
+    for (std::size_t i = 0; i < links.size(); i += 2) {
+        if (!routeAccess_->GetShapePoints(links[i], shape)) {
+            continue;
+        }
+        for (std::size_t j = 1; j < shape.size(); ++j) {
+            const GeoPointF p = ProjectPointOnSegment(position.matchedA, shape[j - 1], shape[j]);
+            const double d = FlatDistance(position.matchedA, p.x, p.y);
+            if (d < nearest) {
+                nearest = d;
+                out.elementId = static_cast<std::int32_t>(links[i]);
+            }
+        }
+    }
+    return out;
 }
 
 double OnboardServerImpl::DistanceToRoute(const GeoPointF& point) const {
@@ -629,19 +612,14 @@ double OnboardServerImpl::DistanceToRoute(const GeoPointF& point) const {
     return nearest;
 }
 
-bool OnboardServerImpl::OnRoute(const std::vector<std::uint32_t>& roads) {
-    // A road lies along the route where two of its points lie on the route's lines: a road
-    // that only crosses the route or meets it at a junction touches it at one point.
-    for (std::uint32_t id : roads) {
-        RoadObject road;
-        if (!roads_->GetRoad(static_cast<std::int32_t>(id), road)) {
-            continue;
-        }
-        int touching = 0;
-        for (const GeoPointF& point : road.points) {
-            if (DistanceToRoute(point) <= kOnRouteDistance && ++touching == 2) {
-                return true;
-            }
+bool OnboardServerImpl::OnRoute(const std::vector<std::uint32_t>& roads) const {
+    // The route's links name the map objects they lie on; a road that only crosses the route
+    // or meets it at a junction is none of them.
+    for (const RouteStep& step : steps_.steps) {
+        const std::int32_t object = linkAdapter_->MapObjectIdForLink(step.linkId);
+        if (object >= 0 && std::find(roads.begin(), roads.end(),
+                                     static_cast<std::uint32_t>(object)) != roads.end()) {
+            return true;
         }
     }
     return false;

@@ -1,7 +1,8 @@
 #pragma once
-// The onboard navigation server. It takes the map dataset and its retrieval engine, and owns
-// the engine modules of the open map: the street index, the routing graph with the route
-// search, the GPS receiver (matching on the map's roads), the traffic message store and, on
+// The onboard navigation server. It takes the map dataset and its retrieval engine, or the map
+// drawer whose most detailed level then serves as the retrieval engine, and owns
+// the engine modules of the open map: the street index, the routing engine with the map's
+// route data, the GPS receiver (matching on the map's roads), the traffic message store and, on
 // first use, the RDS data source.
 //
 // A worker thread of the server handles what the modules report: each matched fix is fired
@@ -23,9 +24,12 @@
 #include "guidance/AdviceBuilder.h"
 #include "guidance/RouteStep.h"
 #include "mapdata/dataset/MapDataset.h"
+#include "maprender/IMapDrawer.h"
 #include "onboardserver/IDatabaseOwner.h"
 #include "onboardserver/IOnboardServer.h"
+#include "onboardserver/LinkStreetNames.h"
 #include "positioning/MapDatasetRoads.h"
+#include "routing/MapDatasetRouteAccess.h"
 #include "routing/RoutingGraph.h"
 
 #include <atomic>
@@ -45,12 +49,12 @@ public:
     // A matched position further than this from every line of the active route (metres) has
     // left the route.
     static constexpr double kOffRouteDistance = 50.0;
-    // A traffic message's road with two points this close to the route's lines (metres) lies
-    // along the route.
-    static constexpr double kOnRouteDistance = 20.0;
 
     OnboardServerImpl(const vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& engine,
                       const MapDatasetPtr& datasets);
+    // Opening a map opens it in the drawer as well, and the retrieval engine is the drawer's
+    // dataset of its most detailed level from then on.
+    OnboardServerImpl(const vexo::IntfPtr<IMapDrawer>& drawer, const MapDatasetPtr& datasets);
     // Stops the worker thread (a recalculation it runs is cancelled), the GPS receiver and
     // the traffic data source before the modules go.
     ~OnboardServerImpl() override;
@@ -64,7 +68,7 @@ public:
     void GetDatabaseList(DatabaseListPtr& out, bool rescan) override;
     void GetRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& out) override;
     void GetStreetIndex(StreetIndexPtr& out) override;
-    void GetRoutingEngine(RouteSearchPtr& out) override;
+    void GetRoutingEngine(RoutingEnginePtr& out) override;
     void GetGPSReceiver(GpsReceiverPtr& out) override;
     void GetTMCMessageStore(TMCMessageStorePtr& out) override;
     void GetTMCDataSource(RDSDataSourcePtr& out) override;
@@ -97,7 +101,7 @@ public:
 
 private:
     struct Job {
-        enum Kind { Position, NewRoute, MessageOnRoute, MessageGone } kind;
+        enum Kind { Position, Recalculation, NewRoute, MessageOnRoute, MessageGone } kind;
         GPSPosition position;
         std::uint32_t messageId = 0;
         std::vector<std::uint32_t> links;         // the map objects of a message's location
@@ -110,31 +114,39 @@ private:
     void Post(Job job);
     void HandlePosition(const GPSPosition& position);
     void HandleMessage(const Job& job);
-    void Recalculate(const GeoPointF& from);
-
-    // The route from `from` through the targets; takes the search lock.
-    RouteResult Calculate(const GeoPointF& from, const std::vector<GeoPointF>& targets,
-                          IRouteProgress* observer);
-    // Makes the result the active route (server lock) and posts its new-route event.
-    void Activate(const RouteResult& result, const std::vector<GeoPointF>& targets);
+    // From the position to the active route's destination, on the worker thread.
+    void Recalculate(const GPSPosition& from);
+    // Makes the result the active route with its guidance (server lock).
+    void Install(const RouteResult& result, const RoutePointPtr& destination);
     // Metres from the point to the nearest line of the active route (server lock).
     double DistanceToRoute(const GeoPointF& point) const;
-    // Whether one of the map's roads lies along the active route (server lock).
-    bool OnRoute(const std::vector<std::uint32_t>& roads);
+    // Whether the active route drives on one of the map's road objects (server lock).
+    bool OnRoute(const std::vector<std::uint32_t>& roads) const;
     static GeoPointF PositionOf(const GPSPosition& position);
+    // The receiver names the matched road by its map object; the routing engine places a
+    // start on a link of its network. The position on the object's link nearest to the
+    // match; unchanged when the route data do not tie links to map objects.
+    GPSPosition OnLink(const GPSPosition& position) const;
     void Scan();
 
     vexo::ConnectionList connections_;
-    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine_;
+    vexo::IntfPtr<IMapDrawer> drawer_;
     MapDatasetPtr datasets_;
     std::unique_ptr<MapDatasetRoads> roads_;
+    // The routing engine's view of the map, and the street names of route links; both over
+    // the server's dataset.
+    MapDatasetRouteAccess* routeAccess_ = nullptr; // held by routeMap_
+    RouteMapAccessPtr routeMap_;
+    MapLinkAdapterPtr linkAdapter_;
+    std::unique_ptr<LinkStreetNames> streetNames_;
 
     // Modules and the open map (server lock).
     mutable CountedCriticalSection lock_;
     std::wstring mapPath_;
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval_;
     StreetIndexPtr streetIndex_;
-    RoutingGraphPtr graph_;
-    RouteSearchPtr search_;
+    RoutingGraphPtr graph_; // the engine's network, which the receiver's matcher walks
+    RoutingEnginePtr routing_;
     GpsReceiverPtr receiver_;
     TMCMessageStorePtr store_;
     RDSDataSourcePtr source_;
@@ -145,7 +157,7 @@ private:
 
     // The active route and its guidance (server lock).
     RouteResult route_{RouteResult::kNoRoute};
-    std::vector<GeoPointF> targets_;
+    RoutePointPtr destination_;
     RouteSteps steps_;
     AdviceBuilderPtr builder_;
     std::unique_ptr<AdviceAnnouncer> announcer_;
@@ -155,8 +167,8 @@ private:
     std::set<std::uint32_t> collisions_;   // messages reported on the route
     std::set<std::uint32_t> ignored_;      // messages the driver rejected
 
-    // Calculations are serialised: the search holds one backward tree.
-    CountedCriticalSection searchLock_;
+    // Calculations are serialised: the engine keeps one recalculation search and one network.
+    CountedCriticalSection routingLock_;
 
     // The worker thread and its queue (queue lock).
     CountedCriticalSection queueLock_;

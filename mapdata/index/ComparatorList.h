@@ -55,7 +55,9 @@ private:
     bool lastFieldOnly_ = false;
 };
 
+#include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
-#include "framework/core/STModel.h"
 
-using ComparatorListPtr = vexo::RefCntPtr<ComparatorList, vexo::STModel>;
+// Counted across threads: every iterator over an index file holds the file's list, and one
+// file serves lookups from several threads at once (route searches and map matching).
+using ComparatorListPtr = vexo::RefCntPtr<ComparatorList, vexo::MTModel>;

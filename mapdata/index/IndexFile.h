@@ -7,8 +7,8 @@
 // and their page alive on their own and stay usable after the file is closed.
 // Failures are reported as module 2 in the thread's error record.
 
+#include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
-#include "framework/core/STModel.h"
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/index/ComparatorList.h"
 #include "mapdata/index/IndexFormat.h"
@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-using KeyFieldListPtr = vexo::RefCntPtr<KeyFieldList, vexo::STModel>;
+using KeyFieldListPtr = vexo::RefCntPtr<KeyFieldList, vexo::MTModel>;
 
 class IndexFile {
 public:

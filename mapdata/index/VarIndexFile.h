@@ -8,8 +8,8 @@
 // No lock of its own: its owners serialise its use. Failures are reported as module 2
 // in the thread's error record, with the codes of the fixed-length index files.
 
+#include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
-#include "framework/core/STModel.h"
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/index/ComparatorList.h"
 #include "mapdata/index/KeyFieldList.h"
@@ -45,7 +45,7 @@ public:
     std::uint32_t PageCount() const { return pageCount_; }
     std::uint32_t RecordCount() const { return recordCount_; }
     std::uint32_t CollationColumn() const { return collationColumn_; }
-    const vexo::RefCntPtr<KeyFieldList, vexo::STModel>& KeyFields() const { return keyFields_; }
+    const vexo::RefCntPtr<KeyFieldList, vexo::MTModel>& KeyFields() const { return keyFields_; }
     const ComparatorListPtr& FoldingList() const { return folding_; }
     const ComparatorListPtr& CollatingList() const { return collating_; }
     const DataFilePtr& DataFile() const { return dataFile_; }
@@ -59,7 +59,7 @@ private:
     std::uint32_t pageCount_ = 0;
     std::uint32_t recordCount_ = 0;
     std::uint32_t collationColumn_ = 0;
-    vexo::RefCntPtr<KeyFieldList, vexo::STModel> keyFields_;
+    vexo::RefCntPtr<KeyFieldList, vexo::MTModel> keyFields_;
     ComparatorListPtr folding_;
     ComparatorListPtr collating_;
     PageKeyTable pageKeys_;

@@ -2,6 +2,10 @@
 
 #include "framework/config/ProfileFunctions.h"
 #include "framework/core/ErrorInfo.h"
+#include "guidance/AdviceKind.h"
+#include "mapdata/overmap/OvermapEngine.h"
+#include "maprender/DrawStyleSetFactory.h"
+#include "maprender/OvermapDrawer.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "onboardserver/OnboardServerErrors.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
@@ -9,6 +13,7 @@
 #include "tests/support/positioning/NmeaDriveWriter.h"
 #include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/maprender/FixtureStyles.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 #include "framework/geo/GeoMath.h"
@@ -86,7 +91,16 @@ public:
     void OnRoute(const RouteResult* r) {
         Note("route", r->code == RouteResult::kCalculated, r->length);
     }
-    void OnAdvice(AdvicePtr a) { Note("advice", a && a->getFlag()); }
+    void OnAdvice(AdvicePtr a) {
+        AdviceSentencePtr sentence = a && a->getFlag() ? a->buildOutput() : AdviceSentencePtr();
+        if (sentence) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            advices_.push_back(
+                std::to_string(sentence->getKind()) + " " +
+                std::string(sentence->getListText().begin(), sentence->getListText().end()));
+        }
+        Note("advice", static_cast<bool>(sentence));
+    }
     void OnStarted(Onboard::IOnboardServer::RecalculationStart s) {
         Note("started", s.second == 0);
     }
@@ -108,6 +122,17 @@ public:
     bool AllOnOneWorkerThread() {
         std::lock_guard<std::mutex> lock(mutex_);
         return sound_ && threads_.size() == 1 && *threads_.begin() != GetCurrentThreadId();
+    }
+    bool WaitForAdvice(const std::string& advice) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, 60s, [&] {
+            return std::find(advices_.begin(), advices_.end(), advice) != advices_.end();
+        });
+    }
+    // Each new advice as its kind and the text of its first sentence.
+    std::vector<std::string> Advices() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return advices_;
     }
     std::vector<std::int32_t> RouteLengths() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -137,6 +162,7 @@ private:
     std::vector<std::string> order_;
     std::set<DWORD> threads_;
     std::vector<std::int32_t> routeLengths_;
+    std::vector<std::string> advices_;
     bool sound_ = true;
 };
 
@@ -249,12 +275,13 @@ TEST_F(OnboardServerImplTest, OpensTheConfiguredMapAndAnswersItsModules) {
     EXPECT_EQ(engine.get(), static_cast<RetrievalEngine::IRetrievalEngine*>(datasets.get()));
     server->GetStreetIndex(index);
     EXPECT_TRUE(index);
-    RouteSearchPtr search;
-    server->GetRoutingEngine(search);
-    ASSERT_TRUE(search);
+    RoutingEnginePtr routing;
+    server->GetRoutingEngine(routing);
+    ASSERT_TRUE(routing);
+    EXPECT_TRUE(routing->IsOpen()); // the town's routing data beside the map
     RoutingGraphPtr graph;
-    search->GetGraph(graph);
-    EXPECT_TRUE(graph); // the town's routing data beside the map
+    routing->GetRoutingGraph(graph);
+    EXPECT_TRUE(graph);
     GpsReceiverPtr receiver;
     server->GetGPSReceiver(receiver);
     EXPECT_TRUE(receiver);
@@ -272,6 +299,57 @@ TEST_F(OnboardServerImplTest, OpensTheConfiguredMapAndAnswersItsModules) {
     EXPECT_EQ(server->GetGuidanceStatus(), 4u);
 }
 
+TEST_F(OnboardServerImplTest, AServerOnTheMapDrawerOpensItsMapsThroughTheDrawer) {
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 1024);
+    CreateDatasets(datasets, cache);
+    OvermapEnginePtr overmap;
+    // The drawer's levels need their style files.
+    mpl_writer::WriteFixtureStyles(
+        root, L"\\Maps\\Bramwick",
+        {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+    CreateOvermapEngine(overmap, cache, &DrawStyleSetFactory::Instance());
+    ASSERT_TRUE(overmap);
+    vexo::RefCntPtr<OvermapDrawer, vexo::MTModel> drawer(new OvermapDrawer(overmap));
+    OnboardServerPtr server = CreateIOnboardServer(vexo::IntfPtr<IMapDrawer>(drawer), datasets);
+    ASSERT_TRUE(server);
+
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval;
+    server->GetRetrievalEngine(retrieval);
+    EXPECT_FALSE(retrieval); // no map open yet
+    EXPECT_FALSE(server->OpenMap(L"\\Maps\\Nowhere\\Nowhere.lvl"));
+    EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), OnboardServerError::MapNotOpened);
+    EXPECT_FALSE(overmap->IsMapLoaded());
+
+    ASSERT_TRUE(server->OpenMap(nullptr));
+    EXPECT_TRUE(overmap->IsMapLoaded());
+    // The retrieval engine is the drawer's dataset of the most detailed level.
+    const MapDatasetPtr level = drawer->GetRetrievalEngine(0.0f, nullptr);
+    ASSERT_TRUE(level);
+    server->GetRetrievalEngine(retrieval);
+    ASSERT_TRUE(retrieval);
+    EXPECT_EQ(retrieval.get(), static_cast<RetrievalEngine::IRetrievalEngine*>(level.get()));
+    StreetIndexPtr index;
+    server->GetStreetIndex(index);
+    EXPECT_TRUE(index);
+    RouteResult route(RouteResult::kNoRoute);
+    server->CalculateRouteFromPoints(route, At(kMainWest), Point(kMainEast), 0, nullptr, -1);
+    EXPECT_EQ(route.code, RouteResult::kCalculated);
+    AdvicePtr advices;
+    server->GetAdvices(advices, nullptr, 0);
+    EXPECT_TRUE(advices);
+}
+
+TEST(OnboardServerFactoryTest, AnEmptyDrawerMakesNoServer) {
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 1024);
+    MapDatasetPtr datasets;
+    CreateDatasets(datasets, cache);
+    EXPECT_FALSE(CreateIOnboardServer(vexo::IntfPtr<IMapDrawer>(), datasets));
+    EXPECT_EQ(GetThreadErrorInfo()->GetModuleId(), OnboardServerError::kModuleId);
+    EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), OnboardServerError::NoMap);
+}
+
 TEST_F(OnboardServerImplTest, MapsThatCannotOpenAreClearFailures) {
     OnboardServerPtr server = Create();
     ASSERT_TRUE(server);
@@ -283,11 +361,12 @@ TEST_F(OnboardServerImplTest, MapsThatCannotOpenAreClearFailures) {
     empty.WriteTo(root, OnboardServerImpl::kConfigurationFile);
     EXPECT_FALSE(server->OpenMap(nullptr));
     EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), OnboardServerError::NoMapConfigured);
-    // Without a map, a route is a clear failure too.
+    // Without a map, a route is a clear failure too: there is no route data.
     RouteResult result(RouteResult::kCalculated);
     server->CalculateRouteFromPoints(result, At(kMainWest), Point(kMainEast), 0, nullptr, -1);
-    EXPECT_EQ(result.code, RouteResult::kNoRoute);
+    EXPECT_EQ(result.code, RoutingEngine::kNoRouteData);
     EXPECT_FALSE(result.route);
+    EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), OnboardServerError::NoRoutingData);
 
     // Points that name no place are refused before any search, on an open map too.
     ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
@@ -353,7 +432,22 @@ TEST_F(OnboardServerImplTest, RoutesFromAPositionToADestinationAndThroughSeveral
     server->CalculateRouteFromPoints(toEast, At(kMainWest), Point(kMainEast), 0, &direct, -1);
     ASSERT_EQ(toEast.code, RouteResult::kCalculated);
     ASSERT_TRUE(toEast.getRouteGeometry());
-    EXPECT_NEAR(toEast.length, 677 + 894, 30);
+    // The position at the west end of Main Street is placed half way along the street's first
+    // piece (off the road's end); the route then follows Main Street to its end, on the shapes
+    // of the map.
+    EXPECT_NEAR(toEast.length, 677 / 2 + 894, 30);
+    std::vector<GeoPointF> driven;
+    for (RoutePtr walk = toEast.route->NewFromStart(); walk->IsValid(); walk->Next()) {
+        const std::vector<GeoPointF>& shape = walk->GetCurrent()->shape;
+        ASSERT_GE(shape.size(), 2u);
+        if (!driven.empty()) {
+            EXPECT_EQ(FlatDistance(driven.back(), shape.front().x, shape.front().y), 0.0);
+        }
+        driven.insert(driven.end(), shape.begin(), shape.end());
+    }
+    ASSERT_FALSE(driven.empty());
+    EXPECT_LT(FlatDistance(driven.front(), 13.405f, 52.50f), 1.0);
+    EXPECT_LT(FlatDistance(driven.back(), kMainEast.x, kMainEast.y), 1.0);
     EXPECT_GT(toEast.travelTime, 0);
     ASSERT_FALSE(direct.percents.empty());
     EXPECT_EQ(direct.percents.back(), 100);
@@ -367,14 +461,14 @@ TEST_F(OnboardServerImplTest, RoutesFromAPositionToADestinationAndThroughSeveral
                            &via, 1);
     ASSERT_EQ(through.code, RouteResult::kCalculated);
     EXPECT_GT(through.length, toEast.length + 1000);
-    // The search's own progress, scaled into each half: the first leg ends at 50, the second at
-    // 100, and nothing goes back.
+    // The engine's progress over both passes through the via point: the first pass ends at 50,
+    // the second at 100, and nothing goes back.
     ASSERT_FALSE(via.percents.empty());
     EXPECT_NE(std::find(via.percents.begin(), via.percents.end(), 50), via.percents.end());
     EXPECT_EQ(via.percents.back(), 100);
     EXPECT_TRUE(std::is_sorted(via.percents.begin(), via.percents.end()));
     EXPECT_GE(via.percents.front(), 1);
-    EXPECT_EQ(value, 2u);
+    EXPECT_EQ(value, 1u); // the last leg starts at the via point, after the position
     ASSERT_TRUE(recorder.WaitFor("route", 2));
     EXPECT_EQ(recorder.RouteLengths(), (std::vector<std::int32_t>{toEast.length, through.length}));
 
@@ -383,10 +477,10 @@ TEST_F(OnboardServerImplTest, RoutesFromAPositionToADestinationAndThroughSeveral
     cancelled.cancel = true;
     RouteResult none(RouteResult::kNoRoute);
     server->CalculateRouteFromPoints(none, At(kMainWest), Point(kMainEast), 0, &cancelled, -1);
-    EXPECT_EQ(none.code, static_cast<std::int32_t>(SearchOutcome::Cancelled));
+    EXPECT_EQ(none.code, RoutingEngine::kCancelled);
     server->CalculateRouteFromPoints(none, At(kMainWest), Point(GeoPointF{14.9f, 53.9f}), 0,
                                      nullptr, -1);
-    EXPECT_EQ(none.code, static_cast<std::int32_t>(SearchOutcome::TargetNotPlaced));
+    EXPECT_EQ(none.code, RoutingEngine::kTargetUnusable);
     AdvicePtr advices;
     server->GetAdvices(advices, nullptr, 0);
     EXPECT_TRUE(advices);
@@ -403,17 +497,18 @@ TEST_F(OnboardServerImplTest, AReplayedDriveFiresPositionsAdvicesAndARecalculati
     ASSERT_TRUE(server);
     ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
     ServerRecorder recorder(*server);
-    // The route comes down Mill Lane and turns west along Main Street; the drive comes down
-    // Mill Lane too, but turns east.
+    // The route comes down Mill Lane from where the drive begins and turns west along Main
+    // Street; the drive comes down Mill Lane too, but turns east.
+    const GeoPointF driveStart{13.41f, 52.5098f};
     RouteResult route(RouteResult::kNoRoute);
-    server->CalculateRouteFromPoints(route, At(kMillNorth), Point(kMainWest), 0, nullptr, -1);
+    server->CalculateRouteFromPoints(route, At(driveStart), Point(kMainWest), 0, nullptr, -1);
     ASSERT_EQ(route.code, RouteResult::kCalculated);
     ASSERT_TRUE(recorder.WaitFor("route", 1));
     AdvicePtr current;
     server->GetCurrentPosition(current);
     EXPECT_FALSE(current); // no matched position yet
 
-    WriteDrive({GeoPointF{13.41f, 52.5098f}, kMillLane, GeoPointF{13.4140f, 52.50f}});
+    WriteDrive({driveStart, kMillLane, GeoPointF{13.4140f, 52.50f}});
     GpsReceiverPtr receiver;
     server->GetGPSReceiver(receiver);
     MatchedFixCounter fixes(*receiver);
@@ -439,6 +534,41 @@ TEST_F(OnboardServerImplTest, AReplayedDriveFiresPositionsAdvicesAndARecalculati
     EXPECT_TRUE(recorder.AllOnOneWorkerThread());
     server->GetCurrentPosition(current);
     EXPECT_TRUE(current);
+}
+
+TEST_F(OnboardServerImplTest, ADriveAlongTheRouteIsAdvisedWithTheTurnsAndStreetsOfTheMap) {
+    OnboardServerPtr server = Create();
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
+    ServerRecorder recorder(*server);
+    // East along Main Street, left into Mill Lane, and round the bend into Church Walk.
+    const GeoPointF start{13.402f, 52.50f};
+    const GeoPointF target{13.407f, 52.51f};
+    RouteResult route(RouteResult::kNoRoute);
+    server->CalculateRouteFromPoints(route, At(start), Point(target), 0, nullptr, -1);
+    ASSERT_EQ(route.code, RouteResult::kCalculated);
+    ASSERT_TRUE(recorder.WaitFor("route", 1));
+
+    WriteDrive({start, kMillLane, kMillNorth, target});
+    GpsReceiverPtr receiver;
+    server->GetGPSReceiver(receiver);
+    EXPECT_EQ(receiver->setMode(2), GpsReceiver::kSuccess);
+    EXPECT_EQ(receiver->openReplayFile(kDrive), GpsReceiver::kSuccess);
+    EXPECT_EQ(receiver->setReplayRate(0.0f), GpsReceiver::kSuccess);
+    const std::string turn = std::to_string(AdviceKind::Left) + " Turn left into Mill Lane";
+    const std::string arrival = std::to_string(AdviceKind::Arrival) + " Destination reached@";
+    EXPECT_TRUE(recorder.WaitForAdvice(arrival)) << ::testing::PrintToString(recorder.Advices());
+    receiver->stop();
+
+    const std::vector<std::string> advices = recorder.Advices();
+    const auto firstTurn = std::find(advices.begin(), advices.end(), turn);
+    ASSERT_NE(firstTurn, advices.end()) << ::testing::PrintToString(advices);
+    const auto firstArrival = std::find(advices.begin(), advices.end(), arrival);
+    ASSERT_NE(firstArrival, advices.end()) << ::testing::PrintToString(advices);
+    EXPECT_LT(firstTurn, firstArrival);
+    // The drive stays on the route: nothing is calculated again.
+    EXPECT_EQ(recorder.Count("started"), 0u);
+    EXPECT_TRUE(recorder.AllOnOneWorkerThread());
 }
 
 TEST_F(OnboardServerImplTest, ShutsDownWhileTheWorkerThreadIsBusy) {
