@@ -92,9 +92,9 @@ bool OnboardServerImpl::Start() {
     store_ = TMCMessageStorePtr(new (std::nothrow) TMCMessageStore());
     // Routes take their shapes, attributes and street names from the map objects behind
     // their links.
-    routeAccess_ = new (std::nothrow) MapDatasetRouteAccess(*datasets_);
+    routeAccess_ = new (std::nothrow) MapDatasetRouteAccess(datasets_);
     routeMap_ = RouteMapAccessPtr(routeAccess_);
-    linkAdapter_ = MapLinkAdapterPtr(new (std::nothrow) MapDatasetLinkAdapter(*datasets_));
+    linkAdapter_ = MapLinkAdapterPtr(new (std::nothrow) MapDatasetLinkAdapter(datasets_));
     streetNames_.reset(new (std::nothrow) LinkStreetNames(*datasets_, linkAdapter_));
     if (routeAccess_ && linkAdapter_) {
         CreateRoutingEngine(routing_, retrieval_, routeMap_, linkAdapter_);

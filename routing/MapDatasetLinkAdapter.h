@@ -6,18 +6,19 @@
 // type code).
 
 #include "framework/geo/GeoPointF.h"
+#include "mapdata/dataset/MapDataset.h"
 #include "routing/MapLinkAdapter.h"
 
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
-class MapDataset;
-
 class MapDatasetLinkAdapter : public MapLinkAdapter {
 public:
     // The dataset must outlive the adapter.
-    explicit MapDatasetLinkAdapter(MapDataset& dataset) : dataset_(dataset) {}
+    // Keeps the dataset counted, so an engine holding this object outlives its opener.
+    explicit MapDatasetLinkAdapter(const MapDatasetPtr& dataset)
+        : holder_(dataset), dataset_(*dataset) {}
 
     std::int32_t MapObjectIdForLink(std::uint32_t linkId) const override;
     bool IsAvailable() const override;
@@ -33,6 +34,7 @@ public:
                            std::uint32_t* typeCode);
 
 private:
+    MapDatasetPtr holder_;
     MapDataset& dataset_;
     std::atomic<const RoutingGraph*> graph_{nullptr};
 };

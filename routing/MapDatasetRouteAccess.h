@@ -7,13 +7,12 @@
 // without the index, is a map object id, whose shape is the whole object's.
 
 #include "framework/core/CountedCriticalSection.h"
+#include "mapdata/dataset/MapDataset.h"
 #include "routing/RouteMapAccess.h"
 #include "routing/RoutingGraph.h"
 
 #include <cstdint>
 #include <vector>
-
-class MapDataset;
 
 class MapDatasetRouteAccess : public RouteMapAccess {
 public:
@@ -21,8 +20,9 @@ public:
     static constexpr std::uint32_t kFirstRoadType = 1001;
     static constexpr std::uint32_t kLastRoadType = 1100;
 
-    // The dataset must outlive this object.
-    explicit MapDatasetRouteAccess(MapDataset& dataset) : dataset_(dataset) {}
+    // Keeps the dataset counted, so an engine holding this object outlives its opener.
+    explicit MapDatasetRouteAccess(const MapDatasetPtr& dataset)
+        : holder_(dataset), dataset_(*dataset) {}
 
     // The graph of the route data opened over this map (null: none).
     void SetGraph(const RoutingGraphPtr& graph);
@@ -40,6 +40,7 @@ private:
     // The map object an id names, and whether the id is a link of the graph.
     std::uint32_t ObjectOf(std::uint32_t id, const RoutingGraphPtr& graph, bool& isLink) const;
 
+    MapDatasetPtr holder_;
     MapDataset& dataset_;
     CountedCriticalSection lock_; // guards graph_
     RoutingGraphPtr graph_;

@@ -492,6 +492,29 @@ TEST_F(OnboardServerImplTest, RoutesFromAPositionToADestinationAndThroughSeveral
     EXPECT_EQ(recorder.Count("route"), 2u);
 }
 
+// The routing engine handed out keeps the map its routes read: it still calculates, with the
+// shapes of the map, after the server and every other holder of the dataset are gone.
+TEST_F(OnboardServerImplTest, TheRoutingEngineHandedOutOutlivesTheServerAndItsDataset) {
+    RoutingEnginePtr routing;
+    {
+        OnboardServerPtr server = Create();
+        ASSERT_TRUE(server);
+        ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
+        server->GetRoutingEngine(routing);
+    }
+    datasets.release();
+    ASSERT_TRUE(routing);
+    RoutePointPtr start;
+    routing->CreateRoutePointAt(start, &kMainWest, nullptr);
+    ASSERT_TRUE(start);
+    RouteResult route(RouteResult::kNoRoute);
+    routing->CalculateRoute(route, {start, Point(kMainEast)}, nullptr, nullptr, 0);
+    ASSERT_EQ(route.code, RouteResult::kCalculated);
+    RoutePtr walk = route.route->NewFromStart();
+    ASSERT_TRUE(walk->IsValid());
+    EXPECT_GE(walk->GetCurrent()->shape.size(), 2u);
+}
+
 TEST_F(OnboardServerImplTest, AReplayedDriveFiresPositionsAdvicesAndARecalculationOffTheRoute) {
     OnboardServerPtr server = Create();
     ASSERT_TRUE(server);

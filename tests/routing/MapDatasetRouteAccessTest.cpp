@@ -97,7 +97,7 @@ TEST(MapDatasetRouteAccessTest, WithoutItsGraphAPlainLinkIdIsTheObjectId) {
 TEST(MapDatasetRouteAccessTest, LinksHaveTheShapeOfTheirPieceAndTheAttributesOfTheirObject) {
     TownMapGraph t(Town());
     ASSERT_TRUE(t.opened);
-    MapDatasetRouteAccess access(*t.dataset);
+    MapDatasetRouteAccess access(t.dataset);
     access.SetGraph(t.graph);
 
     for (const TownRouteNetwork::Piece& piece : t.net.pieces) {
@@ -155,8 +155,8 @@ TEST(MapDatasetRouteAccessTest, LinksHaveTheShapeOfTheirPieceAndTheAttributesOfT
 TEST(MapDatasetRouteAccessTest, RoutesOnTheTownMapCarryTheShapesOfTheirPieces) {
     TownMapGraph t(Town());
     ASSERT_TRUE(t.opened);
-    const RouteMapAccessPtr access(new MapDatasetRouteAccess(*t.dataset));
-    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(*t.dataset));
+    const RouteMapAccessPtr access(new MapDatasetRouteAccess(t.dataset));
+    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(t.dataset));
     RoutingEngine engine(RoutingEngine::Retrieval(), access, adapter);
     ASSERT_TRUE(engine.OpenRouteData(L"\\Maps\\Town\\Route.rd"));
     RoutingGraphPtr graph;
@@ -198,8 +198,8 @@ TEST(MapDatasetRouteAccessTest, RoutesOnTheTownMapCarryTheShapesOfTheirPieces) {
 TEST(MapDatasetRouteAccessTest, PointsOnMapObjectsLieOnTheLinkOfTheirPiece) {
     TownMapGraph t(Town());
     ASSERT_TRUE(t.opened);
-    const RouteMapAccessPtr access(new MapDatasetRouteAccess(*t.dataset));
-    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(*t.dataset));
+    const RouteMapAccessPtr access(new MapDatasetRouteAccess(t.dataset));
+    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(t.dataset));
     RoutingEngine engine(RoutingEngine::Retrieval(), access, adapter);
     ASSERT_TRUE(engine.OpenRouteData(L"\\Maps\\Town\\Route.rd"));
     RoutingGraphPtr graph;
@@ -244,8 +244,8 @@ TEST(MapDatasetRouteAccessTest, PointsOnMapObjectsLieOnTheLinkOfTheirPiece) {
 TEST(MapDatasetRouteAccessTest, ASpeedOverrideOnAMapObjectCoversEachOfItsLinks) {
     TownMapGraph t(Town());
     ASSERT_TRUE(t.opened);
-    const RouteMapAccessPtr access(new MapDatasetRouteAccess(*t.dataset));
-    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(*t.dataset));
+    const RouteMapAccessPtr access(new MapDatasetRouteAccess(t.dataset));
+    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(t.dataset));
     RoutingEngine engine(RoutingEngine::Retrieval(), access, adapter);
     ASSERT_TRUE(engine.OpenRouteData(L"\\Maps\\Town\\Route.rd"));
     RoutingGraphPtr graph;
@@ -295,8 +295,8 @@ TEST(MapDatasetRouteAccessTest, LinkAttributesOfAMapObjectComeFromItsLinkInTheGr
     town.objects.push_back(dock);
     TownMapGraph t(town);
     ASSERT_TRUE(t.opened);
-    const RouteMapAccessPtr access(new MapDatasetRouteAccess(*t.dataset));
-    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(*t.dataset));
+    const RouteMapAccessPtr access(new MapDatasetRouteAccess(t.dataset));
+    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(t.dataset));
     RoutingEngine engine(RoutingEngine::Retrieval(), access, adapter);
     ASSERT_TRUE(engine.OpenRouteData(L"\\Maps\\Town\\Route.rd"));
     RoutingGraphPtr graph;

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
             if (fs::is_regular_file(routeData, ec)) {
                 EnsureRouteCacheBudget(40);
                 graph = RoutingGraphPtr(new RoutingGraph());
-                const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(*dataset));
+                const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(dataset));
                 if (LoadRouteData(*graph, ToDevicePath(routeData), adapter)) {
                     std::printf("graph: %s\n", routeData.string().c_str());
                 } else {

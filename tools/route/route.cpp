@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
                          mapPath.string().c_str());
             return 1;
         }
-        mapAccess = RouteMapAccessPtr(new MapDatasetRouteAccess(*dataset));
-        adapter = MapLinkAdapterPtr(new MapDatasetLinkAdapter(*dataset));
+        mapAccess = RouteMapAccessPtr(new MapDatasetRouteAccess(dataset));
+        adapter = MapLinkAdapterPtr(new MapDatasetLinkAdapter(dataset));
     }
     RoutingEngine engine{RoutingEngine::Retrieval(), mapAccess, adapter};
     const bool opened = engine.OpenRouteData(path.c_str());

@@ -17,7 +17,7 @@ TownMapGraph::TownMapGraph(const FixtureTown& town)
     if (!dataset || !dataset->Open(level.c_str(), 0)) {
         return;
     }
-    adapter = MapLinkAdapterPtr(new MapDatasetLinkAdapter(*dataset));
+    adapter = MapLinkAdapterPtr(new MapDatasetLinkAdapter(dataset));
     opened = LoadRouteData(*graph, std::wstring(kFolder) + L"\\Route.rd", adapter);
 }
 
