@@ -152,14 +152,25 @@ void WideLine(const Plotter& plot, eGML_Vector2 p0, eGML_Vector2 p1, std::uint32
     const std::int64_t lastColumn =
         clip != nullptr ? std::min(X3, (xMajor ? clip->x1 : clip->y1) << 16) : X3;
 
-    auto put = [&](std::int64_t major, std::int64_t minor, std::uint32_t weight) {
-        const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-        if (clip != nullptr && (x < clip->x0 || x > clip->x1 || y < clip->y0 || y > clip->y1))
-            return;
+    // Pixels are written along the scan's minor axis: down a bitmap column for x-major
+    // lines, along a bitmap row for y-major ones. Rows outside the bitmap (and the clip box)
+    // are dropped by limiting each column's rows once.
+    const std::int64_t majorSize = xMajor ? plot.b.width : plot.b.height;
+    const std::int64_t minorSize = xMajor ? plot.b.height : plot.b.width;
+    std::int64_t majorLow = 0, majorHigh = majorSize - 1, minorLow = 0, minorHigh = minorSize - 1;
+    if (clip != nullptr) {
+        majorLow = std::max(majorLow, xMajor ? clip->x0 : clip->y0);
+        majorHigh = std::min(majorHigh, xMajor ? clip->x1 : clip->y1);
+        minorLow = std::max(minorLow, xMajor ? clip->y0 : clip->x0);
+        minorHigh = std::min(minorHigh, xMajor ? clip->y1 : clip->x1);
+    }
+    const std::ptrdiff_t step = xMajor ? static_cast<std::ptrdiff_t>(plot.b.pitch / 2) : 1;
+    const std::uint16_t colour = plot.colour;
+    auto write = [colour](std::uint16_t* p, std::uint32_t weight) {
         if (weight >= 255)
-            plot.Store(x, y);
+            *p = colour;
         else if (weight > 0)
-            plot.Blend(x, y, weight);
+            *p = eGML_Blend565(*p, colour, weight);
     };
     for (std::int64_t col = X0; onePass ? col <= lastColumn : col < X3;
          col += One, c += slope, h += hGrowth) {
@@ -167,36 +178,70 @@ void WideLine(const Plotter& plot, eGML_Vector2 p0, eGML_Vector2 p1, std::uint32
         const std::int64_t firstRow = top >> 16, lastRow = bottom >> 16;
         if (aa && lastRow <= firstRow)
             continue;
+        const std::int64_t major = col >> 16;
+        if (major < majorLow || major > majorHigh)
+            continue;
+        const std::int64_t from = std::max(firstRow, minorLow);
+        const std::int64_t to = std::min(lastRow, minorHigh);
+        if (from > to)
+            continue;
+        // The side weights of the first and last rows of the column.
+        const std::uint32_t topSide =
+            aa ? 255 - static_cast<std::uint32_t>((top >> 8) & 0xFF) : 255;
+        const std::uint32_t bottomSide =
+            aa ? static_cast<std::uint32_t>((bottom >> 8) & 0xFF) : 255;
+        auto side = [&](std::int64_t row) {
+            return row == firstRow ? topSide : row == lastRow ? bottomSide : 255u;
+        };
+        std::uint16_t* p = xMajor ? plot.b.Row(static_cast<std::int32_t>(from)) + major
+                                  : plot.b.Row(static_cast<std::int32_t>(major)) + from;
         const bool startRegion = col <= X1, farRegion = col >= X2;
-        for (std::int64_t row = firstRow; row <= lastRow; ++row) {
-            std::uint32_t side = 255;
-            if (aa) {
-                if (row == firstRow)
-                    side = 255 - static_cast<std::uint32_t>((top >> 8) & 0xFF);
-                else if (row == lastRow)
-                    side = static_cast<std::uint32_t>((bottom >> 8) & 0xFF);
+        if (!onePass && !startRegion && !farRegion) {
+            // The middle of a long line: only the side rows are weighted.
+            std::int64_t row = from;
+            if (row == firstRow) {
+                write(p, topSide);
+                p += step;
+                ++row;
             }
-            // End distances are taken at the pixel's centre, so that the pieces of a split
-            // line meet without a gap where one ends on a whole pixel.
-            // Only the ends need them: the middle of a long line takes the side weight.
-            const std::int64_t px = col + 0x8000, py = (row << 16) + 0x8000;
-            std::uint32_t weight = side;
+            const std::int64_t solidEnd = to == lastRow ? to - 1 : to;
+            if (step == 1) {
+                if (solidEnd >= row) {
+                    std::fill_n(p, solidEnd - row + 1, colour);
+                    p += solidEnd - row + 1;
+                    row = solidEnd + 1;
+                }
+            } else {
+                for (; row <= solidEnd; ++row, p += step)
+                    *p = colour;
+            }
+            if (row <= to)
+                write(p, bottomSide);
+            continue;
+        }
+        // End distances are taken at the pixel's centre, so that the pieces of a split line
+        // meet without a gap where one ends on a whole pixel.
+        const std::int64_t px = col + 0x8000;
+        const std::int64_t alongStart = ((px - x0) * ux) >> 16;
+        const std::int64_t alongFar = ((x0 + dx - px) * ux) >> 16;
+        for (std::int64_t row = from; row <= to; ++row, p += step) {
+            const std::int64_t py = (row << 16) + 0x8000;
+            std::uint32_t weight = aa ? side(row) : 255;
             if (onePass) {
-                const std::int64_t e = (((px - x0) * ux) >> 16) + (((py - y0) * uy) >> 16);
+                const std::int64_t e = alongStart + (((py - y0) * uy) >> 16);
                 if (e <= 0 || e > length + One)
                     continue;
                 if (aa)
-                    weight = std::min({side, Ramp(e), Ramp(length + One - e)});
-            } else if (startRegion || farRegion) {
-                const std::int64_t d =
-                    startRegion ? (((px - x0) * ux) >> 16) + (((py - y0) * uy) >> 16)
-                                : (((x0 + dx - px) * ux) >> 16) + (((y0 + dy - py) * uy) >> 16);
+                    weight = std::min({weight, Ramp(e), Ramp(length + One - e)});
+            } else {
+                const std::int64_t d = startRegion ? alongStart + (((py - y0) * uy) >> 16)
+                                                   : alongFar + (((y0 + dy - py) * uy) >> 16);
                 if (d <= 0)
                     continue;
                 if (aa)
-                    weight = std::min(side, Ramp(d));
+                    weight = std::min(weight, Ramp(d));
             }
-            put(col >> 16, row, weight);
+            write(p, weight);
         }
     }
 }
