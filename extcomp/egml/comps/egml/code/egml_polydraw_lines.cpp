@@ -378,52 +378,63 @@ void eGML_Bitmap565::DrawDot(eGML_Fixed x, eGML_Fixed y, eGML_Fixed radius, std:
                               : std::max<std::int64_t>(std::int64_t{radius} + 0x8000, 0x18000);
     const std::int64_t startColumn = (x - r) >> 16, startRow = (y - r) >> 16;
     const std::int64_t size = 2 * ((r + 0xFFFF) >> 16) + 1;
-    const std::int64_t left = std::max<std::int64_t>(startColumn, clip.x0);
-    const std::int64_t right = std::min<std::int64_t>(startColumn + size - 1, clip.x1);
-    const std::int64_t top = std::max<std::int64_t>(startRow, clip.y0);
-    const std::int64_t bottom = std::min<std::int64_t>(startRow + size - 1, clip.y1);
+    // Within the clip and the bitmap: the rows are written without further checks.
+    const std::int64_t left = std::max<std::int64_t>({startColumn, clip.x0, 0});
+    const std::int64_t right =
+        std::min<std::int64_t>({startColumn + size - 1, clip.x1, std::int64_t{width} - 1});
+    const std::int64_t top = std::max<std::int64_t>({startRow, clip.y0, 0});
+    const std::int64_t bottom =
+        std::min<std::int64_t>({startRow + size - 1, clip.y1, std::int64_t{height} - 1});
     if (left > right || top > bottom)
         return;
     const std::int64_t clippedWidth = right - left + 1;
     const std::int64_t leftCut = left - startColumn;
     const bool softer = aa && (flags & 0x20000) != 0;
-    // F: the distance from the disc's edge, (r^2 - dx^2 - dy^2) / 2r in 16.16.
-    auto edgeDistance = [&](std::int64_t i, std::int64_t j) {
-        const std::int64_t ex = std::int64_t{x} - (i << 16), ey = std::int64_t{y} - (j << 16);
-        std::int64_t f = ((r * r - ex * ex - ey * ey) / (2 * r));
-        return softer ? f / 2 : f;
-    };
+    // F: the distance from the disc's edge, (r^2 - dx^2 - dy^2) / 2r in 16.16 (halved when
+    // softer). The tests against F are made on the numerator, so only the anti-aliased rim
+    // divides: with D = 2r (4r when softer), F >= t exactly when the numerator is at least
+    // t x D, and F <= 0 exactly when it is below D.
+    const std::int64_t twoR = 2 * r;
+    const std::int64_t halving = softer ? 2 : 1;
+    const std::int64_t solidFrom = halving * (aa ? One : 0x8001) * twoR; // F >= One, F > 0.5
+    const std::int64_t emptyBelow = halving * twoR;                      // F <= 0
+    const std::int64_t r2 = r * r;
     for (std::int64_t j = top; j <= bottom; ++j) {
+        const std::int64_t ey = std::int64_t{y} - (j << 16);
+        const std::int64_t rowPart = r2 - ey * ey;
+        std::uint16_t* const row = Row(static_cast<std::int32_t>(j));
+        const std::uint16_t c = plot.colour;
         std::int64_t k = 0;
         bool solidDone = false;
         while (k < clippedWidth) {
             const std::int64_t i = left + k;
-            const std::int64_t f = edgeDistance(i, j);
-            const bool startsRun = aa ? f >= One : f > 0x8000;
-            if (startsRun && !solidDone) {
+            const std::int64_t ex = std::int64_t{x} - (i << 16);
+            const std::int64_t n = rowPart - ex * ex;
+            if (n >= solidFrom && !solidDone) {
                 const std::int64_t run = clippedWidth - 2 * k - leftCut - 1;
                 if (run <= 1) {
-                    plot.Store(i, j);
+                    row[i] = c;
                     ++k;
                 } else {
                     const std::int64_t end = std::min(k + run, clippedWidth);
-                    for (; k < end; ++k)
-                        plot.Store(left + k, j);
+                    std::fill(row + left + k, row + left + end, c);
+                    k = end;
                 }
                 solidDone = true;
                 continue;
             }
             if (aa) {
-                if (f <= 0) {
+                if (n < emptyBelow) {
                     if (solidDone)
                         break;
-                } else if (f < One) {
-                    plot.Blend(i, j, static_cast<std::uint32_t>((f >> 8) & 0xFF));
+                } else if (n < halving * One * twoR) {
+                    const std::int64_t f = softer ? n / twoR / 2 : n / twoR;
+                    row[i] = eGML_Blend565(row[i], c, static_cast<std::uint32_t>((f >> 8) & 0xFF));
                 } else {
-                    plot.Store(i, j);
+                    row[i] = c;
                 }
-            } else if (f > 0x8000) {
-                plot.Store(i, j);
+            } else if (n >= solidFrom) {
+                row[i] = c;
             }
             ++k;
         }
