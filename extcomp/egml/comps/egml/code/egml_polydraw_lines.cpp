@@ -195,28 +195,29 @@ void WideLine(const Plotter& plot, eGML_Vector2 p0, eGML_Vector2 p1, std::uint32
         };
         std::uint16_t* p = xMajor ? plot.b.Row(static_cast<std::int32_t>(from)) + major
                                   : plot.b.Row(static_cast<std::int32_t>(major)) + from;
+        // Rows from..to where every pixel takes its side weight: the first and last rows of
+        // the column are weighted, the others take the colour.
+        auto at = [&](std::int64_t row) { return p + (row - from) * step; };
+        auto span = [&](std::int64_t row, std::int64_t last) {
+            if (row > last)
+                return;
+            if (row == firstRow)
+                write(at(row++), topSide);
+            const std::int64_t solidEnd = last == lastRow ? last - 1 : last;
+            if (step == 1) {
+                if (solidEnd >= row)
+                    std::fill_n(at(row), solidEnd - row + 1, colour);
+            } else {
+                for (std::int64_t r = row; r <= solidEnd; ++r)
+                    *at(r) = colour;
+            }
+            if (last == lastRow && last >= row)
+                write(at(last), bottomSide);
+        };
         const bool startRegion = col <= X1, farRegion = col >= X2;
         if (!onePass && !startRegion && !farRegion) {
-            // The middle of a long line: only the side rows are weighted.
-            std::int64_t row = from;
-            if (row == firstRow) {
-                write(p, topSide);
-                p += step;
-                ++row;
-            }
-            const std::int64_t solidEnd = to == lastRow ? to - 1 : to;
-            if (step == 1) {
-                if (solidEnd >= row) {
-                    std::fill_n(p, solidEnd - row + 1, colour);
-                    p += solidEnd - row + 1;
-                    row = solidEnd + 1;
-                }
-            } else {
-                for (; row <= solidEnd; ++row, p += step)
-                    *p = colour;
-            }
-            if (row <= to)
-                write(p, bottomSide);
+            // The middle of a long line: no end is near.
+            span(from, to);
             continue;
         }
         // End distances are taken at the pixel's centre, so that the pieces of a split line
@@ -224,25 +225,49 @@ void WideLine(const Plotter& plot, eGML_Vector2 p0, eGML_Vector2 p1, std::uint32
         const std::int64_t px = col + 0x8000;
         const std::int64_t alongStart = ((px - x0) * ux) >> 16;
         const std::int64_t alongFar = ((x0 + dx - px) * ux) >> 16;
-        for (std::int64_t row = from; row <= to; ++row, p += step) {
+        // The distance from the end that matters in this column; it changes monotonically
+        // down the column, so the rows it leaves at their side weight form one run.
+        auto distance = [&](std::int64_t row) {
             const std::int64_t py = (row << 16) + 0x8000;
+            return onePass || startRegion ? alongStart + (((py - y0) * uy) >> 16)
+                                          : alongFar + (((y0 + dy - py) * uy) >> 16);
+        };
+        auto full = [&](std::int64_t d) {
+            if (onePass)
+                return aa ? d >= One && d <= length : d > 0 && d <= length + One;
+            return aa ? d >= One : d > 0;
+        };
+        auto pixel = [&](std::int64_t row, std::int64_t d, std::uint16_t* q) {
             std::uint32_t weight = aa ? side(row) : 255;
             if (onePass) {
-                const std::int64_t e = alongStart + (((py - y0) * uy) >> 16);
-                if (e <= 0 || e > length + One)
-                    continue;
+                if (d <= 0 || d > length + One)
+                    return;
                 if (aa)
-                    weight = std::min({weight, Ramp(e), Ramp(length + One - e)});
+                    weight = std::min({weight, Ramp(d), Ramp(length + One - d)});
             } else {
-                const std::int64_t d = startRegion ? alongStart + (((py - y0) * uy) >> 16)
-                                                   : alongFar + (((y0 + dy - py) * uy) >> 16);
                 if (d <= 0)
-                    continue;
+                    return;
                 if (aa)
                     weight = std::min(weight, Ramp(d));
             }
-            write(p, weight);
+            write(q, weight);
+        };
+        // The rows before and after the run are weighted one by one.
+        std::int64_t row = from;
+        for (; row <= to; ++row) {
+            const std::int64_t d = distance(row);
+            if (full(d))
+                break;
+            pixel(row, d, at(row));
         }
+        std::int64_t last = to;
+        for (; last > row; --last) {
+            const std::int64_t d = distance(last);
+            if (full(d))
+                break;
+            pixel(last, d, at(last));
+        }
+        span(row, last);
     }
 }
 
