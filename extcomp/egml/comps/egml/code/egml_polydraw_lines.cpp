@@ -152,14 +152,25 @@ void WideLine(const Plotter& plot, eGML_Vector2 p0, eGML_Vector2 p1, std::uint32
     const std::int64_t lastColumn =
         clip != nullptr ? std::min(X3, (xMajor ? clip->x1 : clip->y1) << 16) : X3;
 
-    auto put = [&](std::int64_t major, std::int64_t minor, std::uint32_t weight) {
-        const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-        if (clip != nullptr && (x < clip->x0 || x > clip->x1 || y < clip->y0 || y > clip->y1))
-            return;
+    // Pixels are written along the scan's minor axis: down a bitmap column for x-major
+    // lines, along a bitmap row for y-major ones. Rows outside the bitmap (and the clip box)
+    // are dropped by limiting each column's rows once.
+    const std::int64_t majorSize = xMajor ? plot.b.width : plot.b.height;
+    const std::int64_t minorSize = xMajor ? plot.b.height : plot.b.width;
+    std::int64_t majorLow = 0, majorHigh = majorSize - 1, minorLow = 0, minorHigh = minorSize - 1;
+    if (clip != nullptr) {
+        majorLow = std::max(majorLow, xMajor ? clip->x0 : clip->y0);
+        majorHigh = std::min(majorHigh, xMajor ? clip->x1 : clip->y1);
+        minorLow = std::max(minorLow, xMajor ? clip->y0 : clip->x0);
+        minorHigh = std::min(minorHigh, xMajor ? clip->y1 : clip->x1);
+    }
+    const std::ptrdiff_t step = xMajor ? static_cast<std::ptrdiff_t>(plot.b.pitch / 2) : 1;
+    const std::uint16_t colour = plot.colour;
+    auto write = [colour](std::uint16_t* p, std::uint32_t weight) {
         if (weight >= 255)
-            plot.Store(x, y);
+            *p = colour;
         else if (weight > 0)
-            plot.Blend(x, y, weight);
+            *p = eGML_Blend565(*p, colour, weight);
     };
     for (std::int64_t col = X0; onePass ? col <= lastColumn : col < X3;
          col += One, c += slope, h += hGrowth) {
@@ -167,37 +178,96 @@ void WideLine(const Plotter& plot, eGML_Vector2 p0, eGML_Vector2 p1, std::uint32
         const std::int64_t firstRow = top >> 16, lastRow = bottom >> 16;
         if (aa && lastRow <= firstRow)
             continue;
+        const std::int64_t major = col >> 16;
+        if (major < majorLow || major > majorHigh)
+            continue;
+        const std::int64_t from = std::max(firstRow, minorLow);
+        const std::int64_t to = std::min(lastRow, minorHigh);
+        if (from > to)
+            continue;
+        // The side weights of the first and last rows of the column.
+        const std::uint32_t topSide =
+            aa ? 255 - static_cast<std::uint32_t>((top >> 8) & 0xFF) : 255;
+        const std::uint32_t bottomSide =
+            aa ? static_cast<std::uint32_t>((bottom >> 8) & 0xFF) : 255;
+        auto side = [&](std::int64_t row) {
+            return row == firstRow ? topSide : row == lastRow ? bottomSide : 255u;
+        };
+        std::uint16_t* p = xMajor ? plot.b.Row(static_cast<std::int32_t>(from)) + major
+                                  : plot.b.Row(static_cast<std::int32_t>(major)) + from;
+        // Rows from..to where every pixel takes its side weight: the first and last rows of
+        // the column are weighted, the others take the colour.
+        auto at = [&](std::int64_t row) { return p + (row - from) * step; };
+        auto span = [&](std::int64_t row, std::int64_t last) {
+            if (row > last)
+                return;
+            if (row == firstRow)
+                write(at(row++), topSide);
+            const std::int64_t solidEnd = last == lastRow ? last - 1 : last;
+            if (step == 1) {
+                if (solidEnd >= row)
+                    std::fill_n(at(row), solidEnd - row + 1, colour);
+            } else {
+                for (std::int64_t r = row; r <= solidEnd; ++r)
+                    *at(r) = colour;
+            }
+            if (last == lastRow && last >= row)
+                write(at(last), bottomSide);
+        };
         const bool startRegion = col <= X1, farRegion = col >= X2;
-        for (std::int64_t row = firstRow; row <= lastRow; ++row) {
-            std::uint32_t side = 255;
-            if (aa) {
-                if (row == firstRow)
-                    side = 255 - static_cast<std::uint32_t>((top >> 8) & 0xFF);
-                else if (row == lastRow)
-                    side = static_cast<std::uint32_t>((bottom >> 8) & 0xFF);
-            }
-            // End distances are taken at the pixel's centre, so that the pieces of a split
-            // line meet without a gap where one ends on a whole pixel.
-            // Only the ends need them: the middle of a long line takes the side weight.
-            const std::int64_t px = col + 0x8000, py = (row << 16) + 0x8000;
-            std::uint32_t weight = side;
-            if (onePass) {
-                const std::int64_t e = (((px - x0) * ux) >> 16) + (((py - y0) * uy) >> 16);
-                if (e <= 0 || e > length + One)
-                    continue;
-                if (aa)
-                    weight = std::min({side, Ramp(e), Ramp(length + One - e)});
-            } else if (startRegion || farRegion) {
-                const std::int64_t d =
-                    startRegion ? (((px - x0) * ux) >> 16) + (((py - y0) * uy) >> 16)
-                                : (((x0 + dx - px) * ux) >> 16) + (((y0 + dy - py) * uy) >> 16);
-                if (d <= 0)
-                    continue;
-                if (aa)
-                    weight = std::min(side, Ramp(d));
-            }
-            put(col >> 16, row, weight);
+        if (!onePass && !startRegion && !farRegion) {
+            // The middle of a long line: no end is near.
+            span(from, to);
+            continue;
         }
+        // End distances are taken at the pixel's centre, so that the pieces of a split line
+        // meet without a gap where one ends on a whole pixel.
+        const std::int64_t px = col + 0x8000;
+        const std::int64_t alongStart = ((px - x0) * ux) >> 16;
+        const std::int64_t alongFar = ((x0 + dx - px) * ux) >> 16;
+        // The distance from the end that matters in this column; it changes monotonically
+        // down the column, so the rows it leaves at their side weight form one run.
+        auto distance = [&](std::int64_t row) {
+            const std::int64_t py = (row << 16) + 0x8000;
+            return onePass || startRegion ? alongStart + (((py - y0) * uy) >> 16)
+                                          : alongFar + (((y0 + dy - py) * uy) >> 16);
+        };
+        auto full = [&](std::int64_t d) {
+            if (onePass)
+                return aa ? d >= One && d <= length : d > 0 && d <= length + One;
+            return aa ? d >= One : d > 0;
+        };
+        auto pixel = [&](std::int64_t row, std::int64_t d, std::uint16_t* q) {
+            std::uint32_t weight = aa ? side(row) : 255;
+            if (onePass) {
+                if (d <= 0 || d > length + One)
+                    return;
+                if (aa)
+                    weight = std::min({weight, Ramp(d), Ramp(length + One - d)});
+            } else {
+                if (d <= 0)
+                    return;
+                if (aa)
+                    weight = std::min(weight, Ramp(d));
+            }
+            write(q, weight);
+        };
+        // The rows before and after the run are weighted one by one.
+        std::int64_t row = from;
+        for (; row <= to; ++row) {
+            const std::int64_t d = distance(row);
+            if (full(d))
+                break;
+            pixel(row, d, at(row));
+        }
+        std::int64_t last = to;
+        for (; last > row; --last) {
+            const std::int64_t d = distance(last);
+            if (full(d))
+                break;
+            pixel(last, d, at(last));
+        }
+        span(row, last);
     }
 }
 
@@ -333,52 +403,63 @@ void eGML_Bitmap565::DrawDot(eGML_Fixed x, eGML_Fixed y, eGML_Fixed radius, std:
                               : std::max<std::int64_t>(std::int64_t{radius} + 0x8000, 0x18000);
     const std::int64_t startColumn = (x - r) >> 16, startRow = (y - r) >> 16;
     const std::int64_t size = 2 * ((r + 0xFFFF) >> 16) + 1;
-    const std::int64_t left = std::max<std::int64_t>(startColumn, clip.x0);
-    const std::int64_t right = std::min<std::int64_t>(startColumn + size - 1, clip.x1);
-    const std::int64_t top = std::max<std::int64_t>(startRow, clip.y0);
-    const std::int64_t bottom = std::min<std::int64_t>(startRow + size - 1, clip.y1);
+    // Within the clip and the bitmap: the rows are written without further checks.
+    const std::int64_t left = std::max<std::int64_t>({startColumn, clip.x0, 0});
+    const std::int64_t right =
+        std::min<std::int64_t>({startColumn + size - 1, clip.x1, std::int64_t{width} - 1});
+    const std::int64_t top = std::max<std::int64_t>({startRow, clip.y0, 0});
+    const std::int64_t bottom =
+        std::min<std::int64_t>({startRow + size - 1, clip.y1, std::int64_t{height} - 1});
     if (left > right || top > bottom)
         return;
     const std::int64_t clippedWidth = right - left + 1;
     const std::int64_t leftCut = left - startColumn;
     const bool softer = aa && (flags & 0x20000) != 0;
-    // F: the distance from the disc's edge, (r^2 - dx^2 - dy^2) / 2r in 16.16.
-    auto edgeDistance = [&](std::int64_t i, std::int64_t j) {
-        const std::int64_t ex = std::int64_t{x} - (i << 16), ey = std::int64_t{y} - (j << 16);
-        std::int64_t f = ((r * r - ex * ex - ey * ey) / (2 * r));
-        return softer ? f / 2 : f;
-    };
+    // F: the distance from the disc's edge, (r^2 - dx^2 - dy^2) / 2r in 16.16 (halved when
+    // softer). The tests against F are made on the numerator, so only the anti-aliased rim
+    // divides: with D = 2r (4r when softer), F >= t exactly when the numerator is at least
+    // t x D, and F <= 0 exactly when it is below D.
+    const std::int64_t twoR = 2 * r;
+    const std::int64_t halving = softer ? 2 : 1;
+    const std::int64_t solidFrom = halving * (aa ? One : 0x8001) * twoR; // F >= One, F > 0.5
+    const std::int64_t emptyBelow = halving * twoR;                      // F <= 0
+    const std::int64_t r2 = r * r;
     for (std::int64_t j = top; j <= bottom; ++j) {
+        const std::int64_t ey = std::int64_t{y} - (j << 16);
+        const std::int64_t rowPart = r2 - ey * ey;
+        std::uint16_t* const row = Row(static_cast<std::int32_t>(j));
+        const std::uint16_t c = plot.colour;
         std::int64_t k = 0;
         bool solidDone = false;
         while (k < clippedWidth) {
             const std::int64_t i = left + k;
-            const std::int64_t f = edgeDistance(i, j);
-            const bool startsRun = aa ? f >= One : f > 0x8000;
-            if (startsRun && !solidDone) {
+            const std::int64_t ex = std::int64_t{x} - (i << 16);
+            const std::int64_t n = rowPart - ex * ex;
+            if (n >= solidFrom && !solidDone) {
                 const std::int64_t run = clippedWidth - 2 * k - leftCut - 1;
                 if (run <= 1) {
-                    plot.Store(i, j);
+                    row[i] = c;
                     ++k;
                 } else {
                     const std::int64_t end = std::min(k + run, clippedWidth);
-                    for (; k < end; ++k)
-                        plot.Store(left + k, j);
+                    std::fill(row + left + k, row + left + end, c);
+                    k = end;
                 }
                 solidDone = true;
                 continue;
             }
             if (aa) {
-                if (f <= 0) {
+                if (n < emptyBelow) {
                     if (solidDone)
                         break;
-                } else if (f < One) {
-                    plot.Blend(i, j, static_cast<std::uint32_t>((f >> 8) & 0xFF));
+                } else if (n < halving * One * twoR) {
+                    const std::int64_t f = softer ? n / twoR / 2 : n / twoR;
+                    row[i] = eGML_Blend565(row[i], c, static_cast<std::uint32_t>((f >> 8) & 0xFF));
                 } else {
-                    plot.Store(i, j);
+                    row[i] = c;
                 }
-            } else if (f > 0x8000) {
-                plot.Store(i, j);
+            } else if (n >= solidFrom) {
+                row[i] = c;
             }
             ++k;
         }
