@@ -9,10 +9,8 @@
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -52,17 +50,8 @@ std::string GoldenPath(const char* name) {
 // The picture as RGB565 (the tool writes the 16-bit frame's colours, so nothing is lost).
 bool ReadPicture(const std::string& path, int& width, int& height,
                  std::vector<std::uint16_t>& pixels) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
+    std::vector<std::uint8_t> rgb;
+    const bool ok = test_support::ReadPng(path, width, height, rgb);
     pixels.clear();
     for (std::size_t i = 0; ok && i + 2 < rgb.size(); i += 3)
         pixels.push_back(static_cast<std::uint16_t>(((rgb[i] >> 3) << 11) |

@@ -31,6 +31,8 @@ bool WritePng(const std::string& path, int width, int height,
     return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
 }
 
+} // namespace
+
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -45,8 +47,6 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::
     png_image_free(&image);
     return ok;
 }
-
-} // namespace
 
 ::testing::AssertionResult MatchesGolden(const std::string& path, int width, int height,
                                          const std::function<std::uint16_t(int, int)>& pixel,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -17,5 +18,8 @@ namespace test_support {
 ::testing::AssertionResult MatchesGolden(const std::string& path, int width, int height,
                                          const std::function<std::uint16_t(int, int)>& pixel,
                                          int tolerance = 8, int allowedMismatches = 0);
+
+// Reads a PNG file as 8-bit RGB rows; false when it cannot be read.
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb);
 
 } // namespace test_support

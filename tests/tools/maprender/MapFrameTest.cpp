@@ -11,15 +11,14 @@
 #include "maprender/MapSetDrawer.h"
 #include "navlib/geometry/CoordinateConversions.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
+#include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
 #include "tools/writers/maprender/FixtureStyles.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,21 +97,6 @@ std::uint16_t To565(COLORREF c) {
                                       (GetBValue(c) >> 3));
 }
 
-bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
-}
-
 MapFrame::View TownView() {
     MapFrame::View view;
     view.centre = GeoPointF{13.43f, 52.506f};
@@ -141,7 +125,7 @@ TEST(MapFrameTest, FlatDayFrameIsDrawnAtTheViewsScaleAndWrittenAsPng) {
     ASSERT_TRUE(frame.WritePng(path, error)) << error;
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb;
-    ASSERT_TRUE(ReadPng(path, width, height, rgb));
+    ASSERT_TRUE(test_support::ReadPng(path, width, height, rgb));
     ASSERT_EQ(width, 48);
     ASSERT_EQ(height, 32);
     for (const auto& [x, y] : {std::pair{3, 3}, std::pair{40, 16}, std::pair{47, 31}}) {
