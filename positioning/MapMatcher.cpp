@@ -4,8 +4,8 @@
 #include "positioning/RoadObjectSource.h"
 
 MapMatcher::MapMatcher(RoadObjectSource* roads, RoutingGraph* graph)
-    : roads_(roads), paths_(graph, roads, frame_), mapArea_(frame_, roads, paths_),
-      routeArea_(frame_), interpolator_(mapArea_, routeArea_, frame_),
+    : paths_(graph, roads, frame_), mapArea_(frame_, roads, paths_), routeArea_(frame_),
+      interpolator_(mapArea_, routeArea_, frame_),
       chooser_(history_, mapArea_, routeArea_, paths_, interpolator_, frame_, settings_) {
     if (graph != nullptr) {
         settings_.areaSize = kAreaWithGraph;

@@ -80,7 +80,6 @@ public:
 
 private:
     MatcherSettings settings_;
-    RoadObjectSource* roads_;
     MetricFrame frame_;
     PositionHistory history_;
     PathContinuation paths_;

@@ -49,10 +49,9 @@ void SearchStores::Reset(const RoutingGraph& graph) {
     }
 }
 
-SearchEnds::SearchEnds(RoutingGraph& graph, const LinkCost& cost, float distanceWeight,
-                       SearchStores& stores, std::uint32_t linkMode, bool startFlag)
-    : graph_(graph), cost_(cost), w_(distanceWeight), stores_(stores), mode_(linkMode),
-      startFlag_(startFlag) {}
+SearchEnds::SearchEnds(RoutingGraph& graph, const LinkCost& cost, SearchStores& stores,
+                       std::uint32_t linkMode, bool startFlag)
+    : graph_(graph), cost_(cost), stores_(stores), mode_(linkMode), startFlag_(startFlag) {}
 
 SearchOutcome SearchEnds::EndLinkRefusal(std::uint32_t costClass, bool isStart) {
     const std::uint32_t roadClass = costClass & 31;

@@ -56,8 +56,8 @@ public:
         std::uint32_t costClass = 0;
     };
 
-    SearchEnds(RoutingGraph& graph, const LinkCost& cost, float distanceWeight,
-               SearchStores& stores, std::uint32_t linkMode, bool startFlag);
+    SearchEnds(RoutingGraph& graph, const LinkCost& cost, SearchStores& stores,
+               std::uint32_t linkMode, bool startFlag);
 
     // Seeds the forward search from the start (on the tables of SearchStores::ResetForward).
     SearchOutcome SeedForward(Crossing& startCrossing, const RoutePointCandidate& start,
@@ -123,7 +123,6 @@ private:
 
     RoutingGraph& graph_;
     const LinkCost& cost_;
-    float w_;
     SearchStores& stores_;
     std::uint32_t mode_;
     bool startFlag_;

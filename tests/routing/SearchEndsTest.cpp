@@ -48,7 +48,7 @@ struct Search {
     explicit Search(const EndRoad& end, bool startFlag = false)
         : fixture(Network(end)), cost(parameters, true) {
         stores.Reset(fixture.graph);
-        ends = std::make_unique<SearchEnds>(fixture.graph, cost, 0.0f, stores, 1, startFlag);
+        ends = std::make_unique<SearchEnds>(fixture.graph, cost, stores, 1, startFlag);
     }
     CrossingMark* Mark(int crossing) {
         return stores.tables[0].Lookup(fixture.files.numbers.at(static_cast<size_t>(crossing)));
@@ -307,7 +307,7 @@ TEST(SearchEndsTest, EndAreasReachTheFirstCrossingWithAnOrdinaryRoad) {
     LinkCost cost(parameters, false);
     SearchStores stores;
     stores.Reset(fixture.graph);
-    SearchEnds ends(fixture.graph, cost, 0.0f, stores, 1, false);
+    SearchEnds ends(fixture.graph, cost, stores, 1, false);
 
     CrossingPtr x[4] = {fixture.Open(0), fixture.Open(1), fixture.Open(2), fixture.Open(3)};
     EXPECT_TRUE(ends.DirectionsDiffer(*x[0], 2));
@@ -365,7 +365,7 @@ TEST(SearchEndsTest, TheNearReferenceIsTheStartsCounterpartInTheTopSection) {
     RoutingParameters parameters;
     LinkCost cost(parameters, true);
     auto stores = std::make_unique<SearchStores>();
-    SearchEnds ends(graph, cost, 0.0f, *stores, 1, false);
+    SearchEnds ends(graph, cost, *stores, 1, false);
     auto linkBetween = [&](int from, int to) {
         CrossingPtr at = graph.OpenCrossing(grid.Ref(from));
         for (LinkIteratorPtr it = graph.OpenAllLinks(*at, 0, 0); it && it->IsValid(); it->Next()) {
@@ -432,7 +432,7 @@ TEST(SearchEndsTest, TheForwardSeedingStartsOnFreshTablesBelowTheTopSection) {
     RoutingParameters parameters;
     LinkCost cost(parameters, true);
     auto stores = std::make_unique<SearchStores>();
-    SearchEnds ends(graph, cost, 0.0f, *stores, 1, false);
+    SearchEnds ends(graph, cost, *stores, 1, false);
 
     // Backward marks of crossing 40 in both sections, and an entry left in every queue.
     auto markAll = [&] {
