@@ -6,6 +6,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/detail/DevicePath.h"
 #include "platform/files/detail/HostErrors.h"
+#include "platform/kernel/detail/DeviceClock.h"
 #include "platform/kernel/detail/HandleTable.h"
 
 #include <sys/stat.h>
@@ -28,9 +29,11 @@ public:
 // Windows' epoch is 1601, the host's 1970: 11644473600 s apart, in 100 ns units.
 constexpr ULONGLONG kEpochDifference = 116444736000000000ULL;
 
-FILETIME ToFileTime(const struct timespec& time) {
+// File times follow the device clock, as the device stamps its files with its own time.
+FILETIME ToFileTime(const struct timespec& time, LONGLONG clockOffset) {
     ULONGLONG ticks = kEpochDifference + static_cast<ULONGLONG>(time.tv_sec) * 10000000ULL +
-                      static_cast<ULONGLONG>(time.tv_nsec) / 100;
+                      static_cast<ULONGLONG>(time.tv_nsec) / 100 +
+                      static_cast<ULONGLONG>(clockOffset);
     return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
@@ -81,9 +84,10 @@ bool MakeEntry(const std::string& hostPath, const std::wstring& name, WIN32_FIND
         S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if (!(info.st_mode & S_IWUSR))
         data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
-    data.ftCreationTime = ToFileTime(info.st_ctim);
-    data.ftLastAccessTime = ToFileTime(info.st_atim);
-    data.ftLastWriteTime = ToFileTime(info.st_mtim);
+    const LONGLONG clockOffset = platform::DeviceClockOffset();
+    data.ftCreationTime = ToFileTime(info.st_ctim, clockOffset);
+    data.ftLastAccessTime = ToFileTime(info.st_atim, clockOffset);
+    data.ftLastWriteTime = ToFileTime(info.st_mtim, clockOffset);
     if (!S_ISDIR(info.st_mode)) {
         auto size = static_cast<ULONGLONG>(info.st_size);
         data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
