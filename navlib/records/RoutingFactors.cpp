@@ -21,6 +21,7 @@ bool RoutingFactors::fromText(const std::wstring& text) {
         factors[count++] = static_cast<float>(std::wcstod(field.c_str(), nullptr));
     }
     if (count < kFactorCount) {
+        valid = 0;
         return false;
     }
     valid = 1;

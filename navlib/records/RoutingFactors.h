@@ -12,7 +12,8 @@ public:
     RoutingFactors(); // every factor 1.0, valid 0
 
     // Reads the factors in order; empty fields are skipped. True, with valid set to 1, only
-    // when all nineteen were present; the factors read before a shortfall stay stored.
+    // when all nineteen were present; otherwise valid is cleared and the factors read before
+    // the shortfall stay stored.
     bool fromText(const std::wstring& text);
     // The shortest decimal form of each factor that reads back exactly, "1.0" style.
     std::wstring toText() const;

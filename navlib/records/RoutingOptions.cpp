@@ -2,6 +2,7 @@
 
 #include "navlib/records/detail/SplitFields.h"
 
+#include <algorithm>
 #include <cwchar>
 
 RoutingOptions::RoutingOptions() : valid(0), speedsA{}, speedsB{}, profileFlag(1) {}
@@ -25,13 +26,22 @@ std::int32_t ReadInteger(const std::wstring& field) {
 
 bool RoutingOptions::fromText(const std::wstring& text) {
     const std::vector<std::wstring> fields = navrecords_detail::SplitFields(text);
-    if (fields.size() < static_cast<std::size_t>(kFieldCount)) {
-        return false;
+    // The numbers present are taken in order even when some are missing: a short text
+    // read over a valid record leaves it invalid with its leading fields replaced.
+    const std::size_t numbers = std::min(fields.size(), static_cast<std::size_t>(kFieldCount));
+    for (std::size_t i = 0; i < numbers; ++i) {
+        const std::int32_t value = ReadInteger(fields[i]);
+        if (i == 0) {
+            profileFlag = value;
+        } else if (i <= static_cast<std::size_t>(kSpeedCount)) {
+            speedsA[i - 1] = value;
+        } else {
+            speedsB[i - 1 - kSpeedCount] = value;
+        }
     }
-    profileFlag = ReadInteger(fields[0]);
-    for (int i = 0; i < kSpeedCount; ++i) {
-        speedsA[i] = ReadInteger(fields[1 + i]);
-        speedsB[i] = ReadInteger(fields[1 + kSpeedCount + i]);
+    if (numbers < static_cast<std::size_t>(kFieldCount)) {
+        valid = 0;
+        return false;
     }
     if (fields.size() > static_cast<std::size_t>(kFieldCount)) {
         name = fields[kFieldCount];

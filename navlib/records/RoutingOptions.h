@@ -13,8 +13,9 @@ public:
     RoutingOptions();
 
     // Reads the text form: empty fields are skipped, each number is read as a decimal integer
-    // up to its first non-digit. Fails, leaving valid 0, with fewer than 17 numbers; an 18th
-    // field becomes the name, otherwise the name is cleared.
+    // up to its first non-digit. With fewer than 17 numbers it fails, clearing valid and
+    // keeping the numbers read so far; an 18th field becomes the name, otherwise the name is
+    // cleared.
     bool fromText(const std::wstring& text);
     // The 17 numbers; a record with a name gets it as the 18th field, so that fromText reads
     // back what was written.
