@@ -2,7 +2,8 @@
 
 AutomodeSection::AutomodeSection() : PreferenceSection(L"automode") {}
 
-AutomodeSection::AutomodeSection(const AutomodeSection& other) : PreferenceSection(other.GetSectionName()) {
+AutomodeSection::AutomodeSection(const AutomodeSection& other)
+    : PreferenceSection(other.GetSectionName()) {
     Assign(other);
 }
 

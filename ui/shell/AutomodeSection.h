@@ -17,7 +17,7 @@ public:
 
     int autoZoom2d = 1; // 0 highzoom, 1 medzoom, 2 lowzoom, 3 off
     int autoZoom3d = 1; // 3 off, any other value on
-    int mode = 1; // 0 2D, 1 3D
+    int mode = 1;       // 0 2D, 1 3D
     bool north2d = false;
     std::wstring lowZoom = L"0-0.1,20-0.3,65-0.8,90-1.5,120-2.3";
     std::wstring medZoom = L"0-0.2,20-0.4,65-1,90-2,120-4";

@@ -20,9 +20,9 @@ public:
     bool darkenAtNight = false;
     bool darken = false;
     std::wstring lastSkin = L"Default";
-    int brightnessDay = 8;   // backlight level 1..8
-    int brightnessNight = 1; // backlight level 1..8
-    int sense = 2;           // 1, 2 or 3: dark below an ambient light of 3, 5 or 7
+    int brightnessDay = 8;    // backlight level 1..8
+    int brightnessNight = 1;  // backlight level 1..8
+    int sense = 2;            // 1, 2 or 3: dark below an ambient light of 3, 5 or 7
     int changeBrightness = 0; // 0 day level, 1 night level, 2 follow the light sensor
     int changeMapStyle = 0;   // 0 day style, 1 night style, 2 follow the light sensor
     // Not stored: the backlight level found when the document was created, restored when it

@@ -60,9 +60,8 @@ bool GpsSection::IsEqual(const GpsSection& other) const {
     const GpsPortSettings& a = portSettings;
     const GpsPortSettings& b = other.portSettings;
     return a.receiverType == b.receiverType && a.portNumber == b.portNumber &&
-           a.extTmcPort == b.extTmcPort && a.baudRate == b.baudRate &&
-           a.usePrefix == b.usePrefix && SamePrefix(a.prefix, b.prefix) &&
-           receiverStatus == other.receiverStatus;
+           a.extTmcPort == b.extTmcPort && a.baudRate == b.baudRate && a.usePrefix == b.usePrefix &&
+           SamePrefix(a.prefix, b.prefix) && receiverStatus == other.receiverStatus;
 }
 
 bool GpsSection::ApplyChanged(const GpsSection& edited) {

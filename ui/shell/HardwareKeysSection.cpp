@@ -1,12 +1,13 @@
 #include "ui/shell/HardwareKeysSection.h"
 
 HardwareKeysSection::HardwareKeysSection()
-    : PreferenceSection(L"HardwareKeys"),
-      codes{{L"Up", 0x26},          {L"Down", 0x28},    {L"Left", 0x25},
-            {L"Right", 0x27},       {L"Return", 0x0D},  {L"Back", 0xC3},
-            {L"ZoomIn", 0xC1},      {L"ZoomOut", 0xC2}, {L"Settings", 0xC5},
-            {L"Destination", 0xC4}, {L"Quieter", 0x76}, {L"Louder", 0x75},
-            {L"Info", 0xC6},        {L"Mute", 0x79}} {}
+    : PreferenceSection(L"HardwareKeys"), codes{{L"Up", 0x26},       {L"Down", 0x28},
+                                                {L"Left", 0x25},     {L"Right", 0x27},
+                                                {L"Return", 0x0D},   {L"Back", 0xC3},
+                                                {L"ZoomIn", 0xC1},   {L"ZoomOut", 0xC2},
+                                                {L"Settings", 0xC5}, {L"Destination", 0xC4},
+                                                {L"Quieter", 0x76},  {L"Louder", 0x75},
+                                                {L"Info", 0xC6},     {L"Mute", 0x79}} {}
 
 void HardwareKeysSection::Load() {
     for (auto& [name, code] : codes) {

@@ -17,9 +17,14 @@ struct Profile {
 };
 
 const Profile kProfiles[PreferenceFactorsSection::kProfileCount] = {
-    {L"slow", kOnes},         {L"standard", kOnes},          {L"fast", kOnes},
-    {L"motorcycle", kOnes},   {L"truck", kOnes},             {L"bicycle", kNonMotorised},
-    {L"bicycleroad", kBicycleRoad}, {L"walk", kNonMotorised},
+    {L"slow", kOnes},
+    {L"standard", kOnes},
+    {L"fast", kOnes},
+    {L"motorcycle", kOnes},
+    {L"truck", kOnes},
+    {L"bicycle", kNonMotorised},
+    {L"bicycleroad", kBicycleRoad},
+    {L"walk", kNonMotorised},
 };
 
 constexpr int kStandardEntry = 1;
@@ -51,7 +56,7 @@ bool PreferenceFactorsSection::ApplyChanged(const PreferenceFactorsSection& edit
 }
 
 RoutingFactors PreferenceFactorsSection::GetFactorTable() const {
-    const int index = selectedIndex < 0 || selectedIndex >= kTableCount ? kStandardEntry
-                                                                        : selectedIndex;
+    const int index =
+        selectedIndex < 0 || selectedIndex >= kTableCount ? kStandardEntry : selectedIndex;
     return usFlag ? us[index] : metric[index];
 }

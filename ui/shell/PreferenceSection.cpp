@@ -3,8 +3,7 @@
 #include "framework/config/CProfileManager.h"
 #include "framework/config/ProfileErrors.h"
 
-PreferenceSection::PreferenceSection(const std::wstring& sectionName)
-    : sectionName_(sectionName) {}
+PreferenceSection::PreferenceSection(const std::wstring& sectionName) : sectionName_(sectionName) {}
 
 PreferenceSection::~PreferenceSection() {
     Release();

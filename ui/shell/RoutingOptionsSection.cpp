@@ -81,8 +81,8 @@ bool RoutingOptionsSection::ApplyChanged(const RoutingOptionsSection& edited) {
     SetSectionName(kSection);
     bool changed = false;
     changed |= Apply(L"RouteType", routeType, edited.routeType);
-    changed |= Apply(L"Speedprofile", speedProfiles.selectedIndex,
-                     edited.speedProfiles.selectedIndex);
+    changed |=
+        Apply(L"Speedprofile", speedProfiles.selectedIndex, edited.speedProfiles.selectedIndex);
     changed |= Apply(L"Preference", factors.selectedIndex, edited.factors.selectedIndex);
     changed |= Apply(L"HighwayPref", highwayPref, edited.highwayPref);
     changed |= Apply(L"TollroadPref", tollroadPref, edited.tollroadPref);

@@ -38,8 +38,9 @@ constexpr long kFieldLimits[kDateFields] = {30827, 12, 6, 31, 23, 59, 59, 999};
 TimeZoneSection::TimeZoneSection() : PreferenceSection(L"TimeZone") {}
 
 std::wstring TimeZoneSection::DateToText(const SYSTEMTIME& date) {
-    const WORD fields[kDateFields] = {date.wYear, date.wMonth,  date.wDayOfWeek, date.wDay,
-                                      date.wHour, date.wMinute, date.wSecond,    date.wMilliseconds};
+    const WORD fields[kDateFields] = {date.wYear,   date.wMonth,       date.wDayOfWeek,
+                                      date.wDay,    date.wHour,        date.wMinute,
+                                      date.wSecond, date.wMilliseconds};
     std::wstring text;
     for (int i = 0; i < kDateFields; ++i) {
         if (i > 0)

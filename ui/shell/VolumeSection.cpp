@@ -2,7 +2,8 @@
 
 VolumeSection::VolumeSection() : PreferenceSection(L"volume") {}
 
-VolumeSection::VolumeSection(const VolumeSection& other) : PreferenceSection(other.GetSectionName()) {
+VolumeSection::VolumeSection(const VolumeSection& other)
+    : PreferenceSection(other.GetSectionName()) {
     Assign(other);
 }
 
