@@ -75,7 +75,8 @@ bool MatchesPattern(const std::wstring& name, const std::wstring& pattern) {
     return false;
 }
 
-bool MakeEntry(const std::string& hostPath, const std::wstring& name, WIN32_FIND_DATAW& data) {
+bool MakeEntry(const std::string& hostPath, const std::wstring& name, LONGLONG clockOffset,
+               WIN32_FIND_DATAW& data) {
     struct stat info {};
     if (::stat(hostPath.c_str(), &info) != 0 || name.size() >= MAX_PATH)
         return false;
@@ -84,7 +85,6 @@ bool MakeEntry(const std::string& hostPath, const std::wstring& name, WIN32_FIND
         S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if (!(info.st_mode & S_IWUSR))
         data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
-    const LONGLONG clockOffset = platform::DeviceClockOffset();
     data.ftCreationTime = ToFileTime(info.st_ctim, clockOffset);
     data.ftLastAccessTime = ToFileTime(info.st_atim, clockOffset);
     data.ftLastWriteTime = ToFileTime(info.st_mtim, clockOffset);
@@ -115,6 +115,7 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
     while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
         path.pop_back();
     auto search = std::make_shared<FindSearch>();
+    const LONGLONG clockOffset = platform::DeviceClockOffset();
     size_t cut = path.find_last_of(L"\\/");
     std::wstring last = cut == std::wstring::npos ? path : path.substr(cut + 1);
 
@@ -131,7 +132,8 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
              it.increment(error)) {
             std::wstring name = platform::Utf8ToWide(it->path().filename().string());
             WIN32_FIND_DATAW data;
-            if (MatchesPattern(name, last) && MakeEntry(it->path().string(), name, data))
+            if (MatchesPattern(name, last) &&
+                MakeEntry(it->path().string(), name, clockOffset, data))
                 search->entries.push_back(data);
         }
         std::sort(search->entries.begin(), search->entries.end(),
@@ -144,7 +146,7 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
         if (!resolved.isRoot && resolved.parentExists) {
             std::wstring stored = platform::Utf8ToWide(fs::path(resolved.host).filename().string());
             WIN32_FIND_DATAW data;
-            if (MakeEntry(resolved.host, stored, data))
+            if (MakeEntry(resolved.host, stored, clockOffset, data))
                 search->entries.push_back(data);
         } else if (!resolved.parentExists) {
             SetLastError(ERROR_PATH_NOT_FOUND);

@@ -19,6 +19,8 @@ namespace {
 // daylightname=<UTF-8>
 constexpr wchar_t kClockFile[] = L"\\DeviceClock.txt";
 constexpr size_t kNameLength = 32; // characters of a zone name with its terminator
+// FILETIME units: about 9500 years, more than the span from 1601 to 30827.
+constexpr long long kOffsetLimit = 3000000000000000000LL;
 
 struct ClockState {
     LONGLONG offset = 0;
@@ -40,17 +42,15 @@ void CopyName(WCHAR (&target)[kNameLength], const std::wstring& name) {
 bool ParseZone(const std::string& text, TIME_ZONE_INFORMATION& zone) {
     long bias = 0, standardBias = 0, daylightBias = 0;
     unsigned s[8], d[8];
-    const int read = std::sscanf(text.c_str(),
-                                 "%ld|%ld|%ld|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u",
-                                 &bias, &standardBias, &daylightBias, &s[0], &s[1], &s[2], &s[3],
-                                 &s[4], &s[5], &s[6], &s[7], &d[0], &d[1], &d[2], &d[3], &d[4],
-                                 &d[5], &d[6], &d[7]);
+    const int read =
+        std::sscanf(text.c_str(), "%ld|%ld|%ld|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u|%u",
+                    &bias, &standardBias, &daylightBias, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5],
+                    &s[6], &s[7], &d[0], &d[1], &d[2], &d[3], &d[4], &d[5], &d[6], &d[7]);
     if (read != 19)
         return false;
-    auto date = [](const unsigned (&f)[8]) {
-        return SYSTEMTIME{static_cast<WORD>(f[0]), static_cast<WORD>(f[1]),
-                          static_cast<WORD>(f[2]), static_cast<WORD>(f[3]),
-                          static_cast<WORD>(f[4]), static_cast<WORD>(f[5]),
+    auto date = [](const unsigned(&f)[8]) {
+        return SYSTEMTIME{static_cast<WORD>(f[0]), static_cast<WORD>(f[1]), static_cast<WORD>(f[2]),
+                          static_cast<WORD>(f[3]), static_cast<WORD>(f[4]), static_cast<WORD>(f[5]),
                           static_cast<WORD>(f[6]), static_cast<WORD>(f[7])};
     };
     zone.Bias = static_cast<LONG>(bias);
@@ -74,7 +74,9 @@ ClockState Parse(const std::string& text) {
         const std::string key = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
         long long offset = 0;
-        if (key == "offset" && std::sscanf(value.c_str(), "%lld", &offset) == 1)
+        // A damaged value beyond any date a SYSTEMTIME can hold is left out.
+        if (key == "offset" && std::sscanf(value.c_str(), "%lld", &offset) == 1 &&
+            offset > -kOffsetLimit && offset < kOffsetLimit)
             parsed.offset = offset;
         else if (key == "zone")
             parsed.hasZone = ParseZone(value, parsed.zone);
@@ -91,8 +93,8 @@ ClockState Parse(const std::string& text) {
 }
 
 void AppendDate(std::string& text, const SYSTEMTIME& t) {
-    for (WORD field : {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond,
-                       t.wMilliseconds})
+    for (WORD field :
+         {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds})
         text += "|" + std::to_string(field);
 }
 

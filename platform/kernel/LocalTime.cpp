@@ -119,7 +119,9 @@ DWORD ZoneIdAt(const TIME_ZONE_INFORMATION& zone, LONGLONG utc) {
     if (zone.StandardDate.wMonth == 0 || zone.DaylightDate.wMonth == 0)
         return TIME_ZONE_ID_UNKNOWN;
     SYSTEMTIME standardLocal;
-    const FILETIME shifted = FromTicks(utc - (zone.Bias + zone.StandardBias) * kTicksPerMinute);
+    const LONGLONG standardBias = static_cast<LONGLONG>(zone.Bias) + zone.StandardBias;
+    const LONGLONG daylightBias = static_cast<LONGLONG>(zone.Bias) + zone.DaylightBias;
+    const FILETIME shifted = FromTicks(utc - standardBias * kTicksPerMinute);
     if (!FileTimeToSystemTime(&shifted, &standardLocal))
         return TIME_ZONE_ID_STANDARD;
     LONGLONG start = 0, end = 0;
@@ -128,17 +130,18 @@ DWORD ZoneIdAt(const TIME_ZONE_INFORMATION& zone, LONGLONG utc) {
         return TIME_ZONE_ID_STANDARD;
     // The change to daylight time is given in standard time, the change back in daylight
     // time.
-    start += (zone.Bias + zone.StandardBias) * kTicksPerMinute;
-    end += (zone.Bias + zone.DaylightBias) * kTicksPerMinute;
+    start += standardBias * kTicksPerMinute;
+    end += daylightBias * kTicksPerMinute;
     const bool daylight = start < end ? utc >= start && utc < end : utc >= start || utc < end;
     return daylight ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
 }
 
-LONG BiasOf(const TIME_ZONE_INFORMATION& zone, DWORD id) {
+// In minutes, wide enough for any two biases a caller may set.
+LONGLONG BiasOf(const TIME_ZONE_INFORMATION& zone, DWORD id) {
     if (id == TIME_ZONE_ID_DAYLIGHT)
-        return zone.Bias + zone.DaylightBias;
+        return static_cast<LONGLONG>(zone.Bias) + zone.DaylightBias;
     if (id == TIME_ZONE_ID_STANDARD)
-        return zone.Bias + zone.StandardBias;
+        return static_cast<LONGLONG>(zone.Bias) + zone.StandardBias;
     return zone.Bias;
 }
 

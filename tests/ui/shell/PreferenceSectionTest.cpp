@@ -4,12 +4,12 @@
 #include "framework/config/ProfileErrors.h"
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/IErrorInfo.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "ui/shell/DisplaySection.h"
 #include "ui/shell/MapviewSection.h"
 #include "ui/shell/RoutingOptionsSection.h"
 #include "ui/shell/StrVanSection.h"
 #include "ui/shell/VolumeSection.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

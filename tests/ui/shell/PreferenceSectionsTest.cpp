@@ -1,4 +1,5 @@
 #include "framework/config/CProfileManager.h"
+#include "tests/support/platform/TempDeviceRoot.h"
 #include "ui/shell/CStandardT9ValuesSection.h"
 #include "ui/shell/GpsSection.h"
 #include "ui/shell/HardwareKeysSection.h"
@@ -8,7 +9,6 @@
 #include "ui/shell/TimeZoneSection.h"
 #include "ui/shell/TmcSection.h"
 #include "ui/shell/VolumeSection.h"
-#include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,7 @@ constexpr char kGolden[] = "; edge values\r\n"
                            "[GermanT9Values]\r\n"
                            "ONE=*0\r\n";
 
-template <typename Section>
-void LoadFrom(Section& section, const wchar_t* name) {
+template <typename Section> void LoadFrom(Section& section, const wchar_t* name) {
     if (name != nullptr)
         section.SetSectionName(name);
     section.SetFile(kPrefs);

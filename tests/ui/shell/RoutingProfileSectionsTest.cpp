@@ -89,8 +89,7 @@ TEST_F(RoutingProfileSectionsTest, TextFormsAndTables) {
          L"0 0.5 0.25 2"},
         {"[speedprofile] standard with 9 numbers: invalid, the second group as built (0)",
          [] {
-             auto section =
-                 Loaded("[speedprofile]\r\nstandard=1|100|40|30|25|20|15|10|8\r\n");
+             auto section = Loaded("[speedprofile]\r\nstandard=1|100|40|30|25|20|15|10|8\r\n");
              return Groups(section->speedProfiles.metric[1]) + L" / " +
                     Groups(section->speedProfiles.us[1]);
          },
@@ -107,8 +106,7 @@ TEST_F(RoutingProfileSectionsTest, TextFormsAndTables) {
          L"Rapid, , text 325, text 329"},
         {"Speedprofile=17 gives the standard table",
          [] {
-             auto section =
-                 Loaded("[RoutingOptions]\r\nSpeedprofile=17\r\n");
+             auto section = Loaded("[RoutingOptions]\r\nSpeedprofile=17\r\n");
              return std::to_wstring(section->speedProfiles.selectedIndex) + L" " +
                     Groups(section->speedProfiles.GetProfileTable());
          },
@@ -143,15 +141,13 @@ TEST_F(RoutingProfileSectionsTest, TextFormsAndTables) {
          L"1 0.5 1 0.5 1 1"},
         {"HighwayPref 1.0 overrides nothing",
          [] {
-             auto section =
-                 Loaded("[RoutingOptions]\r\nHighwayPref=1.0\r\nPreference=5\r\n");
+             auto section = Loaded("[RoutingOptions]\r\nHighwayPref=1.0\r\nPreference=5\r\n");
              return Factors(section->GetRoutingParameters(), {0, 1, 8, 16, 17});
          },
          L"1 0 0.1 0 1 1"},
         {"ferry and toll road below 1.0 override 16 and 17",
          [] {
-             auto section =
-                 Loaded("[RoutingOptions]\r\nFerryPref=0\r\nTollroadPref=0.25\r\n");
+             auto section = Loaded("[RoutingOptions]\r\nFerryPref=0\r\nTollroadPref=0.25\r\n");
              return Factors(section->GetRoutingParameters(), {0, 16, 17});
          },
          L"1 1 0 0.25"},
