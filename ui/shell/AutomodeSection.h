@@ -1,7 +1,7 @@
 #pragma once
-// [automode]: automatic zoom and the map mode. The zoom tables are handed unchanged
-// to the map control, which parses them: speed-to-scale pairs "%lf-%lf" separated by ",", and
-// the 3D table's steps of five numbers separated by "-".
+// [automode]: automatic zoom and the map mode. The zoom tables are handed unchanged to the
+// map control, which parses them: speed-to-scale pairs "%lf-%lf" separated by ",", and the 3D
+// table's steps of five numbers separated by "-".
 
 #include "ui/shell/PreferenceSection.h"
 

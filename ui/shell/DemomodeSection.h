@@ -1,6 +1,5 @@
 #pragma once
-// [demomode]: whether the demonstration starts by itself after the map view has
-// been idle.
+// [demomode]: whether the demonstration starts by itself after the map view has been idle.
 
 #include "ui/shell/PreferenceSection.h"
 

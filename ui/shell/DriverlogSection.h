@@ -1,6 +1,5 @@
 #pragma once
-// [driverlog]: whether the driving log starts by itself when the settings are
-// applied.
+// [driverlog]: whether the driving log starts by itself when the settings are applied.
 
 #include "ui/shell/PreferenceSection.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// [RouteInfo]: which of distance, travel time and arrival time the route
-// information shows for the whole route ("comp") and for the next destination ("next").
+// [RouteInfo]: which of distance, travel time and arrival time the route information shows
+// for the whole route ("comp") and for the next destination ("next").
 
 #include "ui/shell/PreferenceSection.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// [routing]: whether reaching an intermediate stop recalculates the route to the
-// remaining stops.
+// [routing]: whether reaching an intermediate stop recalculates the route to the remaining
+// stops.
 
 #include "ui/shell/PreferenceSection.h"
 
