@@ -16,8 +16,7 @@
 
 namespace {
 
-template <typename Section>
-void Exercise(const std::wstring& path) {
+template <typename Section> void Exercise(const std::wstring& path) {
     Section section;
     section.SetFile(path);
     section.Load();
