@@ -309,6 +309,7 @@ int main(int argc, char** argv) {
         fuzzseeds::AddTrafficSeeds(corpus);
         fuzzseeds::AddRoutingSeeds(corpus);
         fuzzseeds::AddStreetFileSeeds(corpus);
+        fuzzseeds::AddPreferenceSeeds(corpus);
         for (const auto& [target, count] : corpus.Counts()) {
             std::printf("seeds: %s %d\n", target.c_str(), count);
         }

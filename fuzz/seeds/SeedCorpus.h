@@ -77,5 +77,6 @@ void AddStreetFileSeeds(Corpus& corpus);
 void AddStyleSeeds(Corpus& corpus);
 void AddOverlaySeeds(Corpus& corpus);
 void AddBackgroundLayerSeeds(Corpus& corpus);
+void AddPreferenceSeeds(Corpus& corpus);
 
 } // namespace fuzzseeds
