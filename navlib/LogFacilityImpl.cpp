@@ -171,9 +171,9 @@ bool WriteCells(IStream* stream, std::string_view text) {
             while (!line.empty() && column <= workbook::kMaxColumn) {
                 const std::size_t tab = line.find('\t');
                 const std::string_view cell = line.substr(0, tab);
-                if (!WriteRecord(stream, workbook::LabelRecord(static_cast<std::uint16_t>(row),
-                                                               static_cast<std::uint16_t>(column),
-                                                               cell)))
+                if (!WriteRecord(stream,
+                                 workbook::LabelRecord(static_cast<std::uint16_t>(row),
+                                                       static_cast<std::uint16_t>(column), cell)))
                     return false;
                 ++column;
                 line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
@@ -449,8 +449,8 @@ bool LogFacilityImpl::WriteEntry(EntryKind kind, const std::wstring& comment,
     if (kind == EntryKind::Start) {
         tripUsesMiles_ = useMiles_;
         for (const int index : {kPoints, kComments, kMilage, kPurpose, kCity, kStreet, kDate, kTime,
-                                kDurationSection, kDurationTotal, kDistanceSection,
-                                kDistanceTotal, kAverageSpeed, kMaxSpeed, kLon, kLat})
+                                kDurationSection, kDurationTotal, kDistanceSection, kDistanceTotal,
+                                kAverageSpeed, kMaxSpeed, kLon, kLat})
             column(index, columnNames_[index]);
     }
     text += L'\n';
@@ -506,8 +506,9 @@ bool LogFacilityImpl::WriteEntry(EntryKind kind, const std::wstring& comment,
     column(kDistanceTotal, DecimalComma(totalDistance * perMetre));
     column(kAverageSpeed, DecimalComma(tripUsesMiles_ ? speed * kMilesPerKilometre : speed));
     const std::int32_t shownMax =
-        tripUsesMiles_ ? static_cast<std::int32_t>(static_cast<float>(maxSpeed_) * kMilesPerKilometre)
-                       : maxSpeed_;
+        tripUsesMiles_
+            ? static_cast<std::int32_t>(static_cast<float>(maxSpeed_) * kMilesPerKilometre)
+            : maxSpeed_;
     WideFormat(buffer, 64, L"%d", shownMax);
     column(kMaxSpeed, buffer);
     maxSpeed_ = 0;
@@ -541,8 +542,8 @@ bool LogFacilityImpl::exportToWorkbook(const std::wstring& textLog,
                                 &storage)))
         return false;
     IStream* stream = nullptr;
-    if (FAILED(storage->CreateStream(L"Book", STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                                     &stream))) {
+    if (FAILED(
+            storage->CreateStream(L"Book", STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream))) {
         storage->Release();
         return false;
     }

@@ -35,8 +35,8 @@ public:
     std::wstring roadText;  // a second text of that road
     std::wstring city;
     std::wstring country;
-    bool matched;            // the matched-road values are current
-    std::int32_t countryId;  // as the address search and the targets use it
+    bool matched;           // the matched-road values are current
+    std::int32_t countryId; // as the address search and the targets use it
     std::uint16_t receiverCode1;
     std::int16_t receiverCode2;
     SYSTEMTIME utcDateTime; // as the receiver reported it; day of week and milliseconds 0

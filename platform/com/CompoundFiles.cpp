@@ -129,9 +129,9 @@ private:
             return STG_E_WRITEFAULT;
         const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory_));
         const gsf_off_t size = gsf_output_size(memory_);
-        HANDLE out = CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr,
-                                 replace_ ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr);
+        HANDLE out =
+            CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr,
+                        replace_ ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (out == INVALID_HANDLE_VALUE)
             return StorageErrorOf(GetLastError());
         gsf_off_t done = 0;

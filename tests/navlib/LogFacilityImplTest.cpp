@@ -92,11 +92,25 @@ protected:
 // A trip of 25 hours: the durations print as times of day, distances with decimal commas,
 // steps up to 1.5 m are receiver noise, the City column is named empty.
 TEST_F(LogFacilityImplTest, ATripWritesItsEntriesAsTheTextLog) {
-    std::wstring names[ILogFacility::kColumnNameCount] = {
-        L"Points", L"Start", L"Intermediate point", L"End", L"Comments", L"Milage", L"Purpose",
-        L"", L"Street", L"Date", L"Time", L"Duration (section)", L"Duration (total)",
-        L"Distance (section)", L"Distance (total)", L"Average speed", L"Max. speed", L"Lon",
-        L"Lat"};
+    std::wstring names[ILogFacility::kColumnNameCount] = {L"Points",
+                                                          L"Start",
+                                                          L"Intermediate point",
+                                                          L"End",
+                                                          L"Comments",
+                                                          L"Milage",
+                                                          L"Purpose",
+                                                          L"",
+                                                          L"Street",
+                                                          L"Date",
+                                                          L"Time",
+                                                          L"Duration (section)",
+                                                          L"Duration (total)",
+                                                          L"Distance (section)",
+                                                          L"Distance (total)",
+                                                          L"Average speed",
+                                                          L"Max. speed",
+                                                          L"Lon",
+                                                          L"Lat"};
     ASSERT_TRUE(log_.setColumnNames(names));
     const double start = 0.001;
     const double far = start + 12345.6 * kDegreesPerMetre;
@@ -119,8 +133,8 @@ TEST_F(LogFacilityImplTest, ATripWritesItsEntriesAsTheTextLog) {
     log_.OnGpsStatus(Fix(far, 0, L"High Street", step));
     platform::SetFakeLocalTime(At(28, 9, 0));
     ASSERT_TRUE(log_.exportLog(L"home", L"4723", L""));
-    EXPECT_EQ(events_.Take(), (std::vector<std::string>{"fix", "running", "interrupted",
-                                                         "running", "interrupted"}));
+    EXPECT_EQ(events_.Take(), (std::vector<std::string>{"fix", "running", "interrupted", "running",
+                                                        "interrupted"}));
 
     const std::string expected =
         "Points\tComments\tMilage\tPurpose\tStreet\tDate\tTime\tDuration (section)\t"
