@@ -8,6 +8,7 @@
 #include "platform/user/MessageBox.h"
 #include "updater/Sha256.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,35 +20,42 @@ constexpr std::size_t kMaxPath = 260;
 // The digest file holds the 64 hex digits first (as sha256sum writes it).
 constexpr std::size_t kDigestLength = 64;
 
-// The whole file's digest and its expected value from the digest file; false when either
-// cannot be read.
-bool ReadDigests(HANDLE source, const std::wstring& digestFile, std::string& actual,
-                 std::string& expected) {
+// The expected digest from the digest file, lowercase; empty when it cannot be read.
+std::string ReadExpectedDigest(const std::wstring& digestFile) {
     HANDLE digest = CreateFileW(digestFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (digest == INVALID_HANDLE_VALUE)
-        return false;
+        return {};
     char text[kDigestLength] = {};
     DWORD read = 0;
     const bool got = ReadFile(digest, text, kDigestLength, &read, nullptr) && read == kDigestLength;
     CloseHandle(digest);
     if (!got)
-        return false;
-    expected.assign(text, kDigestLength);
+        return {};
+    std::string expected(text, kDigestLength);
     for (char& c : expected)
         c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
-    Sha256 hash;
-    std::vector<char> buffer(CUpdaterDialog::kChunkSize);
-    for (;;) {
-        DWORD chunk = 0;
-        if (!ReadFile(source, buffer.data(), CUpdaterDialog::kChunkSize, &chunk, nullptr))
-            return false;
-        if (chunk == 0)
-            break;
-        hash.Update(buffer.data(), chunk);
+    return expected;
+}
+
+// The whole program; false with the local error when it cannot be read.
+bool ReadProgram(HANDLE source, std::vector<char>& bytes, DWORD& error) {
+    const DWORD size = GetFileSize(source, nullptr);
+    if (size == INVALID_FILE_SIZE) {
+        error = GetLastError();
+        return false;
     }
-    actual = hash.FinishHex();
-    return SetFilePointer(source, 0, nullptr, FILE_BEGIN) == 0;
+    bytes.resize(size);
+    DWORD done = 0;
+    while (done < size) {
+        DWORD read = 0;
+        if (!ReadFile(source, bytes.data() + done, size - done, &read, nullptr) || read == 0) {
+            error = read == 0 && GetLastError() == 0 ? ERROR_HANDLE_EOF : GetLastError();
+            return false;
+        }
+        done += read;
+    }
+    return true;
 }
 
 } // namespace
@@ -188,8 +196,8 @@ void CUpdaterDialog::ReportError(DWORD code) {
     std::wstring text;
     if (shown != 0) {
         WCHAR message[512] = {};
-        if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, shown,
-                           0, message, 512, nullptr) != 0)
+        if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           shown, 0, message, 512, nullptr) != 0)
             text = message;
     }
     if (text.empty())
@@ -235,62 +243,63 @@ void CUpdaterDialog::Copy() {
         EndDialog(0);
         return;
     }
-    std::string actual;
-    std::string expected;
-    if (!ReadDigests(source, source_ + kDigestSuffix, actual, expected) || actual != expected) {
-        CloseHandle(source);
+    // The program is read once: its digest is checked before anything on the device
+    // changes, and the bytes checked are the bytes copied.
+    std::vector<char> program;
+    DWORD readError = 0;
+    const bool read = ReadProgram(source, program, readError);
+    CloseHandle(source);
+    if (!read) {
         ceRapiUninit_();
-        ReportError(ERROR_INVALID_DATA); // refused before anything on the device changed
+        ReportError(readError);
+        EndDialog(0);
+        return;
+    }
+    Sha256 digest;
+    digest.Update(program.data(), program.size());
+    if (digest.FinishHex() != ReadExpectedDigest(source_ + kDigestSuffix)) {
+        ceRapiUninit_();
+        ReportError(ERROR_INVALID_DATA);
         EndDialog(0);
         return;
     }
 
-    const DWORD size = GetFileSize(source, nullptr);
+    const DWORD size = static_cast<DWORD>(program.size());
     ceSetFileAttributes_(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
     HANDLE target = ceCreateFile_(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-    progress_.SetRange(0, static_cast<short>(size / kChunkSize + 1));
-    progress_.SetStep(1);
-
-    // Ends every unfinished copy the same way: the temporary file goes, the old program stays.
-    const auto fail = [&](DWORD error, bool report) {
-        CloseHandle(source);
-        if (target != INVALID_HANDLE_VALUE)
-            ceCloseHandle_(target);
-        ceDeleteFile_(temporary.c_str());
-        ceRapiUninit_();
-        if (report)
-            ReportError(error);
-        EndDialog(0);
+    // The bar is driven by posted messages: the worker never waits for the dialog's thread.
+    const auto bar = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+        PostMessageW(progress_.GetSafeHwnd(), message, wParam, lParam);
     };
+    bar(PBM_SETRANGE, 0, MAKELONG(0, static_cast<WORD>(size / kChunkSize + 1)));
+    bar(PBM_SETSTEP, 1, 0);
 
-    Sha256 copied;
-    std::vector<char> buffer(kChunkSize);
     const DWORD chunks = (size + kChunkSize - 1) / kChunkSize;
     for (DWORD chunk = 0; chunk < chunks; ++chunk) {
-        DWORD read = 0;
+        const DWORD count = std::min(kChunkSize, size - chunk * kChunkSize);
+        DWORD written = 0;
         DWORD error = 0;
-        if (!ReadFile(source, buffer.data(), kChunkSize, &read, nullptr)) {
-            error = GetLastError();
-        } else {
-            copied.Update(buffer.data(), read);
-            DWORD written = 0;
-            if (!ceWriteFile_(target, buffer.data(), read, &written, nullptr) || written != read)
-                error = ceGetLastError_();
-            if (error == 0 && written != read)
-                error = ERROR_WRITE_FAULT;
-        }
-        progress_.StepIt();
+        if (!ceWriteFile_(target, program.data() + chunk * kChunkSize, count, &written, nullptr))
+            error = ceGetLastError_();
+        else if (written != count)
+            error = ERROR_WRITE_FAULT;
+        bar(PBM_STEPIT, 0, 0);
         if (error != 0 || abort_) {
-            fail(error, error != 0);
+            // The temporary file goes, the old program stays.
+            if (target != INVALID_HANDLE_VALUE)
+                ceCloseHandle_(target);
+            ceDeleteFile_(temporary.c_str());
+            ceRapiUninit_();
+            if (error != 0)
+                ReportError(error);
+            EndDialog(0);
             return;
         }
     }
-    CloseHandle(source);
-    const bool closed = target != INVALID_HANDLE_VALUE && ceCloseHandle_(target);
-    target = INVALID_HANDLE_VALUE;
-    if (!closed || copied.FinishHex() != expected) {
-        const DWORD error = !closed ? ceGetLastError_() : ERROR_INVALID_DATA;
+    if (target == INVALID_HANDLE_VALUE || !ceCloseHandle_(target)) {
+        const DWORD error =
+            target == INVALID_HANDLE_VALUE ? ERROR_INVALID_HANDLE : ceGetLastError_();
         ceDeleteFile_(temporary.c_str());
         ceRapiUninit_();
         ReportError(error);
@@ -347,12 +356,15 @@ bool CUpdaterDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 }
 
 void CUpdaterDialog::OnModalLoopEnded() {
-    // The worker may still send to the progress bar: its messages are served until it ends.
+    // The worker's last messages to the bar and its boxes are served until it has ended;
+    // what it posted before is then handled too.
+    MSG message{};
     while (worker_ != nullptr && WaitForSingleObject(worker_, 10) == WAIT_TIMEOUT) {
-        MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
     }
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
     if (progress_.GetSafeHwnd() != nullptr) {
         finalProgress_ = progress_.GetPos();
         finalMaximum_ = progress_.GetUpper();

@@ -7,11 +7,11 @@
 #include "platform/kernel/Kernel.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -150,8 +150,8 @@ BOOL CeSetFileAttributes(LPCWSTR path, DWORD attributes) {
     return TRUE;
 }
 
-HANDLE CeCreateFile(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD creation,
-                    DWORD, HANDLE) {
+HANDLE CeCreateFile(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD creation, DWORD,
+                    HANDLE) {
     Device& device = TheDevice();
     std::lock_guard<std::mutex> guard(device.lock);
     if (Faulted(device, "CeCreateFile"))

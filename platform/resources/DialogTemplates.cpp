@@ -69,7 +69,8 @@ public:
 
 private:
     void Skip() {
-        while (at_ < line_.size() && (line_[at_] == ' ' || line_[at_] == '\t' || line_[at_] == '\r'))
+        while (at_ < line_.size() &&
+               (line_[at_] == ' ' || line_[at_] == '\t' || line_[at_] == '\r'))
             ++at_;
     }
 

@@ -55,7 +55,8 @@ LONG_PTR Get(HWND window, int slot) {
 }
 
 void SetPosition(HWND window, LONG_PTR position) {
-    const LONG_PTR clamped = std::clamp(position, Get(window, kMinimumSlot), Get(window, kMaximumSlot));
+    const LONG_PTR clamped =
+        std::clamp(position, Get(window, kMinimumSlot), Get(window, kMaximumSlot));
     if (clamped != Get(window, kPositionSlot)) {
         SetWindowLongW(window, kPositionSlot, clamped);
         InvalidateRect(window, nullptr, FALSE);
@@ -75,10 +76,10 @@ void PaintProgress(HWND window) {
     const LONG_PTR range = Get(window, kMaximumSlot) - Get(window, kMinimumSlot);
     if (range > 0) {
         RECT done = client;
-        done.right = client.left + static_cast<LONG>((client.right - client.left) *
-                                                     (Get(window, kPositionSlot) -
-                                                      Get(window, kMinimumSlot)) /
-                                                     range);
+        done.right =
+            client.left +
+            static_cast<LONG>((client.right - client.left) *
+                              (Get(window, kPositionSlot) - Get(window, kMinimumSlot)) / range);
         HBRUSH bar = CreateSolidBrush(RGB(0, 0, 128));
         FillRect(dc, &done, bar);
         DeleteObject(bar);

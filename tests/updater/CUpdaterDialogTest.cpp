@@ -113,7 +113,8 @@ protected:
     // The files of the device's program folder.
     std::vector<std::string> ProgramFolder() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(device_ / fs::path(kDeviceProgram).parent_path()))
+        for (const auto& entry :
+             fs::directory_iterator(device_ / fs::path(kDeviceProgram).parent_path()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
