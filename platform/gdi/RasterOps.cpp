@@ -130,6 +130,7 @@ void FillRows(GdiBitmap& dest, int left, int right, int top, int bottom, std::ui
             for (int col = left; col < right; ++col)
                 std::memcpy(bytes + 4 * static_cast<size_t>(col), &value, sizeof value);
             break;
+        case PixelFormat::Rgb24:
         case PixelFormat::Mono:
             for (int col = left; col < right; ++col)
                 dest.Set(col, row, value);
