@@ -85,4 +85,16 @@ std::vector<std::uint8_t> WriteBmp(const BmpImage& image) {
     return out;
 }
 
+std::vector<std::uint8_t> WriteBmpFile(const BmpImage& image) {
+    const std::vector<std::uint8_t> dib = WriteBmp(image);
+    const std::uint32_t table =
+        image.bitCount <= 8 ? static_cast<std::uint32_t>(image.palette.size()) * 4 : 0;
+    std::vector<std::uint8_t> out{'B', 'M'};
+    Put32(out, static_cast<std::uint32_t>(14 + dib.size()));
+    Put32(out, 0);
+    Put32(out, 14 + image.headerSize + table);
+    out.insert(out.end(), dib.begin(), dib.end());
+    return out;
+}
+
 } // namespace test_support
