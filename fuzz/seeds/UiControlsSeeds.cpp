@@ -3,7 +3,7 @@
 // and cut short.
 
 #include "fuzz/seeds/SeedCorpus.h"
-#include "tests/support/extcomp/egml/BmpWriter.h"
+#include "tests/support/platform/BmpWriter.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "maprender/StyledLineDrawer.h"
 #include "maprender/StyledShapeDrawer.h"
 #include "navlib/geometry/CoordinateConversions.h"
-#include "tests/support/extcomp/egml/BmpWriter.h"
+#include "tests/support/platform/BmpWriter.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/maprender/RecordingDrawContext.h"

@@ -3,7 +3,7 @@
 // <name>.ini, BMP files in the folder or packed into its SkinIcons.sfs, and font files in
 // the fonts folder.
 
-#include "tests/support/extcomp/egml/BmpWriter.h"
+#include "tests/support/platform/BmpWriter.h"
 #include "tools/writers/DeviceFiles.h"
 #include "tools/writers/framework/IniTextWriter.h"
 

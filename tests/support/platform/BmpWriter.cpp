@@ -1,4 +1,4 @@
-#include "tests/support/extcomp/egml/BmpWriter.h"
+#include "tests/support/platform/BmpWriter.h"
 
 namespace test_support {
 
