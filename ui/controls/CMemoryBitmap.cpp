@@ -165,14 +165,20 @@ void CMemoryBitmap::Tint(COLORREF colour, int alpha) {
         return;
     const unsigned a = static_cast<unsigned>(alpha < 0 ? 0 : alpha);
     const unsigned keep = 255 - a;
-    const unsigned blue = GetBValue(colour) * a;
-    const unsigned green = GetGValue(colour) * a;
-    const unsigned red = GetRValue(colour) * a;
+    // Each channel takes one of 256 values: the blend of every value, once per channel.
+    BYTE blend[3][256];
+    const unsigned colours[3] = {GetBValue(colour) * a, GetGValue(colour) * a,
+                                 GetRValue(colour) * a};
+    for (int channel = 0; channel < 3; ++channel)
+        for (unsigned value = 0; value < 256; ++value)
+            blend[channel][value] = static_cast<BYTE>((colours[channel] + value * keep) / 255);
     BYTE* p = bits_;
     BYTE* const end = bits_ + static_cast<size_t>(stride_) * static_cast<size_t>(height_) * 3;
     for (; p < end; p += 3) {
-        p[0] = static_cast<BYTE>((blue + p[0] * keep) / 255);
-        p[1] = static_cast<BYTE>((green + p[1] * keep) / 255);
-        p[2] = static_cast<BYTE>((red + p[2] * keep) / 255);
+        // All three read before any is written, so the table reads need no reloads.
+        const BYTE blue = p[0], green = p[1], red = p[2];
+        p[0] = blend[0][blue];
+        p[1] = blend[1][green];
+        p[2] = blend[2][red];
     }
 }
