@@ -100,8 +100,7 @@ HBITMAP platform::LoadDIBitmapFromMemory(const void* data, std::size_t size) {
         std::uint8_t* row = target + static_cast<std::size_t>(r) * outRow;
         for (std::int32_t c = 0; c < width; ++c) {
             const std::size_t bit = static_cast<std::size_t>(c) * bits;
-            const unsigned index =
-                (in[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1u);
+            const unsigned index = (in[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1u);
             if (index < colours)
                 std::memcpy(row + 3 * static_cast<std::size_t>(c), table + 4 * index, 3);
         }

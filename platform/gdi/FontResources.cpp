@@ -25,8 +25,8 @@ std::map<std::string, int>& Added() { // host path -> number of adds
 int FacesIn(const std::string& path) {
     int count = 0;
     FcBlanks* blanks = nullptr;
-    FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, blanks,
-                                      &count);
+    FcPattern* face =
+        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, blanks, &count);
     if (face == nullptr)
         return 0;
     FcPatternDestroy(face);
@@ -39,7 +39,7 @@ int AddFontResourceW(LPCWSTR fileName) {
     if (fileName == nullptr)
         return 0;
     const std::string path = platform::ResolveDevicePath(fileName);
-    struct stat info{};
+    struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;

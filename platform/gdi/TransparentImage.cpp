@@ -64,11 +64,11 @@ BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE sour
     const int bottom = std::min<long long>(static_cast<long long>(y) + height, limit.bottom);
     for (int dy = top; dy < bottom; ++dy) {
         // Nearest source pixel by the centres, as StretchBlt samples.
-        const int sy = sourceY + static_cast<int>((2LL * (dy - y) + 1) * sourceHeight /
-                                                  (2LL * height));
+        const int sy =
+            sourceY + static_cast<int>((2LL * (dy - y) + 1) * sourceHeight / (2LL * height));
         for (int dx = left; dx < right; ++dx) {
-            const int sx = sourceX + static_cast<int>((2LL * (dx - x) + 1) * sourceWidth /
-                                                      (2LL * width));
+            const int sx =
+                sourceX + static_cast<int>((2LL * (dx - x) + 1) * sourceWidth / (2LL * width));
             if (!from->Contains(sx, sy))
                 continue;
             const std::uint32_t raw = from->Get(sx, sy);

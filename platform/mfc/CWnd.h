@@ -102,5 +102,5 @@ private:
     void Detach();
 
     WNDPROC superProc_ = nullptr; // the window's procedure before it was subclassed
-    MSG current_{};                // the message being handled, for Default
+    MSG current_{};               // the message being handled, for Default
 };

@@ -83,7 +83,8 @@ bool platform::LoadStringTableFile(HINSTANCE module, const std::string& hostPath
     std::ifstream file(hostPath, std::ios::binary);
     if (!file)
         return false;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     return SetStringTable(module, text);
 }
 

@@ -54,8 +54,8 @@ void Paint(HWND window) {
         SendMessageW(GetParent(window), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     } else {
         // A plain face: the surface, a frame and the centred text.
-        HBRUSH face = CreateSolidBrush(GetSysColor((state & BST_PUSHED) ? COLOR_BTNTEXT
-                                                                          : COLOR_BTNFACE));
+        HBRUSH face =
+            CreateSolidBrush(GetSysColor((state & BST_PUSHED) ? COLOR_BTNTEXT : COLOR_BTNFACE));
         FillRect(dc, &client, face);
         DeleteObject(face);
         WCHAR text[256] = {};
@@ -108,8 +108,8 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_BUTTON | (Kind(window) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
-                                                               : DLGC_UNDEFPUSHBUTTON);
+        return DLGC_BUTTON |
+               (Kind(window) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case BM_GETCHECK:
         return State(window) & BST_CHECKED;
     case BM_SETCHECK:
@@ -119,8 +119,8 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case BM_GETSTATE:
         return State(window);
     case BM_SETSTATE:
-        SetState(window, wParam ? State(window) | BST_PUSHED
-                                : State(window) & ~LONG_PTR{BST_PUSHED});
+        SetState(window,
+                 wParam ? State(window) | BST_PUSHED : State(window) & ~LONG_PTR{BST_PUSHED});
         return 0;
     case BM_SETSTYLE: {
         const LONG_PTR style = GetWindowLongW(window, GWL_STYLE);
@@ -162,7 +162,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     const bool wasDisabled = (style & WS_DISABLED) != 0;
     if (wasDisabled == !enable)
         return wasDisabled;
-    SetWindowLongW(window, GWL_STYLE, enable ? style & ~LONG_PTR{WS_DISABLED} : style | WS_DISABLED);
+    SetWindowLongW(window, GWL_STYLE,
+                   enable ? style & ~LONG_PTR{WS_DISABLED} : style | WS_DISABLED);
     if (!enable && GetFocus() == window)
         SetFocus(nullptr);
     SendMessageW(window, WM_ENABLE, enable ? TRUE : FALSE, 0);

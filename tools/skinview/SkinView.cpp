@@ -73,8 +73,8 @@ bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
     width_ = kStates * screenWidth + (kStates - 1) * kGap;
     height_ = screenHeight;
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 16, BI_BITFIELDS, 0, 0, 0,
-                      0, 0};
+    info.bmiHeader = {
+        sizeof(BITMAPINFOHEADER), width_, -height_, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0};
     const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
     std::memcpy(info.bmiColors, masks, sizeof(masks));
     void* bits = nullptr;

@@ -10,9 +10,9 @@
 // written, 1 when the layout or the skin is missing or the file cannot be written, 2 for
 // bad arguments.
 
+#include "tools/skinview/SkinView.h"
 #include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
-#include "tools/skinview/SkinView.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -39,8 +39,9 @@ void CLayoutResolution::Init(const std::wstring& fileName) {
 
     const std::wstring folder = GetExecutableFolder();
     const std::wstring path =
-        folder + (IsLandscape() && FolderExists(folder + L"LayoutLandscape") ? L"LayoutLandscape\\"
-                                                                              : L"Layout\\") +
+        folder +
+        (IsLandscape() && FolderExists(folder + L"LayoutLandscape") ? L"LayoutLandscape\\"
+                                                                    : L"Layout\\") +
         fileName;
     auto profiles = CProfileManager::GetInstance();
     profiles->OpenFile(path, true);

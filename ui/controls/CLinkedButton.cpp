@@ -15,8 +15,8 @@ void CLinkedButton::ReadLayout(const std::wstring& layoutFile) {
         Direction direction;
     } keys[] = {{L"above", kAbove}, {L"below", kBelow}, {L"left", kLeft}, {L"right", kRight}};
     for (const auto& key : keys)
-        neighbours_[key.direction] = profiles->ReadString(layoutFile, name_, key.key,
-                                                          neighbours_[key.direction]);
+        neighbours_[key.direction] =
+            profiles->ReadString(layoutFile, name_, key.key, neighbours_[key.direction]);
     profiles->CloseFile(layoutFile);
 }
 

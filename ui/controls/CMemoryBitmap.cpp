@@ -117,8 +117,7 @@ HDC CMemoryBitmap::GetDC() {
         ::ReleaseDC(nullptr, screen);
         if (dc_ == nullptr) {
             wchar_t text[256];
-            std::swprintf(text, 256, L"!!! %p - CDC Creation failed!\n",
-                          static_cast<void*>(this));
+            std::swprintf(text, 256, L"!!! %p - CDC Creation failed!\n", static_cast<void*>(this));
             OutputDebugStringW(text);
             return nullptr;
         }

@@ -49,17 +49,16 @@ void CSkinButton::Repaint(bool repaint) {
 
 void CSkinButton::SetColorsFrom(const ButtonStyle& record) {
     const COLORREF table[kColorCount] = {
-        record.textNormal,      record.textFocus,      record.textPressed,
-        record.textDisabled,    record.textShadow,     record.borderNormal,
-        record.borderFocus,     record.borderPressed,  record.borderDisabled,
-        record.borderShadow,    record.surfaceNormal,  record.surfaceFocus,
-        record.surfacePressed,  record.surfaceDisabled};
+        record.textNormal,     record.textFocus,      record.textPressed,   record.textDisabled,
+        record.textShadow,     record.borderNormal,   record.borderFocus,   record.borderPressed,
+        record.borderDisabled, record.borderShadow,   record.surfaceNormal, record.surfaceFocus,
+        record.surfacePressed, record.surfaceDisabled};
     std::copy(std::begin(table), std::end(table), colors_);
 }
 
 void CSkinButton::SetSystemColors() {
-    colors_[kTextNormal] = colors_[kTextPressed] = colors_[kTextDisabled] =
-        colors_[kTextShadow] = GetSysColor(COLOR_BTNTEXT);
+    colors_[kTextNormal] = colors_[kTextPressed] = colors_[kTextDisabled] = colors_[kTextShadow] =
+        GetSysColor(COLOR_BTNTEXT);
     colors_[kTextFocused] = GetSysColor(COLOR_BTNFACE);
     for (int i = kBorderNormal; i < kColorCount; ++i)
         colors_[i] = GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -183,10 +182,14 @@ void CSkinButton::ReadLayout(const std::wstring& layoutFile) {
         const struct {
             const wchar_t* key;
             int states;
-        } pictures[] = {{L"PicNormal", -1}, {L"PicDisabled", kDisabled},
-                        {L"PicPressed", kPressed}, {L"PicFocused", kFocused}},
-          backgrounds[] = {{L"BackNormal", -1}, {L"BackDisabled", kDisabled},
-                           {L"BackPressed", kPressed}, {L"BackFocused", kFocused}};
+        } pictures[] = {{L"PicNormal", -1},
+                        {L"PicDisabled", kDisabled},
+                        {L"PicPressed", kPressed},
+                        {L"PicFocused", kFocused}},
+          backgrounds[] = {{L"BackNormal", -1},
+                           {L"BackDisabled", kDisabled},
+                           {L"BackPressed", kPressed},
+                           {L"BackFocused", kFocused}};
         for (const auto& picture : pictures)
             if (const std::wstring bitmap = readString(picture.key); !bitmap.empty())
                 SetPicture(bitmap, picture.states);
@@ -348,8 +351,8 @@ void CSkinButton::DrawBackground(CMemoryBitmap& backBuffer) {
                          background->width, background->height, kTransparentColor);
         return;
     }
-    const COLORREF surface = colors_[pressed_   ? kSurfacePressed
-                                     : focused_ ? kSurfaceFocused
+    const COLORREF surface = colors_[pressed_    ? kSurfacePressed
+                                     : focused_  ? kSurfaceFocused
                                      : disabled_ ? kSurfaceDisabled
                                                  : kSurfaceNormal];
     if (!translucent_) {
@@ -367,8 +370,8 @@ void CSkinButton::DrawBackground(CMemoryBitmap& backBuffer) {
 }
 
 void CSkinButton::DrawBorder(HDC dc, RECT& rect) {
-    const COLORREF border = colors_[pressed_   ? kBorderPressed
-                                    : focused_ ? kBorderFocused
+    const COLORREF border = colors_[pressed_    ? kBorderPressed
+                                    : focused_  ? kBorderFocused
                                     : disabled_ ? kBorderDisabled
                                                 : kBorderNormal];
     HBRUSH brush = CreateSolidBrush(border);
@@ -494,8 +497,7 @@ void CSkinButton::FitLabel(HDC dc, bool singleLine, const CString& text, RECT& r
         const bool shadow = !focused_ && !pressed_ && textShadow_;
         auto measure = [&]() {
             RECT measured = rect;
-            DrawTextW(dc, label_.c_str(), label_.GetLength(), &measured,
-                      textFlags_ | DT_CALCRECT);
+            DrawTextW(dc, label_.c_str(), label_.GetLength(), &measured, textFlags_ | DT_CALCRECT);
             if (shadow) {
                 (shadowX_ > 0 ? measured.right : measured.left) += shadowX_;
                 (shadowY_ > 0 ? measured.bottom : measured.top) += shadowY_;

@@ -20,9 +20,9 @@ constexpr DWORD kBmpFileHeaderSize = 14;
 constexpr int kDefaultFontSize = 12;
 constexpr LONG kRegularWeight = 400;
 constexpr LONG kBoldWeight = 800;
-constexpr BYTE kDefaultCharset = 1;       // DEFAULT_CHARSET
-constexpr BYTE kAntialiasedQuality = 4;   // ANTIALIASED_QUALITY
-constexpr BYTE kVariableSwiss = 0x22;     // VARIABLE_PITCH | FF_SWISS
+constexpr BYTE kDefaultCharset = 1;     // DEFAULT_CHARSET
+constexpr BYTE kAntialiasedQuality = 4; // ANTIALIASED_QUALITY
+constexpr BYTE kVariableSwiss = 0x22;   // VARIABLE_PITCH | FF_SWISS
 
 // A name from a skin that may be joined to a folder: no separators, drives or "..".
 bool IsBareName(const std::wstring& name) {
@@ -40,8 +40,8 @@ void BroadcastFontChange() {
 
 // The whole file through the container layer (the mounted icon container serves it).
 bool ReadContainerFile(const std::wstring& path, std::vector<BYTE>& bytes) {
-    HANDLE file = SfsOpen(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                          nullptr);
+    HANDLE file =
+        SfsOpen(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const std::uint32_t size = SfsSeek(file, 0, nullptr, 2);
@@ -104,8 +104,7 @@ bool CSkinStyle::Load(const std::wstring& skinsFolder, const std::wstring& skinN
     mainBackground = profiles->ReadString(styleFile_, L"BITMAP", L"MAIN", L"");
     otherBackground = profiles->ReadString(styleFile_, L"BITMAP", L"OTHER", L"");
     mainLandscapeBackground = profiles->ReadString(styleFile_, L"BITMAP", L"MAINLANDSCAPE", L"");
-    otherLandscapeBackground =
-        profiles->ReadString(styleFile_, L"BITMAP", L"OTHERLANDSCAPE", L"");
+    otherLandscapeBackground = profiles->ReadString(styleFile_, L"BITMAP", L"OTHERLANDSCAPE", L"");
     mapBackground = ReadColor(L"MAPVIEW", L"BACKGROUND", L"000000");
     profiles->CloseFile(styleFile_);
 
@@ -206,8 +205,8 @@ SkinFontPtr CSkinStyle::CreateArialFont(int size, bool bold, bool italic) const 
     return CreateSkinFont(L"", L"Arial", size, bold, italic);
 }
 
-SkinFontPtr CSkinStyle::CreateSkinFont(const std::wstring& name, const std::wstring& face,
-                                       int size, bool bold, bool italic) const {
+SkinFontPtr CSkinStyle::CreateSkinFont(const std::wstring& name, const std::wstring& face, int size,
+                                       bool bold, bool italic) const {
     LOGFONTW logFont{};
     logFont.lfHeight = -static_cast<LONG>(static_cast<float>(size) * fontScale);
     logFont.lfWeight = bold ? kBoldWeight : kRegularWeight;

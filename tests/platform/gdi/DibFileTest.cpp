@@ -28,7 +28,8 @@ BmpImage Image(std::uint16_t bits) {
             image.palette.resize(2);
     } else if (bits == 16) {
         for (std::uint32_t c : colours) // RGB555
-            image.pixels.push_back(((c >> 19) & 31) << 10 | ((c >> 11) & 31) << 5 | ((c >> 3) & 31));
+            image.pixels.push_back(((c >> 19) & 31) << 10 | ((c >> 11) & 31) << 5 |
+                                   ((c >> 3) & 31));
     } else {
         image.pixels = colours;
     }
@@ -88,9 +89,14 @@ TEST(DibFileTest, MalformedFilesAreRefused) {
     BmpImage empty = Image(24);
     empty.widthOverride = 0;
     const std::vector<std::vector<std::uint8_t>> files = {
-        cut,   magic, test_support::WriteBmpFile(wide),   test_support::WriteBmpFile(rle),
-        test_support::WriteBmpFile(planes), test_support::WriteBmpFile(huge),
-        test_support::WriteBmpFile(empty), std::vector<std::uint8_t>(good.begin(), good.begin() + 20)};
+        cut,
+        magic,
+        test_support::WriteBmpFile(wide),
+        test_support::WriteBmpFile(rle),
+        test_support::WriteBmpFile(planes),
+        test_support::WriteBmpFile(huge),
+        test_support::WriteBmpFile(empty),
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 20)};
     for (size_t i = 0; i < files.size(); ++i)
         EXPECT_EQ(platform::LoadDIBitmapFromMemory(files[i].data(), files[i].size()), nullptr) << i;
 }

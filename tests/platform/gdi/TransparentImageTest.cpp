@@ -22,8 +22,8 @@ TEST(TransparentImageTest, TransparentPixelsKeepTheDestination) {
     DibSurface target(10, 6, DibSurface::Format::Rgb32);
     target.Fill(RGB(0, 255, 0));
     // From a DC, unscaled.
-    EXPECT_TRUE(TransparentImage(target.Dc(), 1, 1, 4, 2, source.Dc(), 0, 0, 4, 2,
-                                 RGB(255, 0, 255)));
+    EXPECT_TRUE(
+        TransparentImage(target.Dc(), 1, 1, 4, 2, source.Dc(), 0, 0, 4, 2, RGB(255, 0, 255)));
     EXPECT_EQ(target.Pixel(1, 1), RGB(0, 255, 0));
     EXPECT_EQ(target.Pixel(2, 1), RGB(0xF8, 0, 0));
     EXPECT_EQ(target.Pixel(4, 2), RGB(0, 0, 0xF8));
@@ -31,8 +31,8 @@ TEST(TransparentImageTest, TransparentPixelsKeepTheDestination) {
     // From a bitmap, stretched twice as wide and high.
     source.Deselect();
     target.Fill(RGB(0, 255, 0));
-    EXPECT_TRUE(TransparentImage(target.Dc(), 0, 0, 8, 4, source.Bitmap(), 0, 0, 4, 2,
-                                 RGB(255, 0, 255)));
+    EXPECT_TRUE(
+        TransparentImage(target.Dc(), 0, 0, 8, 4, source.Bitmap(), 0, 0, 4, 2, RGB(255, 0, 255)));
     EXPECT_EQ(target.Pixel(1, 3), RGB(0, 255, 0));
     EXPECT_EQ(target.Pixel(2, 0), RGB(0xF8, 0, 0));
     EXPECT_EQ(target.Pixel(7, 3), RGB(0, 0, 0xF8));
@@ -45,8 +45,8 @@ TEST(TransparentImageTest, ClipsToTheSurfaceAndRefusesBadArguments) {
     Paint(source);
     DibSurface target(3, 3, DibSurface::Format::Rgb565);
     target.Fill(RGB(0, 0, 0));
-    EXPECT_TRUE(TransparentImage(target.Dc(), -2, 2, 4, 2, source.Dc(), 0, 0, 4, 2,
-                                 RGB(255, 0, 255)));
+    EXPECT_TRUE(
+        TransparentImage(target.Dc(), -2, 2, 4, 2, source.Dc(), 0, 0, 4, 2, RGB(255, 0, 255)));
     // Source columns 2 and 3 land on columns 0 and 1; nothing lies at column 2.
     EXPECT_EQ(target.Pixel(0, 2), RGB(0xF8, 0, 0));
     EXPECT_EQ(target.Pixel(1, 2), RGB(0xF8, 0, 0));

@@ -17,8 +17,8 @@ public:
             return RegisterClassW(&windowClass) != 0;
         }();
         (void)registered;
-        EXPECT_TRUE(CreateEx(0, L"MfcTestParent", L"parent", WS_POPUP, RECT{0, 0, 100, 100},
-                             nullptr, 0));
+        EXPECT_TRUE(
+            CreateEx(0, L"MfcTestParent", L"parent", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
     }
     std::vector<WPARAM> commands;
     bool sawCreate = false;

@@ -8,7 +8,8 @@ TEST(StringTablesTest, StringsAreLoadedByModuleAndNumber) {
     auto* language = reinterpret_cast<HINSTANCE>(0x1234);
     ASSERT_TRUE(platform::SetStringTable(
         nullptr, "# the program's own\r\n65008 -\r\n\r\n12 Two\\nlines \\\\ and \\Folder\\\n"));
-    ASSERT_TRUE(platform::SetStringTable(language, "250 Stra\xc3\x9f" "e in %s\n"));
+    ASSERT_TRUE(platform::SetStringTable(language, "250 Stra\xc3\x9f"
+                                                   "e in %s\n"));
     WCHAR buffer[32];
     EXPECT_EQ(LoadStringW(nullptr, 65008, buffer, 32), 1);
     EXPECT_STREQ(buffer, L"-");

@@ -30,7 +30,10 @@ protected:
             .Set(L"BUTTONSTANDARD", L"SurfaceDisabled", L"FFFFFF");
         skin.Write(root);
         IniTextWriter layout;
-        layout.Set(L"Ok", L"x", 10).Set(L"Ok", L"y", 20).Set(L"Ok", L"cx", 60).Set(L"Ok", L"cy", 30);
+        layout.Set(L"Ok", L"x", 10)
+            .Set(L"Ok", L"y", 20)
+            .Set(L"Ok", L"cx", 60)
+            .Set(L"Ok", L"cy", 30);
         layout.Set(L"Ok", L"text", L"OK");
         layout.Set(L"Title", L"font", L"Big"); // no size: not a control
         layout.Set(L"Back", L"x", 100).Set(L"Back", L"y", 200).Set(L"Back", L"cx", 40);

@@ -63,8 +63,9 @@ protected:
     COLORREF Paint(CSkinButton& button, COLORREF behind = RGB(1, 2, 3)) {
         DibSurface cell(24, 12, DibSurface::Format::Rgb32);
         cell.Fill(behind);
-        DRAWITEMSTRUCT item{ODT_BUTTON, 7, 0, ODA_DRAWENTIRE, 0, button.GetSafeHwnd(), cell.Dc(),
-                            RECT{0, 0, 24, 12}, 0};
+        DRAWITEMSTRUCT item{
+            ODT_BUTTON,         7, 0, ODA_DRAWENTIRE, 0, button.GetSafeHwnd(), cell.Dc(),
+            RECT{0, 0, 24, 12}, 0};
         button.DrawItem(&item);
         return cell.Pixel(12, 6);
     }
@@ -100,7 +101,7 @@ TEST_F(ButtonVariantsTest, SplitButtonWithoutLabelShowsTheWindowText) {
     // Colours of BUTTONSTANDARD, the border of BUTTONVESKDUAL.
     EXPECT_EQ(row.GetColor(CSkinButton::kSurfaceNormal), RGB(0, 255, 0));
     DibSurface cell(120, 20, DibSurface::Format::Rgb32);
-    DRAWITEMSTRUCT item{ODT_BUTTON, 7, 0, ODA_DRAWENTIRE, 0, row.GetSafeHwnd(), cell.Dc(),
+    DRAWITEMSTRUCT item{ODT_BUTTON,          7, 0, ODA_DRAWENTIRE, 0, row.GetSafeHwnd(), cell.Dc(),
                         RECT{0, 0, 120, 20}, 0};
     row.DrawItem(&item);
     EXPECT_EQ(row.GetLabel(), L"Window text");
@@ -163,7 +164,8 @@ TEST_F(ButtonVariantsTest, ListButtonsPostTypedCharactersToTheParent) {
     CListCommandButton command(L"Command");
     Set(command, L"More");
     EXPECT_EQ(item.GetColor(CSkinButton::kSurfaceNormal), RGB(255, 0, 0));
-    for (CSkinButton* button : {static_cast<CSkinButton*>(&item), static_cast<CSkinButton*>(&command)}) {
+    for (CSkinButton* button :
+         {static_cast<CSkinButton*>(&item), static_cast<CSkinButton*>(&command)}) {
         parent.messages.clear();
         button->SendMessage(WM_CHAR, L'b', 0);
         EXPECT_TRUE(parent.Of(WM_CHAR).empty()); // posted, not sent

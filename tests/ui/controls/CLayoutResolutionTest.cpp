@@ -110,11 +110,10 @@ TEST_F(CLayoutResolutionTest, UserConfigFolderComesFromStringResource65008) {
         std::wstring expected;
         bool reported;
     };
-    for (const Case& c : {Case{"-", L"\\Storage Card\\Ruvato\\", false},
-                          Case{"\\Config", L"\\Config\\", false},
-                          Case{"\\Config\\", L"\\Config\\", false},
-                          Case{"\\Missing", L"\\Missing\\", true},
-                          Case{"\\Missing\\", L"\\Missing\\", true}}) {
+    for (const Case& c :
+         {Case{"-", L"\\Storage Card\\Ruvato\\", false}, Case{"\\Config", L"\\Config\\", false},
+          Case{"\\Config\\", L"\\Config\\", false}, Case{"\\Missing", L"\\Missing\\", true},
+          Case{"\\Missing\\", L"\\Missing\\", true}}) {
         boxes.clear();
         ASSERT_TRUE(platform::SetStringTable(nullptr, std::string("65008 ") + c.resource));
         EXPECT_EQ(GetUserConfigFolder(), c.expected) << c.resource;

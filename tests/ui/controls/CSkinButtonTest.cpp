@@ -104,7 +104,8 @@ TEST_F(CSkinButtonTest, TextFlagsKeywordsBecomeDrawTextFlags) {
     const Case cases[] = {
         {L"HCenter VCenter SingleLine",
          DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS},
-        {L"Right Bottom MultiLine", DT_RIGHT | DT_BOTTOM | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS},
+        {L"Right Bottom MultiLine",
+         DT_RIGHT | DT_BOTTOM | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS},
         {L"Left Bottom", DT_BOTTOM | DT_NOPREFIX | DT_EXPANDTABS},
         {L"Right Left VCenter", DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS},
         {L"Left Top", CSkinButton::kDefaultTextFlags}, // yields 0: the reset value stays
@@ -190,7 +191,8 @@ TEST_F(CSkinButtonTest, ButtonsDrawTheirFourStates) {
     const CString& cut = ellipsis->GetLabel();
     EXPECT_LT(cut.GetLength(), 20);
     EXPECT_EQ(cut.substr(cut.size() - 3), L"...");
-    EXPECT_EQ(cut.substr(0, cut.size() - 3), std::wstring(L"A label far too long").substr(0, cut.size() - 3));
+    EXPECT_EQ(cut.substr(0, cut.size() - 3),
+              std::wstring(L"A label far too long").substr(0, cut.size() - 3));
     EXPECT_EQ(shortLabel->GetLabel(), L"Menu"); // 4 characters are never shortened
 
     // The pictures keep their transparent frame out and show the state's picture.
@@ -216,8 +218,9 @@ TEST_F(CSkinButtonTest, TranslucentStyleIsNotDrawn) {
     EXPECT_FALSE(button->IsDrawingEnabled());
     DibSurface cell(20, 10, DibSurface::Format::Rgb32);
     cell.Fill(RGB(1, 2, 3));
-    DRAWITEMSTRUCT item{ODT_BUTTON, 100, 0, ODA_DRAWENTIRE, 0, button->GetSafeHwnd(), cell.Dc(),
-                        RECT{0, 0, 20, 10}, 0};
+    DRAWITEMSTRUCT item{
+        ODT_BUTTON,         100, 0, ODA_DRAWENTIRE, 0, button->GetSafeHwnd(), cell.Dc(),
+        RECT{0, 0, 20, 10}, 0};
     button->DrawItem(&item);
     EXPECT_EQ(cell.Pixel(10, 5), RGB(1, 2, 3));
 }
@@ -282,7 +285,7 @@ TEST_F(CSkinButtonTest, PaintingTheWindowReachesDrawItemThroughTheParent) {
     button->Invalidate(false);
     button->UpdateWindow();
     HDC screen = GetDC(nullptr);
-    EXPECT_EQ(GetPixel(screen, 30, 20), RGB(0, 0, 0x80));  // the normal surface
+    EXPECT_EQ(GetPixel(screen, 30, 20), RGB(0, 0, 0x80));       // the normal surface
     EXPECT_EQ(GetPixel(screen, 10, 10), RGB(0xF8, 0xFC, 0xF8)); // the white border (RGB565)
     ReleaseDC(nullptr, screen);
 }
