@@ -1,6 +1,5 @@
 #include "ui/controls/CCenteredListButton.h"
 
-#include "platform/mfc/CDC.h"
 #include "ui/controls/CSkinStyle.h"
 
 CCenteredListButton::CCenteredListButton(const std::wstring& name) : CLinkedButton(name) {}
@@ -19,13 +18,8 @@ void CCenteredListButton::SetDefaultColors(bool repaint) {
 }
 
 void CCenteredListButton::ApplySkinStyle() {
-    if (skinStyle_ == nullptr)
-        return;
-    SetDefaultColors(false);
-    ApplyRecord(skinStyle_->buttonListBoxCenter);
-    SetFont(fontName_);
-    if (!translucent_)
-        drawingEnabled_ = true;
+    if (skinStyle_ != nullptr)
+        ApplyKindStyle(skinStyle_->buttonListBoxCenter, true);
 }
 
 void CCenteredListButton::SetFont(const std::wstring& name) {
@@ -39,22 +33,7 @@ void CCenteredListButton::DrawBackground(CMemoryBitmap& backBuffer) {
         return;
     }
     // The search states show their colour, never a background bitmap.
-    const COLORREF surface = searchState == kSearching ? searchColor_ : noResultColor_;
-    HDC dc = backBuffer.GetDC();
-    if (dc == nullptr)
-        return;
-    if (!translucent_) {
-        CDC(dc).FillSolidRect(RECT{0, 0, backBuffer.GetWidth(), backBuffer.GetHeight()}, surface);
-        return;
-    }
-    CMemoryBitmap blend;
-    if (snapshot_.GetBitmap() != nullptr) {
-        snapshot_.ReleaseDC();
-        blend.CopyFromBitmap(snapshot_.GetBitmap());
-    }
-    if (alpha_ != 0)
-        blend.Tint(surface, alpha_);
-    blend.BlitTo(dc, 0, 0);
+    FillSurface(backBuffer, searchState == kSearching ? searchColor_ : noResultColor_);
 }
 
 LRESULT CCenteredListButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

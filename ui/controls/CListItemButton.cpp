@@ -13,13 +13,8 @@ void CListItemButton::SetDefaultColors(bool repaint) {
 }
 
 void CListItemButton::ApplySkinStyle() {
-    if (skinStyle_ == nullptr)
-        return;
-    SetDefaultColors(false);
-    ApplyRecord(skinStyle_->buttonListBox);
-    SetFont(fontName_);
-    if (!translucent_)
-        drawingEnabled_ = true;
+    if (skinStyle_ != nullptr)
+        ApplyKindStyle(skinStyle_->buttonListBox, true);
 }
 
 void CListItemButton::SetFont(const std::wstring& name) {

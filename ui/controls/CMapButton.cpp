@@ -15,11 +15,8 @@ void CMapButton::SetDefaultColors(bool repaint) {
 }
 
 void CMapButton::ApplySkinStyle() {
-    if (skinStyle_ == nullptr)
-        return;
-    SetDefaultColors(false);
-    ApplyRecord(skinStyle_->buttonMap);
-    SetFont(fontName_);
+    if (skinStyle_ != nullptr)
+        ApplyKindStyle(skinStyle_->buttonMap, false);
 }
 
 void CMapButton::SetFont(const std::wstring& name) {

@@ -17,13 +17,8 @@ void CPopupButton::SetDefaultColors(bool repaint) {
 }
 
 void CPopupButton::ApplySkinStyle() {
-    if (skinStyle_ == nullptr)
-        return;
-    SetDefaultColors(false);
-    ApplyRecord(skinStyle_->buttonPopup);
-    SetFont(fontName_);
-    if (!translucent_)
-        drawingEnabled_ = true;
+    if (skinStyle_ != nullptr)
+        ApplyKindStyle(skinStyle_->buttonPopup, true);
 }
 
 void CPopupButton::SetFont(const std::wstring& name) {

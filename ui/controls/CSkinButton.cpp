@@ -286,6 +286,16 @@ void CSkinButton::SetFontFrom(const std::wstring& name, const ButtonStyle& recor
     relayoutNeeded_ = true;
 }
 
+void CSkinButton::ApplyKindStyle(const ButtonStyle& record, bool enableDrawing) {
+    if (skinStyle_ == nullptr)
+        return;
+    SetDefaultColors(false);
+    ApplyRecord(record);
+    SetFontFrom(fontName_, record);
+    if (enableDrawing && !translucent_)
+        drawingEnabled_ = true;
+}
+
 void CSkinButton::SetFont(const std::wstring& name) {
     static const ButtonStyle none;
     SetFontFrom(name, skinStyle_ != nullptr ? skinStyle_->buttonStandard : none);
@@ -351,12 +361,18 @@ void CSkinButton::DrawBackground(CMemoryBitmap& backBuffer) {
                          background->width, background->height, kTransparentColor);
         return;
     }
-    const COLORREF surface = colors_[pressed_    ? kSurfacePressed
-                                     : focused_  ? kSurfaceFocused
-                                     : disabled_ ? kSurfaceDisabled
-                                                 : kSurfaceNormal];
+    FillSurface(backBuffer, colors_[pressed_    ? kSurfacePressed
+                                    : focused_  ? kSurfaceFocused
+                                    : disabled_ ? kSurfaceDisabled
+                                                : kSurfaceNormal]);
+}
+
+void CSkinButton::FillSurface(CMemoryBitmap& backBuffer, COLORREF surface) {
+    HDC dc = backBuffer.GetDC();
+    if (dc == nullptr)
+        return;
     if (!translucent_) {
-        CDC(dc).FillSolidRect(all, surface);
+        CDC(dc).FillSolidRect(RECT{0, 0, backBuffer.GetWidth(), backBuffer.GetHeight()}, surface);
         return;
     }
     CMemoryBitmap blend;

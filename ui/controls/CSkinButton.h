@@ -121,6 +121,13 @@ protected:
     // Steps of ApplySkinStyle common to every kind: border, shadow, alpha.
     void ApplyRecord(const ButtonStyle& record);
     void SetFontFrom(const std::wstring& name, const ButtonStyle& record);
+    // ApplySkinStyle of a kind with a record of its own: its colours (SetDefaultColors),
+    // border, shadow, alpha and font; drawing is switched on for an opaque record when
+    // enableDrawing is set.
+    void ApplyKindStyle(const ButtonStyle& record, bool enableDrawing);
+    // The back buffer filled with the surface colour, or for a translucent button the
+    // background snapshot tinted with it.
+    void FillSurface(CMemoryBitmap& backBuffer, COLORREF surface);
     // Places the picture of the draw state in the rectangle, as DrawPicture does, and
     // narrows the rectangle to what is left for the text.
     void PlacePicture(const SkinBitmap& picture, bool hasText, RECT& rect, POINT& at) const;

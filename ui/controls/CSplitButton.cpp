@@ -8,13 +8,8 @@ CSplitButton::CSplitButton(const std::wstring& name) : CLinkedButton(name) {
 }
 
 void CSplitButton::ApplySkinStyle() {
-    if (skinStyle_ == nullptr)
-        return;
-    CSkinButton::SetDefaultColors(false);
-    ApplyRecord(skinStyle_->buttonVeskDual);
-    SetFont(fontName_);
-    if (!translucent_)
-        drawingEnabled_ = true;
+    if (skinStyle_ != nullptr)
+        ApplyKindStyle(skinStyle_->buttonVeskDual, true);
 }
 
 void CSplitButton::ReadLayout(const std::wstring& layoutFile) {
