@@ -204,6 +204,39 @@ TEST_F(CSkinButtonTest, ButtonsDrawTheirFourStates) {
         [&](int x, int y) { return static_cast<std::uint16_t>(picture.Raw(x, y)); }));
 }
 
+TEST_F(CSkinButtonTest, MultiLineLabelsBreakAtTheSpacesThatMakeEachLineFit) {
+    layout.Set(L"Wrap", L"x", 0).Set(L"Wrap", L"y", 0).Set(L"Wrap", L"cx", 70);
+    layout.Set(L"Wrap", L"cy", 40).Set(L"Wrap", L"TextFlags", L"HCenter VCenter MultiLine");
+    layout.WriteTo(root, kLayout);
+    auto button = Make(L"Wrap", L"Route and map settings");
+    DibSurface cell(70, 40, DibSurface::Format::Rgb565);
+    DRAWITEMSTRUCT item{
+        ODT_BUTTON,         100, 0, ODA_DRAWENTIRE, 0, button->GetSafeHwnd(), cell.Dc(),
+        RECT{0, 0, 70, 40}, 0};
+    button->DrawItem(&item);
+    const CString& label = button->GetLabel();
+    ASSERT_NE(label.Find(L'\n'), -1) << "one line does not fit 70 pixels";
+    // Only spaces became line feeds, and every line fits the text rectangle.
+    CString joined = label;
+    for (wchar_t& c : joined)
+        if (c == L'\n')
+            c = L' ';
+    EXPECT_EQ(joined, L"Route and map settings");
+    HDC dc = cell.Dc();
+    HGDIOBJ old = SelectObject(dc, button->GetFontObject()->font);
+    size_t start = 0;
+    while (start <= label.size()) {
+        size_t end = label.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = label.size();
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, label.c_str() + start, static_cast<int>(end - start), &extent);
+        EXPECT_LE(extent.cx, 70) << std::string(label.begin() + start, label.begin() + end);
+        start = end + 1;
+    }
+    SelectObject(dc, old);
+}
+
 TEST_F(CSkinButtonTest, TranslucentStyleIsNotDrawn) {
     TestSkin skin(kSkins, L"Glass");
     skin.Style().Set(L"BUTTONSTANDARD", L"SurfaceNormal", L"0000FF"); // no Alpha: 0.2
