@@ -8,7 +8,6 @@
 #include "tools/png/Rgb565Png.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
