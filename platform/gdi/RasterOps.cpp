@@ -24,6 +24,7 @@ public:
         targetBackground_ = to_.FromColor(target.backgroundColour);
     }
 
+    bool Same() const { return same_; }
     std::uint32_t operator()(std::uint32_t raw) const {
         if (same_)
             return raw;
@@ -105,6 +106,184 @@ bool CopyRows(GdiBitmap& dest, int x, int y, int width, int height, const GdiBit
                      from.Row(static_cast<int>(row + dy)) +
                          static_cast<size_t>(left + dx) * pixelBytes,
                      bytes);
+    }
+    return true;
+}
+
+// The raster operation with a fixed pattern, as a function of source and destination
+// bits: the union of the four source/destination minterms, each masked by the pattern
+// bits for which the operation sets it.
+struct SourceDestOp {
+    std::uint32_t both, sourceOnly, destOnly, neither;
+
+    SourceDestOp(DWORD rop, std::uint32_t pattern) {
+        const BYTE code = Rop3Code(rop);
+        auto minterm = [&](int s, int d) {
+            const int i = s << 1 | d;
+            return ((code >> (4 | i)) & 1 ? pattern : 0u) | ((code >> i) & 1 ? ~pattern : 0u);
+        };
+        both = minterm(1, 1);
+        sourceOnly = minterm(1, 0);
+        destOnly = minterm(0, 1);
+        neither = minterm(0, 0);
+    }
+    template <typename Pixel> Pixel operator()(Pixel s, Pixel d) const {
+        return static_cast<Pixel>((s & d & both) | (s & ~d & sourceOnly) | (~s & d & destOnly) |
+                                  (~s & ~d & neither));
+    }
+};
+
+// Source rows converted to raw destination pixels.
+template <typename Pixel> class RowConverter {
+public:
+    RowConverter(const GdiBitmap& from, const SourceConverter& convert)
+        : from_(from), convert_(convert) {
+        if (from.Format() != PixelFormat::Mono)
+            return;
+        zero_ = static_cast<Pixel>(convert(0));
+        one_ = static_cast<Pixel>(convert(1));
+        for (int n = 0; n < 16; ++n) {
+            for (int b = 0; b < 4; ++b)
+                nibbles_[n][b] = (n >> (3 - b)) & 1 ? one_ : zero_;
+        }
+    }
+
+    // count pixels of the row from column x.
+    void Convert(const BYTE* row, int x, int count, Pixel* out) const {
+        if (from_.Format() == PixelFormat::Mono) {
+            // Eight pixels at a time from the table of every nibble's four pixels.
+            int i = 0;
+            for (; i < count && ((x + i) & 7) != 0; ++i)
+                out[i] = MonoPixel(row, x + i);
+            for (const BYTE* bits = row + ((x + i) >> 3); i + 8 <= count; i += 8, ++bits) {
+                Pixel eight[8];
+                std::memcpy(eight, nibbles_[*bits >> 4], sizeof nibbles_[0]);
+                std::memcpy(eight + 4, nibbles_[*bits & 15], sizeof nibbles_[0]);
+                std::memcpy(out + i, eight, sizeof eight);
+            }
+            for (; i < count; ++i)
+                out[i] = MonoPixel(row, x + i);
+            return;
+        }
+        if (BitsPerPixel(from_.Format()) == 8 * sizeof(Pixel) && convert_.Same()) {
+            std::memcpy(out, row + static_cast<size_t>(x) * sizeof(Pixel), count * sizeof(Pixel));
+            return;
+        }
+        const size_t pixelBytes = static_cast<size_t>(BitsPerPixel(from_.Format()) / 8);
+        for (int i = 0; i < count; ++i) {
+            std::uint32_t raw = 0;
+            std::memcpy(&raw, row + static_cast<size_t>(x + i) * pixelBytes, pixelBytes);
+            out[i] = static_cast<Pixel>(convert_(raw));
+        }
+    }
+
+private:
+    Pixel MonoPixel(const BYTE* row, int x) const {
+        return (row[x >> 3] >> (7 - (x & 7))) & 1 ? one_ : zero_;
+    }
+
+    const GdiBitmap& from_;
+    const SourceConverter& convert_;
+    Pixel zero_ = 0;
+    Pixel one_ = 0;
+    Pixel nibbles_[16][4] = {};
+};
+
+// The operation over count pixels of a row: in blocks of a fixed size that the compiler
+// turns into vector instructions, then the rest one by one.
+template <typename Pixel, typename Op>
+void ApplyRow(const Pixel* __restrict source, Pixel* __restrict dest, int count, Op op) {
+    int c = 0;
+    for (; c + 32 <= count; c += 32) {
+        for (int k = 0; k < 32; ++k)
+            dest[c + k] = op(source[c + k], dest[c + k]);
+    }
+    for (; c + 8 <= count; c += 8) {
+        for (int k = 0; k < 8; ++k)
+            dest[c + k] = op(source[c + k], dest[c + k]);
+    }
+    for (; c < count; ++c)
+        dest[c] = op(source[c], dest[c]);
+}
+
+template <typename Pixel, typename Op>
+void BlitRowsOf(GdiBitmap& dest, const GdiBitmap& from, const SourceConverter& convert, Op op,
+                long long left, long long right, long long top, long long bottom, long long dx,
+                long long dy) {
+    const int count = static_cast<int>(right - left);
+    // A source of the destination's format in another bitmap is read where it is.
+    const bool direct = &dest != &from && from.Format() == dest.Format();
+    std::vector<Pixel> source(direct ? 0 : static_cast<size_t>(count));
+    const RowConverter<Pixel> rows(from, convert);
+    // Within one bitmap a blit downwards walks the rows from the bottom; each source row
+    // is read whole before its destination row is written.
+    const bool upwards = &dest == &from && dy < 0;
+    for (long long i = 0; i < bottom - top; ++i) {
+        const long long row = upwards ? bottom - 1 - i : top + i;
+        const BYTE* sourceRow = from.Row(static_cast<int>(row + dy));
+        const Pixel* pixels = reinterpret_cast<const Pixel*>(sourceRow) + (left + dx);
+        if (!direct) {
+            rows.Convert(sourceRow, static_cast<int>(left + dx), count, source.data());
+            pixels = source.data();
+        }
+        ApplyRow(pixels, reinterpret_cast<Pixel*>(dest.Row(static_cast<int>(row))) + left, count,
+                 op);
+    }
+}
+
+// The operations the controls' masked drawing uses as plain expressions, the others
+// through their truth table.
+template <typename Pixel, typename Run>
+void DispatchRop(DWORD rop, std::uint32_t pattern, Pixel mask, Run run) {
+    switch (Rop3Code(rop)) {
+    case 0xEE: // SRCPAINT
+        return run([mask](Pixel s, Pixel d) { return static_cast<Pixel>((s | d) & mask); });
+    case 0x88: // SRCAND
+        return run([mask](Pixel s, Pixel d) { return static_cast<Pixel>(s & d & mask); });
+    case 0x66: // SRCINVERT
+        return run([mask](Pixel s, Pixel d) { return static_cast<Pixel>((s ^ d) & mask); });
+    case 0x22: // destination and not source
+        return run([mask](Pixel s, Pixel d) { return static_cast<Pixel>(~s & d & mask); });
+    case 0x33: // NOTSRCCOPY
+        return run([mask](Pixel s, Pixel) { return static_cast<Pixel>(~s & mask); });
+    case 0xCC: // SRCCOPY
+        return run([mask](Pixel s, Pixel) { return static_cast<Pixel>(s & mask); });
+    default: {
+        const SourceDestOp op(rop, pattern);
+        return run([op, mask](Pixel s, Pixel d) { return static_cast<Pixel>(op(s, d) & mask); });
+    }
+    }
+}
+
+// An unscaled, unmirrored blit onto a colour bitmap from a bitmap of any format: row by
+// row, the source row converted at once, then the operation over the row. Answers false
+// when the operation is not one.
+bool BlitRows(const RasterTarget& target, const RasterSource& source, int x, int y, int width,
+              int height, int sourceX, int sourceY, std::uint32_t pattern, DWORD rop,
+              std::uint32_t mask) {
+    GdiBitmap& dest = *target.bitmap;
+    const GdiBitmap& from = *source.bitmap;
+    if (dest.Format() == PixelFormat::Mono)
+        return false;
+    long long left = std::max<long long>({0, x, static_cast<long long>(x) - sourceX});
+    long long top = std::max<long long>({0, y, static_cast<long long>(y) - sourceY});
+    long long right = std::min<long long>({static_cast<long long>(x) + width, dest.Width(),
+                                           static_cast<long long>(x) - sourceX + from.Width()});
+    long long bottom = std::min<long long>({static_cast<long long>(y) + height, dest.Height(),
+                                            static_cast<long long>(y) - sourceY + from.Height()});
+    if (left >= right || top >= bottom)
+        return true;
+    const SourceConverter convert(target, source);
+    const long long dx = static_cast<long long>(sourceX) - x;
+    const long long dy = static_cast<long long>(sourceY) - y;
+    if (dest.Format() == PixelFormat::Rgb32) {
+        DispatchRop<std::uint32_t>(rop, pattern, mask, [&](auto op) {
+            BlitRowsOf<std::uint32_t>(dest, from, convert, op, left, right, top, bottom, dx, dy);
+        });
+    } else {
+        DispatchRop<std::uint16_t>(rop, pattern, static_cast<std::uint16_t>(mask), [&](auto op) {
+            BlitRowsOf<std::uint16_t>(dest, from, convert, op, left, right, top, bottom, dx, dy);
+        });
     }
     return true;
 }
@@ -201,6 +380,9 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
     const GdiBitmap& from = *source->bitmap;
     if (rop == SRCCOPY && width == sourceWidth && height == sourceHeight && !mirrorX && !mirrorY &&
         CopyRows(dest, x, y, width, height, from, sourceX, sourceY))
+        return;
+    if (width == sourceWidth && height == sourceHeight && !mirrorX && !mirrorY &&
+        BlitRows(target, *source, x, y, width, height, sourceX, sourceY, pattern, rop, mask))
         return;
     const SourceConverter convert(target, *source);
     const std::vector<int> columns = SampleMap(col0, col1, width, sourceX, sourceWidth, mirrorX);

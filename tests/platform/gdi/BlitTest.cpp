@@ -157,6 +157,67 @@ TEST(BlitTest, OverlappingBlitWithinOneBitmapReadsTheOriginalPixels) {
     }
 }
 
+// Every one of the 256 operations over rows long enough for the blits' blocks of pixels
+// and their rest, from a colour source and from a monochrome one at an odd column, onto both
+// colour formats, against the operation's truth table pixel by pixel.
+TEST(BlitTest, EveryRasterOperationOverWideRowsFollowsItsTruthTable) {
+    constexpr int kWidth = 45, kRows = 2, kSourceX = 3, kDestX = 2;
+    const unsigned char monoBits[kRows][8] = {{0xA5, 0x0F, 0xF0, 0x3C, 0x81, 0xFF, 0x00, 0x5A},
+                                              {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF1}};
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(64, kRows, 1, 1, monoBits);
+    HGDIOBJ oldMono = SelectObject(monoDc, mono);
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    auto raw = [](int x, int y) {
+        return 0x9E3779B9u * static_cast<std::uint32_t>(1 + x + 64 * y);
+    };
+    for (DibSurface::Format format : {DibSurface::Format::Rgb565, DibSurface::Format::Rgb32}) {
+        const std::uint32_t mask = format == DibSurface::Format::Rgb565 ? 0xFFFFu : 0xFFFFFFFFu;
+        const std::uint32_t white = format == DibSurface::Format::Rgb565 ? 0xFFFFu : 0xFFFFFFu;
+        DibSurface colour(kSourceX + kWidth, kRows, format);
+        DibSurface dest(kDestX + kWidth, kRows, format);
+        HGDIOBJ oldBrush = SelectObject(dest.Dc(), brush);
+        ASSERT_TRUE(PatBlt(dest.Dc(), 0, 0, 1, 1, PATCOPY));
+        const std::uint32_t p = dest.Raw(0, 0);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kSourceX + kWidth; ++x)
+                colour.SetRaw(x, y, raw(x, y) & mask);
+        for (bool fromMono : {false, true}) {
+            for (std::uint32_t code = 0; code < 256; ++code) {
+                SCOPED_TRACE(testing::Message() << "mono " << fromMono << " code " << code);
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < kDestX + kWidth; ++x)
+                        dest.SetRaw(x, y, raw(x + 7, y + 5) & mask);
+                ASSERT_TRUE(BitBlt(dest.Dc(), kDestX, 0, kWidth, kRows,
+                                   fromMono ? monoDc : colour.Dc(), kSourceX, 0, code << 16));
+                for (int y = 0; y < kRows; ++y) {
+                    for (int x = 0; x < kWidth; ++x) {
+                        const int sx = kSourceX + x;
+                        // Monochrome 1 bits are the destination's white background, 0 bits
+                        // its black text.
+                        const std::uint32_t s =
+                            fromMono ? ((monoBits[y][sx / 8] >> (7 - sx % 8)) & 1 ? white : 0)
+                                     : raw(sx, y) & mask;
+                        const std::uint32_t d = raw(kDestX + x + 7, y + 5) & mask;
+                        std::uint32_t expected = 0;
+                        for (int i = 0; i < 8; ++i) {
+                            if ((code >> i) & 1)
+                                expected |=
+                                    ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+                        }
+                        ASSERT_EQ(dest.Raw(kDestX + x, y), expected & mask) << x << "," << y;
+                    }
+                }
+            }
+        }
+        SelectObject(dest.Dc(), oldBrush);
+    }
+    DeleteObject(brush);
+    SelectObject(monoDc, oldMono);
+    DeleteObject(mono);
+    DeleteDC(monoDc);
+}
+
 TEST(BlitTest, StretchBltTakesTheNearestSourcePixel) {
     DibSurface source(3, 2, DibSurface::Format::Rgb32);
     for (int y = 0; y < 2; ++y)
