@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform::gdi {
@@ -137,57 +138,67 @@ struct SourceDestOp {
 template <typename Pixel> class RowConverter {
 public:
     RowConverter(const GdiBitmap& from, const SourceConverter& convert)
-        : from_(from), convert_(convert) {
-        if (from.Format() != PixelFormat::Mono)
-            return;
-        zero_ = static_cast<Pixel>(convert(0));
-        one_ = static_cast<Pixel>(convert(1));
+        : from_(from), convert_(&convert) {
+        if (from.Format() == PixelFormat::Mono)
+            MakeTable(static_cast<Pixel>(convert(0)), static_cast<Pixel>(convert(1)));
+    }
+    // Monochrome rows whose 0 and 1 bits become the two values.
+    RowConverter(const GdiBitmap& mono, Pixel zero, Pixel one) : from_(mono) {
+        MakeTable(zero, one);
+    }
+
+    // count pixels of the row from column x.
+    void Convert(const BYTE* row, int x, int count, Pixel* out) const;
+
+private:
+    void MakeTable(Pixel zero, Pixel one) {
+        zero_ = zero;
+        one_ = one;
         for (int n = 0; n < 16; ++n) {
             for (int b = 0; b < 4; ++b)
                 nibbles_[n][b] = (n >> (3 - b)) & 1 ? one_ : zero_;
         }
     }
 
-    // count pixels of the row from column x.
-    void Convert(const BYTE* row, int x, int count, Pixel* out) const {
-        if (from_.Format() == PixelFormat::Mono) {
-            // Eight pixels at a time from the table of every nibble's four pixels.
-            int i = 0;
-            for (; i < count && ((x + i) & 7) != 0; ++i)
-                out[i] = MonoPixel(row, x + i);
-            for (const BYTE* bits = row + ((x + i) >> 3); i + 8 <= count; i += 8, ++bits) {
-                Pixel eight[8];
-                std::memcpy(eight, nibbles_[*bits >> 4], sizeof nibbles_[0]);
-                std::memcpy(eight + 4, nibbles_[*bits & 15], sizeof nibbles_[0]);
-                std::memcpy(out + i, eight, sizeof eight);
-            }
-            for (; i < count; ++i)
-                out[i] = MonoPixel(row, x + i);
-            return;
-        }
-        if (BitsPerPixel(from_.Format()) == 8 * sizeof(Pixel) && convert_.Same()) {
-            std::memcpy(out, row + static_cast<size_t>(x) * sizeof(Pixel), count * sizeof(Pixel));
-            return;
-        }
-        const size_t pixelBytes = static_cast<size_t>(BitsPerPixel(from_.Format()) / 8);
-        for (int i = 0; i < count; ++i) {
-            std::uint32_t raw = 0;
-            std::memcpy(&raw, row + static_cast<size_t>(x + i) * pixelBytes, pixelBytes);
-            out[i] = static_cast<Pixel>(convert_(raw));
-        }
-    }
-
-private:
     Pixel MonoPixel(const BYTE* row, int x) const {
         return (row[x >> 3] >> (7 - (x & 7))) & 1 ? one_ : zero_;
     }
 
     const GdiBitmap& from_;
-    const SourceConverter& convert_;
+    const SourceConverter* convert_ = nullptr;
     Pixel zero_ = 0;
     Pixel one_ = 0;
     Pixel nibbles_[16][4] = {};
 };
+
+template <typename Pixel>
+void RowConverter<Pixel>::Convert(const BYTE* row, int x, int count, Pixel* out) const {
+    if (from_.Format() == PixelFormat::Mono) {
+        // Eight pixels at a time from the table of every nibble's four pixels.
+        int i = 0;
+        for (; i < count && ((x + i) & 7) != 0; ++i)
+            out[i] = MonoPixel(row, x + i);
+        for (const BYTE* bits = row + ((x + i) >> 3); i + 8 <= count; i += 8, ++bits) {
+            Pixel eight[8];
+            std::memcpy(eight, nibbles_[*bits >> 4], sizeof nibbles_[0]);
+            std::memcpy(eight + 4, nibbles_[*bits & 15], sizeof nibbles_[0]);
+            std::memcpy(out + i, eight, sizeof eight);
+        }
+        for (; i < count; ++i)
+            out[i] = MonoPixel(row, x + i);
+        return;
+    }
+    if (BitsPerPixel(from_.Format()) == 8 * sizeof(Pixel) && convert_->Same()) {
+        std::memcpy(out, row + static_cast<size_t>(x) * sizeof(Pixel), count * sizeof(Pixel));
+        return;
+    }
+    const size_t pixelBytes = static_cast<size_t>(BitsPerPixel(from_.Format()) / 8);
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t raw = 0;
+        std::memcpy(&raw, row + static_cast<size_t>(x + i) * pixelBytes, pixelBytes);
+        out[i] = static_cast<Pixel>((*convert_)(raw));
+    }
+}
 
 // The operation over count pixels of a row: in blocks of a fixed size that the compiler
 // turns into vector instructions, then the rest one by one.
@@ -286,6 +297,75 @@ bool BlitRows(const RasterTarget& target, const RasterSource& source, int x, int
         });
     }
     return true;
+}
+
+// dest = select ? fore : dest, pixel by pixel (select is all ones or zero), in blocks as
+// ApplyRow.
+template <typename Pixel>
+void SelectRow(const Pixel* __restrict select, const Pixel* __restrict fore, Pixel* __restrict dest,
+               int count) {
+    int c = 0;
+    for (; c + 32 <= count; c += 32) {
+        for (int k = 0; k < 32; ++k)
+            dest[c + k] =
+                static_cast<Pixel>(dest[c + k] ^ ((dest[c + k] ^ fore[c + k]) & select[c + k]));
+    }
+    for (; c < count; ++c)
+        dest[c] = static_cast<Pixel>(dest[c] ^ ((dest[c] ^ fore[c]) & select[c]));
+}
+
+// Rows of a masked blit onto a colour bitmap: the foreground operation where the mask is
+// 1, the background one where it is 0, each destination row written once.
+template <typename Pixel>
+void MaskRowsOf(const RasterTarget& target, const RasterSource* source, const GdiBitmap& mask,
+                std::uint32_t pattern, DWORD foreground, DWORD background, Pixel colourMask,
+                long long left, long long right, long long top, long long bottom, long long sdx,
+                long long sdy, long long mdx, long long mdy) {
+    GdiBitmap& dest = *target.bitmap;
+    const int count = static_cast<int>(right - left);
+    std::vector<Pixel> sourceRow(static_cast<size_t>(count));
+    std::vector<Pixel> fore(static_cast<size_t>(count));
+    std::vector<Pixel> select(static_cast<size_t>(count));
+    std::optional<SourceConverter> convert;
+    std::optional<RowConverter<Pixel>> sourceRows;
+    if (source != nullptr) {
+        convert.emplace(target, *source);
+        sourceRows.emplace(*source->bitmap, *convert);
+    }
+    const RowConverter<Pixel> maskRows(mask, Pixel{0}, static_cast<Pixel>(~Pixel{0}));
+    const bool keepsBackground = Rop3Code(background) == 0xAA;
+    const bool upwards = source != nullptr && source->bitmap.get() == &dest && sdy < 0;
+    // A source of the destination's format in another bitmap is read where it is; a
+    // foreground copy of it is the source itself.
+    const bool direct = source != nullptr && source->bitmap.get() != &dest &&
+                        source->bitmap->Format() == dest.Format();
+    const bool copies = direct && Rop3Code(foreground) == 0xCC && colourMask == Pixel(~Pixel{0});
+    for (long long i = 0; i < bottom - top; ++i) {
+        const long long row = upwards ? bottom - 1 - i : top + i;
+        const Pixel* pixels = sourceRow.data();
+        if (direct) {
+            pixels =
+                reinterpret_cast<const Pixel*>(source->bitmap->Row(static_cast<int>(row + sdy))) +
+                (left + sdx);
+        } else if (sourceRows) {
+            sourceRows->Convert(source->bitmap->Row(static_cast<int>(row + sdy)),
+                                static_cast<int>(left + sdx), count, sourceRow.data());
+        }
+        Pixel* out = reinterpret_cast<Pixel*>(dest.Row(static_cast<int>(row))) + left;
+        const Pixel* chosen = pixels;
+        if (!copies) {
+            std::memcpy(fore.data(), out, static_cast<size_t>(count) * sizeof(Pixel));
+            DispatchRop<Pixel>(foreground, pattern, colourMask,
+                               [&](auto op) { ApplyRow(pixels, fore.data(), count, op); });
+            chosen = fore.data();
+        }
+        if (!keepsBackground)
+            DispatchRop<Pixel>(background, pattern, colourMask,
+                               [&](auto op) { ApplyRow(pixels, out, count, op); });
+        maskRows.Convert(mask.Row(static_cast<int>(row + mdy)), static_cast<int>(left + mdx), count,
+                         select.data());
+        SelectRow(select.data(), chosen, out, count);
+    }
 }
 
 bool RopUsesDest(DWORD rop) {
@@ -412,6 +492,69 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
             dest.Set(dx, dy,
                      ApplyRop3(rop, pattern, static_cast<std::uint32_t>(s), dest.Get(dx, dy)) &
                          mask);
+        }
+    }
+}
+
+void MaskRaster(const RasterTarget& target, int x, int y, int width, int height,
+                const RasterSource* source, int sourceX, int sourceY, const GdiBitmap& mask,
+                int maskX, int maskY, std::uint32_t pattern, DWORD foreground, DWORD background) {
+    GdiBitmap& dest = *target.bitmap;
+    // The rectangle within the destination, the source and the mask.
+    long long left = std::max<long long>({0, x, static_cast<long long>(x) - maskX});
+    long long top = std::max<long long>({0, y, static_cast<long long>(y) - maskY});
+    long long right = std::min<long long>({static_cast<long long>(x) + width, dest.Width(),
+                                           static_cast<long long>(x) - maskX + mask.Width()});
+    long long bottom = std::min<long long>({static_cast<long long>(y) + height, dest.Height(),
+                                            static_cast<long long>(y) - maskY + mask.Height()});
+    if (source != nullptr) {
+        left = std::max<long long>(left, static_cast<long long>(x) - sourceX);
+        top = std::max<long long>(top, static_cast<long long>(y) - sourceY);
+        right = std::min<long long>(right,
+                                    static_cast<long long>(x) - sourceX + source->bitmap->Width());
+        bottom = std::min<long long>(bottom, static_cast<long long>(y) - sourceY +
+                                                 source->bitmap->Height());
+    }
+    if (left >= right || top >= bottom)
+        return;
+    const long long sdx = static_cast<long long>(sourceX) - x;
+    const long long sdy = static_cast<long long>(sourceY) - y;
+    const long long mdx = static_cast<long long>(maskX) - x;
+    const long long mdy = static_cast<long long>(maskY) - y;
+    switch (dest.Format()) {
+    case PixelFormat::Rgb32:
+        MaskRowsOf<std::uint32_t>(target, source, mask, pattern, foreground, background,
+                                  0xFFFFFFFFu, left, right, top, bottom, sdx, sdy, mdx, mdy);
+        return;
+    case PixelFormat::Rgb555:
+    case PixelFormat::Rgb565:
+        MaskRowsOf<std::uint16_t>(target, source, mask, pattern, foreground, background,
+                                  static_cast<std::uint16_t>(dest.ColorMask()), left, right, top,
+                                  bottom, sdx, sdy, mdx, mdy);
+        return;
+    case PixelFormat::Mono:
+        break;
+    }
+    // A monochrome destination, pixel by pixel; the source read before anything is written.
+    std::optional<SourceConverter> convert;
+    if (source != nullptr)
+        convert.emplace(target, *source);
+    std::vector<std::uint32_t> block;
+    for (long long row = top; row < bottom; ++row) {
+        for (long long col = left; col < right; ++col)
+            block.push_back(source != nullptr
+                                ? (*convert)(source->bitmap->Get(static_cast<int>(col + sdx),
+                                                                 static_cast<int>(row + sdy)))
+                                : 0u);
+    }
+    size_t at = 0;
+    for (long long row = top; row < bottom; ++row) {
+        for (long long col = left; col < right; ++col) {
+            const int cx = static_cast<int>(col), cy = static_cast<int>(row);
+            const DWORD rop = mask.Get(static_cast<int>(col + mdx), static_cast<int>(row + mdy))
+                                  ? foreground
+                                  : background;
+            dest.Set(cx, cy, ApplyRop3(rop, pattern, block[at++], dest.Get(cx, cy)) & 1u);
         }
     }
 }

@@ -218,6 +218,64 @@ TEST(BlitTest, EveryRasterOperationOverWideRowsFollowsItsTruthTable) {
     DeleteDC(monoDc);
 }
 
+// MaskBlt draws the foreground operation where the mask is 1 and the background one where
+// it is 0, over rows wide enough for its blocks, with source and mask at odd columns.
+TEST(BlitTest, MaskBltDrawsTheForegroundWhereTheMaskIsSetAndTheBackgroundElsewhere) {
+    constexpr int kWidth = 45, kRows = 2, kSourceX = 3, kMaskX = 5, kDestX = 2;
+    const unsigned char maskBits[kRows][8] = {{0xA5, 0x0F, 0xF0, 0x3C, 0x81, 0xFF, 0x00, 0x5A},
+                                              {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF1}};
+    HBITMAP mask = CreateBitmap(64, kRows, 1, 1, maskBits);
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    auto raw = [](int x, int y) {
+        return 0x9E3779B9u * static_cast<std::uint32_t>(1 + x + 64 * y);
+    };
+    const std::uint32_t codes[][2] = {{0xCC, 0xAA}, {0xEE, 0x88}, {0xF0, 0x55},
+                                      {0x66, 0x33}, {0xAA, 0xCC}, {0x00, 0xFF}};
+    for (DibSurface::Format format : {DibSurface::Format::Rgb565, DibSurface::Format::Rgb32}) {
+        const std::uint32_t colourMask = format == DibSurface::Format::Rgb565 ? 0xFFFFu : ~0u;
+        DibSurface source(kSourceX + kWidth, kRows, format);
+        DibSurface dest(kDestX + kWidth, kRows, format);
+        HGDIOBJ oldBrush = SelectObject(dest.Dc(), brush);
+        ASSERT_TRUE(PatBlt(dest.Dc(), 0, 0, 1, 1, PATCOPY));
+        const std::uint32_t p = dest.Raw(0, 0);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kSourceX + kWidth; ++x)
+                source.SetRaw(x, y, raw(x, y) & colourMask);
+        for (const auto& code : codes) {
+            SCOPED_TRACE(testing::Message() << std::hex << code[0] << "/" << code[1]);
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kDestX + kWidth; ++x)
+                    dest.SetRaw(x, y, raw(x + 7, y + 5) & colourMask);
+            ASSERT_TRUE(MaskBlt(dest.Dc(), kDestX, 0, kWidth, kRows, source.Dc(), kSourceX, 0, mask,
+                                kMaskX, 0, MAKEROP4(code[0] << 16, code[1] << 16)));
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const int mx = kMaskX + x;
+                    const std::uint32_t c =
+                        (maskBits[y][mx / 8] >> (7 - mx % 8)) & 1 ? code[0] : code[1];
+                    const std::uint32_t s = raw(kSourceX + x, y) & colourMask;
+                    const std::uint32_t d = raw(kDestX + x + 7, y + 5) & colourMask;
+                    std::uint32_t expected = 0;
+                    for (int i = 0; i < 8; ++i) {
+                        if ((c >> i) & 1)
+                            expected |=
+                                ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+                    }
+                    ASSERT_EQ(dest.Raw(kDestX + x, y), expected & colourMask) << x << "," << y;
+                }
+            }
+        }
+        SelectObject(dest.Dc(), oldBrush);
+    }
+    // A colour bitmap is no mask.
+    DibSurface notMask(4, 4, DibSurface::Format::Rgb32);
+    DibSurface target(4, 4, DibSurface::Format::Rgb32);
+    EXPECT_FALSE(MaskBlt(target.Dc(), 0, 0, 4, 4, target.Dc(), 0, 0, notMask.Bitmap(), 0, 0,
+                         MAKEROP4(SRCCOPY, 0x00AA0029)));
+    DeleteObject(brush);
+    DeleteObject(mask);
+}
+
 TEST(BlitTest, StretchBltTakesTheNearestSourcePixel) {
     DibSurface source(3, 2, DibSurface::Format::Rgb32);
     for (int y = 0; y < 2; ++y)
