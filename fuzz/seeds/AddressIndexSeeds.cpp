@@ -3,8 +3,11 @@
 // repeated key, an empty record, a block whose count disagrees with its words, and cut
 // short.
 
+#include "fuzz/FuzzInputs.h"
 #include "fuzz/seeds/SeedCorpus.h"
+#include "tools/writers/addressindex/FixtureAddressWriter.h"
 #include "tools/writers/addressindex/StreetFilesWriter.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
 
 #include <string>
 
@@ -39,6 +42,25 @@ void AddStreetFileSeeds(Corpus& corpus) {
     const Bytes idBytes = ids.Bytes();
     corpus.Add(target, "lstreet.ids", idBytes);
     corpus.Add(target, "lstreet.ids.cut", Cut(idBytes));
+}
+
+// FuzzMapTables: each table of the fixture map with its address data behind the byte that
+// picks it, whole and cut short.
+void AddMapTableSeeds(Corpus& corpus) {
+    const FixtureMapWriter map(fuzzinputs::Town());
+    for (const auto& [path, bytes] : FixtureAddressWriter(map).MapFiles()) {
+        for (std::size_t t = 0; t < std::size(fuzzinputs::kMapTables); ++t) {
+            const std::wstring name = fuzzinputs::kMapTables[t];
+            if (path.size() < name.size() ||
+                path.compare(path.size() - name.size(), name.size(), name) != 0) {
+                continue;
+            }
+            const Bytes head{static_cast<std::uint8_t>(t)};
+            const Bytes cut = Cut(bytes);
+            corpus.Add("FuzzMapTables", "table" + std::to_string(t), Join({&head, &bytes}));
+            corpus.Add("FuzzMapTables", "table" + std::to_string(t) + ".cut", Join({&head, &cut}));
+        }
+    }
 }
 
 } // namespace fuzzseeds

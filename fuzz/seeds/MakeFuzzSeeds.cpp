@@ -306,9 +306,11 @@ int main(int argc, char** argv) {
         fuzzseeds::AddOverlaySeeds(corpus);
         fuzzseeds::AddBackgroundLayerSeeds(corpus);
         fuzzseeds::AddPositioningSeeds(corpus);
+        fuzzseeds::AddReceiverTypeSeeds(corpus);
         fuzzseeds::AddTrafficSeeds(corpus);
         fuzzseeds::AddRoutingSeeds(corpus);
         fuzzseeds::AddStreetFileSeeds(corpus);
+        fuzzseeds::AddMapTableSeeds(corpus);
         for (const auto& [target, count] : corpus.Counts()) {
             std::printf("seeds: %s %d\n", target.c_str(), count);
         }
