@@ -19,13 +19,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
     static const FixtureMapWriter map(fuzzinputs::Town());
-    static const bool written = (FixtureMapWriter::WriteFolder(
-                                     root, L"\\m", FixtureAddressWriter(map).MapFiles()),
-                                 true);
+    static const bool written =
+        (FixtureMapWriter::WriteFolder(root, L"\\m", FixtureAddressWriter(map).MapFiles()), true);
     if (!written || size < 1)
         return 0;
     const std::wstring table =
-        L"\\m\\" + std::wstring(fuzzinputs::kMapTables[data[0] % std::size(fuzzinputs::kMapTables)]);
+        L"\\m\\" +
+        std::wstring(fuzzinputs::kMapTables[data[0] % std::size(fuzzinputs::kMapTables)]);
     const std::string before = root.ReadHostFile(table);
     root.WriteHostFile(table, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     {
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 index->FindPostalCodes(codes, L"123", 0);
                 for (int i = 0; codes && codes->HasCurrent() && i < 16; ++i)
                     codes->Next();
-                for (auto [name, country, state] : {std::tuple{L"B", 0u, 0u}, {L"", 49u, 0u},
-                                                    {L"E", 49u, 3u}}) {
+                for (auto [name, country, state] :
+                     {std::tuple{L"B", 0u, 0u}, {L"", 49u, 0u}, {L"E", 49u, 3u}}) {
                     CityCursorPtr cities;
                     index->SearchCities(cities, name, country, state);
                     for (int i = 0; cities && i < 16 && cities->Next(); ++i) {

@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempDeviceRoot root;
     static const bool written = (fuzzinputs::RouteData().WriteTo(root, L"\\r"), true);
-    root.WriteHostFile(L"\\r\\Route.rd", std::string_view(reinterpret_cast<const char*>(data), size));
+    root.WriteHostFile(L"\\r\\Route.rd",
+                       std::string_view(reinterpret_cast<const char*>(data), size));
     RoutingGraph graph;
     if (!written || !LoadRouteData(graph, L"\\r\\Route.rd"))
         return 0;

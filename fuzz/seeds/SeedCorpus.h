@@ -76,8 +76,10 @@ void AddTrafficSeeds(Corpus& corpus);
 void AddRoutingSeeds(Corpus& corpus);
 void AddStreetFileSeeds(Corpus& corpus);
 void AddMapTableSeeds(Corpus& corpus);
+void AddServerConfigurationSeeds(Corpus& corpus);
 void AddStyleSeeds(Corpus& corpus);
 void AddOverlaySeeds(Corpus& corpus);
+void AddOverlayMapSeeds(Corpus& corpus);
 void AddBackgroundLayerSeeds(Corpus& corpus);
 
 } // namespace fuzzseeds
