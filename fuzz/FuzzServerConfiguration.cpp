@@ -2,12 +2,12 @@
 // reads it: the map to open ([Map] Path) and the folder whose maps it lists ([Map]
 // DatabaseFolder). One server (started once) works on a device holding a map with route
 // data, a map without and a folder that is no map.
+#include "fuzz/FuzzInputs.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "onboardserver/DatabaseList.h"
 #include "onboardserver/OnboardServerImpl.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
-#include "fuzz/FuzzInputs.h"
 
 #include <cstdint>
 #include <string_view>
