@@ -137,28 +137,40 @@ struct SourceDestOp {
 // Source rows converted to raw destination pixels.
 template <typename Pixel> class RowConverter {
 public:
-    RowConverter(const GdiBitmap& from, const SourceConverter& convert)
+    // pixels: how many the blit converts; a large one makes a table of every byte's
+    // pixels, a small one of every nibble's.
+    RowConverter(const GdiBitmap& from, const SourceConverter& convert, long long pixels)
         : from_(from), convert_(&convert) {
         if (from.Format() == PixelFormat::Mono)
-            MakeTable(static_cast<Pixel>(convert(0)), static_cast<Pixel>(convert(1)));
+            MakeTable(static_cast<Pixel>(convert(0)), static_cast<Pixel>(convert(1)), pixels);
     }
     // Monochrome rows whose 0 and 1 bits become the two values.
-    RowConverter(const GdiBitmap& mono, Pixel zero, Pixel one) : from_(mono) {
-        MakeTable(zero, one);
+    RowConverter(const GdiBitmap& mono, Pixel zero, Pixel one, long long pixels) : from_(mono) {
+        MakeTable(zero, one, pixels);
     }
 
     // count pixels of the row from column x.
     void Convert(const BYTE* row, int x, int count, Pixel* out) const;
 
 private:
-    void MakeTable(Pixel zero, Pixel one) {
+    void MakeTable(Pixel zero, Pixel one, long long pixels) {
         zero_ = zero;
         one_ = one;
         for (int n = 0; n < 16; ++n) {
             for (int b = 0; b < 4; ++b)
                 nibbles_[n][b] = (n >> (3 - b)) & 1 ? one_ : zero_;
         }
+        if (pixels >= kByteTablePixels) {
+            bytes_.resize(256 * 8);
+            for (int n = 0; n < 256; ++n) {
+                std::memcpy(&bytes_[8 * n], nibbles_[n >> 4], sizeof nibbles_[0]);
+                std::memcpy(&bytes_[8 * n + 4], nibbles_[n & 15], sizeof nibbles_[0]);
+            }
+        }
     }
+
+    // From this many pixels on, making the byte table costs less than it saves.
+    static constexpr long long kByteTablePixels = 16384;
 
     Pixel MonoPixel(const BYTE* row, int x) const {
         return (row[x >> 3] >> (7 - (x & 7))) & 1 ? one_ : zero_;
@@ -169,6 +181,7 @@ private:
     Pixel zero_ = 0;
     Pixel one_ = 0;
     Pixel nibbles_[16][4] = {};
+    std::vector<Pixel> bytes_;
 };
 
 template <typename Pixel>
@@ -178,7 +191,12 @@ void RowConverter<Pixel>::Convert(const BYTE* row, int x, int count, Pixel* out)
         int i = 0;
         for (; i < count && ((x + i) & 7) != 0; ++i)
             out[i] = MonoPixel(row, x + i);
-        for (const BYTE* bits = row + ((x + i) >> 3); i + 8 <= count; i += 8, ++bits) {
+        const BYTE* bits = row + ((x + i) >> 3);
+        if (!bytes_.empty()) {
+            for (; i + 8 <= count; i += 8, ++bits)
+                std::memcpy(out + i, &bytes_[8 * *bits], 8 * sizeof(Pixel));
+        }
+        for (; i + 8 <= count; i += 8, ++bits) {
             Pixel eight[8];
             std::memcpy(eight, nibbles_[*bits >> 4], sizeof nibbles_[0]);
             std::memcpy(eight + 4, nibbles_[*bits & 15], sizeof nibbles_[0]);
@@ -225,7 +243,7 @@ void BlitRowsOf(GdiBitmap& dest, const GdiBitmap& from, const SourceConverter& c
     // A source of the destination's format in another bitmap is read where it is.
     const bool direct = &dest != &from && from.Format() == dest.Format();
     std::vector<Pixel> source(direct ? 0 : static_cast<size_t>(count));
-    const RowConverter<Pixel> rows(from, convert);
+    const RowConverter<Pixel> rows(from, convert, (right - left) * (bottom - top));
     // Within one bitmap a blit downwards walks the rows from the bottom; each source row
     // is read whole before its destination row is written.
     const bool upwards = &dest == &from && dy < 0;
@@ -330,9 +348,10 @@ void MaskRowsOf(const RasterTarget& target, const RasterSource* source, const Gd
     std::optional<RowConverter<Pixel>> sourceRows;
     if (source != nullptr) {
         convert.emplace(target, *source);
-        sourceRows.emplace(*source->bitmap, *convert);
+        sourceRows.emplace(*source->bitmap, *convert, (right - left) * (bottom - top));
     }
-    const RowConverter<Pixel> maskRows(mask, Pixel{0}, static_cast<Pixel>(~Pixel{0}));
+    const RowConverter<Pixel> maskRows(mask, Pixel{0}, static_cast<Pixel>(~Pixel{0}),
+                                       (right - left) * (bottom - top));
     const bool keepsBackground = Rop3Code(background) == 0xAA;
     const bool upwards = source != nullptr && source->bitmap.get() == &dest && sdy < 0;
     // A source of the destination's format in another bitmap is read where it is; a

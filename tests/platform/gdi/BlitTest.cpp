@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -274,6 +275,62 @@ TEST(BlitTest, MaskBltDrawsTheForegroundWhereTheMaskIsSetAndTheBackgroundElsewhe
                          MAKEROP4(SRCCOPY, 0x00AA0029)));
     DeleteObject(brush);
     DeleteObject(mask);
+}
+
+// Monochrome sources and masks of large blits are expanded a byte at a time: a blit and a
+// masked blit of 200 x 90 pixels from an odd column, against the truth table.
+TEST(BlitTest, LargeMonochromeBlitsAndMasksFollowTheTruthTable) {
+    constexpr int kWidth = 200, kRows = 90, kMonoX = 3, kDestX = 1, kStride = 32;
+    std::vector<unsigned char> bits(static_cast<size_t>(kStride) * kRows);
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits[i] = static_cast<unsigned char>(i * 37 + (i >> 5) * 11);
+    auto bit = [&](int x, int y) { return (bits[y * kStride + x / 8] >> (7 - x % 8)) & 1; };
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(8 * kStride, kRows, 1, 1, bits.data());
+    HGDIOBJ oldMono = SelectObject(monoDc, mono);
+    DibSurface colour(kWidth, kRows, DibSurface::Format::Rgb565);
+    DibSurface dest(kDestX + kWidth, kRows, DibSurface::Format::Rgb565);
+    auto raw = [](int x, int y) {
+        return (0x9E3779B9u * static_cast<std::uint32_t>(1 + x + 256 * y)) >> 16;
+    };
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            colour.SetRaw(x, y, raw(x + 3, y));
+    for (std::uint32_t code : {0xCCu, 0x22u, 0x88u, 0x66u}) {
+        SCOPED_TRACE(testing::Message() << "code " << code);
+        for (int masked = 0; masked < 2; ++masked) {
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kDestX + kWidth; ++x)
+                    dest.SetRaw(x, y, raw(x, y));
+            if (masked) {
+                ASSERT_TRUE(MaskBlt(dest.Dc(), kDestX, 0, kWidth, kRows, colour.Dc(), 0, 0, mono,
+                                    kMonoX, 0, MAKEROP4(code << 16, 0x00AA0029)));
+            } else {
+                ASSERT_TRUE(
+                    BitBlt(dest.Dc(), kDestX, 0, kWidth, kRows, monoDc, kMonoX, 0, code << 16));
+            }
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const std::uint32_t d = raw(kDestX + x, y);
+                    const bool set = bit(kMonoX + x, y) != 0;
+                    // Masked: the source colour bitmap where the mask is set, the destination
+                    // elsewhere; unmasked: the monochrome source, 1 white and 0 black.
+                    const std::uint32_t s = masked ? raw(x + 3, y) : (set ? 0xFFFFu : 0u);
+                    std::uint32_t expected = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        if ((code >> i) & 1)
+                            expected |= ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+                    }
+                    if (masked && !set)
+                        expected = d;
+                    ASSERT_EQ(dest.Raw(kDestX + x, y), expected & 0xFFFFu) << x << "," << y;
+                }
+            }
+        }
+    }
+    SelectObject(monoDc, oldMono);
+    DeleteObject(mono);
+    DeleteDC(monoDc);
 }
 
 TEST(BlitTest, StretchBltTakesTheNearestSourcePixel) {
