@@ -151,6 +151,10 @@ public:
 
     // count pixels of the row from column x.
     void Convert(const BYTE* row, int x, int count, Pixel* out) const;
+    // For a mask of all-ones and zero pixels: dest = mask ? chosen : dest, over count
+    // pixels of the row from column x.
+    void Select(const BYTE* row, int x, int count, const Pixel* __restrict chosen,
+                Pixel* __restrict dest) const;
 
 private:
     void MakeTable(Pixel zero, Pixel one, long long pixels) {
@@ -215,6 +219,32 @@ void RowConverter<Pixel>::Convert(const BYTE* row, int x, int count, Pixel* out)
         std::uint32_t raw = 0;
         std::memcpy(&raw, row + static_cast<size_t>(x + i) * pixelBytes, pixelBytes);
         out[i] = static_cast<Pixel>((*convert_)(raw));
+    }
+}
+
+template <typename Pixel>
+void RowConverter<Pixel>::Select(const BYTE* row, int x, int count, const Pixel* __restrict chosen,
+                                 Pixel* __restrict dest) const {
+    int i = 0;
+    for (; i < count && ((x + i) & 7) != 0; ++i) {
+        const Pixel m = MonoPixel(row, x + i);
+        dest[i] = static_cast<Pixel>(dest[i] ^ ((dest[i] ^ chosen[i]) & m));
+    }
+    const BYTE* bits = row + ((x + i) >> 3);
+    for (; i + 8 <= count; i += 8, ++bits) {
+        Pixel m[8];
+        if (!bytes_.empty()) {
+            std::memcpy(m, &bytes_[8 * *bits], sizeof m);
+        } else {
+            std::memcpy(m, nibbles_[*bits >> 4], sizeof nibbles_[0]);
+            std::memcpy(m + 4, nibbles_[*bits & 15], sizeof nibbles_[0]);
+        }
+        for (int k = 0; k < 8; ++k)
+            dest[i + k] = static_cast<Pixel>(dest[i + k] ^ ((dest[i + k] ^ chosen[i + k]) & m[k]));
+    }
+    for (; i < count; ++i) {
+        const Pixel m = MonoPixel(row, x + i);
+        dest[i] = static_cast<Pixel>(dest[i] ^ ((dest[i] ^ chosen[i]) & m));
     }
 }
 
@@ -317,21 +347,6 @@ bool BlitRows(const RasterTarget& target, const RasterSource& source, int x, int
     return true;
 }
 
-// dest = select ? fore : dest, pixel by pixel (select is all ones or zero), in blocks as
-// ApplyRow.
-template <typename Pixel>
-void SelectRow(const Pixel* __restrict select, const Pixel* __restrict fore, Pixel* __restrict dest,
-               int count) {
-    int c = 0;
-    for (; c + 32 <= count; c += 32) {
-        for (int k = 0; k < 32; ++k)
-            dest[c + k] =
-                static_cast<Pixel>(dest[c + k] ^ ((dest[c + k] ^ fore[c + k]) & select[c + k]));
-    }
-    for (; c < count; ++c)
-        dest[c] = static_cast<Pixel>(dest[c] ^ ((dest[c] ^ fore[c]) & select[c]));
-}
-
 // Rows of a masked blit onto a colour bitmap: the foreground operation where the mask is
 // 1, the background one where it is 0, each destination row written once.
 template <typename Pixel>
@@ -343,7 +358,6 @@ void MaskRowsOf(const RasterTarget& target, const RasterSource* source, const Gd
     const int count = static_cast<int>(right - left);
     std::vector<Pixel> sourceRow(static_cast<size_t>(count));
     std::vector<Pixel> fore(static_cast<size_t>(count));
-    std::vector<Pixel> select(static_cast<size_t>(count));
     std::optional<SourceConverter> convert;
     std::optional<RowConverter<Pixel>> sourceRows;
     if (source != nullptr) {
@@ -381,9 +395,8 @@ void MaskRowsOf(const RasterTarget& target, const RasterSource* source, const Gd
         if (!keepsBackground)
             DispatchRop<Pixel>(background, pattern, colourMask,
                                [&](auto op) { ApplyRow(pixels, out, count, op); });
-        maskRows.Convert(mask.Row(static_cast<int>(row + mdy)), static_cast<int>(left + mdx), count,
-                         select.data());
-        SelectRow(select.data(), chosen, out, count);
+        maskRows.Select(mask.Row(static_cast<int>(row + mdy)), static_cast<int>(left + mdx), count,
+                        chosen, out);
     }
 }
 
