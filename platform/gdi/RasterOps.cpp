@@ -151,6 +151,28 @@ public:
 
     // count pixels of the row from column x.
     void Convert(const BYTE* row, int x, int count, Pixel* out) const;
+    // For a monochrome source: dest = op(source, dest) over count pixels of the row from
+    // column x, without making the source's pixels first.
+    template <typename Op>
+    void Apply(const BYTE* row, int x, int count, Pixel* __restrict dest, Op op) const {
+        int i = 0;
+        for (; i < count && ((x + i) & 7) != 0; ++i)
+            dest[i] = op(MonoPixel(row, x + i), dest[i]);
+        const BYTE* bits = row + ((x + i) >> 3);
+        for (; i + 8 <= count; i += 8, ++bits) {
+            Pixel s[8];
+            if (!bytes_.empty()) {
+                std::memcpy(s, &bytes_[8 * *bits], sizeof s);
+            } else {
+                std::memcpy(s, nibbles_[*bits >> 4], sizeof nibbles_[0]);
+                std::memcpy(s + 4, nibbles_[*bits & 15], sizeof nibbles_[0]);
+            }
+            for (int k = 0; k < 8; ++k)
+                dest[i + k] = op(s[k], dest[i + k]);
+        }
+        for (; i < count; ++i)
+            dest[i] = op(MonoPixel(row, x + i), dest[i]);
+    }
     // For a mask of all-ones and zero pixels: dest = mask ? chosen : dest, over count
     // pixels of the row from column x.
     void Select(const BYTE* row, int x, int count, const Pixel* __restrict chosen,
@@ -280,13 +302,17 @@ void BlitRowsOf(GdiBitmap& dest, const GdiBitmap& from, const SourceConverter& c
     for (long long i = 0; i < bottom - top; ++i) {
         const long long row = upwards ? bottom - 1 - i : top + i;
         const BYTE* sourceRow = from.Row(static_cast<int>(row + dy));
+        Pixel* out = reinterpret_cast<Pixel*>(dest.Row(static_cast<int>(row))) + left;
+        if (from.Format() == PixelFormat::Mono && &from != &dest) {
+            rows.Apply(sourceRow, static_cast<int>(left + dx), count, out, op);
+            continue;
+        }
         const Pixel* pixels = reinterpret_cast<const Pixel*>(sourceRow) + (left + dx);
         if (!direct) {
             rows.Convert(sourceRow, static_cast<int>(left + dx), count, source.data());
             pixels = source.data();
         }
-        ApplyRow(pixels, reinterpret_cast<Pixel*>(dest.Row(static_cast<int>(row))) + left, count,
-                 op);
+        ApplyRow(pixels, out, count, op);
     }
 }
 
