@@ -426,6 +426,51 @@ void MaskRowsOf(const RasterTarget& target, const RasterSource* source, const Gd
     }
 }
 
+// A scaled blit onto a colour bitmap from another bitmap whose sampled columns and rows
+// all lie inside it: each source row converted once, its sampled pixels gathered, then the
+// operation over the row. Answers false when the blit is not one.
+bool StretchRows(const RasterTarget& target, const RasterSource& source,
+                 const SourceConverter& convert, int left, int top, const std::vector<int>& columns,
+                 const std::vector<int>& rows, std::uint32_t pattern, DWORD rop,
+                 std::uint32_t mask) {
+    GdiBitmap& dest = *target.bitmap;
+    const GdiBitmap& from = *source.bitmap;
+    if (dest.Format() == PixelFormat::Mono || &dest == &from || columns.empty() || rows.empty())
+        return false;
+    // The maps are monotonic: their ends bound them.
+    const auto [firstColumn, lastColumn] = std::minmax(columns.front(), columns.back());
+    const auto [firstRow, lastRow] = std::minmax(rows.front(), rows.back());
+    if (firstColumn < 0 || lastColumn >= from.Width() || firstRow < 0 || lastRow >= from.Height())
+        return false;
+    auto run = [&](auto pixel) {
+        using Pixel = decltype(pixel);
+        const RowConverter<Pixel> converter(
+            from, convert, static_cast<long long>(lastColumn - firstColumn + 1) * rows.size());
+        std::vector<Pixel> line(static_cast<size_t>(lastColumn - firstColumn + 1));
+        std::vector<Pixel> sampled(columns.size());
+        const int count = static_cast<int>(columns.size());
+        DispatchRop<Pixel>(rop, pattern, static_cast<Pixel>(mask), [&](auto op) {
+            for (size_t r = 0; r < rows.size(); ++r) {
+                // Rows sampled twice are converted and gathered once.
+                if (r == 0 || rows[r] != rows[r - 1]) {
+                    converter.Convert(from.Row(rows[r]), firstColumn, static_cast<int>(line.size()),
+                                      line.data());
+                    for (int c = 0; c < count; ++c)
+                        sampled[c] = line[columns[c] - firstColumn];
+                }
+                ApplyRow(sampled.data(),
+                         reinterpret_cast<Pixel*>(dest.Row(top + static_cast<int>(r))) + left,
+                         count, op);
+            }
+        });
+    };
+    if (dest.Format() == PixelFormat::Rgb32)
+        run(std::uint32_t{0});
+    else
+        run(std::uint16_t{0});
+    return true;
+}
+
 bool RopUsesDest(DWORD rop) {
     const BYTE code = Rop3Code(rop);
     return ((code >> 1) ^ code) & 0x55;
@@ -525,6 +570,9 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
     const SourceConverter convert(target, *source);
     const std::vector<int> columns = SampleMap(col0, col1, width, sourceX, sourceWidth, mirrorX);
     const std::vector<int> rows = SampleMap(row0, row1, height, sourceY, sourceHeight, mirrorY);
+    if (StretchRows(target, *source, convert, x + col0, y + row0, columns, rows, pattern, rop,
+                    mask))
+        return;
     const size_t blockWidth = static_cast<size_t>(col1 - col0);
 
     // Converted source pixels of the whole block, read before anything is written so that

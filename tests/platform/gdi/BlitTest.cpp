@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -355,6 +356,71 @@ TEST(BlitTest, StretchBltTakesTheNearestSourcePixel) {
     EXPECT_EQ(dest.Raw(0, 0), 2u);
     EXPECT_EQ(dest.Raw(1, 0), 1u);
     EXPECT_EQ(dest.Raw(2, 0), 0u);
+}
+
+// Scaled blits up and down, mirrored, through operations that read the destination, from
+// a colour and a monochrome source: each pixel is the operation on the nearest source
+// pixel (by the centres) and the destination pixel.
+TEST(BlitTest, StretchBltAppliesTheOperationToTheNearestSourcePixel) {
+    constexpr int kSourceWidth = 19, kSourceHeight = 5;
+    const unsigned char monoBits[kSourceHeight][4] = {{0xA5, 0x0F, 0xF0, 0},
+                                                      {0x3C, 0x81, 0xFF, 0},
+                                                      {0x00, 0x5A, 0x12, 0},
+                                                      {0x34, 0x56, 0x78, 0},
+                                                      {0x9A, 0xBC, 0xDE, 0}};
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(kSourceWidth, kSourceHeight, 1, 1, monoBits);
+    HGDIOBJ oldMono = SelectObject(monoDc, mono);
+    DibSurface colour(kSourceWidth, kSourceHeight, DibSurface::Format::Rgb565);
+    auto raw = [](int x, int y) {
+        return (0x9E3779B9u * static_cast<std::uint32_t>(1 + x + 64 * y)) >> 16;
+    };
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x)
+            colour.SetRaw(x, y, raw(x, y));
+    struct Case {
+        int width, height; // of the destination; negative mirrors
+    };
+    const Case cases[] = {{45, 12}, {7, 3}, {-45, 12}, {40, -2}};
+    for (const Case& c : cases) {
+        for (std::uint32_t code : {0xCCu, 0xEEu, 0x22u, 0x66u}) {
+            for (bool fromMono : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " code " << code
+                                                << " mono " << fromMono);
+                const int w = std::abs(c.width), h = std::abs(c.height);
+                DibSurface dest(w, h, DibSurface::Format::Rgb565);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        dest.SetRaw(x, y, raw(x + 5, y + 3));
+                ASSERT_TRUE(StretchBlt(dest.Dc(), c.width < 0 ? w : 0, c.height < 0 ? h : 0,
+                                       c.width, c.height, fromMono ? monoDc : colour.Dc(), 0, 0,
+                                       kSourceWidth, kSourceHeight, code << 16));
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        int sx = (2 * x + 1) * kSourceWidth / (2 * w);
+                        int sy = (2 * y + 1) * kSourceHeight / (2 * h);
+                        if (c.width < 0)
+                            sx = kSourceWidth - 1 - sx;
+                        if (c.height < 0)
+                            sy = kSourceHeight - 1 - sy;
+                        const std::uint32_t s =
+                            fromMono ? ((monoBits[sy][sx / 8] >> (7 - sx % 8)) & 1 ? 0xFFFFu : 0u)
+                                     : raw(sx, sy);
+                        const std::uint32_t d = raw(x + 5, y + 3);
+                        std::uint32_t expected = 0;
+                        for (int i = 0; i < 4; ++i) {
+                            if ((code >> i) & 1)
+                                expected |= ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+                        }
+                        ASSERT_EQ(dest.Raw(x, y), expected & 0xFFFFu) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+    SelectObject(monoDc, oldMono);
+    DeleteObject(mono);
+    DeleteDC(monoDc);
 }
 
 TEST(BlitTest, PatBltAndFillRectDrawTheBrush) {
