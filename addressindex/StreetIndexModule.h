@@ -139,7 +139,7 @@ public:
     bool MapInContainer() const { return inContainer_; }
     // The count record CreateStreetIndex made for this module (null for one made
     // otherwise): results and sources hold the module through it.
-    vexo::RefCntRep<StreetIndexModule, vexo::MTModel>* CountRecord() const { return self_; }
+    vexo::RefCntPtr<StreetIndexModule, vexo::MTModel>::Rep* CountRecord() const { return self_; }
 
 private:
     friend void CreateStreetIndex(vexo::RefCntPtr<StreetIndexModule, vexo::MTModel>& out,
@@ -161,7 +161,7 @@ private:
     SearchScope scope_;
     std::uint32_t resultMode_ = kResultModeArea;
     bool inContainer_ = false;
-    vexo::RefCntRep<StreetIndexModule, vexo::MTModel>* self_ = nullptr;
+    vexo::RefCntPtr<StreetIndexModule, vexo::MTModel>::Rep* self_ = nullptr;
 };
 
 using StreetIndexPtr = vexo::RefCntPtr<StreetIndexModule, vexo::MTModel>;

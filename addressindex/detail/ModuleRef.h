@@ -4,7 +4,7 @@
 // it. A module not made by CreateStreetIndex has no count; it is then only pointed to.
 
 #include "framework/core/MTModel.h"
-#include "framework/core/detail/RefCntRep.h"
+#include "framework/core/RefCntPtr.h"
 
 class StreetIndexModule;
 
@@ -20,5 +20,5 @@ public:
 
 private:
     StreetIndexModule* module_ = nullptr;
-    vexo::RefCntRep<StreetIndexModule, vexo::MTModel>* rep_ = nullptr;
+    vexo::RefCntPtr<StreetIndexModule, vexo::MTModel>::Rep* rep_ = nullptr;
 };

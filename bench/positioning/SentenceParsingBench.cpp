@@ -24,7 +24,8 @@ std::vector<std::string> Sentences() {
     std::vector<std::string> out;
     for (int i = 0; i < 1000; ++i) {
         char body[128];
-        std::snprintf(body, sizeof body, "GPGGA,%06d,%09.4f,N,%010.4f,E,1,%02d,%.2f,%.1f,M,46.9,M,,",
+        std::snprintf(body, sizeof body,
+                      "GPGGA,%06d,%09.4f,N,%010.4f,E,1,%02d,%.2f,%.1f,M,46.9,M,,",
                       120000 + i % 6000, 4807.038 + i * 0.001, 1131.0 + i * 0.002, 4 + i % 8,
                       0.7 + (i % 10) * 0.1, 500.0 + i % 50);
         unsigned checksum = 0;
@@ -90,7 +91,8 @@ void BM_GgaSentencesThroughTheFormat(benchmark::State& state) {
         {L"EndDelimiter", L"^0D^0A"},
         {L"ChecksumDelimiter", L"*"},
         {L"FieldDelimiter", L","},
-        {L"Input1", L"GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,altitude,,,,,"},
+        {L"Input1",
+         L"GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,altitude,,,,,"},
     };
     format.LoadFromTable(table, {L""});
     auto read = [&format](Fields& f) {
@@ -122,14 +124,16 @@ void BM_GgaSentencesThroughTheFormat(benchmark::State& state) {
             format.Feed(s.data(), s.size());
             Fields f;
             read(f);
-            sum += f.latitude + f.longitude + f.hdop + f.altitude + static_cast<float>(f.satellites);
+            sum +=
+                f.latitude + f.longitude + f.hdop + f.altitude + static_cast<float>(f.satellites);
         }
         parsed += std::chrono::duration<double>(Clock::now() - start).count();
         start = Clock::now();
         for (const std::string& s : sentences) {
             Fields f;
             MinimalParse(s, f);
-            sum -= f.latitude + f.longitude + f.hdop + f.altitude + static_cast<float>(f.satellites);
+            sum -=
+                f.latitude + f.longitude + f.hdop + f.altitude + static_cast<float>(f.satellites);
         }
         minimal += std::chrono::duration<double>(Clock::now() - start).count();
         count += static_cast<std::int64_t>(sentences.size());
