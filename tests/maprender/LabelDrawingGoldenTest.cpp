@@ -10,6 +10,7 @@
 #include "maprender/LabelRenderer.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/maprender/RecordingDrawContext.h"
+#include "tests/support/platform/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ constexpr int Height = 80;
 constexpr std::uint32_t Background = 0x70A070;
 
 std::string GoldenPath(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    return (test_support::SourceTreePath("tests/maprender/golden") / name).string();
 }
 
 // A 5 x 5 red square centred on the anchor.

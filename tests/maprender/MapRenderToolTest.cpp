@@ -6,6 +6,7 @@
 //     RUVATO_UPDATE_GOLDEN=1 build/tests/tests_maprender --gtest_filter='MapRenderTool*'
 // and commit tests/maprender/golden/MapRenderTown*.png.
 #include "tests/support/maprender/GoldenImage.h"
+#include "tests/support/platform/SourceTree.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ std::string Quoted(const std::string& path) {
 }
 
 std::string GoldenPath(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    return (test_support::SourceTreePath("tests/maprender/golden") / name).string();
 }
 
 // The picture as RGB565 (the tool writes the 16-bit frame's colours, so nothing is lost).

@@ -16,6 +16,7 @@
 #include "tests/support/maprender/RecordingDrawContext.h"
 #include "tests/support/maprender/StyleTestFiles.h"
 #include "tests/support/maprender/TestMapObject.h"
+#include "tests/support/platform/SourceTree.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/maprender/FixtureStyles.h"
 
@@ -30,7 +31,7 @@ constexpr int Width = 160;
 constexpr int Height = 96;
 
 std::string GoldenPath(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    return (test_support::SourceTreePath("tests/maprender/golden") / name).string();
 }
 
 // The fixture style, with a picture for the town hall's symbol: a red square with a dark

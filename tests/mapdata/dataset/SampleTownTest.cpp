@@ -1,5 +1,6 @@
 // The sample town under tools/ stays a valid description that opens as a map.
 #include "tests/mapdata/dataset/FixtureMapFixture.h"
+#include "tests/support/platform/SourceTree.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,8 +9,7 @@
 namespace {
 
 std::string SampleTown() {
-    const std::filesystem::path here(__FILE__);
-    std::ifstream in(here.parent_path() / "../../../tools/towns/Bramwick.town", std::ios::binary);
+    std::ifstream in(test_support::SourceTreePath("tools/towns/Bramwick.town"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
