@@ -10,6 +10,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Serial.h"
+#include "platform/sound/Sound.h"
 #include "platform/user/FileDialog.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/User.h"
