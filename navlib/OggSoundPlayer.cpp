@@ -88,8 +88,8 @@ bool OggSoundPlayer::Start() {
         buffers_[0] == nullptr || buffers_[1] == nullptr) {
         return false;
     }
-    thread_.thread = CreateThread(nullptr, 0, &OggSoundPlayer::ThreadMain, this, 0,
-                                  &thread_.threadId);
+    thread_.thread =
+        CreateThread(nullptr, 0, &OggSoundPlayer::ThreadMain, this, 0, &thread_.threadId);
     if (thread_.thread == nullptr) {
         return false;
     }

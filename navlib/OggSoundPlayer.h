@@ -16,8 +16,8 @@
 class OggSoundPlayer {
 public:
     static constexpr std::uint32_t kBufferBytes = 255340; // longer prompts are cut there
-    static constexpr std::uint32_t kReadBytes = 4096;      // at most this per decoder call
-    static constexpr UINT kPlayMessage = 1125;             // lParam: the WAVEFORMATEX
+    static constexpr std::uint32_t kReadBytes = 4096;     // at most this per decoder call
+    static constexpr UINT kPlayMessage = 1125;            // lParam: the WAVEFORMATEX
     static constexpr UINT kEndMessage = 1126;
     static constexpr DWORD kDoneTimeoutMs = 10000;
 
@@ -56,5 +56,4 @@ private:
     HANDLE done_ = nullptr;        // manual-reset
     HANDLE ready_ = nullptr;       // the thread's message queue exists
     std::atomic<std::uint32_t> posted_{0};
-
 };

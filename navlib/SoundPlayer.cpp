@@ -249,8 +249,8 @@ void SoundPlayer::Run(State& state) {
             beep = state.beep != 0;
             if (beep) {
                 amplifier = CreateFileW(L"NAT1:", GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, 0, nullptr);
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        0, nullptr);
                 if (amplifier != INVALID_HANDLE_VALUE) {
                     DeviceIoControl(amplifier, kBeepOn, nullptr, 0, nullptr, 0, nullptr, nullptr);
                 }
@@ -295,8 +295,8 @@ void SoundPlayer::PlayPrompt(State& state, const std::wstring& path, bool lastOf
         return;
     }
     SfsHandle file;
-    file.Reset(SfsOpen(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                       nullptr));
+    file.Reset(
+        SfsOpen(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.IsOpen()) {
         return; // a prompt missing from the pack is skipped
     }

@@ -1,5 +1,5 @@
-#include "navlib/OggSoundPlayer.h"
 #include "navlib/SoundPlayer.h"
+#include "navlib/OggSoundPlayer.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/sound/Sound.h"
 #include "platform/user/MessageBox.h"
@@ -49,8 +49,9 @@ protected:
         for (const std::wstring& prompt : prompts) {
             EXPECT_TRUE(pack.AddSpoken(prompt, kind)) << "espeak-ng or oggenc failed";
         }
-        pack.WriteTo(root, L"\\sound\\" + name +
-                               (kind == VoicePackWriter::Kind::Ogg ? L"_sound.sfs" : L"_waves.sfs"));
+        pack.WriteTo(root,
+                     L"\\sound\\" + name +
+                         (kind == VoicePackWriter::Kind::Ogg ? L"_sound.sfs" : L"_waves.sfs"));
         return pack;
     }
 
@@ -101,7 +102,9 @@ TEST(SoundPlayerGrammarTest, SentencesBecomePromptNames) {
     const Case cases[] = {
         {L"[Beep] [lauter][EOF]", SoundPlayer::kWavePack, true, {L"lauter.wav", L"EOF.wav"}},
         {L"[Attention][EOF]", SoundPlayer::kOggPack, false, {L"Attention.ogg", L"EOF.ogg"}},
-        {L"  [In] [300m]  [TurnLeft]  trailing", SoundPlayer::kOggPack, false,
+        {L"  [In] [300m]  [TurnLeft]  trailing",
+         SoundPlayer::kOggPack,
+         false,
          {L"In.ogg", L"300m.ogg", L"TurnLeft.ogg"}},
         {L"[Now] [Beep][EOF]", SoundPlayer::kOggPack, false, {L"Now.ogg", L"Beep.ogg", L"EOF.ogg"}},
         {L"[A]][B]", SoundPlayer::kOggPack, false, {L"A.ogg"}}, // "]]" ends the sentence
@@ -196,7 +199,8 @@ TEST_F(SoundPlayerTest, ThreeOggPromptsAlternateBuffersAndASlowSinkSeesNoneOverw
     std::mutex mutex;
     std::condition_variable changed;
     int started = 0;
-    const std::uint32_t before = OggSoundPlayer::instance() ? OggSoundPlayer::instance()->promptsPosted() : 0;
+    const std::uint32_t before =
+        OggSoundPlayer::instance() ? OggSoundPlayer::instance()->promptsPosted() : 0;
     platform::SetSoundBlockHook([&](const SoundEvent&) {
         const int index = ++started;
         OggSoundPlayer* ogg = OggSoundPlayer::instance();
