@@ -134,9 +134,9 @@ bool DataFolderSettings::chooseMapFile() {
         // A level file: the database folder is two levels above it.
         const wchar_t separator = chosen.find(L'\\') != std::wstring::npos ? L'\\' : L'/';
         const std::size_t last = chosen.rfind(separator);
-        const std::size_t second =
-            last == std::wstring::npos || last == 0 ? std::wstring::npos
-                                                    : chosen.rfind(separator, last - 1);
+        const std::size_t second = last == std::wstring::npos || last == 0
+                                       ? std::wstring::npos
+                                       : chosen.rfind(separator, last - 1);
         if (second != std::wstring::npos) {
             chosen.erase(second);
         }
@@ -146,8 +146,8 @@ bool DataFolderSettings::chooseMapFile() {
 
 const wchar_t* DataFolderSettings::chooseSoundFolder() {
     if (soundFolder_.empty()) {
-        FileDialog dialog(nullptr,
-                          L"Please select folder that contains \"SENTENCES.SRC\" file.", nullptr);
+        FileDialog dialog(nullptr, L"Please select folder that contains \"SENTENCES.SRC\" file.",
+                          nullptr);
         if (dialog.Show()) {
             PutIniString(kSoundsSection, kPathKey, dialog.GetFileName(), settingsFile_);
         }

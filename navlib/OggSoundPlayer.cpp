@@ -229,8 +229,10 @@ void OggSoundPlayer::Run() {
             header.lpData = reinterpret_cast<LPSTR>(buffers_[current_]);
             header.dwBufferLength = fill_[current_];
         }
-        SetEvent(formatTaken_);
+        // The end of this prompt is waited for once play returns: the end of the one
+        // before must not count for it.
         ResetEvent(done_);
+        SetEvent(formatTaken_);
         HWAVEOUT device = nullptr;
         if (waveDone != nullptr &&
             waveOutOpen(&device, 0, &format, reinterpret_cast<DWORD_PTR>(waveDone), 0,

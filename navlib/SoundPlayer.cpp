@@ -241,8 +241,13 @@ void SoundPlayer::Run(State& state) {
         bool beep = false;
         {
             CriticalSectionGuard guard(state.lock);
+            // End markers in front (left by stop, or by a sentence already played) end
+            // passes that would play nothing: they are consumed here, so that the
+            // amplifier is switched on only around prompts.
+            while (!state.queue.empty() && IsEndMarker(state.queue.front())) {
+                state.queue.pop_front();
+            }
             if (state.queue.empty()) {
-                // Woken after an end marker with nothing behind it: nothing to bracket.
                 ResetEvent(state.wake);
                 continue;
             }

@@ -17,12 +17,12 @@ public:
     // Back to "no element, limit unknown"; the current speed stays.
     void clear();
 
-    std::int32_t elementId;   // matched road element; -1 none
-    std::int32_t countryCode; // of the element's map object
-    std::int32_t speedLimit;  // 1..997; -1 unknown
-    std::int32_t currentSpeed; // in mph in the countries that use miles
-    std::int32_t excess;       // current speed minus the limit; -1 while the limit is unknown
-    std::uint8_t milesCountry; // the country code is 48 or 49
-    std::uint8_t roadFlag;     // bit 0 of the routing engine's element flag
+    std::int32_t elementId;      // matched road element; -1 none
+    std::int32_t countryCode;    // of the element's map object
+    std::int32_t speedLimit;     // 1..997; -1 unknown
+    std::int32_t currentSpeed;   // in mph in the countries that use miles
+    std::int32_t excess;         // current speed minus the limit; -1 while the limit is unknown
+    std::uint8_t milesCountry;   // the country code is 48 or 49
+    std::uint8_t roadFlag;       // bit 0 of the routing engine's element flag
     std::int32_t limitCondition; // of the first conditional limit; 0 unconditional
 };
