@@ -46,11 +46,11 @@ struct LanguagePack {
 
 // Guidance language index -> voice pack and advice language code; every other index is German.
 constexpr LanguagePack kLanguagePacks[] = {
-    {1, L"english", 1},      {3, L"french", 3},     {4, L"spanish", 2},    {5, L"italian", 4},
-    {6, L"dutch", 5},        {7, L"portuguese", 15}, {8, L"swedish", 7},   {9, L"danish", 6},
-    {10, L"finnish", 13},    {11, L"norwegian", 14}, {12, L"czech", 12},   {20, L"greek", 9},
-    {21, L"usenglish", 8},   {22, L"usspanish", 10}, {23, L"turkish", 11}, {24, L"polish", 17},
-    {25, L"arabic", 18},     {26, L"flemish", 16},
+    {1, L"english", 1},    {3, L"french", 3},      {4, L"spanish", 2},   {5, L"italian", 4},
+    {6, L"dutch", 5},      {7, L"portuguese", 15}, {8, L"swedish", 7},   {9, L"danish", 6},
+    {10, L"finnish", 13},  {11, L"norwegian", 14}, {12, L"czech", 12},   {20, L"greek", 9},
+    {21, L"usenglish", 8}, {22, L"usspanish", 10}, {23, L"turkish", 11}, {24, L"polish", 17},
+    {25, L"arabic", 18},   {26, L"flemish", 16},
 };
 
 // The wave-out volume word of a volume 0..100: the level in both channels.

@@ -51,6 +51,7 @@ struct SoundPlayer::State {
     PackKind kind = kWavePack;
     DWORD volume = 0;
     std::atomic<bool> stopping{false};
+    bool playing = false; // a pass is under way (under the lock)
 
     ~State() {
         if (wake != nullptr) {
@@ -195,6 +196,22 @@ bool SoundPlayer::close() {
     return true;
 }
 
+bool SoundPlayer::isIdle() const {
+    if (!state_) {
+        return false;
+    }
+    CriticalSectionGuard guard(state_->lock);
+    if (state_->playing) {
+        return false;
+    }
+    for (const std::wstring& entry : state_->queue) {
+        if (!IsEndMarker(entry)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SoundPlayer::setVolume(std::int32_t volume) {
     if (!state_ || volume < 0 || volume > 100) {
         return false;
@@ -251,6 +268,7 @@ void SoundPlayer::Run(State& state) {
                 ResetEvent(state.wake);
                 continue;
             }
+            state.playing = true;
             beep = state.beep != 0;
             if (beep) {
                 amplifier = CreateFileW(L"NAT1:", GENERIC_READ | GENERIC_WRITE,
@@ -287,6 +305,7 @@ void SoundPlayer::Run(State& state) {
             if (!endedAtMarker && state.queue.empty()) {
                 ResetEvent(state.wake);
             }
+            state.playing = false;
             if (beep && amplifier != INVALID_HANDLE_VALUE) {
                 DeviceIoControl(amplifier, kBeepOff, nullptr, 0, nullptr, 0, nullptr, nullptr);
                 CloseHandle(amplifier);

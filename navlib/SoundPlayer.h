@@ -56,6 +56,8 @@ public:
                                                    bool& beep);
 
     bool isOpen() const { return state_ != nullptr; }
+    // Open, nothing queued and the thread between passes: everything said has been played.
+    bool isIdle() const;
     PackKind packKind() const;
 
 private:
