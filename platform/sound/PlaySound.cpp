@@ -37,8 +37,13 @@ bool ParseWave(const std::uint8_t* image, std::size_t size, WAVEFORMATEX& format
             if (length < 16) {
                 return false;
             }
-            format = WAVEFORMATEX{Get16(chunk + 8),  Get16(chunk + 10), Get32(chunk + 12),
-                                  Get32(chunk + 16), Get16(chunk + 20), Get16(chunk + 22), 0};
+            format = WAVEFORMATEX{Get16(chunk + 8),
+                                  Get16(chunk + 10),
+                                  Get32(chunk + 12),
+                                  Get32(chunk + 16),
+                                  Get16(chunk + 20),
+                                  Get16(chunk + 22),
+                                  0};
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat || format.wFormatTag != WAVE_FORMAT_PCM || format.nChannels == 0 ||

@@ -73,8 +73,8 @@ using LPWAVEHDR = WAVEHDR*;
 
 // Device 0 is the one output device. With CALLBACK_EVENT the callback is an event handle,
 // set each time a block is done. Only 8- and 16-bit PCM is taken.
-MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format,
-                     DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
+                     DWORD_PTR instance, DWORD flags);
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, LPWAVEHDR header, UINT size);
 // Queues the block; it plays on the device's own thread.
 MMRESULT waveOutWrite(HWAVEOUT device, LPWAVEHDR header, UINT size);
@@ -102,11 +102,11 @@ namespace platform {
 struct SoundEvent {
     enum Kind { Played, Beep, DeviceCode };
     Kind kind;
-    DWORD value;                  // DeviceCode: the code; Beep: the beep type
-    WAVEFORMATEX format;          // Played
-    const void* data;             // Played: the block's buffer
+    DWORD value;                   // DeviceCode: the code; Beep: the beep type
+    WAVEFORMATEX format;           // Played
+    const void* data;              // Played: the block's buffer
     std::vector<std::uint8_t> pcm; // Played: the block's bytes when it started playing
-    bool changedWhilePlaying;     // Played: the buffer differed when the block ended
+    bool changedWhilePlaying;      // Played: the buffer differed when the block ended
 };
 
 // Every event since the last call, in order; the log is emptied.

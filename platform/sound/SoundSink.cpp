@@ -1,6 +1,5 @@
 #include "platform/sound/detail/SoundSink.h"
 
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,8 +122,8 @@ void ReadSettingLocked(Sink& sink) {
 
 // The samples at the volume: 16-bit samples scaled by the channel's level, 8-bit ones
 // around their middle value.
-std::vector<std::uint8_t> AtVolume(const WAVEFORMATEX& format, const std::uint8_t* data,
-                                   DWORD size, DWORD volume) {
+std::vector<std::uint8_t> AtVolume(const WAVEFORMATEX& format, const std::uint8_t* data, DWORD size,
+                                   DWORD volume) {
     std::vector<std::uint8_t> out(data, data + size);
     const std::uint32_t levels[2] = {volume & 0xFFFF, volume >> 16};
     if (levels[0] == 0xFFFF && levels[1] == 0xFFFF) {
@@ -135,7 +134,8 @@ std::vector<std::uint8_t> AtVolume(const WAVEFORMATEX& format, const std::uint8_
         for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
             const std::uint32_t level = levels[(i / 2) % channels];
             const auto sample = static_cast<std::int16_t>(out[i] | (out[i + 1] << 8));
-            const auto scaled = static_cast<std::int16_t>(sample * static_cast<std::int64_t>(level) / 0xFFFF);
+            const auto scaled =
+                static_cast<std::int16_t>(sample * static_cast<std::int64_t>(level) / 0xFFFF);
             out[i] = static_cast<std::uint8_t>(scaled & 0xFF);
             out[i + 1] = static_cast<std::uint8_t>((scaled >> 8) & 0xFF);
         }
@@ -143,7 +143,8 @@ std::vector<std::uint8_t> AtVolume(const WAVEFORMATEX& format, const std::uint8_
         for (std::size_t i = 0; i < out.size(); ++i) {
             const std::uint32_t level = levels[i % channels];
             const int centred = static_cast<int>(out[i]) - 128;
-            out[i] = static_cast<std::uint8_t>(128 + centred * static_cast<std::int64_t>(level) / 0xFFFF);
+            out[i] = static_cast<std::uint8_t>(128 +
+                                               centred * static_cast<std::int64_t>(level) / 0xFFFF);
         }
     }
     return out;
@@ -156,8 +157,8 @@ namespace sound_detail {
 void Play(const WAVEFORMATEX& format, const void* data, DWORD size) {
     Sink& sink = TheSink();
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    SoundEvent event{SoundEvent::Played, 0, format, data,
-                     std::vector<std::uint8_t>(bytes, bytes + size), false};
+    SoundEvent event{
+        SoundEvent::Played, 0, format, data, std::vector<std::uint8_t>(bytes, bytes + size), false};
     std::function<void(const SoundEvent&)> hook;
     {
         std::lock_guard<std::mutex> lock(sink.mutex);

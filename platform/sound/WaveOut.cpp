@@ -67,8 +67,8 @@ bool HeaderArgumentsValid(HWAVEOUT device, LPWAVEHDR header, UINT size) {
 
 } // namespace
 
-MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format,
-                     DWORD_PTR callback, DWORD_PTR, DWORD flags) {
+MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
+                     DWORD_PTR, DWORD flags) {
     if (device != nullptr) {
         *device = nullptr;
     }
@@ -82,8 +82,8 @@ MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format,
     if (callbackKind != CALLBACK_NULL && callbackKind != CALLBACK_EVENT) {
         return MMSYSERR_INVALFLAG;
     }
-    if (format->wFormatTag != WAVE_FORMAT_PCM || format->nChannels == 0 ||
-        format->nChannels > 2 || format->nSamplesPerSec == 0 ||
+    if (format->wFormatTag != WAVE_FORMAT_PCM || format->nChannels == 0 || format->nChannels > 2 ||
+        format->nSamplesPerSec == 0 ||
         (format->wBitsPerSample != 8 && format->wBitsPerSample != 16) ||
         format->nBlockAlign != format->nChannels * format->wBitsPerSample / 8) {
         return WAVERR_BADFORMAT;
@@ -93,7 +93,8 @@ MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format,
         return MMSYSERR_NOMEM;
     }
     opened->format = *format;
-    opened->doneEvent = callbackKind == CALLBACK_EVENT ? reinterpret_cast<HANDLE>(callback) : nullptr;
+    opened->doneEvent =
+        callbackKind == CALLBACK_EVENT ? reinterpret_cast<HANDLE>(callback) : nullptr;
     opened->thread = std::thread([opened] { opened->Run(); });
     {
         std::lock_guard<std::mutex> lock(devicesMutex);

@@ -373,10 +373,12 @@ TEST_F(NavLibCoreImplTest, ConfirmationsPlayThroughThePlayerAndAChangedLanguageK
 }
 
 TEST_F(NavLibCoreImplTest, OverlayMapsLoadFromEverySubFolderOfThePoiTree) {
-    fixture_overlays::WriteOverlay(root, L"\\Prog\\poi\\Cameras\\Cameras.ovm",
-                                   FixtureMapWriter(fixture_overlays::Parse(fixture_overlays::kCameras)));
-    fixture_overlays::WriteOverlay(root, L"\\Prog\\poi\\Shops\\Shops.ovm",
-                                   FixtureMapWriter(fixture_overlays::Parse(fixture_overlays::kShops)));
+    fixture_overlays::WriteOverlay(
+        root, L"\\Prog\\poi\\Cameras\\Cameras.ovm",
+        FixtureMapWriter(fixture_overlays::Parse(fixture_overlays::kCameras)));
+    fixture_overlays::WriteOverlay(
+        root, L"\\Prog\\poi\\Shops\\Shops.ovm",
+        FixtureMapWriter(fixture_overlays::Parse(fixture_overlays::kShops)));
     root.WriteHostFile(L"\\Prog\\poi\\readme.txt", "plain files are skipped");
     root.MakeHostFolder(L"\\Other\\poi\\Empty");
     NavLibCoreImpl core(1024, kProgram, L"", L"");

@@ -267,3 +267,37 @@ TEST_F(SoundPlayerTest, ReopeningWithAnotherLanguageKeepsTheVolume) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SoundPlayerTest, APackOfEveryTokenSpeaksEachOfThemInOrder) {
+    const std::vector<std::wstring> prompts = VoicePackWriter::AllPrompts();
+    const VoicePackWriter pack = WritePack(L"english", VoicePackWriter::Kind::Ogg, prompts);
+    ASSERT_TRUE(player.open(0, L"\\sound", L"english"));
+    ASSERT_TRUE(player.setVolume(100));
+    // Every prompt but the end marker, which ends the sentence.
+    std::wstring sentence;
+    std::vector<std::wstring> spoken;
+    for (const std::wstring& prompt : prompts) {
+        if (prompt != L"EOF") {
+            sentence += L"[" + prompt + L"] ";
+            spoken.push_back(prompt);
+        }
+    }
+    ASSERT_EQ(spoken.size() + 1, prompts.size());
+    ASSERT_NE(spoken.front(), L"Beep"); // a leading "[Beep]" would be no prompt
+    ASSERT_TRUE(player.say(sentence + L"[EOF]"));
+    const std::vector<SoundEvent> events = CollectPlayed(spoken.size());
+    ASSERT_EQ(events.size(), spoken.size());
+    for (std::size_t i = 0; i < spoken.size(); ++i) {
+        const std::wstring& prompt = spoken[i];
+        EXPECT_GT(events[i].pcm.size(), 1000u) << std::string(prompt.begin(), prompt.end());
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!player.isIdle() && std::chrono::steady_clock::now() < end) {
+        Sleep(2);
+    }
+    EXPECT_TRUE(player.isIdle());
+}
+
+} // namespace

@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     {
         SoundPlayer player;
         if (!player.open(0, ToDevicePath(argv[1]), Wide(argv[2]))) {
-            std::fprintf(stderr, "say: no voice pack %s_waves.sfs or %s_sound.sfs in %s\n",
-                         argv[2], argv[2], argv[1]);
+            std::fprintf(stderr, "say: no voice pack %s_waves.sfs or %s_sound.sfs in %s\n", argv[2],
+                         argv[2], argv[1]);
             platform::SetSoundFile("");
             return 1;
         }

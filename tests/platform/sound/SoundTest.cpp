@@ -1,6 +1,6 @@
+#include "platform/sound/Sound.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/sound/Sound.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +63,9 @@ protected:
 };
 
 TEST_F(SoundTest, TheAmplifierDeviceLogsItsControlCodesBetweenTheSoundsPlayed) {
-    HANDLE device = CreateFileW(L"NAT1:", GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+    HANDLE device =
+        CreateFileW(L"NAT1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
     DWORD returned = 7;
     EXPECT_TRUE(DeviceIoControl(device, 1, nullptr, 0, nullptr, 0, &returned, nullptr));
@@ -100,7 +100,7 @@ TEST_F(SoundTest, MalformedWavesAreRefusedWithoutReadingPastTheirEnd) {
     std::string truncated = Wave({1, 2, 3, 4});
     truncated[4] = 60; // RIFF size still fits, the data chunk claims more than follows
     const std::string cases[] = {
-        "RIFF\x04\0\0\0WAVE",                         // no chunks
+        "RIFF\x04\0\0\0WAVE",                              // no chunks
         std::string("RIFF\x0c\0\0\0WAVEdata\0\0\0\0", 20), // data before fmt
         truncated.substr(0, truncated.size() - 4),
     };
@@ -126,9 +126,9 @@ TEST_F(SoundTest, WaveOutPlaysBlocksIntoTheFileAtTheVolumeAndSignalsTheirEnd) {
     HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     const WAVEFORMATEX format{WAVE_FORMAT_PCM, 2, 8000, 32000, 4, 16, 0};
     HWAVEOUT device = nullptr;
-    ASSERT_EQ(waveOutOpen(&device, 0, &format, reinterpret_cast<DWORD_PTR>(done), 0,
-                          CALLBACK_EVENT),
-              MMSYSERR_NOERROR);
+    ASSERT_EQ(
+        waveOutOpen(&device, 0, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT),
+        MMSYSERR_NOERROR);
     std::int16_t samples[4] = {20000, 20000, -20000, -20000};
     WAVEHDR header{};
     header.lpData = reinterpret_cast<LPSTR>(samples);
@@ -148,8 +148,8 @@ TEST_F(SoundTest, WaveOutPlaysBlocksIntoTheFileAtTheVolumeAndSignalsTheirEnd) {
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(36, 4), "data");
     std::vector<std::uint8_t> data(wav.begin() + 44, wav.end());
-    EXPECT_EQ(SampleAt(data, 0), 20000);  // left at full volume
-    EXPECT_EQ(SampleAt(data, 1), 10000);  // right at half
+    EXPECT_EQ(SampleAt(data, 0), 20000); // left at full volume
+    EXPECT_EQ(SampleAt(data, 1), 10000); // right at half
     EXPECT_EQ(SampleAt(data, 3), -10000);
 
     const WAVEFORMATEX bad{WAVE_FORMAT_PCM, 1, 8000, 24000, 3, 24, 0};

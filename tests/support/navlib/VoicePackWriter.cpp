@@ -24,7 +24,8 @@ std::string SpokenText(const std::wstring& name) {
         if (i > 0 && c >= L'A' && c <= L'Z') {
             text += ' ';
         }
-        if (c == L'm' && i + 1 == name.size() && i > 0 && name[i - 1] >= L'0' && name[i - 1] <= L'9') {
+        if (c == L'm' && i + 1 == name.size() && i > 0 && name[i - 1] >= L'0' &&
+            name[i - 1] <= L'9') {
             text += " metres";
             continue;
         }
@@ -45,7 +46,7 @@ std::vector<std::wstring> VoicePackWriter::PlayerPrompts() {
 }
 
 std::vector<std::wstring> VoicePackWriter::AllPrompts() {
-    std::vector<std::wstring> all = PlayerPrompts();
+    std::vector<std::wstring> all;
     for (const std::wstring& token : VoiceTokens::All()) {
         all.push_back(token.substr(1, token.size() - 2));
     }

@@ -14,9 +14,10 @@ class VoicePackWriter {
 public:
     enum class Kind { Wave, Ogg };
 
-    // The prompt names the sound player speaks itself, beside the tokens of spoken advices.
+    // The prompts of the facade's spoken confirmations.
     static std::vector<std::wstring> PlayerPrompts();
-    // Every token of the advices and the player's own, without brackets.
+    // Every token of VoiceTokens::All() (the advices' and the library's own), without
+    // brackets, in its order.
     static std::vector<std::wstring> AllPrompts();
 
     // Adds a spoken prompt ("Attention"); false when espeak-ng or oggenc failed.
