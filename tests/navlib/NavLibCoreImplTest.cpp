@@ -293,6 +293,25 @@ TEST_F(NavLibCoreImplTest, TheFacadeGoesWhileTheServersWorkerIsBusy) {
     blocker.Release();
 }
 
+TEST_F(NavLibCoreImplTest, ClearingTheCachesShrinksTheBlockCacheAndRestoresItsBudget) {
+    NavLibCoreImpl core(1024, kProgram, L"", L"");
+    ASSERT_TRUE(core.Open());
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine;
+    core.getRetrievalEngine(engine);
+    ASSERT_TRUE(engine);
+    BlockCachePtr cache;
+    engine->GetBlockCache(cache);
+    ASSERT_TRUE(cache);
+    const std::uint32_t budget = cache->Pool().getBudget();
+    EXPECT_EQ(budget, 1024u * 1024u); // the facade's budget, shared by the map's datasets
+    core.clearCaches();
+    EXPECT_EQ(cache->Pool().getBudget(), budget);
+    EXPECT_LE(cache->Pool().getUsed(), NavLibCoreImpl::kClearedBudgetKB * 1024u);
+    StreetIndexPtr index;
+    core.getStreetIndex(index);
+    EXPECT_TRUE(index); // its street lists were dropped, the module stays
+}
+
 TEST_F(NavLibCoreImplTest, LanguageTableGivesEveryIndexAPackAndAnAdviceCode) {
     const std::pair<std::int32_t, std::pair<const wchar_t*, std::int32_t>> known[] = {
         {1, {L"english", 1}},     {3, {L"french", 3}},      {4, {L"spanish", 2}},
