@@ -1,9 +1,10 @@
 #pragma once
-// Wave output, PlaySoundW and MessageBeep. There is no sound hardware behind the layer: every
-// block played goes to the sound sink, which appends it to a WAV file when one is set (the
-// setting RUVATO_SOUND_FILE or SetSoundFile) and records it in the sound log, beside the
-// control codes the device "NAT1:" (the device's audio amplifier) is sent. Blocks are
-// "played" as fast as they are written, unless a test installs a block hook that holds them.
+// Wave output, PlaySoundW and MessageBeep. Every block played goes to the sound sink: to SDL's
+// audio device when the setting RUVATO_SOUND is "sdl" (the block ends once it has been
+// heard), to a WAV file when one is set (the setting RUVATO_SOUND_FILE or SetSoundFile), and
+// into the sound log, beside the control codes the device "NAT1:" (the device's audio
+// amplifier) is sent. Without SDL a block ends as soon as it is written, unless a test
+// installs a block hook that holds it.
 
 #include "platform/WinTypes.h"
 

@@ -1,5 +1,7 @@
 #include "platform/sound/detail/SoundSink.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +152,66 @@ std::vector<std::uint8_t> AtVolume(const WAVEFORMATEX& format, const std::uint8_
     return out;
 }
 
+// The audio device of SDL, when the setting RUVATO_SOUND is "sdl": each block is queued to
+// it and the block ends when SDL has consumed it. Opened on the first block, reopened when
+// the format changes; without a device the blocks are only logged and written.
+class SdlOutput {
+public:
+    static bool Wanted() {
+        const char* setting = std::getenv("RUVATO_SOUND");
+        return setting != nullptr && std::strcmp(setting, "sdl") == 0;
+    }
+
+    void Play(const WAVEFORMATEX& format, const std::vector<std::uint8_t>& pcm) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!tried_) {
+            tried_ = true;
+            initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        }
+        if (!initialised_) {
+            return;
+        }
+        if (device_ == 0 || format.nSamplesPerSec != format_.nSamplesPerSec ||
+            format.nChannels != format_.nChannels ||
+            format.wBitsPerSample != format_.wBitsPerSample) {
+            if (device_ != 0) {
+                SDL_CloseAudioDevice(device_);
+            }
+            SDL_AudioSpec wanted{};
+            wanted.freq = static_cast<int>(format.nSamplesPerSec);
+            wanted.format = format.wBitsPerSample == 16 ? AUDIO_S16LSB : AUDIO_U8;
+            wanted.channels = static_cast<Uint8>(format.nChannels);
+            wanted.samples = 1024;
+            SDL_AudioSpec got{};
+            device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+            if (device_ == 0) {
+                return;
+            }
+            format_ = format;
+            SDL_PauseAudioDevice(device_, 0);
+        }
+        if (SDL_QueueAudio(device_, pcm.data(), static_cast<Uint32>(pcm.size())) != 0) {
+            return;
+        }
+        // The block ends when it has been heard; SDL gives no event for that.
+        while (SDL_GetQueuedAudioSize(device_) > 0) {
+            SDL_Delay(5);
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    bool tried_ = false;
+    bool initialised_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    WAVEFORMATEX format_{};
+};
+
+SdlOutput& TheSdlOutput() {
+    static SdlOutput* output = new SdlOutput(); // playing threads may outlast exit
+    return *output;
+}
+
 } // namespace
 
 namespace sound_detail {
@@ -166,6 +228,9 @@ void Play(const WAVEFORMATEX& format, const void* data, DWORD size) {
     }
     if (hook) {
         hook(event);
+    }
+    if (SdlOutput::Wanted()) {
+        TheSdlOutput().Play(format, AtVolume(format, event.pcm.data(), size, Volume()));
     }
     event.changedWhilePlaying = size != 0 && std::memcmp(event.pcm.data(), data, size) != 0;
     std::lock_guard<std::mutex> lock(sink.mutex);

@@ -3,6 +3,7 @@
 #include "platform/kernel/Kernel.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -155,6 +156,28 @@ TEST_F(SoundTest, WaveOutPlaysBlocksIntoTheFileAtTheVolumeAndSignalsTheirEnd) {
     const WAVEFORMATEX bad{WAVE_FORMAT_PCM, 1, 8000, 24000, 3, 24, 0};
     EXPECT_EQ(waveOutOpen(&device, 0, &bad, 0, 0, CALLBACK_NULL), WAVERR_BADFORMAT);
     EXPECT_EQ(waveOutOpen(&device, 1, &format, 0, 0, CALLBACK_NULL), MMSYSERR_BADDEVICEID);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundTest, WithSdlAudioABlockEndsOnceTheDeviceHasConsumedIt) {
+    // SDL's dummy driver consumes queued sound at its real rate, without any hardware.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("RUVATO_SOUND", "sdl", 1);
+    const std::vector<std::int16_t> samples(800, 1000); // 0.1 s at 8000 Hz
+    const std::string wave = Wave(samples);
+    EXPECT_TRUE(PlaySoundW(reinterpret_cast<LPCWSTR>(wave.data()), nullptr, SND_MEMORY));
+    unsetenv("RUVATO_SOUND");
+    unsetenv("SDL_AUDIODRIVER");
+    const std::vector<platform::SoundEvent> events = platform::TakeSoundEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].pcm.size(), samples.size() * 2);
+    // The block went through SDL's audio device.
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ASSERT_NE(SDL_GetCurrentAudioDriver(), nullptr);
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
 }
 
 } // namespace
