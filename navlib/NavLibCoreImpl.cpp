@@ -300,7 +300,11 @@ void NavLibCoreImpl::getRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrieva
 }
 
 void NavLibCoreImpl::getStreetIndex(StreetIndexPtr& out) {
-    server_->GetStreetIndex(out);
+    if (server_) {
+        server_->GetStreetIndex(out);
+    } else {
+        out = StreetIndexPtr(); // a closed facade has none
+    }
 }
 
 // The server's events.

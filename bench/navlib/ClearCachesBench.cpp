@@ -60,8 +60,9 @@ void BM_CitySearchAfterClearCaches(benchmark::State& state) {
     const FixtureMapWriter map(town);
     FixtureMapWriter::WriteFolder(root, L"\\Maps\\Bramwick", FixtureAddressWriter(map).MapFiles());
     WriteTownRouteData(town, root, L"\\Maps\\Bramwick");
-    mpl_writer::WriteFixtureStyles(root, L"\\Maps\\Bramwick",
-                                   {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+    mpl_writer::WriteFixtureStyles(
+        root, L"\\Maps\\Bramwick",
+        {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
     root.MakeHostFolder(L"\\Prog");
     IniTextWriter config;
     config.Set(L"Map", L"Path", L"\\Maps\\Bramwick\\Bramwick.lvl");

@@ -164,6 +164,9 @@ TEST_F(NavLibCoreImplTest, AFacadeWithoutBudgetNeverOpens) {
     vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine;
     core.getRetrievalEngine(engine);
     EXPECT_FALSE(engine);
+    StreetIndexPtr index;
+    core.getStreetIndex(index);
+    EXPECT_FALSE(index);
     vexo::IntfPtr<AdressSearchImpl> search;
     EXPECT_FALSE(core.getAdressSearch(search, true));
     vexo::IntfPtr<RoutingImpl> routing;
