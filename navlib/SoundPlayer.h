@@ -47,7 +47,8 @@ public:
     virtual bool close();
     // 0..100; false while closed or out of range.
     virtual bool setVolume(std::int32_t volume);
-    // 0..100 (50 set reads back 49: the level is kept in 16 bits); 0 while closed.
+    // 0..100 (50 set reads back 49: the level is kept in 16 bits); while closed, the volume
+    // the next open starts with.
     virtual std::int32_t getVolume() const;
 
     // The prompt file names of a sentence, in order, for a pack of the kind; the flag tells
