@@ -16,8 +16,9 @@ bool IgnoresRules(std::uint32_t mode) {
     return mode == 9 || mode == 12;
 }
 
-// Whether a list B entry of this mode applies to the iterator's mode.
-bool EntryApplies(std::uint32_t entryMode, std::uint32_t mode) {
+} // namespace
+
+bool LinkIterator::ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode) {
     if (entryMode == 0) {
         return true;
     }
@@ -26,8 +27,6 @@ bool EntryApplies(std::uint32_t entryMode, std::uint32_t mode) {
     }
     return entryMode == mode;
 }
-
-} // namespace
 
 LinkIterator::LinkIterator(const Crossing& crossing, bool forward, std::uint8_t entryLink,
                            std::uint32_t mode, PathHistory* history)
@@ -345,7 +344,7 @@ bool LinkIterator::IsTurnAllowed(std::uint32_t from, std::uint32_t to) const {
     }
     for (const ManoeuvreEntry& entry : extras_->ListB()) {
         if (entry.links.size() < 2 || entry.links[0] != to || entry.links[1] != from ||
-            !EntryApplies(entry.mode, mode_)) {
+            !ManoeuvreApplies(entry.mode, mode_)) {
             continue;
         }
         if (entry.links.size() == 2) {

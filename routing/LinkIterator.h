@@ -25,6 +25,9 @@ class LinkIterator {
 public:
     static constexpr std::uint8_t kNoEntryLink = 31;
 
+    // Whether a list B manoeuvre of this mode binds an iterator of the given mode.
+    static bool ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode);
+
     // The restricted form: forward (links leave the crossing) or backward (links arrive),
     // standing on the first usable link.
     LinkIterator(const Crossing& crossing, bool forward, std::uint8_t entryLink, std::uint32_t mode,

@@ -290,103 +290,118 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
         h.reset();
     }
 
-    // The backward phase, again with a lower top section when it could not finish.
+    // A search over the coarser sections that finds no route runs again one section lower:
+    // a route the detailed section holds must not be lost for want of a meeting above.
     for (;;) {
-        if (request.reuseFlag == 0 || !ReuseTest(top_, d2)) {
-            ResetCache(d2);
-            stores_.Reset(*graph_);
-            backwardTransitions_.clear();
+        met_ = false;
+        // The backward phase, again with a lower top section when it could not finish.
+        for (;;) {
+            if (request.reuseFlag == 0 || !ReuseTest(top_, d2)) {
+                ResetCache(d2);
+                stores_.Reset(*graph_);
+                backwardTransitions_.clear();
+                forwardTransitions_.clear();
+                if (restartTop_ >= 0) {
+                    top_ = restartTop_;
+                }
+                ends_->SetTopSection(top_);
+                const SearchOutcome seeded =
+                    ends_->SeedBackward(*startCrossing, start, *targetCrossing, target);
+                if (seeded != SearchOutcome::Seeded) {
+                    return static_cast<std::int32_t>(seeded);
+                }
+                SetNearReference();
+            }
+            cache_.target = target;
             forwardTransitions_.clear();
-            if (restartTop_ >= 0) {
-                top_ = restartTop_;
+            if (!cache_.firstPhase) {
+                reused_ = true;
+                if (observer_ != nullptr) {
+                    lastProgress_ = std::min(lastProgress_, 80);
+                    observer_->SetProgress(lastProgress_);
+                }
+                break;
             }
-            ends_->SetTopSection(top_);
-            const SearchOutcome seeded =
-                ends_->SeedBackward(*startCrossing, start, *targetCrossing, target);
-            if (seeded != SearchOutcome::Seeded) {
-                return static_cast<std::int32_t>(seeded);
+            std::int32_t r = kDone;
+            if (top_ == 0) {
+                r = RunSingle(false);
+                stores_.queues[0].Clear();
+            } else {
+                r = Climb(false, false);
+                if (r == kClimbed) {
+                    r = RunTop(false);
+                    if (r == kEmpty) {
+                        r = static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
+                    }
+                }
             }
-            SetNearReference();
-        }
-        cache_.target = target;
-        forwardTransitions_.clear();
-        if (!cache_.firstPhase) {
-            reused_ = true;
-            if (observer_ != nullptr) {
-                lastProgress_ = std::min(lastProgress_, 80);
-                observer_->SetProgress(lastProgress_);
+            if (r == kOtherSide ||
+                r == static_cast<std::int32_t>(SearchOutcome::TopSectionFailed) ||
+                (r == kEmpty && top_ > 0)) {
+                for (SearchQueue& q : stores_.queues) {
+                    q.Clear();
+                }
+                restartTop_ = top_ - 1;
+                if (restartTop_ < 0) {
+                    return static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
+                }
+                continue;
             }
+            if (r == kEmpty) {
+                return static_cast<std::int32_t>(SearchOutcome::NoRoute);
+            }
+            if (r == kCancelled) {
+                return static_cast<std::int32_t>(SearchOutcome::Cancelled);
+            }
+            if (r == kRefused) {
+                return static_cast<std::int32_t>(SearchOutcome::TableFull);
+            }
+            SaveFirstPhase();
             break;
+        }
+
+        // The forward phase, on fresh tables below the top section.
+        startCrossing = graph_->OpenCrossing(cache_.startCrossing);
+        if (!startCrossing || !startCrossing->IsValid()) {
+            return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
+        }
+        stores_.ResetForward(*graph_, top_);
+        const SearchOutcome seeded = ends_->SeedForward(*startCrossing, start, target);
+        if (seeded != SearchOutcome::Seeded) {
+            return static_cast<std::int32_t>(seeded);
         }
         std::int32_t r = kDone;
         if (top_ == 0) {
-            r = RunSingle(false);
+            r = RunSingle(true);
             stores_.queues[0].Clear();
         } else {
-            r = Climb(false, false);
+            r = Climb(true, true);
             if (r == kClimbed) {
-                r = RunTop(false);
-                if (r == kEmpty) {
-                    r = static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
-                }
+                r = BestTopMeet() ? kDone : kEmpty;
             }
         }
-        if (r == kOtherSide || r == static_cast<std::int32_t>(SearchOutcome::TopSectionFailed)) {
+        if (r == kEmpty && top_ > 0) {
             for (SearchQueue& q : stores_.queues) {
                 q.Clear();
             }
+            cache_.firstPhase = true;
             restartTop_ = top_ - 1;
-            if (restartTop_ < 0) {
-                return static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
-            }
             continue;
         }
         if (r == kEmpty) {
-            return static_cast<std::int32_t>(SearchOutcome::NoRoute);
+            r = static_cast<std::int32_t>(SearchOutcome::NoRoute);
+        } else if (r == kRefused) {
+            r = static_cast<std::int32_t>(SearchOutcome::ForwardTableFull);
         }
-        if (r == kCancelled) {
-            return static_cast<std::int32_t>(SearchOutcome::Cancelled);
+        if (observer_ != nullptr) {
+            observer_->SetProgress(97);
         }
-        if (r == kRefused) {
-            return static_cast<std::int32_t>(SearchOutcome::TableFull);
+        if (r == kDone) {
+            cache_.resultValid = true;
+            return static_cast<std::int32_t>(SearchOutcome::Found);
         }
-        SaveFirstPhase();
-        break;
+        return r;
     }
-
-    // The forward phase, on fresh tables below the top section.
-    startCrossing = graph_->OpenCrossing(cache_.startCrossing);
-    if (!startCrossing || !startCrossing->IsValid()) {
-        return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
-    }
-    stores_.ResetForward(*graph_, top_);
-    const SearchOutcome seeded = ends_->SeedForward(*startCrossing, start, target);
-    if (seeded != SearchOutcome::Seeded) {
-        return static_cast<std::int32_t>(seeded);
-    }
-    std::int32_t r = kDone;
-    if (top_ == 0) {
-        r = RunSingle(true);
-        stores_.queues[0].Clear();
-    } else {
-        r = Climb(true, true);
-        if (r == kClimbed) {
-            r = BestTopMeet() ? kDone : kEmpty;
-        }
-    }
-    if (r == kEmpty) {
-        r = static_cast<std::int32_t>(SearchOutcome::NoRoute);
-    } else if (r == kRefused) {
-        r = static_cast<std::int32_t>(SearchOutcome::ForwardTableFull);
-    }
-    if (observer_ != nullptr) {
-        observer_->SetProgress(97);
-    }
-    if (r == kDone) {
-        cache_.resultValid = true;
-        return static_cast<std::int32_t>(SearchOutcome::Found);
-    }
-    return r;
 }
 
 bool RouteSearch::Poll() {
@@ -817,10 +832,24 @@ std::int32_t RouteSearch::Climb(bool forward, bool aware) {
     handedUp_ = 0;
     expansions_ = 0;
     atTop_ = aware && next == top_;
+    bool meets = false; // the forward climb took a crossing of the backward tree
+    float best = FLT_MAX;
+    CrossingRef meet;
     for (;;) {
         const std::int32_t r = ClimbStep(forward, s, next);
         if (r == kRefused) {
             return kRefused;
+        }
+        if (forward && s == 0 && r != kSkipped) {
+            CrossingMark* back = cache_.saved[0].Lookup(
+                static_cast<std::uint32_t>(std::max<std::int32_t>(current_->GetNumber(), 0)));
+            if (back != CrossingTable::Sentinel() && back->Has(CrossingMark::kBackward) &&
+                back->EntryLink() != mark_->EntryLink() && key_ + back->Cost() < best &&
+                CrossingMeetCheck(*current_, mark_->EntryLink(), back->EntryLink())) {
+                best = key_ + back->Cost();
+                meet = current_->GetRef();
+                meets = true;
+            }
         }
         if (r == kContinue) {
             const std::int32_t e = Expand(forward, s, false);
@@ -831,7 +860,20 @@ std::int32_t RouteSearch::Climb(bool forward, bool aware) {
             if (e == kOtherSide) {
                 return kOtherSide;
             }
-        } else if (r == kClimbed) {
+        }
+        // A section that runs dry before its stop rule holds hands on to what the coarser
+        // section already holds: those crossings lead on, or are where the trees meet.
+        const bool dry =
+            stores_.queues[s].IsEmpty() && next <= top_ && !stores_.queues[next].IsEmpty();
+        if (forward && s == 0 && meets && stores_.queues[s].IsEmpty()) {
+            // The forward search took every crossing it can reach in the detailed section:
+            // its cheapest meeting with the backward tree there is the route.
+            top_ = 0;
+            meet_ = meet;
+            meetLinkId_ = 0xFFFFFFFF;
+            return kDone;
+        }
+        if (r == kClimbed || dry) {
             stores_.queues[s].Clear();
             s = next;
             ++next;
@@ -982,7 +1024,71 @@ bool RouteSearch::CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t 
             }
         }
     }
-    return CanContinue(x, a, b, mode);
+    return CanContinue(x, a, b, LinkMode()) && JoinKeepsManoeuvres(x, a, b, true);
+}
+
+bool RouteSearch::JoinKeepsManoeuvres(Crossing& at, std::uint32_t arriving, std::uint32_t leaving,
+                                      bool anchorIsJoin) {
+    // The joined path seen from the join: the links the forward path arrived by, newest
+    // first, then the backward path's crossings with the links it leaves them by. A
+    // prohibited manoeuvre over several roads that spans the join is in neither tree alone.
+    constexpr std::size_t kLongest = 8;
+    if (arriving == CrossingMark::kNoLink || leaving == CrossingMark::kNoLink) {
+        return true;
+    }
+    std::vector<std::uint32_t> arrived{arriving};
+    if (!history_[0]) {
+        history_[0] = std::make_unique<SearchPathHistory>(*graph_, stores_.tables[0]);
+    }
+    SearchPathHistory& history = *history_[0];
+    history.SetAnchor(anchorIsJoin ? at.GetRef() : current_->GetRef());
+    if (anchorIsJoin && history.IsValid()) {
+        history.StepBack();
+    }
+    while (history.IsValid() && arrived.size() < kLongest) {
+        arrived.push_back(history.Current());
+        history.StepBack();
+    }
+    history.Rewind();
+
+    const std::uint32_t mode = LinkMode();
+    CrossingPtr z = graph_->OpenCrossing(at.GetRef());
+    std::uint32_t leave = leaving;
+    for (std::size_t k = 0; z && z->IsValid() && k + 1 < kLongest; ++k) {
+        if (CrossingExtrasPtr extras = z->GetExtras()) {
+            for (const ManoeuvreEntry& m : extras->ListB()) {
+                // Manoeuvres that end before the join were seen by the backward search.
+                if (m.links.size() < k + 2 || m.links[0] != leave ||
+                    m.links.size() > arrived.size() + 1 ||
+                    !LinkIterator::ManoeuvreApplies(m.mode, mode)) {
+                    continue;
+                }
+                if (std::equal(m.links.begin() + 1, m.links.end(), arrived.begin())) {
+                    return false;
+                }
+            }
+        }
+        CrossingMark* back =
+            z->GetNumber() < 0 ? CrossingTable::Sentinel()
+                               : cache_.saved[0].Lookup(static_cast<std::uint32_t>(z->GetNumber()));
+        if (back == CrossingTable::Sentinel() || back->Has(CrossingMark::kRoot)) {
+            break;
+        }
+        LinkIteratorPtr link = graph_->OpenAllLinks(*z, static_cast<std::uint8_t>(leave), 0);
+        if (!link || !link->IsValid()) {
+            break;
+        }
+        arrived.insert(arrived.begin(), link->GetReverseLinkNumber());
+        if (!z->MoveTo(link->GetTargetRef()) || z->GetNumber() < 0) {
+            break;
+        }
+        CrossingMark* next = cache_.saved[0].Lookup(static_cast<std::uint32_t>(z->GetNumber()));
+        if (next == CrossingTable::Sentinel() || next->EntryLink() == CrossingMark::kNoLink) {
+            break;
+        }
+        leave = next->EntryLink();
+    }
+    return true;
 }
 
 void RouteSearch::LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost) {
@@ -1016,7 +1122,8 @@ void RouteSearch::LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost)
         backAtY->StartsManoeuvre()) {
         return;
     }
-    if (!CanContinue(*y, r, back->EntryLink(), EndAreaMode(false))) {
+    if (!CanContinue(*y, r, back->EntryLink(), LinkMode()) ||
+        !JoinKeepsManoeuvres(*y, r, back->EntryLink(), false)) {
         return;
     }
     bestTotal_ = total;

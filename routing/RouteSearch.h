@@ -160,6 +160,8 @@ private:
     bool CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t b);
     void LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost);
     bool CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode);
+    bool JoinKeepsManoeuvres(Crossing& at, std::uint32_t arriving, std::uint32_t leaving,
+                             bool anchorIsJoin);
     bool Poll();
 
     void BuildRoute(RouteElements& route);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,9 +39,24 @@ struct Progress : IRouteProgress {
 };
 
 // A text network written as route data, its roads as map objects, and an engine on both.
+// Gives the road between two crossings of a text network another road class, at both ends.
+void SetRoadClass(TextNetwork& net, char a, char b, std::uint8_t roadClass) {
+    const std::uint32_t id = net.RoadBetween(a, b).linkId;
+    for (const char at : {a, b}) {
+        for (RouteLinkPlan& link : net.network.Crossing(net.crossings.at(at)).links) {
+            if (link.linkId == id || link.linkId == id + 1) {
+                link.flags = static_cast<std::uint16_t>(
+                    (link.flags & ~(31u << 7)) | (static_cast<std::uint32_t>(roadClass) << 7));
+            }
+        }
+    }
+}
+
 struct EngineOnNetwork {
     explicit EngineOnNetwork(const std::string& drawing)
-        : net(ParseTextNetwork(drawing)), fixture(net.network), mapPtr(new FakeRouteMap()),
+        : EngineOnNetwork(ParseTextNetwork(drawing)) {}
+    explicit EngineOnNetwork(TextNetwork network)
+        : net(std::move(network)), fixture(net.network), mapPtr(new FakeRouteMap()),
           map(static_cast<FakeRouteMap*>(mapPtr.get())),
           engine(RoutingEngine::Retrieval(), mapPtr, MapLinkAdapterPtr(),
                  CountingClock{&readings}) {
@@ -188,6 +204,38 @@ TEST(RoutingEngineTest, ALegIsARouteWithItsTotalsAndTheRecordOfItsOutcome) {
     EXPECT_EQ(failed.destinationPoint->GetPosition().x, 14.9f) << "failures carry their points";
     EXPECT_EQ(e.engine.GetLastModuleError()->GetErrorCode(),
               static_cast<std::uint32_t>(RoutingError::TargetNotPlaced));
+}
+
+TEST(RoutingEngineTest, TheCallersRoutingFactorsChangeTheRoute) {
+    // The direct way a-b-c is class 1; the longer way round over d, e and f is class 0.
+    TextNetwork net = ParseTextNetwork("a---b---c\n"
+                                       "|       |\n"
+                                       "d---e---f\n");
+    SetRoadClass(net, 'a', 'b', 1);
+    SetRoadClass(net, 'b', 'c', 1);
+    EngineOnNetwork e(std::move(net));
+    ASSERT_TRUE(e.engine.OpenRouteData(kRouteData));
+    const std::vector<std::uint32_t> direct{e.Road('a', 'b'), e.Road('b', 'c')};
+    const RouteResult fast = e.Leg('a', 'c');
+    ASSERT_EQ(fast.code, 8);
+    ASSERT_EQ(e.Links(fast), direct);
+
+    // A class-1 factor of 0.05 makes the direct way twenty times slower: the route goes round.
+    RouteCalculationParameters parameters = *e.engine.GetCalculationParameters();
+    parameters.factors[1] = 0.05f;
+    e.engine.SetCalculationParameters(&parameters);
+    const RouteResult slowed = e.Leg('a', 'c');
+    ASSERT_EQ(slowed.code, 8);
+    EXPECT_EQ(e.Links(slowed),
+              (std::vector<std::uint32_t>{e.Road('a', 'd'), e.Road('d', 'e'), e.Road('e', 'f'),
+                                          e.Road('c', 'f') + 1}));
+    EXPECT_GT(slowed.travelTime, fast.travelTime);
+
+    // A factor of a class the route does not use changes nothing; back at 1.0 the direct way.
+    parameters.factors[1] = 1.0f;
+    parameters.factors[5] = 0.05f;
+    e.engine.SetCalculationParameters(&parameters);
+    EXPECT_EQ(e.Links(e.Leg('a', 'c')), direct);
 }
 
 TEST(RoutingEngineTest, AClosingSpeedLimitMakesTheRouteDetourAndClearingItRestoresIt) {
