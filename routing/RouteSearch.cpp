@@ -486,7 +486,7 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
             }
             CrossingMark* back = saved.Lookup(entry.crossingNumber);
             if (back != CrossingTable::Sentinel() && back->Has(CrossingMark::kBackward) &&
-                back->EntryLink() != mark_->EntryLink()) {
+                Joinable(*back)) {
                 if (back->Has(CrossingMark::kRoot)) {
                     found_ = true;
                     if (forwardSteps_ == 1) {
@@ -844,7 +844,7 @@ std::int32_t RouteSearch::Climb(bool forward, bool aware) {
             CrossingMark* back = cache_.saved[0].Lookup(
                 static_cast<std::uint32_t>(std::max<std::int32_t>(current_->GetNumber(), 0)));
             if (back != CrossingTable::Sentinel() && back->Has(CrossingMark::kBackward) &&
-                back->EntryLink() != mark_->EntryLink() && key_ + back->Cost() < best &&
+                Joinable(*back) && key_ + back->Cost() < best &&
                 CrossingMeetCheck(*current_, mark_->EntryLink(), back->EntryLink())) {
                 best = key_ + back->Cost();
                 meet = current_->GetRef();
@@ -961,6 +961,14 @@ void RouteSearch::SetNearReference() {
         nearPoint_ = near.point;
         nearPage_ = near.crossing.page;
     }
+}
+
+bool RouteSearch::Joinable(const CrossingMark& back) const {
+    // Arriving by the link the backward path leaves by would turn back on it; two roots (start
+    // and target on one crossing) join as they are.
+    return back.EntryLink() != mark_->EntryLink() ||
+           (back.EntryLink() == CrossingMark::kNoLink && back.Has(CrossingMark::kRoot) &&
+            mark_->Has(CrossingMark::kRoot));
 }
 
 bool RouteSearch::CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode) {

@@ -159,6 +159,8 @@ private:
     void SetNearReference();
     bool CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t b);
     void LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost);
+    // Whether the current forward mark may meet the backward mark of its crossing.
+    bool Joinable(const CrossingMark& back) const;
     bool CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode);
     bool JoinKeepsManoeuvres(Crossing& at, std::uint32_t arriving, std::uint32_t leaving,
                              bool anchorIsJoin);

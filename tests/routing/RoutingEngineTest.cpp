@@ -1,6 +1,7 @@
 #include "routing/RoutingEngine.h"
 
 #include "framework/core/ErrorInfo.h"
+#include "framework/geo/GeoMath.h"
 #include "routing/RoutingErrors.h"
 #include "tests/support/routing/FakeRouteMap.h"
 #include "tests/support/routing/RouteGraphFixture.h"
@@ -628,4 +629,62 @@ TEST(RoutingEngineTest, AMapContainerGivesItsFirstRouteDataSettings) {
     EXPECT_TRUE(e.engine.IsOpen());
     EXPECT_EQ(e.Leg('a', 'c').code, 8);
     e.engine.Close();
+}
+
+TEST(RoutingEngineTest, EndsOnOneCrossingTakeTheDirectWay) {
+    EngineOnNetwork e(kLadder);
+    ASSERT_TRUE(e.engine.OpenRouteData(kRouteData));
+    // A point a share of the way along the road from one crossing to another.
+    auto along = [&e](char from, char to, float share) {
+        const GeoPointF a = e.At(from), b = e.At(to);
+        RoutePointCandidate c;
+        c.placedPoint = GeoPointF{a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share};
+        c.referencePoint = a;
+        c.objectId = e.Road(from, to);
+        c.distanceAlong = static_cast<float>(FlatDistance(a, c.placedPoint.x, c.placedPoint.y));
+        return RoutePointPtr(new RoutePoint(RoutePoint::kOnObject, {c}));
+    };
+    // A point on no road beside a crossing, which the search places on the crossing.
+    auto beside = [&e](char at, float dx) {
+        RoutePointCandidate c;
+        c.placedPoint = c.referencePoint = GeoPointF{e.At(at).x + dx, e.At(at).y};
+        c.objectId = kNoObject;
+        return RoutePointPtr(new RoutePoint(RoutePoint::kNearestRoad, {c}));
+    };
+    const RoutePointPtr same = along('a', 'b', 0.25f);
+    const double quarterAb = 0.25 * FlatDistance(e.At('a'), e.At('b').x, e.At('b').y);
+    const double quarterAd = 0.25 * FlatDistance(e.At('a'), e.At('d').x, e.At('d').y);
+    struct Case {
+        const char* name;
+        RoutePointPtr start;
+        RoutePointPtr target;
+        std::int32_t code;
+        std::vector<std::uint32_t> links;
+        double length;
+    };
+    const Case cases[] = {
+        {"identical ends", same, same, RoutingEngine::kSameEnds, {}, 0.0},
+        {"both beside crossing e",
+         beside('e', 0.0001f),
+         beside('e', -0.0001f),
+         RoutingEngine::kCalculated,
+         {},
+         0.0},
+        {"on two roads out of crossing a",
+         same,
+         along('a', 'd', 0.25f),
+         RoutingEngine::kCalculated,
+         {e.Road('a', 'b'), e.Road('a', 'd')},
+         quarterAb + quarterAd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteResult out(-1);
+        e.engine.CalculateLeg(out, c.start, c.target, nullptr);
+        ASSERT_EQ(out.code, c.code);
+        EXPECT_EQ(e.Links(out), c.links);
+        EXPECT_NEAR(out.length, c.length, 3.0) << "no way round a block";
+        EXPECT_GE(out.travelTime, 0);
+        EXPECT_LE(out.travelTime, out.length / 10 + 1);
+    }
 }
