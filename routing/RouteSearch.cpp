@@ -516,7 +516,9 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
             return kCancelled;
         }
     }
-    return found_ ? kDone : kEmpty;
+    // A forward run that met the backward tree has its route even when it never reached a
+    // root of that tree before its queue ran out.
+    return found_ || (forward && candidates_ > 0) ? kDone : kEmpty;
 }
 
 std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) {
@@ -1044,20 +1046,28 @@ bool RouteSearch::JoinKeepsManoeuvres(Crossing& at, std::uint32_t arriving, std:
     if (arriving == CrossingMark::kNoLink || leaving == CrossingMark::kNoLink) {
         return true;
     }
+    // The forward path back from the join, up to its root (where the start link is the
+    // way the path arrived).
     std::vector<std::uint32_t> arrived{arriving};
-    if (!history_[0]) {
-        history_[0] = std::make_unique<SearchPathHistory>(*graph_, stores_.tables[0]);
+    CrossingTable& table = stores_.tables[0];
+    CrossingPtr c = graph_->OpenCrossing(anchorIsJoin ? at.GetRef() : current_->GetRef());
+    bool counted = anchorIsJoin; // the join's own entry link is `arriving`
+    while (c && c->IsValid() && c->GetNumber() >= 0 && arrived.size() < kLongest) {
+        CrossingMark* m = table.Lookup(static_cast<std::uint32_t>(c->GetNumber()));
+        if (m == CrossingTable::Sentinel() || m->EntryLink() == CrossingMark::kNoLink) {
+            break;
+        }
+        if (!counted) {
+            arrived.push_back(m->EntryLink());
+        }
+        counted = false;
+        LinkIteratorPtr back =
+            graph_->OpenAllLinks(*c, static_cast<std::uint8_t>(m->EntryLink()), 0);
+        if (m->Has(CrossingMark::kRoot) || !back || !back->IsValid() ||
+            !c->MoveTo(back->GetTargetRef())) {
+            break;
+        }
     }
-    SearchPathHistory& history = *history_[0];
-    history.SetAnchor(anchorIsJoin ? at.GetRef() : current_->GetRef());
-    if (anchorIsJoin && history.IsValid()) {
-        history.StepBack();
-    }
-    while (history.IsValid() && arrived.size() < kLongest) {
-        arrived.push_back(history.Current());
-        history.StepBack();
-    }
-    history.Rewind();
 
     const std::uint32_t mode = LinkMode();
     CrossingPtr z = graph_->OpenCrossing(at.GetRef());

@@ -15,6 +15,7 @@
 #include <map>
 #include <queue>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -641,6 +642,67 @@ TEST(RouteSearchTest, CalculationParametersConvertBothWays) {
     EXPECT_EQ(back.valueC, 0) << "level 9 counts as level 5, whose factor is 0.5";
     EXPECT_EQ(back.weightA, 0.5f);
     EXPECT_EQ(back.weightB, 0.7f);
+}
+
+// Where the two searches meet, the join keeps the turn rules of every other step: a turn
+// banned for the search's link mode (2) only, and a way over three roads banned as a whole.
+// The start lies on the dead-end road from a, just before b, so the trees meet at b.
+TEST(RouteSearchTest, TheTreesJoinOnlyWhereTheTurnRulesAllow) {
+    const char* const drawing = "a---b---c---d\n"
+                                "    |   |\n"
+                                "    e---f\n";
+    struct Case {
+        const char* name;
+        std::string banned; // the crossings of the prohibited path, in travel order
+        std::uint8_t mode;
+    };
+    const Case cases[] = {
+        {"no ban", "", 0},
+        {"turn a-b-c banned for mode 2", "abc", 2},
+        {"way a-b-c-d banned", "abcd", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextNetwork net = ParseTextNetwork(drawing);
+        if (!c.banned.empty()) {
+            std::vector<int> path;
+            for (const char at : c.banned) {
+                path.push_back(net.crossings.at(at));
+            }
+            RouteExtraBlockPlan plan;
+            plan.b.push_back(net.network.ProhibitedPath(path, c.mode));
+            net.network.SetExtraBlock(path[path.size() - 2], plan);
+        }
+        Searcher s(net.network);
+        ASSERT_TRUE(s.fixture.loaded);
+        const GeoPointF a = At(net.network, net.crossings.at('a'));
+        const GeoPointF b = At(net.network, net.crossings.at('b'));
+        RoutePointCandidate start;
+        start.placedPoint = GeoPointF{a.x + (b.x - a.x) * 0.9f, a.y};
+        start.referencePoint = a;
+        start.objectId = net.RoadBetween('a', 'b').linkId;
+        start.distanceAlong = static_cast<float>(FlatDistance(a, start.placedPoint.x, a.y));
+        ASSERT_EQ(s.search.Calculate(start, AtCrossing(net.network, net.crossings.at('d')),
+                                     RouteSearchRequest()),
+                  static_cast<std::int32_t>(SearchOutcome::Found));
+        std::vector<std::uint32_t> links;
+        for (const RouteElement& e : s.search.GetRoute()->elements) {
+            links.push_back(e.linkId);
+        }
+        const std::uint32_t ab = net.RoadBetween('a', 'b').linkId;
+        const std::uint32_t bc = net.RoadBetween('b', 'c').linkId;
+        const std::uint32_t cd = net.RoadBetween('c', 'd').linkId;
+        ASSERT_GE(links.size(), 3u);
+        EXPECT_EQ(links.front(), ab);
+        EXPECT_EQ(links.back(), cd);
+        if (c.banned.empty()) {
+            EXPECT_EQ(links, (std::vector<std::uint32_t>{ab, bc, cd}));
+        } else {
+            // Coming from a the route cannot go on to c at b: it takes the loop over e.
+            EXPECT_NE(links[1], bc);
+            EXPECT_EQ(links[1], net.RoadBetween('b', 'e').linkId);
+        }
+    }
 }
 
 TEST(RouteSearchTest, AClosingSpeedOverrideMakesTheRouteDetourAndClearingItRestoresTheRoute) {
