@@ -153,6 +153,7 @@ void RouteSearch::ResetCache(float distance) {
 
 void RouteSearch::SaveFirstPhase() {
     cache_.firstPhase = false;
+    cache_.progress = lastProgress_;
     cache_.parameters = parameters_;
     cache_.topSection = top_;
     cache_.target = target_;
@@ -317,7 +318,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
             if (!cache_.firstPhase) {
                 reused_ = true;
                 if (observer_ != nullptr) {
-                    lastProgress_ = std::min(lastProgress_, 80);
+                    lastProgress_ = std::min(cache_.progress, 80);
                     observer_->SetProgress(lastProgress_);
                 }
                 break;
@@ -716,11 +717,24 @@ bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
 
 std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next) {
     const QueueEntry entry = stores_.queues[s].PopMin();
-    if (Take(forward, entry, s, true) != kContinue) {
-        // A crossing the table cannot mark is neither handed up nor expanded; the climb goes
-        // on with the next one.
+    const bool marked = Take(forward, entry, s, true) == kContinue;
+    if (!current_ || !current_->IsValid()) {
         return kSkipped;
     }
+    if (!marked) {
+        // The table has no room for the crossing: it still goes up (so that a full table
+        // makes the search climb), on a mark of its own instead of the table's shared
+        // sentinel, and is not expanded.
+        scratchMark_ = CrossingMark{};
+        mark_ = &scratchMark_;
+        const std::int32_t r = ClimbStep(forward, s, next, entry);
+        return r == kContinue ? kSkipped : r;
+    }
+    return ClimbStep(forward, s, next, entry);
+}
+
+std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next,
+                                    const QueueEntry& entry) {
     if (current_->HasTurnTable()) {
         return kContinue;
     }
@@ -1425,6 +1439,8 @@ RouteElementsPtr RouteSearch::GetRoute(std::int32_t mode) {
         for (SearchQueue& q : stores_.queues) {
             q.Clear();
         }
+        forwardTransitions_.clear();
+        backwardTransitions_.clear();
         cache_.firstPhase = true;
         return route_;
     }

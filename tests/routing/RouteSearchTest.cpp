@@ -346,6 +346,47 @@ TEST(RouteSearchTest, RoutesOfAnEarlierRunKeepTheirElements) {
     EXPECT_GE(secondCost, 0.0f) << "the second route ends at its own target";
 }
 
+// A run on the kept backward tree reports the progress the first phase had reached (at most
+// 80 %), not the 1 % every run starts with.
+TEST(RouteSearchTest, AReusedBackwardTreeReportsTheProgressOfItsFirstPhase) {
+    struct Observer : IRouteProgress {
+        bool IsCancelled() override { return false; }
+        void SetProgress(std::int32_t percent) override { reported.push_back(percent); }
+        std::vector<std::int32_t> reported;
+    };
+    SectionedGridOptions options;
+    options.seed = 9;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    ManualClock clock;
+    clock.step = 50; // a poll every few crossings
+    RouteSearch search([&clock] { return clock(); });
+    search.SetGraph(grid.shared);
+    Observer observer;
+    search.SetObserver(&observer);
+    auto at = [&grid](int crossing) {
+        RoutePointCandidate c;
+        c.placedPoint = c.referencePoint = grid.Point(crossing);
+        return c;
+    };
+    const int n = options.n;
+    RouteSearchRequest reuse;
+    reuse.reuseFlag = 1;
+    ASSERT_EQ(search.Calculate(at(30 * n + 30), at(0), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    const std::vector<std::int32_t> first = observer.reported;
+    observer.reported.clear();
+    ASSERT_EQ(search.Calculate(at(29 * n + 30), at(0), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    ASSERT_TRUE(search.ReusedBackwardTree());
+    ASSERT_GE(observer.reported.size(), 2u);
+    EXPECT_EQ(observer.reported[0], 1);
+    EXPECT_GT(observer.reported[1], 1) << "the first phase had got on";
+    EXPECT_LE(observer.reported[1], 80);
+    EXPECT_LE(observer.reported[1], *std::max_element(first.begin(), first.end() - 1));
+}
+
 TEST(RouteSearchTest, AKeptTargetCrossingServesOnlyItsOwnCandidate) {
     // Two targets without a map object (id -1) at different crossings, one after the other.
     Searcher s(Grid(5, 11, 0));

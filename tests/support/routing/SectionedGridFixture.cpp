@@ -32,7 +32,9 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
         road.linkId = link;
         link += 2;
         road.lengthMetres =
-            straight + (mainRoad ? 0 : static_cast<std::uint32_t>(random() % 40) * 5);
+            straight +
+            (mainRoad ? straight * static_cast<std::uint32_t>(o.mainDetourPercent) / 100
+                      : static_cast<std::uint32_t>(random() % (o.sideExtraMetres / 5 + 1)) * 5);
         road.roadClass = mainRoad ? 1 : static_cast<std::uint8_t>(3 + random() % 4);
         const int d = static_cast<int>(random() % 100);
         road.direction = mainRoad ? 2 : d < o.oneWayPercent / 2 ? 1 : d < o.oneWayPercent ? 3 : 2;

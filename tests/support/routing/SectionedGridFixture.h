@@ -24,6 +24,10 @@ struct SectionedGridOptions {
     int oneWayPercent = 10;
     std::uint32_t pageSize = 1024;
     int banPercent = 0; // of the crossings off the main roads
+    // Road lengths beyond the straight way: main roads by this share (a winding road), side
+    // roads by up to this many metres (in steps of 5 m).
+    int mainDetourPercent = 0;
+    std::uint32_t sideExtraMetres = 195;
 };
 
 // A prohibited manoeuvre at a crossing: the leaving link, the arriving one, and for a ban over
