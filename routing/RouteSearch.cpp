@@ -518,8 +518,13 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
         }
     }
     // A forward run that met the backward tree has its route even when it never reached a
-    // root of that tree before its queue ran out.
-    return found_ || (forward && candidates_ > 0) ? kDone : kEmpty;
+    // root of that tree before its queue ran out. A backward tree that never took a start
+    // mark may still be met: a ban over several roads can keep it from the start's own
+    // crossing while the forward search reaches the tree further on.
+    if (!forward) {
+        return kDone;
+    }
+    return found_ || candidates_ > 0 ? kDone : kEmpty;
 }
 
 std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) {

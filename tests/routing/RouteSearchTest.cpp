@@ -746,6 +746,60 @@ TEST(RouteSearchTest, TheTreesJoinOnlyWhereTheTurnRulesAllow) {
     }
 }
 
+// Prohibited ways over three roads as the route-data writer writes them (the list B entry at
+// the crossing where the way leaves, the first road flagged): routes through and around them.
+TEST(RouteSearchTest, RoutesGoAroundProhibitedWaysOverSeveralRoads) {
+    const char* const drawing = "a---b---c---d\n"
+                                "    |       |\n"
+                                "    f-------h\n";
+    struct Case {
+        const char* name;
+        char from;
+        char to;
+        std::string banned; // crossings in travel order; "" none
+        std::uint8_t mode;
+        std::vector<std::string> routes; // the crossings of an expected route
+    };
+    const Case cases[] = {
+        {"no ban", 'a', 'd', "", 0, {"abcd"}},
+        {"the straight way banned", 'a', 'd', "abcd", 0, {"abfhd"}},
+        {"banned only from f on", 'a', 'd', "fbcd", 0, {"abcd"}},
+        {"from f", 'f', 'd', "fbcd", 0, {"fhd"}},
+        {"banned for mode 2, the search's", 'f', 'd', "fbcd", 2, {"fhd"}},
+        {"banned for mode 3 only", 'f', 'd', "fbcd", 3, {"fhd", "fbcd"}},
+        {"the other way is free", 'd', 'a', "abcd", 0, {"dcba"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Town roads (class 4): the ways of classes 0 and 8 do not take such bans.
+        TextNetworkOptions town;
+        town.roadClass = 4;
+        TextNetwork net = ParseTextNetwork(drawing, town);
+        if (!c.banned.empty()) {
+            std::vector<int> path;
+            for (const char at : c.banned) {
+                path.push_back(net.crossings.at(at));
+            }
+            RouteExtraBlockPlan plan;
+            plan.b.push_back(net.network.ProhibitedPath(path, c.mode));
+            net.network.SetExtraBlock(path[path.size() - 2], plan);
+        }
+        Searcher s(net.network);
+        ASSERT_TRUE(s.fixture.loaded);
+        ASSERT_EQ(s.Run(net.crossings.at(c.from), net.crossings.at(c.to)),
+                  static_cast<std::int32_t>(SearchOutcome::Found));
+        std::string letters(1, c.from);
+        for (const RouteElement& e : s.search.GetRoute()->elements) {
+            for (const TextNetwork::Road& road : net.roads) {
+                if (e.linkId == road.linkId || e.linkId == road.linkId + 1) {
+                    letters += letters.back() == road.from ? road.to : road.from;
+                }
+            }
+        }
+        EXPECT_NE(std::find(c.routes.begin(), c.routes.end(), letters), c.routes.end()) << letters;
+    }
+}
+
 TEST(RouteSearchTest, AClosingSpeedOverrideMakesTheRouteDetourAndClearingItRestoresTheRoute) {
     const TextNetwork net = ParseTextNetwork("a---b---c\n"
                                              "|   |   |\n"
