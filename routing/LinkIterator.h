@@ -78,8 +78,15 @@ private:
     bool MatchesHistory(const std::vector<std::uint16_t>& numbers, std::size_t first) const;
     void RegisterPending(const ManoeuvreEntry& entry, std::uint32_t b) const;
 
+    // Reads of the record's parts: the size and link count are worked out once, as every
+    // step asks for them.
+    void Measure();
+    const std::uint8_t* LinkData() const;
+
     RoutingGraph* graph_;
     RecordRef record_;
+    std::uint32_t size_ = 0;  // the record's size; 0 when it does not fit its page
+    std::uint32_t links_ = 0; // its link count
     RecordPos position_;
     std::int32_t number_ = 0;
     std::uint16_t section_;
