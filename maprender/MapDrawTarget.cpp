@@ -2,6 +2,7 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ErrorSeverity.h"
+#include "framework/core/NullLock.h"
 #include "maprender/CompassRose.h"
 #include "maprender/DrawStyleSet.h"
 #include "maprender/LabelSegmentClip.h"
@@ -9,16 +10,29 @@
 #include "maprender/PerspectiveCamera.h"
 #include "maprender/RoadNumberShield.h"
 #include "maprender/StyleBatcher.h"
+#include "maprender/StyleEntries.h"
 #include "maprender/ViewChangeClassification.h"
 #include "navlib/geometry/CoordinateConversions.h"
 #include "platform/user/User.h"
 
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kRenderModule = 8;
+
+template <class Arg> void Fire(vexo::Event<Arg>* event, const vexo::EventValue<Arg>& argument) {
+    if (event != nullptr) {
+        NullLock none;
+        event->fire(&argument, none);
+    }
+}
+
+void Fire(vexo::Event<void>* event) {
+    Fire(event, vexo::NoArgument{});
+}
 constexpr std::uint32_t kNoPrimitive = 17;
 
 LabelPoint ToLabelPoint(const ScreenPoint& point) {
@@ -27,17 +41,21 @@ LabelPoint ToLabelPoint(const ScreenPoint& point) {
 
 } // namespace
 
-std::unique_ptr<MapDrawTarget> MapDrawTarget::Create(const MapViewParametersPtr& parameters, HDC dc,
-                                                     HDC alternativeDc, const RECT& clientRect,
-                                                     MapProjection& projection,
-                                                     MapViewCompositor* compositor,
-                                                     std::uint8_t forceFullRedraw) {
+std::unique_ptr<MapDrawTarget> CreateMapDrawTarget(const MapViewParametersPtr& parameters, HDC dc,
+                                                   HDC alternativeDc, const RECT& clientRect,
+                                                   MapProjection& projection,
+                                                   MapViewCompositor* listener,
+                                                   std::uint8_t forceFullRedraw) {
     if (parameters.IsEmpty())
         return nullptr;
     std::unique_ptr<MapDrawTarget> target(
-        new MapDrawTarget(parameters, dc, clientRect, projection, compositor));
+        new (std::nothrow) MapDrawTarget(parameters, dc, clientRect, projection, listener));
+    if (target == nullptr)
+        return nullptr;
     MapRenderRecord& record = target->record_;
-    record.panNotify = compositor != nullptr ? parameters->notifyPan : 0;
+    if (listener != nullptr)
+        target->ConnectListener(*listener);
+    record.panNotify = listener != nullptr ? parameters->notifyPan : 0;
     target->ReadCapabilities(alternativeDc != nullptr ? alternativeDc : dc);
     target->PrepareSurface();
 
@@ -55,30 +73,55 @@ std::unique_ptr<MapDrawTarget> MapDrawTarget::Create(const MapViewParametersPtr&
         target->screen_ = record.surface->GetScreen();
         target->perspectiveMatrix_ = record.perspectiveMatrix.data();
         target->cameraPosition_ = record.cameraPosition.data();
-        if (target->screen_ != nullptr &&
-            (code == ViewChange::kResized || projection.GetTilt() != record.snapshotTilt ||
-             projection.GetTilt() != 0))
+        const bool perspectiveChanged =
+            code == ViewChange::kResized || projection.GetTilt() != record.snapshotTilt;
+        if (target->screen_ != nullptr && (perspectiveChanged || projection.GetTilt() != 0)) {
+            // Names placed for another tilt or size would stand in the wrong places.
+            if (perspectiveChanged)
+                parameters->ClearLabelCache();
             SetUpPerspectiveCamera(projection, *target->screen_, record);
+        }
     }
+    record.labels.PrepareFonts();
 
     TakeViewSnapshot(record, clientRect, projection);
-    if (compositor != nullptr) {
-        const GeoPoint& topLeft = record.snapshotCorners[0];
-        const GeoPoint& bottomRight = record.snapshotCorners[2];
-        compositor->SetZoomTargetRect(GeoRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
-    }
+    const GeoPoint& topLeft = record.snapshotCorners[0];
+    const GeoPoint& bottomRight = record.snapshotCorners[2];
+    Fire(target->visibleAreaChanged_, GeoRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
     target->ClipToView();
     return target;
 }
 
 MapDrawTarget::MapDrawTarget(const MapViewParametersPtr& parameters, HDC dc, const RECT& clientRect,
-                             MapProjection& projection, MapViewCompositor* compositor)
+                             MapProjection& projection, MapViewCompositor* listener)
     : parameters_(parameters), record_(*parameters->GetRenderRecord()), windowDc_(dc),
       deviceContext_(dc), clientRect_(clientRect), projection_(projection),
-      scale_(static_cast<float>(projection.GetScale())), compositor_(compositor),
+      scale_(static_cast<float>(projection.GetScale())), hasListener_(listener != nullptr ? 1 : 0),
       batcher_(std::make_unique<StyleBatcher>()) {
+    vexo::Event<void>::create(zoomSeen_);
+    vexo::Event<void>::create(drawFinished_);
+    vexo::Event<POINT>::create(panSeen_);
+    vexo::Event<void>::create(panDrawFinished_);
+    vexo::Event<GeoRect>::create(visibleAreaChanged_);
     drawParameters_.widening = parameters->widenLines;
     drawParameters_.wideningScale = parameters->widenBelowScale;
+}
+
+void MapDrawTarget::ConnectListener(MapViewCompositor& listener) {
+    if (parameters_->notifyZoom != 0) {
+        if (zoomSeen_ != nullptr)
+            zoomSeen_->connect(&listener, &MapViewCompositor::StartZoomAnimation);
+        if (drawFinished_ != nullptr)
+            drawFinished_->connect(&listener, &MapViewCompositor::StopZoomAnimation);
+    }
+    if (parameters_->notifyPan != 0) {
+        if (panSeen_ != nullptr)
+            panSeen_->connect(&listener, &MapViewCompositor::StartPanAnimation);
+        if (panDrawFinished_ != nullptr)
+            panDrawFinished_->connect(&listener, &MapViewCompositor::StopPanAnimation);
+    }
+    if (visibleAreaChanged_ != nullptr)
+        visibleAreaChanged_->connect(&listener, &MapViewCompositor::SetZoomTargetRect);
 }
 
 void MapDrawTarget::ReadCapabilities(HDC capabilitiesDc) {
@@ -120,25 +163,23 @@ void MapDrawTarget::ActOnChangeCode(std::int32_t code) {
     if (code == ViewChange::kPanAligned || code == ViewChange::kPan) {
         const std::int32_t width = clientRect_.right - clientRect_.left;
         const std::int32_t height = clientRect_.bottom - clientRect_.top;
-        if (code == ViewChange::kPanAligned && parameters_->notifyPan != 0 &&
-            compositor_ != nullptr && width > 0 && height > 0 &&
+        if (code == ViewChange::kPanAligned && parameters_->notifyPan != 0 && width > 0 &&
+            height > 0 &&
             (std::abs(record_.panOffset.x) * 100 / width >= kPanNoticeShare ||
              std::abs(record_.panOffset.y) * 100 / height >= kPanNoticeShare))
-            compositor_->StartPanAnimation(POINT{-shift.x, -shift.y});
-        if (labels_ != nullptr) {
-            RECT kept = clientRect_;
-            if (shift.x > 0)
-                kept.right -= shift.x;
-            else
-                kept.left = -shift.x;
-            if (shift.y > 0)
-                kept.bottom -= shift.y;
-            else
-                kept.top = -shift.y;
-            labels_->TranslateLabels(LabelPoint{record_.panOffset.x, record_.panOffset.y},
-                                     LabelBounds{kept.left + shift.x, kept.top + shift.y,
-                                                 kept.right + shift.x, kept.bottom + shift.y});
-        }
+            Fire(panSeen_, POINT{-shift.x, -shift.y});
+        RECT kept = clientRect_;
+        if (shift.x > 0)
+            kept.right -= shift.x;
+        else
+            kept.left = -shift.x;
+        if (shift.y > 0)
+            kept.bottom -= shift.y;
+        else
+            kept.top = -shift.y;
+        record_.labels.TranslateLabels(LabelPoint{record_.panOffset.x, record_.panOffset.y},
+                                       LabelBounds{kept.left + shift.x, kept.top + shift.y,
+                                                   kept.right + shift.x, kept.bottom + shift.y});
         return;
     }
     if (code == ViewChange::kUnchanged) {
@@ -147,12 +188,11 @@ void MapDrawTarget::ActOnChangeCode(std::int32_t code) {
         clientRect_ = box.right <= box.left || box.bottom <= box.top ? kEmptyClipStandIn : box;
         return;
     }
-    if (parameters_->notifyZoom != 0 && compositor_ != nullptr &&
+    if (parameters_->notifyZoom != 0 &&
         (code == ViewChange::kZoomIn || code == ViewChange::kZoomOut ||
          code == ViewChange::kPanAndZoom))
-        compositor_->StartZoomAnimation();
-    if (labels_ != nullptr)
-        labels_->ClearLabels();
+        Fire(zoomSeen_);
+    parameters_->ClearLabelCache();
 }
 
 void MapDrawTarget::ClipToView() {
@@ -177,10 +217,10 @@ void MapDrawTarget::ClipToView() {
 }
 
 MapDrawTarget::~MapDrawTarget() {
-    if (compositor_ != nullptr && parameters_->notifyZoom != 0)
-        compositor_->StopZoomAnimation();
-    if (compositor_ != nullptr && parameters_->notifyPan != 0)
-        compositor_->StopPanAnimation();
+    if (parameters_->notifyZoom != 0)
+        Fire(drawFinished_);
+    if (parameters_->notifyPan != 0)
+        Fire(panDrawFinished_);
     FinishDrawing();
     if (screen_ != nullptr)
         screen_->Unlock();
@@ -195,6 +235,12 @@ MapDrawTarget::~MapDrawTarget() {
                         projection_.GetHeading(), projection_);
     if (styleSet_ != nullptr)
         record_.backgroundColour = styleSet_->GetBackground();
+    nameSource_ = NameFilePtr();
+    vexo::Event<void>::destroy(zoomSeen_);
+    vexo::Event<void>::destroy(drawFinished_);
+    vexo::Event<POINT>::destroy(panSeen_);
+    vexo::Event<void>::destroy(panDrawFinished_);
+    vexo::Event<GeoRect>::destroy(visibleAreaChanged_);
 }
 
 void MapDrawTarget::BlitSurface(const RECT& rect) {
@@ -235,14 +281,13 @@ void MapDrawTarget::FinishDrawing() {
     if (saved != nullptr)
         DeleteObject(saved);
     record_.savedClipRegion = nullptr;
-    DrawSky(day_);
+    DrawSky(record_.labels.IsDay());
+    record_.labels.DrawLabels(deviceContext_, parameters_->drawLabels != 0);
     clipPending_ = 0;
 }
 
 void MapDrawTarget::SetDayMode(bool day) {
-    day_ = day;
-    if (labels_ != nullptr)
-        labels_->SetDayColours(day);
+    record_.labels.SetDayColours(day);
 }
 
 std::int32_t MapDrawTarget::PaintBackground() {
@@ -263,8 +308,8 @@ void MapDrawTarget::DrawSky(bool day) {
 void MapDrawTarget::Present() {
     if (parameters_->presentAllowed == 0)
         return;
-    if (compositor_ != nullptr && parameters_->notifyZoom != 0)
-        compositor_->StopZoomAnimation();
+    if (parameters_->notifyZoom != 0)
+        Fire(drawFinished_);
     if (record_.surface.IsEmpty())
         return;
     deviceContext_ = record_.surface->ReplaceDC(deviceContext_);
@@ -314,13 +359,16 @@ bool MapDrawTarget::LabelText(std::uint32_t nameId, std::wstring& text) {
 }
 
 std::int32_t MapDrawTarget::PlacePointLabel(std::uint32_t nameId, ScreenPoint anchor,
-                                            std::uint32_t priority) {
+                                            std::uint32_t priority, const LOGFONTW* font,
+                                            std::uint32_t textColour, std::uint32_t haloColour) {
     std::wstring text;
-    if (!LabelText(nameId, text) || labels_ == nullptr)
+    if (!LabelText(nameId, text))
         return 0;
     const LabelPoint from{anchor.x - 1000, anchor.y - 200};
     const LabelPoint to{anchor.x + 1000, anchor.y - 200};
-    return labels_->AddLineLabel(from, to, text, priority, 0, 0, 0) ? 1 : 0;
+    return record_.labels.AddStyledLineLabel(from, to, text, priority, font, textColour, haloColour)
+               ? 1
+               : 0;
 }
 
 std::int32_t MapDrawTarget::PlaceLineLabel(std::uint32_t nameId, const ScreenPoint* points,
@@ -328,22 +376,27 @@ std::int32_t MapDrawTarget::PlaceLineLabel(std::uint32_t nameId, const ScreenPoi
     if (parameters_->namesAlongLines == 0)
         return 0;
     std::wstring text;
-    if (!LabelText(nameId, text) || labels_ == nullptr || points == nullptr)
+    if (!LabelText(nameId, text) || points == nullptr)
+        return 0;
+    std::vector<ScreenPoint> inFront;
+    if (projection_.GetTilt() != 0) {
+        ClipLabelSegments(projection_, points, count, inFront);
+        if (inFront.size() < 2)
+            return 0;
+        points = inFront.data();
+        count = static_cast<std::uint32_t>(inFront.size());
+    }
+    // The name goes on the part of the line that is seen, not somewhere along all of it.
+    std::vector<ScreenPoint> visible;
+    ClipLabelLineToView(points, count, clientRect_, visible);
+    if (visible.size() < 2)
         return 0;
     std::vector<LabelPoint> along;
-    if (projection_.GetTilt() == 0) {
-        for (std::uint32_t i = 0; i < count; ++i)
-            along.push_back(ToLabelPoint(points[i]));
-    } else {
-        std::vector<ScreenPoint> kept;
-        ClipLabelSegments(projection_, points, count, kept);
-        if (kept.size() < 2)
-            return 0;
-        for (const ScreenPoint& point : kept)
-            along.push_back(ToLabelPoint(point));
-    }
-    return labels_->AddPolylineLabel(along.data(), static_cast<std::int32_t>(along.size()), text,
-                                     priority)
+    along.reserve(visible.size());
+    for (const ScreenPoint& point : visible)
+        along.push_back(ToLabelPoint(point));
+    return record_.labels.AddPolylineLabel(along.data(), static_cast<std::int32_t>(along.size()),
+                                           text, priority)
                ? 1
                : 0;
 }
@@ -361,9 +414,10 @@ void MapDrawTarget::DrawLineLabel(std::uint32_t nameRef, const ScreenPoint* poin
 }
 
 void MapDrawTarget::DrawPointLabel(std::uint32_t nameRef, ScreenPoint point, std::uint16_t code,
-                                   const FontEntry* /*font*/, std::uint32_t /*textColour*/,
-                                   std::uint32_t /*secondColour*/) {
-    PlacePointLabel(nameRef, point, code);
+                                   const FontEntry* font, std::uint32_t textColour,
+                                   std::uint32_t secondColour) {
+    PlacePointLabel(nameRef, point, code, font != nullptr ? &font->font : nullptr, textColour,
+                    secondColour);
 }
 
 void MapDrawTarget::DrawRoadLabel(std::uint32_t nameRef, const ScreenPoint* points,
@@ -379,12 +433,12 @@ std::int32_t MapDrawTarget::GetRoadClassValue(std::uint32_t /*roadClass*/) {
 std::int32_t MapDrawTarget::AddShield(const ScreenPoint* points, std::uint32_t count,
                                       const std::wstring& number, ShieldColours colours,
                                       std::uint32_t roadClass, std::int32_t /*styleValue*/) {
-    if (labels_ == nullptr || points == nullptr)
+    if (points == nullptr)
         return 0;
     std::vector<LabelPoint> along;
     for (std::uint32_t i = 0; i < count; ++i)
         along.push_back(ToLabelPoint(points[i]));
-    return labels_->AddPolylineMidLabel(
+    return record_.labels.AddPolylineMidLabel(
                along.data(), static_cast<std::int32_t>(along.size()), number,
                LabelLayer::BoxColours{colours.colour1, colours.colour2}, roadClass, nullptr)
                ? 1

@@ -28,8 +28,8 @@ protected:
 
     std::int32_t PaintOnce(std::uint8_t force = 0, const RECT* rect = nullptr) {
         auto target =
-            MapDrawTarget::Create(parameters, window.Dc(), nullptr,
-                                  rect != nullptr ? *rect : client, projection, nullptr, force);
+            CreateMapDrawTarget(parameters, window.Dc(), nullptr, rect != nullptr ? *rect : client,
+                                projection, nullptr, force);
         EXPECT_NE(target, nullptr);
         return target != nullptr ? target->GetChangeCode() : -1;
     }
@@ -56,8 +56,8 @@ TEST_F(MapDrawTargetTest, UnchangedViewDrawsOnlyInsideTheClipBox) {
         SelectClipRgn(window.Dc(), clip);
         DeleteObject(clip);
         {
-            auto target = MapDrawTarget::Create(parameters, window.Dc(), nullptr, client,
-                                                projection, nullptr, 0);
+            auto target = CreateMapDrawTarget(parameters, window.Dc(), nullptr, client, projection,
+                                              nullptr, 0);
             ASSERT_NE(target, nullptr);
             EXPECT_EQ(target->GetChangeCode(), ViewChange::kUnchanged);
             EXPECT_TRUE(SameRect(target->GetClientRect(), c.expected));
@@ -75,7 +75,7 @@ TEST_F(MapDrawTargetTest, UnchangedViewDrawsOnlyInsideTheClipBox) {
 
 TEST_F(MapDrawTargetTest, DrawingGoesThroughTheSurfaceAndIsClippedToTheClientArea) {
     auto target =
-        MapDrawTarget::Create(parameters, window.Dc(), nullptr, client, projection, nullptr, 0);
+        CreateMapDrawTarget(parameters, window.Dc(), nullptr, client, projection, nullptr, 0);
     ASSERT_NE(target, nullptr);
     ASSERT_NE(target->GetScreen(), nullptr);
     EXPECT_NE(target->GetDeviceContext(), window.Dc());
@@ -121,10 +121,10 @@ TEST_F(MapDrawTargetTest, LargerClientAreaMakesASurfaceOfExactlyItsSize) {
 
 TEST_F(MapDrawTargetTest, NamesNeedANameSourceAndTheirSwitches) {
     auto target =
-        MapDrawTarget::Create(parameters, window.Dc(), nullptr, client, projection, nullptr, 0);
+        CreateMapDrawTarget(parameters, window.Dc(), nullptr, client, projection, nullptr, 0);
     ASSERT_NE(target, nullptr);
     const ScreenPoint line[] = {{0, 0}, {5000, 0}};
-    EXPECT_EQ(target->PlacePointLabel(1, ScreenPoint{100, 100}, 0), 0);
+    EXPECT_EQ(target->PlacePointLabel(1, ScreenPoint{100, 100}, 0, nullptr, 0, 0), 0);
     EXPECT_EQ(target->PlaceLineLabel(1, line, 2, 0), 0);
     EXPECT_EQ(target->DrawRoadNumber(1, line, 2, 49, 1), 0);
 }

@@ -166,8 +166,8 @@ protected:
     bool Draw(IMapDrawer& drawer, IMapDrawCallback* callback, MapProjection& projection,
               float scale) {
         std::unique_ptr<MapDrawTarget> target =
-            MapDrawTarget::Create(parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight},
-                                  projection, nullptr, 1);
+            CreateMapDrawTarget(parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight},
+                                projection, nullptr, 1);
         EXPECT_NE(target, nullptr);
         return target != nullptr && drawer.Draw(*target, scale, callback);
     }
@@ -437,7 +437,7 @@ TEST_F(MapSetDrawerTest, OverlayLinesAndShapesDrawOnlyDuringADrawing) {
 }
 
 TEST_F(MapSetDrawerTest, ObjectsAreDrawnByTheirTypeLetter) {
-    std::unique_ptr<MapDrawTarget> target = MapDrawTarget::Create(
+    std::unique_ptr<MapDrawTarget> target = CreateMapDrawTarget(
         parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight}, projection_, nullptr, 1);
     ASSERT_NE(target, nullptr);
     const MapDrawer::StyleSetPtr styles = mapSet_->GetStyleSet(kScale);
