@@ -658,3 +658,97 @@ TEST_F(MapSetDrawerTest, TheHostPaintsAgainOnlyAfterAnAbortedDrawing) {
 }
 
 } // namespace
+
+namespace {
+
+const LabelRecord* FindLabel(const LabelLayer& labels, const std::wstring& text) {
+    for (const LabelRecord& label : labels.Labels())
+        if (label.text == text)
+            return &label;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MapSetDrawerTest, StreetNamesStandOnTheSeenPartOfTheirLines) {
+    // Views at 1 and 2 m a pixel in which Main Street or Mill Lane cross the picture while
+    // their lines run far beyond it.
+    struct Case {
+        GeoPoint centre;
+        float scale;
+        const wchar_t* street;
+    };
+    const Case cases[] = {
+        {{13405500, 52500700}, 1.0f, L"Main Street"},
+        {{13409000, 52503000}, 1.0f, L"Mill Lane"},
+        {{13412000, 52500400}, 2.0f, L"Main Street"},
+    };
+    for (const Case& c : cases) {
+        LinearProjection projection{GeoRect{13300000, 52400000, 13600000, 52600000}};
+        projection.SetViewport(kWidth, kHeight);
+        projection.SetCenter(c.centre);
+        projection.SetScale(c.scale);
+        std::unique_ptr<MapDrawTarget> target =
+            CreateMapDrawTarget(parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight},
+                                projection, nullptr, 1);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(drawer_->Draw(*target, c.scale, nullptr));
+        const LabelRecord* name = FindLabel(target->GetLabels(), c.street);
+        ASSERT_NE(name, nullptr) << c.centre.x << " " << c.street;
+        for (const LabelRecord& label : target->GetLabels().Labels()) {
+            EXPECT_GT(label.anchor.x, 0) << c.centre.x;
+            EXPECT_LT(label.anchor.x, kWidth * 100) << c.centre.x;
+            EXPECT_GT(label.anchor.y, 0) << c.centre.x;
+            EXPECT_LT(label.anchor.y, kHeight * 100) << c.centre.x;
+        }
+    }
+}
+
+TEST_F(MapSetDrawerTest, PlaceNamesTakeTheirStyleAndTheAdmissionOfEveryLabel) {
+    LinearProjection projection{GeoRect{13300000, 52400000, 13600000, 52600000}};
+    projection.SetViewport(kWidth, kHeight);
+    projection.SetCenter(GeoPoint{13405500, 52500700});
+    projection.SetScale(1.0);
+    const mpl_writer::File style = mpl_writer::FixtureStyle("Day.mpl");
+    const auto townHall = std::find_if(style.fonts.begin(), style.fonts.end(),
+                                       [](const auto& f) { return f.common.code == 7001; });
+    ASSERT_NE(townHall, style.fonts.end());
+    // prefill: labels already in the layer before the drawing (far from the view); the
+    // cases run in this order, so the last one knows the style font's id.
+    std::uint32_t fontId = 0;
+    struct Case {
+        const char* what;
+        std::uint32_t prefill;
+        bool named;
+    };
+    const Case cases[] = {{"an empty layer", 0, true},
+                          {"a full layer", LabelLayer::MaxLabels, false},
+                          {"the same name placed already", 1, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<MapDrawTarget> target =
+            CreateMapDrawTarget(parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight},
+                                projection, nullptr, 1);
+        ASSERT_NE(target, nullptr);
+        LabelLayer& labels = target->GetLabels();
+        if (c.prefill == 1)
+            labels.AddLineLabel(LabelPoint{0, -900000}, LabelPoint{2000, -900000}, L"Town Hall",
+                                7001, fontId, 0, 0);
+        else
+            for (std::uint32_t i = 0; i < c.prefill; ++i)
+                labels.AddLineLabel(LabelPoint{static_cast<std::int32_t>(i) * 6000, -900000},
+                                    LabelPoint{static_cast<std::int32_t>(i) * 6000 + 100, -900000},
+                                    L"x" + std::to_wstring(i), 5000, 0, 0, 0);
+        ASSERT_EQ(labels.Labels().size(), c.prefill) << c.what;
+        ASSERT_TRUE(drawer_->Draw(*target, 1.0f, nullptr)) << c.what;
+        const LabelRecord* name = FindLabel(labels, L"Town Hall");
+        if (!c.named) {
+            EXPECT_TRUE(name == nullptr || name->anchor.y < 0) << c.what;
+            continue;
+        }
+        ASSERT_NE(name, nullptr) << c.what;
+        fontId = name->fontId;
+        EXPECT_GE(fontId, 2u) << c.what << ": the style's font, registered";
+        EXPECT_EQ(name->textColour, townHall->colour1) << c.what;
+        EXPECT_EQ(name->haloColour, townHall->colour2) << c.what;
+    }
+}
