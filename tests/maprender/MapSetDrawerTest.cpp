@@ -23,6 +23,7 @@
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/mapdata/IsoLevelFileWriter.h"
 #include "tools/writers/maprender/FixtureStyles.h"
 
 #include <gtest/gtest.h>
@@ -751,4 +752,55 @@ TEST_F(MapSetDrawerTest, PlaceNamesTakeTheirStyleAndTheAdmissionOfEveryLabel) {
         EXPECT_EQ(name->textColour, townHall->colour1) << c.what;
         EXPECT_EQ(name->haloColour, townHall->colour2) << c.what;
     }
+}
+
+TEST_F(MapSetDrawerTest, ATiltedViewDrawsTheFarBackgroundCellsToo) {
+    // A background layer of cells 0.005 degrees high (the grid has two columns, the
+    // second past the east edge), each filled red, named by the level file: the rows of a
+    // tilted view that the map's objects are drawn in (from 20 below the horizon) are red
+    // before the town's objects are drawn over them, the far ones too.
+    iso_writer::File layer;
+    layer.x0 = 13.30f;
+    layer.y0 = 52.40f;
+    layer.x1 = 13.60f;
+    layer.y1 = 52.60f;
+    layer.cellWidth = 0.30f;
+    layer.cellHeight = 0.005f;
+    for (int row = 0; row <= 40; ++row) {
+        const float south = 52.40f + 0.005f * static_cast<float>(row);
+        iso_writer::Polygon cell;
+        cell.points = {
+            {13.30f, south}, {13.60f, south}, {13.60f, south + 0.005f}, {13.30f, south + 0.005f}};
+        layer.cells.push_back(cell);
+        layer.cells.push_back(cell);
+    }
+    layer.palette = {0x0000FF};
+    root_.WriteHostFile(L"\\Maps\\Bramwick\\town.iso", iso_writer::WriteFile(layer));
+    root_.WriteHostFile(L"\\Maps\\Bramwick\\town2.iso", iso_writer::WriteFile(layer));
+    std::string levels = root_.ReadHostFile(path_);
+    const std::string section = "[PDA_Profile]\r\n";
+    const std::size_t at = levels.find(section);
+    ASSERT_NE(at, std::string::npos);
+    levels.insert(at + section.size(), "Iso_Level_0=town.iso\r\nIso_Resolution_0=1\r\n"
+                                       "Iso_Level_1=town2.iso\r\nIso_Resolution_1=2\r\n");
+    root_.WriteHostFile(path_, levels);
+    drawer_.reset();
+    mapSet_->CloseMap();
+    ASSERT_TRUE(mapSet_->OpenMap(path_.c_str(), 0));
+    ASSERT_EQ(mapSet_->IsoLevels().Levels().size(), 2u);
+    drawer_ = std::make_unique<MapSetDrawer>(mapSet_);
+
+    auto flat = std::make_unique<LinearProjection>(GeoRect{13300000, 52400000, 13600000, 52600000});
+    flat->SetViewport(kWidth, kHeight);
+    flat->SetCenter(kTownCentre);
+    flat->SetScale(kScale);
+    PerspectiveProjection tilted(std::move(flat));
+    ASSERT_TRUE(tilted.SetTilt(60));
+    ASSERT_TRUE(Draw(*drawer_, nullptr, tilted, kScale));
+    const int horizon = std::max(tilted.GetHorizonRow(), 0);
+    ASSERT_LT(horizon, kHeight / 2);
+    int red = 0, rows = 0;
+    for (int y = horizon + 21; y < kHeight; ++y, ++rows)
+        red += GetPixel(window_.Dc(), 2, y) == RGB(248, 0, 0) ? 1 : 0;
+    EXPECT_GE(red, rows * 9 / 10) << red << " of " << rows << " rows";
 }
