@@ -255,6 +255,38 @@ void OverlayStore::DrawParking(IOverlayWindow& window, HDC dc) {
     }
 }
 
+namespace {
+
+// The screen points of a path in a tilted view, as the traffic paths take them: the parts of
+// its segments in front of the viewer, so that no point behind it is mirrored onto the map.
+// False when nothing is in front.
+bool VisibleScreenPoints(IOverlayWindow& window, const std::vector<GeoPointF>& path,
+                         std::vector<POINT>& points) {
+    points.clear();
+    if (path.size() == 1) {
+        POINT a, b;
+        if (!window.GeoSegmentToScreen(path[0], path[0], a, b))
+            return false;
+        AppendPixel(points, a);
+        return true;
+    }
+    bool previousVisible = false;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        POINT a, b;
+        if (!window.GeoSegmentToScreen(path[i], path[i + 1], a, b)) {
+            previousVisible = false;
+            continue;
+        }
+        if (!previousVisible)
+            AppendPixel(points, a);
+        AppendPixel(points, b);
+        previousVisible = true;
+    }
+    return !points.empty();
+}
+
+} // namespace
+
 void OverlayStore::DrawParkingObject(IOverlayWindow& window, HDC dc,
                                      const ParkingLotOverlay& overlay, std::uint32_t colour,
                                      const GeoRectF& visible, std::uint32_t element) {
@@ -264,8 +296,12 @@ void OverlayStore::DrawParkingObject(IOverlayWindow& window, HDC dc,
         object.points.empty())
         return;
     std::vector<POINT> points;
-    for (const GeoPointF& p : object.points)
-        AppendPixel(points, window.GeoToScreen(p));
+    if (!window.IsPerspective()) {
+        for (const GeoPointF& p : object.points)
+            AppendPixel(points, window.GeoToScreen(p));
+    } else if (!VisibleScreenPoints(window, object.points, points)) {
+        return;
+    }
     switch (object.typeClass) {
     case 0: {
         HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
