@@ -293,6 +293,11 @@ void MapDrawTarget::SetDayMode(bool day) {
 std::int32_t MapDrawTarget::PaintBackground() {
     if (backgroundPending_ == 0 || styleSet_ == nullptr)
         return 0;
+    if (screen_ != nullptr) {
+        styleSet_->FillBackground(*this);
+        backgroundPending_ = 0;
+        return 1;
+    }
     HBRUSH brush = CreateSolidBrush(styleSet_->GetBackground());
     const std::int32_t result = FillRect(deviceContext_, &clientRect_, brush);
     DeleteObject(brush);
