@@ -1,5 +1,8 @@
 #include "maprender/MapDrawTarget.h"
 
+#include "extcomp/egml/comps/egml/code/egml_bitmap.h"
+#include "extcomp/egml/comps/egml/code/egml_primitive.h"
+#include "extcomp/egml/comps/egml/code/egml_screen.h"
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ErrorSeverity.h"
 #include "framework/core/NullLock.h"
@@ -15,13 +18,24 @@
 #include "navlib/geometry/CoordinateConversions.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kRenderModule = 8;
+// Primitive flags (the graphics library's) that the lines of a tilted view read.
+constexpr std::uint32_t kDrawLines = 2;
+constexpr std::uint32_t kDrawClosed = 8;
+constexpr std::uint32_t kDrawLineCaps = 16;
+constexpr std::uint32_t kPassThrough = 0x30380;
+constexpr std::uint32_t kLinePassThrough = 0x7F000000;
+constexpr std::uint32_t kLineFlagBit = 0x8000000;
+constexpr std::uint32_t kRoundCaps = 3;
 
 template <class Arg> void Fire(vexo::Event<Arg>* event, const vexo::EventValue<Arg>& argument) {
     if (event != nullptr) {
@@ -341,13 +355,89 @@ eGML_Bitmap* MapDrawTarget::GetSurface() {
 }
 
 void MapDrawTarget::DrawPrimitive(eGML_Primitive& primitive, std::uint32_t flags,
-                                  bool /*perspective*/) {
+                                  bool perspective) {
     if (screen_ == nullptr)
         return;
     // The drawers hand over points the projection has already put on the screen, tilted
     // ones too (its own perspective): they are drawn as they are. Through the camera they
-    // would be tilted a second time, and their flat z of 0 would put them behind it.
+    // would be tilted a second time, and their flat z of 0 would put them behind it. Lines
+    // of a tilted view take the widths of their depth instead.
+    if (perspective && projection_.GetTilt() != 0 && (flags & kDrawLines) != 0 &&
+        primitive.IndexFormat() == 0 && DrawLinesAtDepth(primitive, flags))
+        return;
     screen_->DrawPrimitiveScreen(&primitive, flags);
+}
+
+void MapDrawTarget::DepthFactors(const eGML_Vector2& from, const eGML_Vector2& to, double& atFrom,
+                                 double& atTo) const {
+    // How much the tilt narrows (or near the viewer widens) the line at each end: the
+    // screen distance from the line of a point 10 flat pixels beside it, across the line.
+    constexpr double kProbe = 1000.0; // 10 pixels, in 1/100 pixel
+    auto screen = [](const eGML_Vector2& v) {
+        return ScreenPoint{static_cast<std::int32_t>((std::int64_t{v.x} * 100) >> 16),
+                           static_cast<std::int32_t>((std::int64_t{v.y} * 100) >> 16)};
+    };
+    const ScreenPoint a = screen(from), b = screen(to);
+    const ScreenPoint flatA = projection_.PerspectiveToFlat(a);
+    const ScreenPoint flatB = projection_.PerspectiveToFlat(b);
+    const double fx = static_cast<double>(flatB.x) - flatA.x;
+    const double fy = static_cast<double>(flatB.y) - flatA.y;
+    const double sx = static_cast<double>(b.x) - a.x, sy = static_cast<double>(b.y) - a.y;
+    const double flatLength = std::hypot(fx, fy), screenLength = std::hypot(sx, sy);
+    atFrom = atTo = 1.0;
+    if (!(flatLength > 0.0) || !(screenLength > 0.0))
+        return;
+    const double nx = -fy / flatLength * kProbe, ny = fx / flatLength * kProbe;
+    auto across = [&](const ScreenPoint& end, const ScreenPoint& flat) {
+        const ScreenPoint side = projection_.FlatToPerspective(
+            ScreenPoint{static_cast<std::int32_t>(std::lround(flat.x + nx)),
+                        static_cast<std::int32_t>(std::lround(flat.y + ny))});
+        const double vx = static_cast<double>(side.x) - end.x;
+        const double vy = static_cast<double>(side.y) - end.y;
+        const double factor = std::abs(vx * sy - vy * sx) / screenLength / kProbe;
+        return std::isfinite(factor) ? std::clamp(factor, kMinDepthFactor, kMaxDepthFactor) : 1.0;
+    };
+    atFrom = across(a, flatA);
+    atTo = across(b, flatB);
+}
+
+bool MapDrawTarget::DrawLinesAtDepth(eGML_Primitive& primitive, std::uint32_t flags) {
+    const eGML_RenderStates* states = screen_->States();
+    std::uint32_t stride = 0;
+    const auto* data = static_cast<const std::uint8_t*>(primitive.GetCoordinates(&stride));
+    if (states == nullptr || data == nullptr || stride < 8)
+        return false;
+    const int array = stride == primitive.VertexSize() ? eGML_Primitive::Coordinates
+                                                       : eGML_Primitive::Transformed;
+    const std::uint32_t count =
+        std::min<std::uint32_t>(primitive.vertexCount, primitive.capacity[array]);
+    const auto colour = static_cast<std::uint32_t>(states->value[eGML_RenderStates::Colour]);
+    const auto width = static_cast<eGML_Fixed>(states->value[eGML_RenderStates::LineWidth]);
+    // The line flags the primitive pipeline hands on to its lines.
+    std::uint32_t lineFlags = flags & (kLinePassThrough | kPassThrough);
+    if ((states->value[eGML_RenderStates::LineFlag] & 0xFF) != 0)
+        lineFlags |= kLineFlagBit;
+    if ((flags & kDrawLineCaps) != 0)
+        lineFlags |= kRoundCaps;
+    auto vertex = [&](std::uint32_t i) {
+        eGML_Vector2 v{0, 0};
+        std::memcpy(&v, data + std::size_t{i} * stride, sizeof v);
+        return v;
+    };
+    auto segment = [&](std::uint32_t a, std::uint32_t b) {
+        const eGML_Vector2 v0 = vertex(a), v1 = vertex(b);
+        double f0 = 1.0, f1 = 1.0;
+        DepthFactors(v0, v1, f0, f1);
+        const auto w0 = static_cast<eGML_Fixed>(width * f0);
+        const auto w1 = static_cast<eGML_Fixed>(width * f1);
+        screen_->DrawLine(v0, v1, colour, lineFlags, std::max<eGML_Fixed>(w0, 1),
+                          std::max<eGML_Fixed>(w1, 1));
+    };
+    if (count >= 2 && (flags & kDrawClosed) != 0)
+        segment(count - 1, 0);
+    for (std::uint32_t k = 0; k + 1 < count; ++k)
+        segment(k, k + 1);
+    return true;
 }
 
 bool MapDrawTarget::LabelText(std::uint32_t nameId, std::wstring& text) {

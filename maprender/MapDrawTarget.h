@@ -9,6 +9,7 @@
 // window and draws the compass rose over it. In between it is the context the style set and
 // the road-number shields draw through.
 
+#include "extcomp/egml/comps/egml/code/egml.h"
 #include "framework/core/Event.h"
 #include "framework/geo/GeoRect.h"
 #include "mapdata/database/NameFile.h"
@@ -28,6 +29,10 @@ class MapDrawTarget : public IMapDrawContext, public IRoadNumberTarget {
 public:
     // Pan shares of the client size, in percent, from which a pan is told to the compositor.
     static constexpr std::int32_t kPanNoticeShare = 9;
+    // The widths of a tilted view's lines are those of the flat map times their depth
+    // factor, kept within these bounds.
+    static constexpr double kMinDepthFactor = 1.0 / 16;
+    static constexpr double kMaxDepthFactor = 2.0;
     // The clip box of an unchanged view that has nothing to repaint.
     static constexpr RECT kEmptyClipStandIn{0, 0, 2, 2};
 
@@ -137,6 +142,11 @@ private:
     // "/"; false when names cannot be read.
     bool LabelText(std::uint32_t nameId, std::wstring& text);
     void BlitSurface(const RECT& rect);
+    // The lines of a tilted view, each end as wide as its depth makes it; false when the
+    // primitive's points cannot be read.
+    bool DrawLinesAtDepth(eGML_Primitive& primitive, std::uint32_t flags);
+    void DepthFactors(const eGML_Vector2& from, const eGML_Vector2& to, double& atFrom,
+                      double& atTo) const;
 
     vexo::Event<void>* zoomSeen_ = nullptr;
     vexo::Event<void>* drawFinished_ = nullptr;

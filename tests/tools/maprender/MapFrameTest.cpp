@@ -323,3 +323,53 @@ TEST(MapFrameTest, TheTownsRoadsShowBelowTheHorizonOfATiltedView) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixels of the row within 60 of x that differ from the ground colour.
+int RoadPixels(const MapFrame& frame, int x, int y, std::uint16_t ground) {
+    int n = 0;
+    for (int i = std::max(x - 60, 0); i < std::min(x + 60, frame.Width()); ++i)
+        n += frame.Pixel(i, y) != ground ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(MapFrameTest, RoadsOfATiltedViewNarrowWithDepth) {
+    TownMap town;
+    ASSERT_TRUE(town.opened);
+    // Mill Lane runs north into the distance from the bottom of the picture.
+    MapFrame::View view;
+    view.centre = GeoPointF{13.4085f, 52.5035f};
+    view.scale = 1.0;
+    // Two points of the lane, near the bottom of the picture and far up it.
+    struct Case {
+        std::int32_t tilt;
+        float nearLatitude, farLatitude;
+        bool narrows;
+    };
+    for (const Case& c : {Case{0, 52.5028f, 52.5042f, false}, Case{55, 52.5025f, 52.5075f, true}}) {
+        view.tilt = c.tilt;
+        const GeoPointF nearEnd{13.41f, c.nearLatitude}, farEnd{13.41f, c.farLatitude};
+        MapFrame frame(MapFrame::kDefaultWidth, MapFrame::kDefaultHeight);
+        ASSERT_EQ(frame.Draw(*town.drawer, view), MapFrame::Result::Drawn);
+        const std::unique_ptr<MapProjection> projection =
+            MapFrame::MakeProjection(view, frame.Width(), frame.Height());
+        const ScreenPoint nearPoint = projection->GeoToScreen(DegreesToMicroDegrees(nearEnd));
+        const ScreenPoint farPoint = projection->GeoToScreen(DegreesToMicroDegrees(farEnd));
+        const int nearY = nearPoint.y / 100, farY = farPoint.y / 100;
+        ASSERT_LT(farY, nearY);
+        ASSERT_GT(farY, std::max(projection->GetHorizonRow(), 0));
+        ASSERT_LT(nearY, frame.Height());
+        const std::uint16_t ground = frame.Pixel(2, nearY);
+        const int nearWidth = RoadPixels(frame, nearPoint.x / 100, nearY, ground);
+        const int farWidth = RoadPixels(frame, farPoint.x / 100, farY, ground);
+        EXPECT_GT(nearWidth, 4) << "tilt " << c.tilt;
+        if (c.narrows)
+            EXPECT_LT(farWidth * 3, nearWidth * 2)
+                << "tilt " << c.tilt << ": " << farWidth << " far, " << nearWidth << " near";
+        else
+            EXPECT_NEAR(farWidth, nearWidth, 1) << "tilt " << c.tilt;
+    }
+}
