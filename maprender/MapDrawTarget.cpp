@@ -28,6 +28,7 @@
 namespace {
 
 constexpr std::uint32_t kRenderModule = 8;
+constexpr std::uint32_t kNoPrimitive = 17;
 // Primitive flags (the graphics library's) that the lines of a tilted view read.
 constexpr std::uint32_t kDrawLines = 2;
 constexpr std::uint32_t kDrawClosed = 8;
@@ -47,7 +48,6 @@ template <class Arg> void Fire(vexo::Event<Arg>* event, const vexo::EventValue<A
 void Fire(vexo::Event<void>* event) {
     Fire(event, vexo::NoArgument{});
 }
-constexpr std::uint32_t kNoPrimitive = 17;
 
 LabelPoint ToLabelPoint(const ScreenPoint& point) {
     return LabelPoint{point.x, point.y};
