@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RdsGroupDecoder decoder;
+    std::int64_t now = 0;
     for (size_t offset = 0; offset + 8 <= size; offset += 8) {
         RdsGroup group;
         for (int i = 0; i < 4; ++i) {
@@ -16,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 static_cast<std::uint16_t>(data[offset + 2 * i] << 8 | data[offset + 2 * i + 1]);
         }
         AlertCMessage message;
-        decoder.Decode(group, message);
+        // The first byte of each group also steps the clock, so that repetitions and new
+        // receptions both occur.
+        now += data[offset] & 3;
+        decoder.Decode(group, message, now);
     }
     TMCMessageStore store;
     std::string_view text(reinterpret_cast<const char*>(data), size);

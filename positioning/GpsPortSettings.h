@@ -20,4 +20,10 @@ struct GpsPortSettings {
     std::wstring stopBits = L"1";
     std::int32_t reserved4[5] = {};
     std::wstring prefix = L"COM";
+    // What the preferences' receiver settings carry beyond the port opener's needs: the
+    // receiver type (0, 1 or 2), the port of an external TMC receiver, and whether the prefix
+    // is to be used.
+    std::int32_t receiverType = 1;
+    std::int32_t extTmcPort = 2;
+    bool usePrefix = false;
 };

@@ -107,15 +107,19 @@ void ApplyAlertCFreeFormat(const bool* bits, int count, AlertCMessage& message) 
     }
 }
 
-RdsGroupDecoder::Result RdsGroupDecoder::Decode(const RdsGroup& group, AlertCMessage& message) {
+RdsGroupDecoder::Result RdsGroupDecoder::Decode(const RdsGroup& group, AlertCMessage& message,
+                                                std::int64_t now) {
     const std::uint16_t b = group.blocks[1];
     if ((b >> 12) != AlertC::kGroupType || (b & 0x0800) != 0) {
         return Result::NotTmc;
     }
-    if (havePrevious_ && group == previous_) {
+    const bool repeated = havePrevious_ && group == previous_ && now >= previousTime_ &&
+                          now - previousTime_ <= kRepetitionWindowSeconds;
+    if (repeated) {
         return Result::Repeated;
     }
     previous_ = group;
+    previousTime_ = now;
     havePrevious_ = true;
     if ((b & AlertC::kTuningBit) != 0) {
         return Result::SystemInfo;

@@ -3,7 +3,9 @@
 // message is complete in one group; a multi-group message starts with a first group,
 // continues with a second group and up to three more, all with the same continuity index,
 // and is complete when the group count of its later groups reaches 0. Broadcasters send
-// every group twice in a row: the repetition is recognised and skipped. A group that does
+// every group twice within one transmission: the same group again, with no other traffic
+// group between and within the repetition window, is skipped. The same group later (the
+// next cycle of a station that carries one message) is a new reception. A group that does
 // not continue the message of its continuity index (a group was lost, or the service
 // changed) discards that message, so a message is never joined from parts of two.
 //
@@ -29,8 +31,13 @@ public:
         Lost,       // a group that does not fit its message: that message was discarded
     };
 
-    // Takes the next group; answers Message when it completes one, which is then in message.
-    Result Decode(const RdsGroup& group, AlertCMessage& message);
+    // A repetition follows its group within this many seconds: the stream carries about
+    // eleven groups a second, and the repetition comes within the next few of them.
+    static constexpr std::int64_t kRepetitionWindowSeconds = 2;
+
+    // Takes the next group, received at now (seconds of the store's clock); answers Message
+    // when it completes one, which is then in message.
+    Result Decode(const RdsGroup& group, AlertCMessage& message, std::int64_t now);
 
     // Forgets every partial message and the last group (a new station, a new input).
     void Reset();
@@ -53,6 +60,7 @@ private:
 
     std::array<Assembly, 8> assemblies_; // by continuity index
     RdsGroup previous_;
+    std::int64_t previousTime_ = 0;
     bool havePrevious_ = false;
     std::uint32_t lostMessages_ = 0;
 };

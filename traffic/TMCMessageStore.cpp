@@ -56,7 +56,7 @@ TMCMessageStore::MessagePtr TMCMessageStore::Make(const AlertCMessage& message) 
 void TMCMessageStore::ReceiveGroup(const RdsGroup& group) {
     CriticalSectionGuard guard(lock_);
     AlertCMessage message;
-    if (decoder_.Decode(group, message) == RdsGroupDecoder::Result::Message) {
+    if (decoder_.Decode(group, message, clock_->Now()) == RdsGroupDecoder::Result::Message) {
         ReceiveMessage(message);
     }
 }

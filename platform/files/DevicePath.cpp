@@ -102,8 +102,12 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 }
 
 ResolvedPath ResolvePath(LPCWSTR devicePath) {
+    return ResolvePathUnder(GetDeviceRoot(), devicePath);
+}
+
+ResolvedPath ResolvePathUnder(const std::string& hostRoot, LPCWSTR devicePath) {
     ResolvedPath result;
-    fs::path host = GetDeviceRoot();
+    fs::path host = hostRoot;
     if (devicePath == nullptr || *devicePath == 0) {
         result.empty = true;
         result.isRoot = true;

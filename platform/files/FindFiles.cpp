@@ -6,6 +6,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/detail/DevicePath.h"
 #include "platform/files/detail/HostErrors.h"
+#include "platform/kernel/detail/DeviceClock.h"
 #include "platform/kernel/detail/HandleTable.h"
 
 #include <sys/stat.h>
@@ -28,9 +29,11 @@ public:
 // Windows' epoch is 1601, the host's 1970: 11644473600 s apart, in 100 ns units.
 constexpr ULONGLONG kEpochDifference = 116444736000000000ULL;
 
-FILETIME ToFileTime(const struct timespec& time) {
+// File times follow the device clock, as the device stamps its files with its own time.
+FILETIME ToFileTime(const struct timespec& time, LONGLONG clockOffset) {
     ULONGLONG ticks = kEpochDifference + static_cast<ULONGLONG>(time.tv_sec) * 10000000ULL +
-                      static_cast<ULONGLONG>(time.tv_nsec) / 100;
+                      static_cast<ULONGLONG>(time.tv_nsec) / 100 +
+                      static_cast<ULONGLONG>(clockOffset);
     return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
@@ -72,7 +75,8 @@ bool MatchesPattern(const std::wstring& name, const std::wstring& pattern) {
     return false;
 }
 
-bool MakeEntry(const std::string& hostPath, const std::wstring& name, WIN32_FIND_DATAW& data) {
+bool MakeEntry(const std::string& hostPath, const std::wstring& name, LONGLONG clockOffset,
+               WIN32_FIND_DATAW& data) {
     struct stat info {};
     if (::stat(hostPath.c_str(), &info) != 0 || name.size() >= MAX_PATH)
         return false;
@@ -81,9 +85,9 @@ bool MakeEntry(const std::string& hostPath, const std::wstring& name, WIN32_FIND
         S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if (!(info.st_mode & S_IWUSR))
         data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
-    data.ftCreationTime = ToFileTime(info.st_ctim);
-    data.ftLastAccessTime = ToFileTime(info.st_atim);
-    data.ftLastWriteTime = ToFileTime(info.st_mtim);
+    data.ftCreationTime = ToFileTime(info.st_ctim, clockOffset);
+    data.ftLastAccessTime = ToFileTime(info.st_atim, clockOffset);
+    data.ftLastWriteTime = ToFileTime(info.st_mtim, clockOffset);
     if (!S_ISDIR(info.st_mode)) {
         auto size = static_cast<ULONGLONG>(info.st_size);
         data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
@@ -111,6 +115,7 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
     while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
         path.pop_back();
     auto search = std::make_shared<FindSearch>();
+    const LONGLONG clockOffset = platform::DeviceClockOffset();
     size_t cut = path.find_last_of(L"\\/");
     std::wstring last = cut == std::wstring::npos ? path : path.substr(cut + 1);
 
@@ -127,7 +132,8 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
              it.increment(error)) {
             std::wstring name = platform::Utf8ToWide(it->path().filename().string());
             WIN32_FIND_DATAW data;
-            if (MatchesPattern(name, last) && MakeEntry(it->path().string(), name, data))
+            if (MatchesPattern(name, last) &&
+                MakeEntry(it->path().string(), name, clockOffset, data))
                 search->entries.push_back(data);
         }
         std::sort(search->entries.begin(), search->entries.end(),
@@ -140,7 +146,7 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
         if (!resolved.isRoot && resolved.parentExists) {
             std::wstring stored = platform::Utf8ToWide(fs::path(resolved.host).filename().string());
             WIN32_FIND_DATAW data;
-            if (MakeEntry(resolved.host, stored, data))
+            if (MakeEntry(resolved.host, stored, clockOffset, data))
                 search->entries.push_back(data);
         } else if (!resolved.parentExists) {
             SetLastError(ERROR_PATH_NOT_FOUND);

@@ -24,6 +24,7 @@ DWORD ErrorFromErrno(int error) {
         return ERROR_DIR_NOT_EMPTY;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // the medium's largest file: a full card as far as the writer can tell
         return ERROR_DISK_FULL;
     case EMFILE:
     case ENFILE:

@@ -1,6 +1,6 @@
 #pragma once
 // Drawing services of the platform layer: device contexts, bitmaps (monochrome, device
-// compatible, DIB sections in RGB565, RGB555 and 32-bit), brushes, pixels and raster-op
+// compatible, DIB sections in RGB565, RGB555, 24-bit and 32-bit), brushes, pixels and raster-op
 // blits. Colour and monochrome bitmaps convert as on the device: a colour source becomes
 // 1 where it equals the source DC's background colour; a monochrome source draws its 0 bits
 // in the destination DC's text colour and its 1 bits in its background colour.
@@ -147,7 +147,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 // A bitmap of the format of the bitmap selected into dc (monochrome for a new memory DC),
 // or of the screen for a screen DC. Pixels start black.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-// 16-bit (BI_RGB = RGB555, BI_BITFIELDS with 565 or 555 masks) and 32-bit DIB sections;
+// 16-bit (BI_RGB = RGB555, BI_BITFIELDS with 565 or 555 masks), 24-bit (BI_RGB, stored blue,
+// green, red) and 32-bit DIB sections;
 // section must be null. *bits receives the pixel memory, zero-filled.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
@@ -214,6 +215,13 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
+// Two raster operations in one: the low 24 bits of rop4 (the foreground operation) draw
+// where the monochrome mask is 1, bits 24-31 (the background operation's code) where it is
+// 0; unscaled, clipped to the destination, the source and the mask. A null mask draws the
+// foreground operation alone.
+#define MAKEROP4(fore, back) ((((back) << 8) & 0xFF000000u) | (fore))
+BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+             HBITMAP mask, int maskX, int maskY, DWORD rop4);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,8 @@ int BitsPerPixel(PixelFormat format) {
     case PixelFormat::Rgb555:
     case PixelFormat::Rgb565:
         return 16;
+    case PixelFormat::Rgb24:
+        return 24;
     case PixelFormat::Rgb32:
         return 32;
     }
@@ -47,6 +49,11 @@ std::uint32_t GdiBitmap::Get(int x, int y) const {
         std::memcpy(&value, row + 2 * x, sizeof(value));
         return value;
     }
+    case PixelFormat::Rgb24: {
+        const BYTE* pixel = row + 3 * x;
+        return std::uint32_t{pixel[0]} | std::uint32_t{pixel[1]} << 8 |
+               std::uint32_t{pixel[2]} << 16;
+    }
     case PixelFormat::Rgb32: {
         std::uint32_t value;
         std::memcpy(&value, row + 4 * x, sizeof(value));
@@ -73,6 +80,13 @@ void GdiBitmap::Set(int x, int y, std::uint32_t raw) {
         std::memcpy(row + 2 * x, &value, sizeof(value));
         break;
     }
+    case PixelFormat::Rgb24: {
+        BYTE* pixel = row + 3 * x;
+        pixel[0] = static_cast<BYTE>(raw);
+        pixel[1] = static_cast<BYTE>(raw >> 8);
+        pixel[2] = static_cast<BYTE>(raw >> 16);
+        break;
+    }
     case PixelFormat::Rgb32:
         std::memcpy(row + 4 * x, &raw, sizeof(raw));
         break;
@@ -90,6 +104,7 @@ std::uint32_t GdiBitmap::FromColor(COLORREF colour) const {
         return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
     case PixelFormat::Rgb565:
         return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    case PixelFormat::Rgb24:
     case PixelFormat::Rgb32:
         return (r << 16) | (g << 8) | b;
     }
@@ -104,6 +119,7 @@ COLORREF GdiBitmap::ToColor(std::uint32_t raw) const {
         return RGB(((raw >> 10) & 31u) << 3, ((raw >> 5) & 31u) << 3, (raw & 31u) << 3);
     case PixelFormat::Rgb565:
         return RGB(((raw >> 11) & 31u) << 3, ((raw >> 5) & 63u) << 2, (raw & 31u) << 3);
+    case PixelFormat::Rgb24:
     case PixelFormat::Rgb32:
         return RGB((raw >> 16) & 255u, (raw >> 8) & 255u, raw & 255u);
     }
@@ -118,6 +134,7 @@ std::uint32_t GdiBitmap::ColorMask() const {
         return 0x7FFFu;
     case PixelFormat::Rgb565:
         return 0xFFFFu;
+    case PixelFormat::Rgb24:
     case PixelFormat::Rgb32:
         return 0xFFFFFFu;
     }

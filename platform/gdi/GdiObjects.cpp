@@ -54,7 +54,7 @@ HBITMAP NewBitmap(int width, int height, PixelFormat format) {
     return Insert(std::make_shared<GdiBitmap>(width, height, format, false, true));
 }
 
-// The format of a 16- or 32-bit DIB header, or false when it is not one the layer draws.
+// The format of a 16-, 24- or 32-bit DIB header, or false when it is not one the layer draws.
 bool DibFormat(const BITMAPINFO& info, PixelFormat& format) {
     const BITMAPINFOHEADER& header = info.bmiHeader;
     DWORD masks[3] = {0, 0, 0};
@@ -73,6 +73,10 @@ bool DibFormat(const BITMAPINFO& info, PixelFormat& format) {
             return true;
         }
         return false;
+    }
+    if (header.biBitCount == 24 && header.biCompression == BI_RGB) {
+        format = PixelFormat::Rgb24;
+        return true;
     }
     if (header.biBitCount == 32) {
         if (header.biCompression == BI_RGB ||
@@ -261,6 +265,7 @@ int GetObjectW(HGDIOBJ object, int bufferSize, LPVOID buffer) {
             record.dsBitfields[1] = 0x03E0;
             record.dsBitfields[2] = 0x001F;
             break;
+        case PixelFormat::Rgb24:
         case PixelFormat::Rgb32:
             record.dsBitfields[0] = 0xFF0000;
             record.dsBitfields[1] = 0xFF00;

@@ -14,6 +14,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -49,7 +50,8 @@ bool TakeTarget(HDC dc, Target& out) {
     out.brush = context->brush;
     out.origin = context->origin;
     out.drawMode = context->drawMode;
-    if (out.bitmap->Format() != PixelFormat::Rgb565 && out.bitmap->Format() != PixelFormat::Rgb32) {
+    if (out.bitmap->Format() != PixelFormat::Rgb565 && out.bitmap->Format() != PixelFormat::Rgb24 &&
+        out.bitmap->Format() != PixelFormat::Rgb32) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
@@ -70,7 +72,19 @@ public:
         const cairo_format_t format =
             bitmap.Format() == PixelFormat::Rgb565 ? CAIRO_FORMAT_RGB16_565 : CAIRO_FORMAT_RGB24;
         BYTE* pixels = bitmap.Bits();
-        if (!bitmap.IsTopDown()) {
+        int stride = bitmap.Stride();
+        if (bitmap.Format() == PixelFormat::Rgb24) {
+            // cairo has no three-byte format: draw on 32-bit pixels and pack them back.
+            stride = 4 * bitmap.Width();
+            copy_.resize(std::size_t(stride) * bitmap.Height());
+            for (int y = 0; y < bitmap.Height(); ++y)
+                for (int x = 0; x < bitmap.Width(); ++x) {
+                    const std::uint32_t raw = bitmap.Get(x, y);
+                    std::memcpy(copy_.data() + std::size_t(y) * stride + 4 * std::size_t(x), &raw,
+                                4);
+                }
+            pixels = copy_.data();
+        } else if (!bitmap.IsTopDown()) {
             copy_.resize(bitmap.ByteSize());
             for (int y = 0; y < bitmap.Height(); ++y)
                 std::memcpy(copy_.data() + std::size_t(y) * bitmap.Stride(), bitmap.Row(y),
@@ -78,7 +92,7 @@ public:
             pixels = copy_.data();
         }
         surface_ = cairo_image_surface_create_for_data(pixels, format, bitmap.Width(),
-                                                       bitmap.Height(), bitmap.Stride());
+                                                       bitmap.Height(), stride);
         cr_ = cairo_create(surface_);
         cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
         // A window's DC draws at the window's place on the screen.
@@ -88,10 +102,20 @@ public:
         cairo_surface_flush(surface_);
         cairo_destroy(cr_);
         cairo_surface_destroy(surface_);
-        if (!copy_.empty())
+        if (bitmap_.Format() == PixelFormat::Rgb24) {
+            const std::size_t stride = 4 * std::size_t(bitmap_.Width());
+            for (int y = 0; y < bitmap_.Height(); ++y)
+                for (int x = 0; x < bitmap_.Width(); ++x) {
+                    std::uint32_t raw;
+                    std::memcpy(&raw, copy_.data() + std::size_t(y) * stride + 4 * std::size_t(x),
+                                4);
+                    bitmap_.Set(x, y, raw & 0xFFFFFFu);
+                }
+        } else if (!copy_.empty()) {
             for (int y = 0; y < bitmap_.Height(); ++y)
                 std::memcpy(bitmap_.Row(y), copy_.data() + std::size_t(y) * bitmap_.Stride(),
                             bitmap_.Stride());
+        }
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

@@ -127,8 +127,39 @@ BOOL TlsSetValue(DWORD index, LPVOID value);
 
 // Milliseconds since start, 32 bits, wrapping after about 49.7 days.
 DWORD GetTickCount();
+// The device keeps its own clock and zone under the device root, never the host's: the
+// system time is the host's UTC plus the offset SetSystemTime left there, the local time
+// follows the zone SetTimeZoneInformation left there (UTC while none is set).
 void GetLocalTime(LPSYSTEMTIME time);
 void GetSystemTime(LPSYSTEMTIME time);
+// Sets the device clock (UTC); the host's clock is not touched. FALSE for an invalid time.
+BOOL SetSystemTime(const SYSTEMTIME* time);
+
+struct TIME_ZONE_INFORMATION {
+    LONG Bias; // minutes: UTC = local time + Bias
+    WCHAR StandardName[32];
+    SYSTEMTIME StandardDate; // change to standard time, in daylight time
+    LONG StandardBias;
+    WCHAR DaylightName[32];
+    SYSTEMTIME DaylightDate; // change to daylight time, in standard time
+    LONG DaylightBias;
+};
+using LPTIME_ZONE_INFORMATION = TIME_ZONE_INFORMATION*;
+
+#define TIME_ZONE_ID_UNKNOWN 0u
+#define TIME_ZONE_ID_STANDARD 1u
+#define TIME_ZONE_ID_DAYLIGHT 2u
+#define TIME_ZONE_ID_INVALID 0xFFFFFFFFu
+
+// A date with wYear 0 recurs every year: wDay is the week (1 to 5, 5 the last) of
+// wDayOfWeek in wMonth, at wHour:wMinute; otherwise it is that one moment. wMonth 0 in
+// StandardDate: the zone has no daylight saving.
+BOOL SetTimeZoneInformation(const TIME_ZONE_INFORMATION* zone);
+// The zone set (all zeros while none is set); the answer says which bias is in force now.
+DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION zone);
+// The local time of a UTC time in the given zone (the device zone when zone is null).
+BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* utc,
+                                     LPSYSTEMTIME local);
 // FILETIME counts 100 ns intervals since 1 January 1601.
 BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime);
 BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTime);
@@ -182,7 +213,8 @@ namespace platform {
 void SetFakeTickCount(DWORD ticks);
 void UseRealTickCount();
 
-// Freezes GetLocalTime at the given value; GetSystemTime answers the same value.
+// Freezes GetLocalTime at the given value; GetSystemTime answers the same value, and
+// neither the device clock nor the device zone applies while it is frozen.
 void SetFakeLocalTime(const SYSTEMTIME& time);
 void UseRealLocalTime();
 

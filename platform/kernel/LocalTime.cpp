@@ -1,10 +1,11 @@
-// Local and system time, and conversions between SYSTEMTIME and FILETIME.
-// Tests may freeze the clock; the frozen value serves local and system time alike.
+// Local and system time of the device clock and zone, and conversions between SYSTEMTIME
+// and FILETIME. Tests may freeze the clock; the frozen value serves local and system time
+// alike.
 
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/detail/DeviceClock.h"
 
 #include <chrono>
-#include <ctime>
 #include <mutex>
 #include <optional>
 
@@ -45,17 +46,6 @@ unsigned DaysInMonth(unsigned year, unsigned month) {
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-void FromTm(const std::tm& tm, int milliseconds, SYSTEMTIME& time) {
-    time.wYear = static_cast<WORD>(tm.tm_year + 1900);
-    time.wMonth = static_cast<WORD>(tm.tm_mon + 1);
-    time.wDayOfWeek = static_cast<WORD>(tm.tm_wday);
-    time.wDay = static_cast<WORD>(tm.tm_mday);
-    time.wHour = static_cast<WORD>(tm.tm_hour);
-    time.wMinute = static_cast<WORD>(tm.tm_min);
-    time.wSecond = static_cast<WORD>(tm.tm_sec);
-    time.wMilliseconds = static_cast<WORD>(milliseconds);
-}
-
 // Answers the frozen time when tests set one.
 bool FakeTime(SYSTEMTIME& time) {
     std::lock_guard<std::mutex> lock(fakeMutex);
@@ -65,28 +55,169 @@ bool FakeTime(SYSTEMTIME& time) {
     return true;
 }
 
-void NowAsSystemTime(SYSTEMTIME& time, bool local) {
-    auto now = std::chrono::system_clock::now();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    if (local)
-        localtime_r(&seconds, &tm);
-    else
-        gmtime_r(&seconds, &tm);
-    FromTm(tm, static_cast<int>(ms % 1000), time);
+// Windows' epoch is 1601, the host's 1970: 11644473600 s apart, in 100 ns units.
+constexpr LONGLONG kEpochDifference = 116444736000000000LL;
+constexpr LONGLONG kTicksPerMinute = 600000000LL;
+
+LONGLONG HostNowTicks() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return kEpochDifference +
+           std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
+}
+
+LONGLONG Ticks(const FILETIME& time) {
+    return static_cast<LONGLONG>(static_cast<ULONGLONG>(time.dwHighDateTime) << 32 |
+                                 time.dwLowDateTime);
+}
+
+FILETIME FromTicks(LONGLONG ticks) {
+    const auto value = static_cast<ULONGLONG>(ticks);
+    return FILETIME{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+}
+
+bool ToTicks(const SYSTEMTIME& time, LONGLONG& ticks) {
+    FILETIME fileTime;
+    if (!SystemTimeToFileTime(&time, &fileTime))
+        return false;
+    ticks = Ticks(fileTime);
+    return true;
+}
+
+// The moment (local time) at which a zone's date falls in the given year; false when the
+// date names no moment of that year.
+bool TransitionInYear(const SYSTEMTIME& date, unsigned year, LONGLONG& ticks) {
+    if (date.wMonth < 1 || date.wMonth > 12 || date.wHour > 23 || date.wMinute > 59 ||
+        date.wSecond > 59 || date.wMilliseconds > 999)
+        return false;
+    if (date.wYear != 0) {
+        // A moment of one year only.
+        return date.wYear == year && ToTicks(date, ticks);
+    }
+    if (date.wDayOfWeek > 6 || date.wDay < 1 || date.wDay > 5)
+        return false;
+    SYSTEMTIME first{static_cast<WORD>(year), date.wMonth, 0, 1, 0, 0, 0, 0};
+    FILETIME firstTime;
+    SYSTEMTIME firstDay;
+    if (!SystemTimeToFileTime(&first, &firstTime) || !FileTimeToSystemTime(&firstTime, &firstDay))
+        return false;
+    unsigned day = 1 + (date.wDayOfWeek + 7 - firstDay.wDayOfWeek) % 7 + (date.wDay - 1) * 7u;
+    while (day > DaysInMonth(year, date.wMonth))
+        day -= 7; // week 5 is the last one of the month
+    SYSTEMTIME moment{static_cast<WORD>(year),
+                      date.wMonth,
+                      0,
+                      static_cast<WORD>(day),
+                      date.wHour,
+                      date.wMinute,
+                      date.wSecond,
+                      date.wMilliseconds};
+    return ToTicks(moment, ticks);
+}
+
+// Which bias of the zone applies at the UTC moment.
+DWORD ZoneIdAt(const TIME_ZONE_INFORMATION& zone, LONGLONG utc) {
+    if (zone.StandardDate.wMonth == 0 || zone.DaylightDate.wMonth == 0)
+        return TIME_ZONE_ID_UNKNOWN;
+    SYSTEMTIME standardLocal;
+    const LONGLONG standardBias = static_cast<LONGLONG>(zone.Bias) + zone.StandardBias;
+    const LONGLONG daylightBias = static_cast<LONGLONG>(zone.Bias) + zone.DaylightBias;
+    const FILETIME shifted = FromTicks(utc - standardBias * kTicksPerMinute);
+    if (!FileTimeToSystemTime(&shifted, &standardLocal))
+        return TIME_ZONE_ID_STANDARD;
+    LONGLONG start = 0, end = 0;
+    if (!TransitionInYear(zone.DaylightDate, standardLocal.wYear, start) ||
+        !TransitionInYear(zone.StandardDate, standardLocal.wYear, end))
+        return TIME_ZONE_ID_STANDARD;
+    // The change to daylight time is given in standard time, the change back in daylight
+    // time.
+    start += standardBias * kTicksPerMinute;
+    end += daylightBias * kTicksPerMinute;
+    const bool daylight = start < end ? utc >= start && utc < end : utc >= start || utc < end;
+    return daylight ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
+}
+
+// In minutes, wide enough for any two biases a caller may set.
+LONGLONG BiasOf(const TIME_ZONE_INFORMATION& zone, DWORD id) {
+    if (id == TIME_ZONE_ID_DAYLIGHT)
+        return static_cast<LONGLONG>(zone.Bias) + zone.DaylightBias;
+    if (id == TIME_ZONE_ID_STANDARD)
+        return static_cast<LONGLONG>(zone.Bias) + zone.StandardBias;
+    return zone.Bias;
+}
+
+void DeviceSystemTime(SYSTEMTIME& time) {
+    const FILETIME now = FromTicks(HostNowTicks() + platform::DeviceClockOffset());
+    if (!FileTimeToSystemTime(&now, &time))
+        time = SYSTEMTIME{1601, 1, 1, 1, 0, 0, 0, 0};
 }
 
 } // namespace
 
 void GetLocalTime(LPSYSTEMTIME time) {
-    if (!FakeTime(*time))
-        NowAsSystemTime(*time, true);
+    if (FakeTime(*time))
+        return;
+    SYSTEMTIME utc;
+    DeviceSystemTime(utc);
+    if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, time))
+        *time = utc;
 }
 
 void GetSystemTime(LPSYSTEMTIME time) {
     if (!FakeTime(*time))
-        NowAsSystemTime(*time, false);
+        DeviceSystemTime(*time);
+}
+
+BOOL SetSystemTime(const SYSTEMTIME* time) {
+    LONGLONG ticks = 0;
+    if (time == nullptr || !ToTicks(*time, ticks)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    platform::SetDeviceClockOffset(ticks - HostNowTicks());
+    return TRUE;
+}
+
+BOOL SetTimeZoneInformation(const TIME_ZONE_INFORMATION* zone) {
+    if (zone == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    platform::SetDeviceZone(*zone);
+    return TRUE;
+}
+
+DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION zone) {
+    if (zone == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return TIME_ZONE_ID_INVALID;
+    }
+    *zone = TIME_ZONE_INFORMATION{};
+    if (!platform::GetDeviceZone(*zone))
+        return TIME_ZONE_ID_UNKNOWN;
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    LONGLONG ticks = 0;
+    return ToTicks(now, ticks) ? ZoneIdAt(*zone, ticks) : TIME_ZONE_ID_UNKNOWN;
+}
+
+BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* utc,
+                                     LPSYSTEMTIME local) {
+    LONGLONG ticks = 0;
+    if (utc == nullptr || local == nullptr || !ToTicks(*utc, ticks)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    TIME_ZONE_INFORMATION device{};
+    if (zone == nullptr)
+        zone = platform::GetDeviceZone(device) ? &device : nullptr;
+    if (zone == nullptr) {
+        // No zone set: the device's local time is UTC.
+        FILETIME same = FromTicks(ticks);
+        return FileTimeToSystemTime(&same, local); // with its day of the week
+    }
+    const FILETIME shifted =
+        FromTicks(ticks - BiasOf(*zone, ZoneIdAt(*zone, ticks)) * kTicksPerMinute);
+    return FileTimeToSystemTime(&shifted, local);
 }
 
 BOOL SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME fileTime) {

@@ -1,9 +1,11 @@
 #pragma once
-// LoadLibraryW and GetProcAddress over the device libraries the layer knows by name. The
-// device's libraries (the GPS and TMC receiver library "gpstmc.dll") do not exist here;
-// the layer simulates them, and a module name is looked up only among those it knows,
-// case-insensitively: a path or an unknown name loads nothing, so no file can be made to
-// load in a library's place.
+// LoadLibraryW and GetProcAddress over the libraries the layer knows. The device's
+// libraries (the GPS and TMC receiver library "gpstmc.dll") and the desktop's remote API
+// ("rapi.dll") do not exist here; the layer simulates them, and a module name is looked up
+// only among those it knows, case-insensitively: a library known by its bare name loads
+// by that name only, one of the system folder only by its full path ("\\Windows\\rapi.dll").
+// Any other path or name loads nothing, so no file can be made to load in a library's
+// place.
 
 #include "platform/WinTypes.h"
 
@@ -24,6 +26,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL FreeLibrary(HMODULE module);
 
 namespace platform {
+// The system folder, where the system's own libraries lie.
+constexpr const wchar_t* kSystemFolder = L"\\Windows";
 // While set, LoadLibraryW finds no library of that name (to test a device without it).
 void SetModuleUnavailable(const wchar_t* name, bool unavailable);
 } // namespace platform

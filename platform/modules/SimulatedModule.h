@@ -13,6 +13,8 @@ struct ModuleExport {
 };
 
 struct SimulatedModule {
+    // The name LoadLibraryW knows it by: a bare file name, or the module's full path (a
+    // module of the system folder), which then is the only name that loads it.
     const wchar_t* name;
     const ModuleExport* exports;
     std::size_t exportCount;

@@ -1,15 +1,9 @@
 #include "platform/registry/detail/RegistryStore.h"
 
 #include "platform/files/Files.h"
+#include "platform/files/detail/AtomicHostWrite.h"
 #include "platform/registry/detail/RegistryFileFormat.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace platform::registry {
@@ -20,42 +14,6 @@ namespace {
 // never reused.
 constexpr UINT_PTR kFirstKey = 0x30000000;
 constexpr UINT_PTR kKeyStep = 4;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Writes the text next to the target and renames it over the target, so that a failure
-// or a power loss leaves either the old file or the new one.
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    const bool ok = written == text.size() && fsync(fd) == 0;
-    close(fd);
-    if (!ok || std::rename(name.data(), path.c_str()) != 0) {
-        std::remove(name.data());
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -68,7 +26,7 @@ void RegistryStore::LoadIfRootChanged() {
     const std::string path = platform::ResolveDevicePath(kRegistryFile);
     if (loaded_ && path == loadedFrom_)
         return;
-    tree_ = RegistryFile::Parse(ReadFile(path));
+    tree_ = RegistryFile::Parse(platform::ReadHostFileText(path));
     loadedFrom_ = path;
     loaded_ = true;
 }
@@ -106,7 +64,7 @@ bool RegistryStore::Close(HKEY key) {
 }
 
 bool RegistryStore::Save() {
-    return WriteFileAtomically(loadedFrom_, RegistryFile::Format(tree_));
+    return platform::WriteHostFileAtomically(loadedFrom_, RegistryFile::Format(tree_));
 }
 
 } // namespace platform::registry

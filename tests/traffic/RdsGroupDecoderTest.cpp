@@ -21,12 +21,13 @@ AlertCMessage Basic(std::uint16_t event, std::uint16_t location, std::uint8_t ex
     return m;
 }
 
+// Decodes groups received one after another within the same second.
 std::vector<Result> DecodeAll(RdsGroupDecoder& decoder, const std::vector<RdsGroup>& groups,
                               std::vector<AlertCMessage>& messages) {
     std::vector<Result> results;
     for (const RdsGroup& group : groups) {
         AlertCMessage message;
-        results.push_back(decoder.Decode(group, message));
+        results.push_back(decoder.Decode(group, message, 0));
         if (results.back() == Result::Message) {
             messages.push_back(message);
         }
@@ -62,7 +63,7 @@ TEST(RdsGroupDecoderTest, SingleGroupCarriesEveryBasicField) {
     sent.diversion = true;
     RdsGroupDecoder decoder;
     AlertCMessage got;
-    ASSERT_EQ(decoder.Decode(service.Single(sent), got), Result::Message);
+    ASSERT_EQ(decoder.Decode(service.Single(sent), got, 0), Result::Message);
     EXPECT_EQ(got, sent);
 }
 
@@ -169,14 +170,14 @@ TEST(RdsGroupDecoderTest, LostMessagesAreCountedAndResetForgetsPartialOnes) {
                                                        {AlertC::kAdditionalEvent, 401}});
     RdsGroupDecoder decoder;
     AlertCMessage m;
-    decoder.Decode(three[0], m);
-    EXPECT_EQ(decoder.Decode(three[2], m), Result::Lost);
+    decoder.Decode(three[0], m, 0);
+    EXPECT_EQ(decoder.Decode(three[2], m, 0), Result::Lost);
     EXPECT_EQ(decoder.LostMessages(), 1u);
 
-    decoder.Decode(three[0], m);
-    decoder.Decode(three[1], m);
+    decoder.Decode(three[0], m, 0);
+    decoder.Decode(three[1], m, 0);
     decoder.Reset();
-    EXPECT_EQ(decoder.Decode(three[2], m), Result::Lost);
+    EXPECT_EQ(decoder.Decode(three[2], m, 0), Result::Lost);
     EXPECT_EQ(decoder.LostMessages(), 1u); // nothing was pending any more
 }
 

@@ -209,6 +209,55 @@ TEST_F(TMCMessageStoreTest, MessagesExpireByTheirDurationSinceTheLastReception) 
     EXPECT_EQ(store_.GetCount(), 0u);
 }
 
+// A station whose cycle carries one message sends the same group again and again: each
+// transmission after the repetition window renews the message's life, whatever came between.
+TEST_F(TMCMessageStoreTest, AGroupReceivedAgainLaterRenewsTheMessage) {
+    const RdsGroup jam = service_.Single(Message(101, 5003, 1, false, 0)); // 15 minutes
+    const RdsGroup other = service_.Single(Message(401, 5002, 1, false, 3));
+    const RdsGroup basic = service_.OtherGroup(0, 0x4142, 0x4344);
+    struct Case {
+        const char* what;
+        std::vector<RdsGroup> between;
+        std::int64_t later; // seconds after the first transmission
+        std::int64_t expiry;
+        Strings events;
+    };
+    const Case cases[] = {
+        {"nothing between", {}, 10 * 60, kNoon + 25 * 60, {"added 1"}},
+        {"only basic groups between", {basic, basic, basic}, 10 * 60, kNoon + 25 * 60, {"added 1"}},
+        {"another traffic group between",
+         {other},
+         10 * 60,
+         kNoon + 25 * 60,
+         {"added 1", "added 2"}},
+        {"the repetition of one transmission",
+         {basic},
+         RdsGroupDecoder::kRepetitionWindowSeconds,
+         kNoon + 15 * 60,
+         {"added 1"}},
+        {"just after the repetition window",
+         {},
+         RdsGroupDecoder::kRepetitionWindowSeconds + 1,
+         kNoon + RdsGroupDecoder::kRepetitionWindowSeconds + 1 + 15 * 60,
+         {"added 1"}},
+    };
+    for (const Case& c : cases) {
+        TestTrafficClock clock(kNoon);
+        TMCMessageStore store(&clock);
+        ASSERT_TRUE(store.Open(TrafficFixture::kTmcFolder, L"en"));
+        StoreEventRecorder events(store);
+        store.ReceiveGroup(jam);
+        store.ReceiveGroup(jam); // sent twice in a row: one reception
+        for (const RdsGroup& group : c.between) {
+            store.ReceiveGroup(group);
+        }
+        clock.Set(kNoon + c.later);
+        store.ReceiveGroup(jam);
+        EXPECT_EQ(store.GetExpiry(1), c.expiry) << c.what;
+        EXPECT_EQ(events.Take(), c.events) << c.what;
+    }
+}
+
 TEST(TMCMessageStorePersistenceTest, DurationCodes) {
     const std::int64_t expected[8] = {900, 900, 1800, 3600, 7200, 10800, 14400, 12 * 3600};
     for (std::uint8_t code = 0; code < 8; ++code) {

@@ -16,6 +16,8 @@ struct ResolvedPath {
 };
 
 ResolvedPath ResolvePath(LPCWSTR devicePath);
+// The same under another host folder standing for "\\" (a remote device's store).
+ResolvedPath ResolvePathUnder(const std::string& hostRoot, LPCWSTR devicePath);
 
 // Compares two names as the device's storage does (case-insensitively).
 bool SameName(const std::wstring& a, const std::wstring& b);

@@ -13,7 +13,8 @@
 
 namespace platform::gdi {
 
-enum class PixelFormat { Mono, Rgb555, Rgb565, Rgb32 };
+// Rgb24 is stored blue, green, red, three bytes a pixel (DIB sections only).
+enum class PixelFormat { Mono, Rgb555, Rgb565, Rgb24, Rgb32 };
 
 int BitsPerPixel(PixelFormat format);
 

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
@@ -96,6 +97,38 @@ TEST_F(AtomicRewriteTest, AFailedRewriteRemovesNothing) {
     EXPECT_FALSE(rewrite.Begin());
     EXPECT_FALSE(rewrite.Commit());
     EXPECT_TRUE(root.HostFileExists(L"\\Settings\\pro0000ABCD.tmp"));
+}
+
+// The device clock runs years away from the host's (set by the GPS, say): the files a
+// rewrite finds are stamped by the device clock too, so a temporary written a moment ago
+// is young and stays, one written an hour before is stale.
+TEST(AtomicRewriteDeviceClockTest, AYoungTemporarySurvivesWhenTheDeviceClockIsYearsAway) {
+    TempDeviceRoot root;
+    const std::time_t hostNow = std::time(nullptr);
+    std::tm later{};
+    gmtime_r(&hostNow, &later);
+    const SYSTEMTIME deviceNow{static_cast<WORD>(later.tm_year + 1900 + 5),
+                               static_cast<WORD>(later.tm_mon + 1),
+                               0,
+                               static_cast<WORD>(std::min(later.tm_mday, 28)),
+                               static_cast<WORD>(later.tm_hour),
+                               static_cast<WORD>(later.tm_min),
+                               0,
+                               0};
+    ASSERT_TRUE(SetSystemTime(&deviceNow));
+
+    root.WriteHostFile(L"\\Settings\\pro0000ABCD.tmp", std::string("a running rewrite's"));
+    root.WriteHostFile(L"\\Settings\\pro0000DEAD.tmp", std::string("a killed rewrite's"));
+    const timespec hourAgo[2] = {{hostNow - 3600, 0}, {hostNow - 3600, 0}};
+    ASSERT_EQ(
+        utimensat(AT_FDCWD, root.HostPath(L"\\Settings\\pro0000DEAD.tmp").c_str(), hourAgo, 0), 0);
+
+    AtomicRewrite rewrite(L"\\Settings\\prefs.ini");
+    ASSERT_TRUE(rewrite.Begin());
+    rewrite.Write(L"[Map]\nZoom=3\n");
+    ASSERT_TRUE(rewrite.Commit());
+    EXPECT_TRUE(root.HostFileExists(L"\\Settings\\pro0000ABCD.tmp"));
+    EXPECT_FALSE(root.HostFileExists(L"\\Settings\\pro0000DEAD.tmp"));
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#include "platform/mfc/CWinApp.h"
+
+namespace {
+CWinApp* application = nullptr;
+} // namespace
+
+CWinApp::CWinApp(LPCWSTR appName) : m_pszAppName(appName) {
+    application = this;
+}
+
+CWinApp::~CWinApp() {
+    if (application == this)
+        application = nullptr;
+}
+
+int CWinApp::Run() {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!CWnd::WalkPreTranslateTree(nullptr, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    exitCode_ = static_cast<int>(message.wParam);
+    return ExitInstance();
+}
+
+CWinApp* AfxGetApp() {
+    return application;
+}
+
+int AfxWinMain() {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return 1;
+    if (!app->InitInstance())
+        return app->ExitInstance();
+    return app->Run();
+}
