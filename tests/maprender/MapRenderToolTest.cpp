@@ -102,10 +102,11 @@ protected:
         EXPECT_TRUE(test_support::MatchesGolden(GoldenPath(golden), width, height, at, 0, 0));
         // A picture one pixel off is told apart (not while the golden images are rewritten).
         const char* update = std::getenv("RUVATO_UPDATE_GOLDEN");
-        if (update == nullptr || std::string(update) != "1")
+        if (update == nullptr || std::string(update) != "1") {
             EXPECT_FALSE(test_support::MatchesGolden(
                 GoldenPath(golden), width, height,
                 [&](int x, int y) { return at(x > 0 ? x - 1 : x, y); }, 0, 0));
+        }
     }
 
     TempDeviceRoot root;
