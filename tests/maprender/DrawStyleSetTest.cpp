@@ -228,14 +228,17 @@ TEST(DrawStyleSetBackgroundTest, FillBackgroundPaintsTheViewInTheStylesBackgroun
                           {"empty", false, 0xFFFF}};
     for (const Case& c : cases) {
         DrawStyleSet set;
-        if (c.load)
+        if (c.load) {
             ASSERT_TRUE(set.Load(L"\\day.mpl"));
+        }
         RecordingDrawContext context(24, 16, &set, 1.0f);
         context.BeginFrame(0x000000);
         set.FillBackground(context);
         context.EndFrame();
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 24; ++x)
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 24; ++x) {
                 ASSERT_EQ(context.Pixel(x, y), c.pixel) << c.what << " at " << x << "," << y;
+            }
+        }
     }
 }
