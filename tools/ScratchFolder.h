@@ -17,8 +17,8 @@ public:
     ScratchFolder(const char* prefix, const char* file) {
         std::error_code ec;
         const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-        const std::string pattern = (ec ? std::filesystem::path("/tmp") : temp).string() + "/" +
-                                    prefix + "-XXXXXX";
+        const std::string pattern =
+            (ec ? std::filesystem::path("/tmp") : temp).string() + "/" + prefix + "-XXXXXX";
         const std::string filePath = pattern + "/" + file;
         if (filePath.size() >= sizeof(file_)) {
             return;

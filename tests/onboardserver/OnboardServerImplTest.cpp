@@ -18,6 +18,7 @@
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 #include "framework/geo/GeoMath.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,8 @@ protected:
     FixtureMapWriter map;
     MapDatasetPtr datasets;
 };
+
+RUVATO_THREADED_SUITE(OnboardServerImplTest);
 
 TEST_F(OnboardServerImplTest, OpensTheConfiguredMapAndAnswersItsModules) {
     OnboardServerPtr server = Create();
