@@ -65,7 +65,10 @@ std::vector<FixedRow> FixedCells(int index) {
     const int letters = Code(CAbcKeyboardWnd::kToLetters);
     switch (index) {
     case 0: // vertical letters
-        return {Run(0, 6), Run(6, 6), Run(12, 6), Run(18, 6),
+        return {Run(0, 6),
+                Run(6, 6),
+                Run(12, 6),
+                Run(18, 6),
                 {24, 25, space, Code(CAbcKeyboardWnd::kToNumbers),
                  Code(CAbcKeyboardWnd::kToSymbols), back}};
     case 1: // vertical numbers
@@ -85,8 +88,8 @@ std::vector<FixedRow> FixedCells(int index) {
 
 } // namespace
 
-CAbcKeyboardWnd::CAbcKeyboardWnd() : letters_(kDefaultLetters), numbers_(kDefaultNumbers),
-                                     symbols_(kDefaultSymbols) {
+CAbcKeyboardWnd::CAbcKeyboardWnd()
+    : letters_(kDefaultLetters), numbers_(kDefaultNumbers), symbols_(kDefaultSymbols) {
     for (int i = 0; i < 6; ++i)
         arrangements_[i] = {kKeys[i].columnsDefault, kKeys[i].rowsDefault, kKeys[i].normalDefault,
                             kKeys[i].pressedDefault};

@@ -27,8 +27,8 @@ public:
 
     // Looks both bitmaps up in the skin; the key size is the normal bitmap's size divided
     // by the columns and rows. The key cells are left as they are.
-    void SetKeyBitmaps(const std::wstring& normalName, const std::wstring& pressedName,
-                       int columns, int rows);
+    void SetKeyBitmaps(const std::wstring& normalName, const std::wstring& pressedName, int columns,
+                       int rows);
     // Stores the position in the parent; with apply, moves and sizes the window to the
     // normal bitmap and repaints it.
     void SetPosition(int x, int y, bool apply);

@@ -25,19 +25,19 @@ constexpr int kDefaultRows = 3;
 const ArrangementKeys kKeys[4] = {
     {L"T9LetterVertical", L"t9highletters.bmp", L"T9LetterVerticalPressed",
      L"t9highletterspressed.bmp", L"T9ColumnsVertikalLetter", L"T9RowsVertikalLetter"},
-    {L"T9NumberVertical", L"highnumbers.bmp", L"T9NumberVerticalPressed",
-     L"highnumberspressed.bmp", L"T9ColumnsVertikalNumber", L"T9RowsVertikalNumber"},
+    {L"T9NumberVertical", L"highnumbers.bmp", L"T9NumberVerticalPressed", L"highnumberspressed.bmp",
+     L"T9ColumnsVertikalNumber", L"T9RowsVertikalNumber"},
     {L"T9LetterHorizontal", L"t9crossletters.bmp", L"T9LetterHorizontalPressed",
      L"t9crossletterspressed.bmp", L"T9ColumnsHorizontalLetter", L"T9RowsHorizontalLetter"},
     {L"T9NumberHorizontal", L"crossnumbers.bmp", L"T9NumberHorizontalPressed",
      L"crossnumberspressed.bmp", L"T9ColumnsHorizontalNumber", L"T9RowsHorizontalNumber"},
 };
 
-const wchar_t* const kTextKeys[9] = {L"T9ONE",  L"T9TWO",   L"T9THREE", L"T9FOUR", L"T9FIVE",
-                                     L"T9SIX",  L"T9SEVEN", L"T9EIGHT", L"T9NINE"};
-const wchar_t* const kDefaultTexts[9] = {
-    L"*-_.,#§!$&", L"ABCÄÁÀÅÃÂÆÇ", L"DEFÉÈËÊ", L"GHIÌÍÎÏ",  L"JKL",
-    L"MNOÖÒÓÔÕØÑ", L"PQRSß",       L"TUVÜÙÚÛ", L"WXYZÝ"};
+const wchar_t* const kTextKeys[9] = {L"T9ONE", L"T9TWO",   L"T9THREE", L"T9FOUR", L"T9FIVE",
+                                     L"T9SIX", L"T9SEVEN", L"T9EIGHT", L"T9NINE"};
+const wchar_t* const kDefaultTexts[9] = {L"*-_.,#§!$&", L"ABCÄÁÀÅÃÂÆÇ", L"DEFÉÈËÊ",
+                                         L"GHIÌÍÎÏ",    L"JKL",         L"MNOÖÒÓÔÕØÑ",
+                                         L"PQRSß",      L"TUVÜÙÚÛ",     L"WXYZÝ"};
 
 const wchar_t* const kSwitch = L"SWITCH";
 const wchar_t* const kNull = L"NULL";
@@ -104,8 +104,7 @@ bool CT9KeyboardWnd::Create(CWnd* parent, UINT id) {
                     Truncated(design.bottom, resolution.GetScaleY())};
     if (!stateButton_.Create(L"T9STATE", WS_CHILD, rect, parent, id + 1))
         return false;
-    stateButton_.SetTextFlags(DT_NOPREFIX | DT_SINGLELINE | DT_WORDBREAK | DT_VCENTER |
-                              DT_CENTER);
+    stateButton_.SetTextFlags(DT_NOPREFIX | DT_SINGLELINE | DT_WORDBREAK | DT_VCENTER | DT_CENTER);
     // The skin's standard button colours and font.
     stateButton_.ApplySkinStyle();
     return true;

@@ -22,8 +22,8 @@ void CT9StateButton::PreSubclassWindow() {
     EnableWindow(false);
 }
 
-void CT9StateButton::DrawLabel(HDC dc, const CString& text, RECT& rect, bool pressed,
-                               bool disabled, bool splitLabel) {
+void CT9StateButton::DrawLabel(HDC dc, const CString& text, RECT& rect, bool pressed, bool disabled,
+                               bool splitLabel) {
     CSkinButton::DrawLabel(dc, text, rect, pressed, disabled, splitLabel);
     // The frame is placed on a label drawn on one line, centred as the keyboard sets it.
     const CString& label = GetLabel();
@@ -40,8 +40,8 @@ void CT9StateButton::DrawLabel(HDC dc, const CString& text, RECT& rect, bool pre
     const int left = rect.left + (rect.right - rect.left - extent.cx) / 2;
     const int top = rect.top + (rect.bottom - rect.top - extent.cy) / 2;
     const auto index = static_cast<size_t>(highlight_);
-    const RECT frame{left + (index > 0 ? ends[index - 1] : 0) - 1, top,
-                     left + ends[index] + 1, top + extent.cy};
+    const RECT frame{left + (index > 0 ? ends[index - 1] : 0) - 1, top, left + ends[index] + 1,
+                     top + extent.cy};
     HBRUSH brush = CreateSolidBrush(colors_[disabled ? kTextDisabled : kTextNormal]);
     CDC(dc).FrameRect(frame, brush);
     DeleteObject(brush);
