@@ -17,7 +17,8 @@ struct Pictures {
     const wchar_t* pressed;
 };
 
-// The keyboards' default bitmap names; the T9 numbers pads share the ABC ones.
+// The keyboards' default bitmap names; the T9 numbers pads, whose grids differ from the
+// ABC ones, get pictures of their own (named in the layout file).
 const Pictures kPictures[] = {
     {false, 10, 10, L"highletters.bmp", L"highletterspressed.bmp"},
     {false, 10, 20, L"highnumbers.bmp", L"highnumberspressed.bmp"},
@@ -27,11 +28,18 @@ const Pictures kPictures[] = {
     {false, 20, 30, L"crosssymbols.bmp", L"crosssymbolspressed.bmp"},
     {true, 10, 10, L"t9highletters.bmp", L"t9highletterspressed.bmp"},
     {true, 20, 10, L"t9crossletters.bmp", L"t9crossletterspressed.bmp"},
+    {true, 10, 20, L"t9highnumbers.bmp", L"t9highnumberspressed.bmp"},
+    {true, 20, 20, L"t9crossnumbers.bmp", L"t9crossnumberspressed.bmp"},
 };
 
 } // namespace
 
-KeyboardSkin::KeyboardSkin() : skin_(kSkins, kName) {}
+KeyboardSkin::KeyboardSkin() : skin_(kSkins, kName) {
+    layout_.Set(L"Bitmaps", L"T9NumberVertical", L"t9highnumbers.bmp")
+        .Set(L"Bitmaps", L"T9NumberVerticalPressed", L"t9highnumberspressed.bmp")
+        .Set(L"Bitmaps", L"T9NumberHorizontal", L"t9crossnumbers.bmp")
+        .Set(L"Bitmaps", L"T9NumberHorizontalPressed", L"t9crossnumberspressed.bmp");
+}
 
 KeyboardSkin::~KeyboardSkin() {
     CKeyGridWnd::SetSkinStyle(nullptr);

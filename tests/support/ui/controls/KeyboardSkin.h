@@ -1,7 +1,8 @@
 #pragma once
 // A skin for the on-screen keyboards: the style file, its keyboard layout file and, for
-// every arrangement of the ABC and the T9 keyboard under their default bitmap names, a
-// normal and a pressed keyboard picture with keys of one size. While it exists its style
+// every arrangement of the ABC and the T9 keyboard under their default bitmap names (the
+// T9 numbers pads under names of their own), a normal and a pressed keyboard picture with
+// keys of one size. While it exists its style
 // is the keyboards' and the buttons' skin style.
 
 #include "tests/support/ui/controls/TestSkin.h"
