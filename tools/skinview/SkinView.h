@@ -2,7 +2,9 @@
 // A layout's controls drawn with a skin, the way the screens show them: every section of
 // the layout file that gives a size (cx) is a skinned button, drawn at its place in each of
 // the four states, one panel per state side by side (normal, focused, pressed, disabled).
-// A section's "text" key is the button's text (default: the section's name).
+// A section's "text" key is the button's text (default: the section's name). A section with
+// a "keyboard" key (ABC or T9) is an on-screen keyboard instead, drawn at (x, y) with its
+// top-left key held down in the pressed panel.
 
 #include <cstdint>
 #include <string>
