@@ -356,9 +356,9 @@ bool AdressSearchImpl::OpenStreetDetails(const StreetKey& key) {
     matches_.clear();
     crossingCursor_ = houseNumberCursor_ = matchCursor_ = 0;
     details_.release();
+    // The street of the first element (the street's own map object) under the name.
     if (index_.get() != nullptr) {
-        index_->MakeStreetNameList(details_, key.elementIds, key.name->c_str(),
-                                   static_cast<std::uint32_t>(key.cityId));
+        index_->GetStreet(details_, key.elementIds.front(), key.name->c_str(), 0);
     }
     detailIds_ = key.elementIds;
     return true;
@@ -495,12 +495,15 @@ bool AdressSearchImpl::nextHouseNumberMatch(AddressRecord& record) {
     record.m_houseNumberPos[1] = at.y;
     record.m_name = match->GetName();
     record.m_houseNumberAreas.clear();
-    if (details_.get() != nullptr) {
-        // The level-2 areas of the street that carries the number.
-        PlaceRecordPtr area;
-        index_->GetPlaceByAreaReference(area, details_->GetAreaId());
-        if (area.get() != nullptr) {
-            record.m_houseNumberAreas = area->GetName();
+    // The level-2 areas of the street that carries the number, each followed by "/",
+    // the last "/" removed.
+    std::vector<std::wstring> areas;
+    if (details_.get() != nullptr && details_->GetAreaNames(2, areas)) {
+        for (const std::wstring& area : areas) {
+            record.m_houseNumberAreas += area + L"/";
+        }
+        if (!record.m_houseNumberAreas.empty()) {
+            record.m_houseNumberAreas.pop_back();
         }
     }
     return true;

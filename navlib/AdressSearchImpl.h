@@ -144,7 +144,7 @@ private:
     StreetIndexPtr index_;
     ResultSourcePtr objects_;
     StreetNameSourcePtr streets_;
-    NameResultPtr details_;
+    SearchResultPtr details_;
     std::vector<std::uint32_t> detailIds_;
     std::vector<SearchResultPtr> crossings_;
     std::size_t crossingCursor_ = 0;

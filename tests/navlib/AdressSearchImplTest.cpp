@@ -308,7 +308,8 @@ TEST_F(AdressSearchImplTest, CitiesByNameThenTheStreetsDetails) {
     while (search.nextCrossing(crossing)) {
         crossings.push_back(crossing.m_name);
     }
-    EXPECT_NE(std::find(crossings.begin(), crossings.end(), L"Main Street"), crossings.end());
+    ASSERT_EQ(crossings.size(), 1u);
+    EXPECT_EQ(crossings[0], L"Church Walk"); // Main Street's type lists no crossings
     // A key without element ids opens nothing new: the street open before answers.
     const AdressSearchImpl::StreetKey noIds{{}, &main.m_name, main.m_itemId};
     EXPECT_TRUE(search.startCrossingSearch(noIds));
