@@ -1,11 +1,11 @@
 #include "navlib/AdressSearchImpl.h"
 
 #include "framework/config/CProfileManager.h"
+#include "framework/core/TraceHook.h"
 #include "framework/geo/GeoMath.h"
 #include "framework/geo/HouseNumber.h"
 #include "mapdata/address/AddressPosition.h"
 #include "navlib/NavLibCore.h"
-#include "platform/kernel/Kernel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,11 +34,11 @@ std::wstring* AreaField(AddressRecord& record, std::size_t i) {
 } // namespace
 
 AdressSearchImpl::AdressSearchImpl(NavLibCore* facade) : facade_(facade) {
-    OutputDebugStringW(L"Constructor AdressSearchImpl\n");
+    TraceHook(L"Constructor AdressSearchImpl\n");
 }
 
 AdressSearchImpl::~AdressSearchImpl() {
-    OutputDebugStringW(L"Destructor AdressSearchImpl\n");
+    TraceHook(L"Destructor AdressSearchImpl\n");
 }
 
 void AdressSearchImpl::setLanguage(std::int32_t language) {
