@@ -2,7 +2,7 @@
 
 #include "framework/config/IniLineReader.h"
 #include "framework/config/ProfileErrors.h"
-#include "framework/config/detail/AtomicRewrite.h"
+#include "framework/config/AtomicRewrite.h"
 #include "framework/config/detail/IniStream.h"
 #include "framework/config/detail/IniSyntax.h"
 #include "platform/crt/WideFile.h"
