@@ -232,7 +232,8 @@ vexo::IntfPtr<TMCManagerImpl>& NavLibCoreImpl::getTMCManager(vexo::IntfPtr<TMCMa
 vexo::IntfPtr<AdressSearchImpl>&
 NavLibCoreImpl::getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out, bool create) {
     if (!adressSearch_ && create && server_) {
-        adressSearch_ = vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>(new AdressSearchImpl(this));
+        adressSearch_ =
+            vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>(new AdressSearchImpl(this));
         StreetIndexPtr index;
         getStreetIndex(index);
         adressSearch_->setLanguage(language_);

@@ -25,8 +25,7 @@ std::string PostalAreas() {
                       "postal \"%s\" in \"Bramwick\" box %.4f 52.4950 %.4f 52.4990\n"
                       "road \"Postal Way %d\" type 1004 attr 0x4000 postal \"%s\" : "
                       "%.4f 52.4960, %.4f 52.4980\n",
-                      code.c_str(), lon, lon + 0.0009, i, code.c_str(), lon + 0.0004,
-                      lon + 0.0004);
+                      code.c_str(), lon, lon + 0.0009, i, code.c_str(), lon + 0.0004, lon + 0.0004);
         text += line;
     }
     return text;
@@ -63,11 +62,12 @@ private:
 class AdressSearchImplTest : public ::testing::Test {
 protected:
     AdressSearchImplTest()
-        : map({}, 0, PostalAreas()),
-          engine(new CountingEngine(*map.Dataset().get())), search(nullptr) {
+        : map({}, 0, PostalAreas()), engine(new CountingEngine(*map.Dataset().get())),
+          search(nullptr) {
         EXPECT_TRUE(map.Module().Open(map.LevelPath().c_str()));
         search.setProgramFolder(L"\\Prog\\");
-        search.setSources(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(engine), map.ModulePtr());
+        search.setSources(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(engine),
+                          map.ModulePtr());
     }
 
     // Finds the city and answers its record.
@@ -190,19 +190,29 @@ TEST(PoiCategoryFileTest, CategoryFilesAsTheyAreWritten) {
         {"NumCat missing", KV{{L"Cat_1", L"7001"}}, true, false, {}},
         {"no bar", KV{{L"NumCat", L"1"}, {L"Cat_1", L"7001,7010"}}, true, true, {{2}}},
         {"trailing bar", KV{{L"NumCat", L"1"}, {L"Cat_1", L"7001|"}}, true, true, {{1}}},
-        {"leading bar", KV{{L"NumCat", L"1"}, {L"Cat_1", L"|1"}, {L"SubCat_1", L"7001"}}, true,
-         false, {}},
+        {"leading bar",
+         KV{{L"NumCat", L"1"}, {L"Cat_1", L"|1"}, {L"SubCat_1", L"7001"}},
+         true,
+         false,
+         {}},
         {"two subs",
          KV{{L"NumCat", L"2"},
             {L"Cat_1", L"7001|1,2"},
             {L"SubCat_1", L"7001"},
             {L"SubCat_2", L"7010,7020"},
             {L"Cat_2", L"7020"}},
-         true, true, {{1, 1, 2}, {1}}},
+         true,
+         true,
+         {{1, 1, 2}, {1}}},
         {"empty token",
-         KV{{L"NumCat", L"2"}, {L"Cat_1", L"7001|1,,2"}, {L"SubCat_1", L"7001"},
-            {L"SubCat_2", L"7010"}, {L"Cat_2", L"7020"}},
-         true, false, {}},
+         KV{{L"NumCat", L"2"},
+            {L"Cat_1", L"7001|1,,2"},
+            {L"SubCat_1", L"7001"},
+            {L"SubCat_2", L"7010"},
+            {L"Cat_2", L"7020"}},
+         true,
+         false,
+         {}},
         {"no language section", KV{{L"NumCat", L"1"}, {L"Cat_1", L"7001"}}, false, true, {{1}}},
     };
     for (const Case& c : cases) {

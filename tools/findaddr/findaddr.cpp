@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     }
     const AdressSearchImpl::StreetKey key{street.m_idList, &street.m_name, street.m_itemId};
     if (!search.findHouseNumber(key, platform::Utf8ToWide(argv[4]))) {
-        std::fprintf(stderr, "findaddr: no number %s in %s\n", argv[4], Text(street.m_name).c_str());
+        std::fprintf(stderr, "findaddr: no number %s in %s\n", argv[4],
+                     Text(street.m_name).c_str());
         return 1;
     }
     AddressRecord match;
