@@ -273,7 +273,7 @@ bool AdressSearchImpl::findStreetsByPostalCode(const std::wstring& name,
                                          AddressSearchResult::kLastStreetType),
                      0);
     objects_.release();
-    index_->SearchByPostalCode(objects_, country_, postalCode.c_str(), 0xFFFFFFFEu, name.c_str());
+    index_->SearchByPostalCode(objects_, country_, postalCode.c_str(), 0xFFFFFFFFu, name.c_str());
     return objects_.get() != nullptr && objects_->HasCurrent();
 }
 

@@ -298,6 +298,13 @@ TEST_F(AdressSearchImplTest, PostalCodeCitiesComeInBatchesOfNine) {
     ASSERT_TRUE(search.nextCity(city));
     EXPECT_EQ(city.m_extraText, L"20012");
     EXPECT_FALSE(search.nextCity(city));
+    // The streets of a postal code.
+    EXPECT_FALSE(search.findStreetsByPostalCode(L"", L"20003"));
+    ASSERT_TRUE(search.findStreetsByPostalCode(L"Postal", L"20003"));
+    AddressRecord street;
+    ASSERT_TRUE(search.nextStreet(street));
+    EXPECT_EQ(street.m_name, L"Postal Way 3");
+    EXPECT_FALSE(search.nextStreet(street));
 }
 
 TEST_F(AdressSearchImplTest, CitiesByNameThenTheStreetsDetails) {
