@@ -2,7 +2,6 @@
 
 #include "framework/config/CProfileManager.h"
 #include "framework/core/TraceHook.h"
-#include "framework/geo/GeoMath.h"
 #include "framework/geo/HouseNumber.h"
 #include "mapdata/address/AddressPosition.h"
 #include "navlib/NavLibCore.h"
@@ -538,6 +537,8 @@ bool AdressSearchImpl::NextObject(AddressRecord& record, std::int32_t maximum) {
     record.m_extraText = item->GetTypeName();
     FillAreaNames(record, item);
     record.m_idList = item->GetSegmentIds();
+    // The street index's results carry no position yet, so the distance stays 0 and a
+    // result farther than the maximum is held back only once they do.
     if (maximum >= 0 && record.m_distance > maximum) {
         return false;
     }
