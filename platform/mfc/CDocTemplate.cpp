@@ -6,8 +6,8 @@
 IMPLEMENT_DYNAMIC(CDocTemplate, CObject)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
-CDocTemplate::CDocTemplate(UINT resourceId, CRuntimeClass* documentClass,
-                           CRuntimeClass* frameClass, CRuntimeClass* viewClass)
+CDocTemplate::CDocTemplate(UINT resourceId, CRuntimeClass* documentClass, CRuntimeClass* frameClass,
+                           CRuntimeClass* viewClass)
     : resourceId_(resourceId), documentClass_(documentClass), frameClass_(frameClass),
       viewClass_(viewClass) {}
 
@@ -29,7 +29,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCWSTR, bool makeVisible) {
     document->m_pDocTemplate = this;
     document_ = document;
     CCreateContext context{viewClass_, document};
-    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const SIZE size = platform::GetScreenSize();
+    RECT screen{0, 0, size.cx, size.cy};
     if (!frame->LoadFrame(L"", WS_POPUP, screen, &context)) {
         delete frame; // no window: PostNcDestroy never came
         document_ = nullptr;

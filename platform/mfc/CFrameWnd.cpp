@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/user/CommonControls.h"
 
 #include <memory>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "platform/user/detail/UserState.h"
 
-#include "platform/kernel/Kernel.h"
 #include "platform/crt/WideText.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/user/DisplayBackend.h"
 
 #include <algorithm>

@@ -95,7 +95,8 @@ TEST(NameLocksTest, EveryNameBecomesOneFileName) {
         std::wstring name;
         std::string file;
     } cases[] = {
-        {L"/Storage Card/Ruvato/ruvato.exe_ENDUP", "%2FStorage%20Card%2FRuvato%2Fruvato.exe_ENDUP.lock"},
+        {L"/Storage Card/Ruvato/ruvato.exe_ENDUP",
+         "%2FStorage%20Card%2FRuvato%2Fruvato.exe_ENDUP.lock"},
         {L"..", "%2E..lock"},
         {L"a\\b", "a%5Cb.lock"},
         {L"\u00e4", "%C3%A4.lock"},

@@ -1,0 +1,3 @@
+#include "ui/views/CMapView.h"
+
+IMPLEMENT_DYNCREATE(CMapView, CBaseView)
