@@ -190,8 +190,8 @@ bool CMainFrame::OnCopyData(const COPYDATASTRUCT* data) {
     const auto handlers = commandLineHandlers_;
     for (const auto& [id, handler] : handlers)
         handler(0);
-    const ShellView target = document_->SelectedTargetHasPOI() ? ShellView::POIOther
-                                                                : ShellView::Adress;
+    const ShellView target =
+        document_->SelectedTargetHasPOI() ? ShellView::POIOther : ShellView::Adress;
     if (IsActive(target)) {
         if (IShellView* shell = ShellInterface(GetActiveView()))
             shell->Activate(true);

@@ -22,8 +22,8 @@ constexpr const wchar_t* kDocumentString =
 } // namespace
 
 CStrVanApp::CStrVanApp(std::shared_ptr<StartupSystem> system)
-    : CWinApp(L"StrVan"), system_(system ? std::move(system)
-                                          : std::make_shared<PlatformStartupSystem>()) {}
+    : CWinApp(L"StrVan"),
+      system_(system ? std::move(system) : std::make_shared<PlatformStartupSystem>()) {}
 
 CStrVanApp::~CStrVanApp() {
     if (runningMutex_ != nullptr)
@@ -82,9 +82,9 @@ BOOL CStrVanApp::InitApplication() {
 BOOL CStrVanApp::InitInstance() {
     const std::wstring program = system_->ProgramPath();
     executableFolder_ = program.substr(0, program.rfind(L'\\') + 1);
-    template_ = std::make_unique<CSingleDocTemplate>(
-        kDocumentStringId, RUNTIME_CLASS(CStrVanDoc), RUNTIME_CLASS(CMainFrame),
-        ShellViewClasses::Get(ShellView::Map));
+    template_ = std::make_unique<CSingleDocTemplate>(kDocumentStringId, RUNTIME_CLASS(CStrVanDoc),
+                                                     RUNTIME_CLASS(CMainFrame),
+                                                     ShellViewClasses::Get(ShellView::Map));
     if (template_->OpenDocumentFile(nullptr) == nullptr)
         return FALSE;
     if (startupMutex_ != nullptr) {

@@ -18,15 +18,15 @@ struct Language {
     const wchar_t* name;
 };
 constexpr Language kLanguages[] = {
-    {1, L"langENG.dll", L"English"},     {2, L"langGER.dll", L"German"},
-    {3, L"langFRE.dll", L"French"},      {4, L"langSPA.dll", L"Spanish"},
-    {5, L"langITA.dll", L"Italian"},     {6, L"langDUT.dll", L"Dutch"},
-    {26, L"langDUT.dll", L"Dutch"},      {7, L"langPOR.dll", L"Protuguese"},
-    {8, L"langSWE.dll", L"Swedish"},     {9, L"langDNK.dll", L"Danish"},
-    {10, L"langFIN.dll", L"Finnish"},    {11, L"langNOR.dll", L"Norwegian"},
-    {12, L"langCZE.dll", L"Czech"},      {20, L"langGRE.dll", L"Greek"},
-    {21, L"langUSE.dll", L"USEnglish"},  {22, L"langUSS.dll", L"USSpanish"},
-    {23, L"langTUR.dll", L"Turkish"},    {24, L"langPOL.dll", L"Polish"},
+    {1, L"langENG.dll", L"English"},    {2, L"langGER.dll", L"German"},
+    {3, L"langFRE.dll", L"French"},     {4, L"langSPA.dll", L"Spanish"},
+    {5, L"langITA.dll", L"Italian"},    {6, L"langDUT.dll", L"Dutch"},
+    {26, L"langDUT.dll", L"Dutch"},     {7, L"langPOR.dll", L"Protuguese"},
+    {8, L"langSWE.dll", L"Swedish"},    {9, L"langDNK.dll", L"Danish"},
+    {10, L"langFIN.dll", L"Finnish"},   {11, L"langNOR.dll", L"Norwegian"},
+    {12, L"langCZE.dll", L"Czech"},     {20, L"langGRE.dll", L"Greek"},
+    {21, L"langUSE.dll", L"USEnglish"}, {22, L"langUSS.dll", L"USSpanish"},
+    {23, L"langTUR.dll", L"Turkish"},   {24, L"langPOL.dll", L"Polish"},
     {25, L"langARA.dll", L"Arabic"},
 };
 

@@ -8,6 +8,7 @@ class CMapView : public CBaseView {
 
 public:
     CMapView() = default;
+    void OnInitialUpdate() override;
 
 protected:
     const wchar_t* Caption() const override { return L"Map"; }

@@ -47,9 +47,8 @@ protected:
         ShellViewClasses::Register(ShellView::POIOther, RUNTIME_CLASS(TestPOIOtherView));
         ShellViewClasses::Register(ShellView::Preferences, RUNTIME_CLASS(TestPreferencesView));
         ShellViewClasses::Register(ShellView::Route, RUNTIME_CLASS(TestRouteView));
-        templ_ = std::make_unique<CSingleDocTemplate>(128, RUNTIME_CLASS(CStrVanDoc),
-                                                      RUNTIME_CLASS(CMainFrame),
-                                                      RUNTIME_CLASS(TestMapView));
+        templ_ = std::make_unique<CSingleDocTemplate>(
+            128, RUNTIME_CLASS(CStrVanDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(TestMapView));
         document_ = dynamic_cast<CStrVanDoc*>(templ_->OpenDocumentFile(nullptr, false));
         ASSERT_NE(document_, nullptr);
         frame_ = dynamic_cast<CMainFrame*>(app_.m_pMainWnd);
@@ -90,9 +89,9 @@ TEST_F(CMainFrameTest, HistoryCases) {
     EXPECT_EQ(frame_->History(), Classes({RUNTIME_CLASS(TestMapView)}));
     frame_->ShowAdressView(true);
     frame_->ShowRouteView(true);
-    EXPECT_EQ(frame_->History(), Classes({RUNTIME_CLASS(TestMapView),
-                                          RUNTIME_CLASS(TestMainMenuView),
-                                          RUNTIME_CLASS(TestAdressView)}));
+    EXPECT_EQ(frame_->History(),
+              Classes({RUNTIME_CLASS(TestMapView), RUNTIME_CLASS(TestMainMenuView),
+                       RUNTIME_CLASS(TestAdressView)}));
     EXPECT_TRUE(frame_->GoBack());
     EXPECT_TRUE(frame_->GetActiveView()->IsKindOf(RUNTIME_CLASS(TestAdressView)));
     EXPECT_TRUE(frame_->GoBack());
@@ -109,8 +108,8 @@ TEST_F(CMainFrameTest, HistoryCases) {
     // History mode false appends whatever is there.
     frame_->ShowAdressView(false);
     frame_->ShowMapView(false, false);
-    EXPECT_EQ(frame_->History(), Classes({RUNTIME_CLASS(TestMapView),
-                                          RUNTIME_CLASS(TestAdressView)}));
+    EXPECT_EQ(frame_->History(),
+              Classes({RUNTIME_CLASS(TestMapView), RUNTIME_CLASS(TestAdressView)}));
 
     // Clearing the history on the way to the map.
     frame_->ShowRouteView(true);
@@ -202,8 +201,8 @@ TEST_F(CMainFrameTest, HomeGoesToTheMainMenuOnly) {
     frame_->ShowMainMenuView(true);
     EXPECT_EQ(SendMessageW(frame_->m_hWnd, WM_FRAME_HOME, 0, 0), TRUE);
     MSG message{};
-    ASSERT_TRUE(PeekMessageW(&message, frame_->GetMainMenuViewWindow(), WM_COMMAND, WM_COMMAND,
-                             PM_REMOVE));
+    ASSERT_TRUE(
+        PeekMessageW(&message, frame_->GetMainMenuViewWindow(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(message.wParam, kMainMenuNearbyCommand);
 }
 
