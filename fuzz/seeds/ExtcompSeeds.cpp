@@ -2,7 +2,7 @@
 // writer, with and without colour tables, bottom-up and top-down, and cut short.
 
 #include "fuzz/seeds/SeedCorpus.h"
-#include "tests/support/extcomp/egml/BmpWriter.h"
+#include "tests/support/platform/BmpWriter.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // Seeds of the packed bitmaps of the skinned controls: header-less bitmaps of 1, 4, 8, 24
 // and 32 bits from the bitmap writer (which writes no 16-bit rows), one with colour masks,
-// and cut short.
+// and cut short; the same as whole BMP files for the skins' file loader.
 
 #include "fuzz/seeds/SeedCorpus.h"
-#include "tests/support/extcomp/egml/BmpWriter.h"
+#include "tests/support/platform/BmpWriter.h"
 
 #include <string>
 
@@ -25,6 +25,9 @@ void AddPackedDibSeeds(Corpus& corpus) {
         const std::string name = "packed" + std::to_string(bits);
         corpus.Add(target, name, bytes);
         corpus.Add(target, name + ".cut", Cut(bytes));
+        const Bytes file = test_support::WriteBmpFile(image);
+        corpus.Add("FuzzDibFile", "file" + std::to_string(bits), file);
+        corpus.Add("FuzzDibFile", "file" + std::to_string(bits) + ".cut", Cut(file));
     }
     test_support::BmpImage masked;
     masked.width = 4;

@@ -1,6 +1,7 @@
 #pragma once
 // String resources. A module's string table is a text file, one string a line:
-// "<id> <text>" with the escapes \n, \t and \\ in the text, UTF-8; empty lines and lines
+// "<id> <text>" with the escapes \n, \t and \\ in the text (any other backslash stands
+// for itself), UTF-8; empty lines and lines
 // starting with "#" are skipped. The program's own table belongs to the null module.
 
 #include "platform/WinTypes.h"

@@ -26,8 +26,13 @@ std::wstring Unescape(const std::wstring& text) {
             out += text[i];
             continue;
         }
-        const wchar_t next = text[++i];
-        out += next == L'n' ? L'\n' : next == L't' ? L'\t' : next;
+        const wchar_t next = text[i + 1];
+        if (next != L'n' && next != L't' && next != L'\\') {
+            out += text[i]; // any other backslash is the character itself (paths)
+            continue;
+        }
+        out += next == L'n' ? L'\n' : next == L't' ? L'\t' : L'\\';
+        ++i;
     }
     return out;
 }

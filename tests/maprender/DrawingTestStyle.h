@@ -6,8 +6,8 @@
 
 #include "framework/geo/GeoPoint.h"
 #include "maprender/DrawStyleSet.h"
-#include "tests/support/extcomp/egml/BmpWriter.h"
 #include "tests/support/maprender/StyleTestFiles.h"
+#include "tests/support/platform/BmpWriter.h"
 #include "tools/writers/maprender/MplFileWriter.h"
 
 #include <gtest/gtest.h>

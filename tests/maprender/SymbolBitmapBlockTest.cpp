@@ -2,8 +2,8 @@
 
 #include "maprender/MplDocument.h"
 #include "maprender/StyleSurface.h"
-#include "tests/support/extcomp/egml/BmpWriter.h"
 #include "tests/support/maprender/StyleTestFiles.h"
+#include "tests/support/platform/BmpWriter.h"
 #include "tools/writers/maprender/MplFileWriter.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,9 @@
 #include "maprender/MapDrawTarget.h"
 #include "maprender/PerspectiveProjection.h"
 #include "navlib/geometry/CoordinateConversions.h"
-
-#include <png.h>
+#include "tools/png/Rgb565Png.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -98,28 +96,8 @@ bool MapFrame::WritePng(const std::string& path, std::string& error) const {
         error = "no picture";
         return false;
     }
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
-    std::uint8_t* out = rgb.data();
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const std::uint16_t v = Pixel(x, y);
-            const int r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
-            *out++ = static_cast<std::uint8_t>((r << 3) | (r >> 2));
-            *out++ = static_cast<std::uint8_t>((g << 2) | (g >> 4));
-            *out++ = static_cast<std::uint8_t>((b << 3) | (b >> 2));
-        }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width_);
-    image.height = static_cast<png_uint_32>(height_);
-    image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width_ * 3, nullptr) == 0) {
-        error = image.message[0] != '\0' ? image.message : "cannot write the file";
-        png_image_free(&image);
-        return false;
-    }
-    return true;
+    return WriteRgb565Png(
+        path, width_, height_, [this](int x, int y) { return Pixel(x, y); }, error);
 }
 
 const char* MapFrame::ResultText(Result result) {

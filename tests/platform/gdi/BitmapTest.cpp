@@ -89,7 +89,7 @@ TEST(BitmapTest, TopDownSectionsStoreTheFirstRowFirst) {
 
 TEST(BitmapTest, UnsupportedOrOversizedSectionsAreRefused) {
     const BITMAPINFO refused[] = {
-        DibInfo(4, 4, 24, BI_RGB),
+        DibInfo(4, 4, 24, BI_BITFIELDS, 0xFF0000, 0xFF00, 0xFF), // 24 bits take no masks
         DibInfo(4, 4, 8, BI_RGB),
         DibInfo(4, 4, 16, BI_BITFIELDS, 0xF00, 0xF0, 0xF),
         DibInfo(0, 4, 32, BI_RGB),

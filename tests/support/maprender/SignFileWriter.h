@@ -2,7 +2,7 @@
 // Sign bitmap files as the overlay data folder holds them: a BMP file header followed by the
 // device-independent bitmap that the image writer makes.
 
-#include "tests/support/extcomp/egml/BmpWriter.h"
+#include "tests/support/platform/BmpWriter.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "extcomp/egml/comps/egml/code/detail/egml_pixel565.h"
 #include "extcomp/egml/comps/egml/code/egml_screen.h"
 #include "tests/extcomp/egml/comps/egml/code/EgmlTestFixture.h"
-#include "tests/support/extcomp/egml/BmpWriter.h"
+#include "tests/support/platform/BmpWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/extcomp/egml/BmpWriter.h"
+#include "tests/support/platform/BmpWriter.h"
 
 namespace test_support {
 
@@ -82,6 +82,18 @@ std::vector<std::uint8_t> WriteBmp(const BmpImage& image) {
         row.resize(rowBytes, 0);
         out.insert(out.end(), row.begin(), row.end());
     }
+    return out;
+}
+
+std::vector<std::uint8_t> WriteBmpFile(const BmpImage& image) {
+    const std::vector<std::uint8_t> dib = WriteBmp(image);
+    const std::uint32_t table =
+        image.bitCount <= 8 ? static_cast<std::uint32_t>(image.palette.size()) * 4 : 0;
+    std::vector<std::uint8_t> out{'B', 'M'};
+    Put32(out, static_cast<std::uint32_t>(14 + dib.size()));
+    Put32(out, 0);
+    Put32(out, 14 + image.headerSize + table);
+    out.insert(out.end(), dib.begin(), dib.end());
     return out;
 }
 

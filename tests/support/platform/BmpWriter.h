@@ -31,5 +31,8 @@ struct BmpImage {
 
 // The bytes of the image.
 std::vector<std::uint8_t> WriteBmp(const BmpImage& image);
+// The bytes of a BMP file: the 14-byte file header ("BM", file size, pixel offset) and
+// the image.
+std::vector<std::uint8_t> WriteBmpFile(const BmpImage& image);
 
 } // namespace test_support

@@ -1,0 +1,94 @@
+#include "tools/skinview/SkinView.h"
+
+#include "tests/support/maprender/GoldenImage.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/ui/controls/TestSkin.h"
+#include "ui/controls/CLayoutResolution.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::wstring kSkins = L"\\Skins";
+const std::wstring kLayout = L"\\Layout\\Main.ini";
+
+std::uint16_t Rgb565(int r, int g, int b) {
+    return static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+class SkinViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_support::TestSkin skin(kSkins, L"Day");
+        skin.Style()
+            .Set(L"BUTTONSTANDARD", L"Alpha", L"1.0")
+            .Set(L"BUTTONSTANDARD", L"SurfaceNormal", L"0000FF")
+            .Set(L"BUTTONSTANDARD", L"SurfaceFocus", L"00FF00")
+            .Set(L"BUTTONSTANDARD", L"SurfacePressed", L"FF0000")
+            .Set(L"BUTTONSTANDARD", L"SurfaceDisabled", L"FFFFFF");
+        skin.Write(root);
+        IniTextWriter layout;
+        layout.Set(L"Ok", L"x", 10)
+            .Set(L"Ok", L"y", 20)
+            .Set(L"Ok", L"cx", 60)
+            .Set(L"Ok", L"cy", 30);
+        layout.Set(L"Ok", L"text", L"OK");
+        layout.Set(L"Title", L"font", L"Big"); // no size: not a control
+        layout.Set(L"Back", L"x", 100).Set(L"Back", L"y", 200).Set(L"Back", L"cx", 40);
+        layout.Set(L"Back", L"cy", 40);
+        layout.WriteTo(root, kLayout);
+    }
+    void TearDown() override {
+        platform::SetScreenSize(240, 320);
+        CLayoutResolution::Instance().Init(L"resolutionlt.ini");
+    }
+
+    TempDeviceRoot root;
+};
+
+TEST_F(SkinViewTest, ControlsAreDrawnInTheirFourStatesSideBySide) {
+    SkinView view;
+    std::string error;
+    ASSERT_TRUE(view.Render(kSkins, L"Day", kLayout, 240, 320, error)) << error;
+    EXPECT_EQ(view.Controls(), (std::vector<std::wstring>{L"Ok", L"Back"}));
+    EXPECT_EQ(view.Width(), 4 * 240 + 3 * 4);
+    EXPECT_EQ(view.Height(), 320);
+    const std::uint16_t surfaces[] = {Rgb565(255, 0, 0), Rgb565(0, 255, 0), Rgb565(0, 0, 255),
+                                      Rgb565(255, 255, 255)};
+    for (int state = 0; state < SkinView::kStates; ++state) {
+        const int left = state * 244;
+        EXPECT_EQ(view.Pixel(left + 12, 22), surfaces[state]) << state;
+        EXPECT_EQ(view.Pixel(left + 138, 238), surfaces[state]) << state;
+        EXPECT_EQ(view.Pixel(left + 5, 5), Rgb565(64, 64, 64)) << state; // the panel
+    }
+    const std::string png = root.HostPath(L"\\view.png");
+    ASSERT_TRUE(view.WritePng(png, error)) << error;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(test_support::ReadPng(png, width, height, rgb));
+    EXPECT_EQ(width, view.Width());
+    EXPECT_EQ(rgb[(22u * width + 12) * 3], 255);
+}
+
+TEST_F(SkinViewTest, LayoutIsScaledToTheScreen) {
+    SkinView view;
+    std::string error;
+    ASSERT_TRUE(view.Render(kSkins, L"Day", kLayout, 480, 640, error)) << error;
+    EXPECT_EQ(view.Pixel(2 * 10 + 2, 2 * 20 + 2), Rgb565(255, 0, 0));
+    EXPECT_EQ(view.Pixel(2 * 70 + 2, 2 * 20 + 2), Rgb565(64, 64, 64)); // right of the button
+    EXPECT_EQ(view.Pixel(2 * 70 - 2, 2 * 50 - 2), Rgb565(255, 0, 0));
+}
+
+TEST_F(SkinViewTest, MissingLayoutOrSkinIsReported) {
+    SkinView view;
+    std::string error;
+    EXPECT_FALSE(view.Render(kSkins, L"Day", L"\\Layout\\None.ini", 240, 320, error));
+    EXPECT_EQ(error, "the layout file does not exist");
+    EXPECT_FALSE(view.Render(kSkins, L"Night", kLayout, 240, 320, error));
+    EXPECT_EQ(error, "the skin folder does not exist");
+}
+
+} // namespace

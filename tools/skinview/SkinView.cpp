@@ -1,0 +1,158 @@
+#include "tools/skinview/SkinView.h"
+
+#include "framework/config/CProfileManager.h"
+#include "platform/files/Files.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/user/User.h"
+#include "tools/png/Rgb565Png.h"
+#include "ui/controls/CLayoutResolution.h"
+#include "ui/controls/CSkinButton.h"
+#include "ui/controls/CSkinStyle.h"
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr COLORREF kPanelColour = RGB(64, 64, 64);
+constexpr int kGap = 4; // pixels between the panels
+
+// The section names of an ini file, in their order ("[name]" lines).
+std::vector<std::wstring> Sections(const std::wstring& devicePath) {
+    std::vector<std::wstring> names;
+    std::ifstream file(platform::ResolveDevicePath(devicePath.c_str()));
+    std::string line;
+    while (std::getline(file, line)) {
+        const size_t open = line.find('[');
+        const size_t close = line.find(']');
+        if (open == 0 && close != std::string::npos && close > 1)
+            names.emplace_back(line.begin() + 1, line.begin() + static_cast<long>(close));
+    }
+    return names;
+}
+
+// The parent window of the buttons.
+class Host : public CWnd {
+public:
+    Host(int width, int height) {
+        static const bool registered = [] {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = &CWnd::AfxWndProc;
+            windowClass.lpszClassName = L"SkinViewHost";
+            return RegisterClassW(&windowClass) != 0;
+        }();
+        (void)registered;
+        CreateEx(0, L"SkinViewHost", L"", WS_POPUP, RECT{0, 0, width, height}, nullptr, 0);
+    }
+};
+
+} // namespace
+
+bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
+                      const std::wstring& layoutFile, int screenWidth, int screenHeight,
+                      std::string& error) {
+    if (GetFileAttributesW(layoutFile.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        error = "the layout file does not exist";
+        return false;
+    }
+    if (GetFileAttributesW((skinsFolder + L"\\" + skin).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        error = "the skin folder does not exist";
+        return false;
+    }
+    platform::SetScreenSize(screenWidth, screenHeight);
+    CLayoutResolution& resolution = CLayoutResolution::Instance();
+    resolution.Init(L"resolutionlt.ini");
+    CSkinStyle style;
+    style.Load(skinsFolder, skin);
+    style.fontScale = std::min(resolution.GetScaleX(), resolution.GetScaleY());
+    CSkinButton::SetSkinStyle(&style);
+
+    width_ = kStates * screenWidth + (kStates - 1) * kGap;
+    height_ = screenHeight;
+    BITMAPINFO info{};
+    info.bmiHeader = {
+        sizeof(BITMAPINFOHEADER), width_, -height_, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0};
+    const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+    std::memcpy(info.bmiColors, masks, sizeof(masks));
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (picture == nullptr) {
+        error = "the picture cannot be made";
+        CSkinButton::SetSkinStyle(nullptr);
+        return false;
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    HBRUSH panel = CreateSolidBrush(kPanelColour);
+    HBRUSH gap = CreateSolidBrush(RGB(0, 0, 0));
+    const RECT all{0, 0, width_, height_};
+    FillRect(dc, &all, gap);
+    for (int state = 0; state < kStates; ++state) {
+        const RECT area{state * (screenWidth + kGap), 0, state * (screenWidth + kGap) + screenWidth,
+                        screenHeight};
+        FillRect(dc, &area, panel);
+    }
+    DeleteObject(panel);
+    DeleteObject(gap);
+
+    Host host(screenWidth, screenHeight);
+    auto profiles = CProfileManager::GetInstance();
+    profiles->OpenFile(layoutFile, true);
+    controls_.clear();
+    const UINT states[kStates] = {0, ODS_FOCUS, ODS_SELECTED, ODS_DISABLED};
+    for (const std::wstring& name : Sections(layoutFile)) {
+        if (profiles->ReadInt(layoutFile, name, L"cx", CSkinButton::kAbsent) ==
+            CSkinButton::kAbsent)
+            continue;
+        const std::wstring text = profiles->ReadString(layoutFile, name, L"text", name);
+        CSkinButton button(name);
+        if (!button.Create(text.c_str(), WS_VISIBLE, RECT{0, 0, 1, 1}, &host, 1))
+            continue;
+        button.ReadLayout(layoutFile);
+        button.ApplySkinStyle();
+        const CRect place = button.GetLayoutRect();
+        if (place.IsRectEmpty())
+            continue;
+        controls_.push_back(name);
+        for (int state = 0; state < kStates; ++state) {
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_BUTTON;
+            item.itemAction = ODA_DRAWENTIRE;
+            item.itemState = states[state];
+            item.hwndItem = button.GetSafeHwnd();
+            item.rcItem = RECT{0, 0, place.Width(), place.Height()};
+            // The button draws at the DC's (0, 0): a cell of its size, copied to its place.
+            HDC cell = CreateCompatibleDC(dc);
+            HBITMAP cellBitmap = CreateCompatibleBitmap(dc, place.Width(), place.Height());
+            HGDIOBJ cellOld = SelectObject(cell, cellBitmap);
+            BitBlt(cell, 0, 0, place.Width(), place.Height(), dc,
+                   state * (screenWidth + kGap) + place.left, place.top, SRCCOPY);
+            item.hDC = cell;
+            button.DrawItem(&item);
+            BitBlt(dc, state * (screenWidth + kGap) + place.left, place.top, place.Width(),
+                   place.Height(), cell, 0, 0, SRCCOPY);
+            SelectObject(cell, cellOld);
+            DeleteObject(cellBitmap);
+            DeleteDC(cell);
+        }
+    }
+    profiles->CloseFile(layoutFile);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const auto* rows = static_cast<const std::uint16_t*>(bits);
+    const size_t stride = (static_cast<size_t>(width_) * 2 + 3) / 4 * 2; // in pixels
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_),
+                    rows + static_cast<size_t>(y) * stride, static_cast<size_t>(width_) * 2);
+    DeleteObject(picture);
+    CSkinButton::SetSkinStyle(nullptr);
+    return true;
+}
+
+bool SkinView::WritePng(const std::string& path, std::string& error) const {
+    return WriteRgb565Png(
+        path, width_, height_, [this](int x, int y) { return Pixel(x, y); }, error);
+}

@@ -1,0 +1,6 @@
+#include "ui/controls/SkinBitmap.h"
+
+SkinBitmap::~SkinBitmap() {
+    if (bitmap != nullptr)
+        DeleteObject(bitmap);
+}

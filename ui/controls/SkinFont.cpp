@@ -1,0 +1,6 @@
+#include "ui/controls/SkinFont.h"
+
+SkinFont::~SkinFont() {
+    if (font != nullptr)
+        DeleteObject(font);
+}
