@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
+#include "platform/user/detail/RemoteWindows.h"
 #include "platform/user/detail/UserState.h"
 
 #include <algorithm>
@@ -9,11 +10,17 @@
 using platform::user::UserState;
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-    std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
-    return UserState::Instance().FindTopLevel(className, windowName);
+    {
+        std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
+        if (HWND found = UserState::Instance().FindTopLevel(className, windowName))
+            return found;
+    }
+    return className == nullptr ? platform::user::FindRemoteWindow(windowName) : nullptr;
 }
 
 BOOL SetForegroundWindow(HWND window) {
+    if (platform::user::IsRemoteWindow(window))
+        return TRUE; // the other process's display brings it forward
     std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
     UserState& state = UserState::Instance();
     if (!state.FindWindowRecord(window))

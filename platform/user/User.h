@@ -293,8 +293,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 
 // WM_SETTEXT and WM_GETTEXT through the window procedure; DefWindowProcW keeps the text.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
-// The top-level window of this process with the class (null: any) and the title (null:
-// any), titles compared exactly; null when there is none.
+// The top-level window with the class (null: any) and the title (null: any), titles
+// compared exactly: one of this process, else, by title, one that another process of the
+// user publishes (PublishTopLevelWindows); null when there is none.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();
@@ -318,6 +319,9 @@ constexpr DWORD kMaxCopyDataBytes = 2048;
 // cbData / 2: false for a block without data, of an odd size, or outside 2 to
 // kMaxCopyDataBytes bytes.
 bool CopyDataText(const COPYDATASTRUCT* data, std::wstring& text);
+// Lets the user's other processes find this process's top-level windows by title
+// (FindWindowW) and send them WM_COPYDATA and messages without pointers. Once per process.
+void PublishTopLevelWindows();
 } // namespace platform
 
 int GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);

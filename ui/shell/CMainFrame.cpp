@@ -229,6 +229,7 @@ bool CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
         *result = OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
         return true;
     case WM_FRAME_HOME:
+        OutputDebugStringW(L"Command line: -home\n");
         *result = FALSE;
         if (IsActive(ShellView::MainMenu)) {
             GetActiveView()->PostMessage(WM_COMMAND, kMainMenuNearbyCommand, 0);

@@ -114,5 +114,6 @@ bool CStrVanDoc::HandleCommandLine(const std::wstring& text) {
     if (text.empty())
         return false;
     commandLine_ = text;
+    OutputDebugStringW((L"Command line: " + text + L"\n").c_str());
     return true;
 }

@@ -2,7 +2,8 @@
 //   ruvato [--headless] [--size WxH] [--frame out.png] [--script file] [command line]
 // The device root is RUVATO_DEVICE_ROOT, else device/ in the current folder. Headless, the
 // program starts, runs the script (or, without one, writes the first frame to --frame)
-// and ends. A script line is one of: "tap X Y", "key VK", "wait MS", "frame FILE.png".
+// and ends; with neither it runs until it is closed. A script line is one of: "tap X Y", "key VK",
+// "wait MS", "frame FILE.png".
 
 #include "platform/files/Files.h"
 #include "platform/gdi/Gdi.h"
@@ -79,8 +80,8 @@ bool RunScript(const std::string& file) {
             continue;
         PumpMessages();
         CWinApp* app = AfxGetApp();
-        HWND frame = app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->m_hWnd
-                                                                  : nullptr;
+        HWND frame =
+            app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->m_hWnd : nullptr;
         bool ok = true;
         if (verb == "tap") {
             int x = 0, y = 0;
@@ -154,17 +155,19 @@ int main(int argc, char** argv) {
     platform::SetScreenSize(width, height);
     platform::SetModuleFileName(kProgramPath);
     CBaseView::RegisterViewClasses();
+    platform::PublishTopLevelWindows();
     CStrVanApp app;
     app.m_lpCmdLine = commandLine.c_str();
     if (!app.InitApplication())
         return 0; // handed over to the running instance
     if (!app.InitInstance())
         return app.ExitInstance() == 0 ? 1 : app.ExitInstance();
-    bool ok = true;
-    if (!script.empty())
-        ok = RunScript(script);
-    else if (!framePath.empty())
-        ok = WriteFrame(framePath);
+    if (script.empty() && framePath.empty()) {
+        // Runs until closed.
+        std::fprintf(stderr, "ruvato: running\n");
+        return app.Run();
+    }
+    bool ok = script.empty() ? WriteFrame(framePath) : RunScript(script);
     if (app.m_pMainWnd != nullptr)
         SendMessageW(app.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
     PumpMessages();
