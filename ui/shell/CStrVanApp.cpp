@@ -3,6 +3,7 @@
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/resources/Resources.h"
+#include "ui/controls/CLayoutResolution.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellViewClasses.h"
@@ -82,6 +83,7 @@ BOOL CStrVanApp::InitApplication() {
 BOOL CStrVanApp::InitInstance() {
     const std::wstring program = system_->ProgramPath();
     executableFolder_ = program.substr(0, program.rfind(L'\\') + 1);
+    CLayoutResolution::Instance().Init(L"resolutionlt.ini");
     template_ = std::make_unique<CSingleDocTemplate>(kDocumentStringId, RUNTIME_CLASS(CStrVanDoc),
                                                      RUNTIME_CLASS(CMainFrame),
                                                      ShellViewClasses::Get(ShellView::Map));

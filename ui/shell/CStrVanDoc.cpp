@@ -1,10 +1,12 @@
 #include "ui/shell/CStrVanDoc.h"
 
+#include "framework/config/CProfileManager.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/modules/Commod02Library.h"
 #include "platform/user/MessageBox.h"
+#include "ui/controls/CLayoutResolution.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanApp.h"
 
@@ -33,11 +35,52 @@ constexpr Language kLanguages[] = {
 } // namespace
 
 CStrVanDoc::CStrVanDoc() {
+    LoadLanguage();
     BindCompanionLibrary();
 }
 
 CStrVanDoc::~CStrVanDoc() {
+    if (language_ != nullptr)
+        FreeLibrary(language_);
     FreeCompanionLibrary();
+}
+
+void CStrVanDoc::LoadLanguage() {
+    const std::wstring folder = GetExecutableFolder();
+    const std::wstring settings = folder + L"NavLib.ini";
+    auto profiles = CProfileManager::GetInstance();
+    profiles->OpenFile(settings, true);
+    languageIndex_ = profiles->ReadInt(settings, L"Properties", L"Language", 2);
+    profiles->CloseFile(settings);
+    if (!GetLanguageFiles(languageIndex_, languageLibrary_, languageName_)) {
+        MessageBoxW(nullptr, L"Warning - loading default language dll!", L"", MB_OK);
+        languageIndex_ = 2;
+        GetLanguageFiles(languageIndex_, languageLibrary_, languageName_);
+    }
+    const std::wstring path = folder + languageLibrary_;
+    language_ = LoadLibraryW(path.c_str());
+    if (language_ == nullptr) {
+        // The texts then come out empty; the program goes on.
+        const std::wstring text = L"Could not load ressource DLL.\nDLL: " + path + L"\nError: " +
+                                  std::to_wstring(GetLastError());
+        MessageBoxW(nullptr, text.c_str(), L"", MB_OK);
+    }
+}
+
+std::wstring CStrVanDoc::FavoritesFile(const std::wstring& favoritesPath,
+                                       const std::wstring& userConfigFolder) {
+    std::wstring folder = favoritesPath;
+    if (!folder.empty() && folder.back() == L'\\')
+        folder.pop_back();
+    if (!folder.empty()) {
+        WIN32_FIND_DATAW found{};
+        HANDLE find = FindFirstFileW(folder.c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            FindClose(find);
+            return folder + L"\\favorites.txt";
+        }
+    }
+    return userConfigFolder + L"favorites.txt";
 }
 
 bool CStrVanDoc::GetLanguageFiles(int index, std::wstring& library, std::wstring& language) {

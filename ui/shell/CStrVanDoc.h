@@ -1,7 +1,8 @@
 #pragma once
-// The program's only document: it owns what outlives a screen. So far: the language table,
-// the device's companion library (bound only at its system folder's full path), the
-// command line handed over last, and the close step that holds the shutdown mutex.
+// The program's only document: it owns what outlives a screen. So far: the language chosen
+// in "NavLib.ini" with its resource library, the device's companion library (bound only at
+// its system folder's full path), the command line handed over last, and the close step
+// that holds the shutdown mutex. The navigation library facade comes with its library.
 
 #include "platform/mfc/CDocument.h"
 #include "platform/modules/Modules.h"
@@ -21,6 +22,14 @@ public:
     // The language resource library and language name of a language index; false for an
     // index not in the table.
     static bool GetLanguageFiles(int index, std::wstring& library, std::wstring& language);
+    int LanguageIndex() const { return languageIndex_; }
+    const std::wstring& LanguageName() const { return languageName_; }
+    const std::wstring& LanguageLibrary() const { return languageLibrary_; }
+    // The favourites file for the [StrVan] favoritespath text: that folder's
+    // "favorites.txt" when it names an existing file or folder, else the user
+    // configuration folder's.
+    static std::wstring FavoritesFile(const std::wstring& favoritesPath,
+                                      const std::wstring& userConfigFolder);
 
     // A handed-over command line: true when it is taken as the selected target.
     bool HandleCommandLine(const std::wstring& text);
@@ -37,6 +46,12 @@ private:
     void BindCompanionLibrary();
     void FreeCompanionLibrary();
 
+    void LoadLanguage();
+
+    int languageIndex_ = 2;
+    std::wstring languageName_;
+    std::wstring languageLibrary_;
+    HMODULE language_ = nullptr;
     HMODULE companion_ = nullptr;
     bool companionBound_ = false;
     int (*exitCompanion_)() = nullptr;
