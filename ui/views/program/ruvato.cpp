@@ -1,6 +1,8 @@
 // The navigation program.
 //   ruvato [--headless] [--size WxH] [--frame out.png] [--script file] [command line]
-// The device root is RUVATO_DEVICE_ROOT, else device/ in the current folder. Headless, the
+// With a display the program shows the screen in an SDL2 window (mouse = touch, keys as the
+// README gives them) until it is closed. The device root is RUVATO_DEVICE_ROOT, else
+// device/ in the current folder. Headless, the
 // program starts, runs the script (or, without one, writes the first frame to --frame)
 // and ends; with neither it runs until it is closed. A script line is one of: "tap X Y", "key VK",
 // "wait MS", "frame FILE.png".
@@ -9,6 +11,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/CommonControls.h"
+#include "platform/user/SdlDisplayBackend.h"
 #include "platform/user/User.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanApp.h"
@@ -148,11 +151,16 @@ int main(int argc, char** argv) {
                 commandLine += static_cast<wchar_t>(static_cast<unsigned char>(*c));
         }
     }
-    if (!headless) {
-        std::fprintf(stderr, "ruvato: this build has no display backend yet; running headless\n");
-        headless = true;
-    }
     platform::SetScreenSize(width, height);
+    if (!headless) {
+        std::string error;
+        if (auto backend = platform::SdlDisplayBackend::Create("ruvato", error)) {
+            platform::SetDisplayBackend(backend);
+        } else {
+            std::fprintf(stderr, "ruvato: no display (%s): running headless\n", error.c_str());
+            headless = true;
+        }
+    }
     platform::SetModuleFileName(kProgramPath);
     CBaseView::RegisterViewClasses();
     platform::PublishTopLevelWindows();
@@ -162,7 +170,7 @@ int main(int argc, char** argv) {
         return 0; // handed over to the running instance
     if (!app.InitInstance())
         return app.ExitInstance() == 0 ? 1 : app.ExitInstance();
-    if (script.empty() && framePath.empty()) {
+    if (!headless || (script.empty() && framePath.empty())) {
         // Runs until closed.
         std::fprintf(stderr, "ruvato: running\n");
         return app.Run();
