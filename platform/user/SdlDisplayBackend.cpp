@@ -62,8 +62,9 @@ std::shared_ptr<SdlDisplayBackend> SdlDisplayBackend::Create(const std::string& 
     const SIZE size = GetScreenSize();
     backend->width_ = size.cx;
     backend->height_ = size.cy;
-    backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, size.cx, size.cy, SDL_WINDOW_HIDDEN);
+    backend->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx,
+                         size.cy, SDL_WINDOW_HIDDEN);
     if (backend->window_ != nullptr)
         backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
     if (backend->renderer_ != nullptr)
@@ -106,22 +107,36 @@ void SdlDisplayBackend::WindowDestroyed(HWND window) {
 
 UINT SdlDisplayBackend::VirtualKey(int sdlKey) {
     switch (sdlKey) {
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_RETURN: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_RETURN:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
     case SDLK_PLUS:
-    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
     case SDLK_MINUS:
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_F1: return 0x70;
-    case SDLK_F2: return 0x71;
-    case SDLK_F3: return 0x72;
-    case SDLK_F4: return 0x73;
-    default: return 0;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_F1:
+        return 0x70;
+    case SDLK_F2:
+        return 0x71;
+    case SDLK_F3:
+        return 0x72;
+    case SDLK_F4:
+        return 0x73;
+    default:
+        return 0;
     }
 }
 

@@ -32,7 +32,16 @@ constexpr Language kLanguages[] = {
     {25, L"langARA.dll", L"Arabic"},
 };
 
+CStrVanDoc::NavLibFactory& Factory() {
+    static CStrVanDoc::NavLibFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void CStrVanDoc::SetNavLibFactory(NavLibFactory factory) {
+    Factory() = std::move(factory);
+}
 
 CStrVanDoc::CStrVanDoc() {
     LoadLanguage();
@@ -142,15 +151,35 @@ BOOL CStrVanDoc::OnNewDocument() {
         if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
             frame->SetDocument(this);
     }
+    const std::uint32_t budget = kBlockCacheKB;
+    if (Factory())
+        Factory()(core_, &budget);
+    else
+        CreateNavLibCore(core_, &budget);
+    if (!core_.IsEmpty()) {
+        // A facade that does not open leaves the managers to report their own failures.
+        core_->Open();
+        core_->loadOverlayMaps(L"");
+    }
     return TRUE;
 }
 
 void CStrVanDoc::OnCloseDocument() {
     if (auto* app = dynamic_cast<CStrVanApp*>(AfxGetApp()))
         app->HoldShutdownMutex();
+    if (!core_.IsEmpty()) {
+        // Only a map control that exists has a visible area to keep.
+        vexo::IntfPtr<MapControlImpl> mapControl;
+        core_->getMapControl(mapControl, false);
+    }
     FreeCompanionLibrary();
     UpdateAllViews(nullptr, 3);
     CDocument::OnCloseDocument();
+}
+
+void CStrVanDoc::ClearCaches() {
+    if (!core_.IsEmpty())
+        core_->clearCaches();
 }
 
 bool CStrVanDoc::HandleCommandLine(const std::wstring& text) {

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CWinApp.h"
+#include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellViewClasses.h"
@@ -41,6 +42,8 @@ TEST_VIEW(TestRouteView)
 class CMainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RecordingNavLibCore::Calls().clear();
+        CStrVanDoc::SetNavLibFactory(&RecordingNavLibCore::Make);
         ShellViewClasses::Register(ShellView::Map, RUNTIME_CLASS(TestMapView));
         ShellViewClasses::Register(ShellView::MainMenu, RUNTIME_CLASS(TestMainMenuView));
         ShellViewClasses::Register(ShellView::Adress, RUNTIME_CLASS(TestAdressView));
@@ -60,6 +63,8 @@ protected:
             frame_->SetStartupComplete();
             SendMessageW(frame_->m_hWnd, WM_CLOSE, 0, 0);
         }
+        CStrVanDoc::SetNavLibFactory(nullptr);
+        RecordingNavLibCore::Calls().clear();
         for (int i = 0; i < static_cast<int>(ShellView::Count); ++i)
             ShellViewClasses::Register(static_cast<ShellView>(i), nullptr);
         MSG message;
@@ -82,6 +87,16 @@ protected:
     CStrVanDoc* document_ = nullptr;
     CMainFrame* frame_ = nullptr;
 };
+
+TEST_F(CMainFrameTest, NewDocumentOpensTheFacadeAndCloseAsksForAnExistingMapControl) {
+    EXPECT_EQ(RecordingNavLibCore::Calls(),
+              (std::vector<std::string>{"CreateNavLibCore(1024)", "Open", "loadOverlayMaps()"}));
+    EXPECT_FALSE(document_->GetNavLibCore().IsEmpty());
+    RecordingNavLibCore::Calls().clear();
+    frame_->SetStartupComplete();
+    SendMessageW(frame_->m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(RecordingNavLibCore::Calls(), std::vector<std::string>{"getMapControl(no create)"});
+}
 
 TEST_F(CMainFrameTest, HistoryCases) {
     // From the template's map view: menu, address, then back twice.
