@@ -89,7 +89,10 @@ protected:
     std::vector<pid_t> running_;
 };
 
-TEST_F(RuvatoProgramTest, FirstFrameOnAFreshCardMatchesTheGolden) {
+TEST_F(RuvatoProgramTest, FirstFrameOnAFreshDemoCardMatchesTheGolden) {
+    const std::string command = std::string("'") + RUVATO_DEMOCARD + "' '" + folder_ +
+                                "/device' '" + RUVATO_BUILD + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string frame = folder_ + "/first.png";
     ASSERT_EQ(Run({"--headless", "--frame", frame}), 0);
     int width = 0, height = 0;

@@ -26,13 +26,13 @@ bool RecordingNavLibCore::Open() {
     Record("Open");
     return openResult;
 }
-vexo::IntfPtr<LogFacilityImpl>& RecordingNavLibCore::getLogFacility(vexo::IntfPtr<LogFacilityImpl>& out,
-                                                                    bool create) {
+vexo::IntfPtr<LogFacilityImpl>&
+RecordingNavLibCore::getLogFacility(vexo::IntfPtr<LogFacilityImpl>& out, bool create) {
     Record("getLogFacility" + Flag(create));
     return out;
 }
-vexo::IntfPtr<TMCManagerImpl>& RecordingNavLibCore::getTMCManager(vexo::IntfPtr<TMCManagerImpl>& out,
-                                                                  bool create) {
+vexo::IntfPtr<TMCManagerImpl>&
+RecordingNavLibCore::getTMCManager(vexo::IntfPtr<TMCManagerImpl>& out, bool create) {
     Record("getTMCManager" + Flag(create));
     return out;
 }
@@ -41,13 +41,13 @@ RecordingNavLibCore::getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out, bool 
     Record("getAdressSearch" + Flag(create));
     return out;
 }
-vexo::IntfPtr<MapControlImpl>& RecordingNavLibCore::getMapControl(vexo::IntfPtr<MapControlImpl>& out,
-                                                                  bool create) {
+vexo::IntfPtr<MapControlImpl>&
+RecordingNavLibCore::getMapControl(vexo::IntfPtr<MapControlImpl>& out, bool create) {
     Record("getMapControl" + Flag(create));
     return out;
 }
-vexo::IntfPtr<GPSManagerImpl>& RecordingNavLibCore::getGPSManager(vexo::IntfPtr<GPSManagerImpl>& out,
-                                                                  bool create) {
+vexo::IntfPtr<GPSManagerImpl>&
+RecordingNavLibCore::getGPSManager(vexo::IntfPtr<GPSManagerImpl>& out, bool create) {
     Record("getGPSManager" + Flag(create));
     return out;
 }

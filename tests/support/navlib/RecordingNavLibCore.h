@@ -32,7 +32,8 @@ public:
     getSchematicViewDrawer(vexo::IntfPtr<SchematicViewDrawerImpl>& out, bool create) override;
     vexo::IntfPtr<TargetStorageImpl>& TargetStorageFactory(vexo::IntfPtr<TargetStorageImpl>& out,
                                                            const std::wstring& fileName) override;
-    vexo::IntfPtr<RouteManagerImpl>& RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) override;
+    vexo::IntfPtr<RouteManagerImpl>&
+    RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) override;
     vexo::IntfPtr<TargetImpl>& TargetFactory(vexo::IntfPtr<TargetImpl>& out) override;
     vexo::IntfPtr<StoredTargetRecord>&
     StoredTargetFactory(vexo::IntfPtr<StoredTargetRecord>& out) override;
