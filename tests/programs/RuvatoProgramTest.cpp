@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
@@ -107,6 +108,39 @@ TEST_F(RuvatoProgramTest, FirstFrameOnAFreshDemoCardMatchesTheGolden) {
             return static_cast<std::uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) |
                                               (p[2] >> 3));
         }));
+}
+
+TEST_F(RuvatoProgramTest, ScriptAndScreenSizes) {
+    {
+        std::FILE* script = std::fopen((folder_ + "/run.txt").c_str(), "w");
+        ASSERT_NE(script, nullptr);
+        std::fprintf(script,
+                     "# a short drive\nframe %s/a.png\ntap 100 120\nkey 37\nwait 5000\n"
+                     "frame %s/b.png\n",
+                     folder_.c_str(), folder_.c_str());
+        std::fclose(script);
+    }
+    struct Case {
+        const char* size;
+        int width, height;
+    } cases[] = {{"240x320", 240, 320}, {"480x640", 480, 640}, {"800x480", 800, 480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_EQ(Run({"--headless", "--size", c.size, "--script", folder_ + "/run.txt"}), 0);
+        for (const char* name : {"/a.png", "/b.png"}) {
+            int width = 0, height = 0;
+            std::vector<std::uint8_t> rgb;
+            ASSERT_TRUE(test_support::ReadPng(folder_ + name, width, height, rgb)) << name;
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
+        }
+    }
+    std::FILE* bad = std::fopen((folder_ + "/bad.txt").c_str(), "w");
+    ASSERT_NE(bad, nullptr);
+    std::fputs("wait soon\n", bad);
+    std::fclose(bad);
+    EXPECT_EQ(Run({"--headless", "--script", folder_ + "/bad.txt"}), 1);
+    EXPECT_EQ(Run({"--headless", "--size", "12x"}), 2);
 }
 
 TEST_F(RuvatoProgramTest, SecondStartsHandOverAndAKilledInstanceBlocksNoStart) {

@@ -19,6 +19,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -66,8 +67,12 @@ bool WriteFrame(const std::string& path) {
     return true;
 }
 
+constexpr DWORD kScriptStepMs = 10;
+
 // Runs the script's lines against the screen; false at the first bad line.
 bool RunScript(const std::string& file) {
+    DWORD scriptClock = GetTickCount();
+    platform::SetFakeTickCount(scriptClock);
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "ruvato: cannot read the script %s\n", file.c_str());
@@ -104,9 +109,15 @@ bool RunScript(const std::string& file) {
                 PostMessageW(frame, WM_KEYUP, static_cast<WPARAM>(key), 0);
             }
         } else if (verb == "wait") {
-            // The script's time: timers due within it fire, nothing sleeps.
+            // The script's own clock moves on in steps; timers due on the way fire and
+            // nothing sleeps, so a script runs the same on any machine.
             DWORD ms = 0;
             ok = static_cast<bool>(words >> ms);
+            for (DWORD step = 0; ok && step < ms; step += kScriptStepMs) {
+                scriptClock += std::min(kScriptStepMs, ms - step);
+                platform::SetFakeTickCount(scriptClock);
+                PumpMessages();
+            }
         } else if (verb == "frame") {
             std::string path;
             ok = static_cast<bool>(words >> path) && WriteFrame(path);
