@@ -9,6 +9,7 @@
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanApp.h"
+#include "ui/shell/LanguageFormat.h"
 
 IMPLEMENT_DYNCREATE(CStrVanDoc, CDocument)
 
@@ -70,8 +71,10 @@ void CStrVanDoc::LoadLanguage() {
     language_ = LoadLibraryW(path.c_str());
     if (language_ == nullptr) {
         // The texts then come out empty; the program goes on.
-        const std::wstring text = L"Could not load ressource DLL.\nDLL: " + path + L"\nError: " +
-                                  std::to_wstring(GetLastError());
+        const long long error = GetLastError();
+        std::wstring text;
+        LanguageFormat::Format(L"Could not load ressource DLL.\nDLL: %s\nError: %d", {path, error},
+                               text);
         MessageBoxW(nullptr, text.c_str(), L"", MB_OK);
     }
 }

@@ -5,9 +5,9 @@
 // "%u" a number, "%%" a percent sign); any other directive, or a count or kind that does
 // not match, fails, so no text can make the formatter read an argument that is not there.
 
-#include <vector>
 #include <string>
 #include <variant>
+#include <vector>
 
 class LanguageFormat {
 public:

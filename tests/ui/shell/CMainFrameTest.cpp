@@ -22,7 +22,9 @@ public:
     void Activate(bool active) override { activations.push_back(active); }
     void AttachStatusControls() override {}
     void OnInitialUpdate() override { ++initialUpdates; }
+    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(hint); }
     int initialUpdates = 0;
+    std::vector<LPARAM> hints;
     std::vector<bool> activations;
 };
 
@@ -219,6 +221,16 @@ TEST_F(CMainFrameTest, HomeGoesToTheMainMenuOnly) {
     ASSERT_TRUE(
         PeekMessageW(&message, frame_->GetMainMenuViewWindow(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(message.wParam, kMainMenuNearbyCommand);
+}
+
+TEST_F(CMainFrameTest, OnlyAScreenResetReloadsTheLayout) {
+    auto* map = dynamic_cast<TestView*>(frame_->GetActiveView());
+    ASSERT_NE(map, nullptr);
+    SendMessageW(frame_->m_hWnd, WM_SETTINGCHANGE, 0x3001, 0);
+    SendMessageW(frame_->m_hWnd, WM_SETTINGCHANGE, 0, 0);
+    EXPECT_TRUE(map->hints.empty());
+    SendMessageW(frame_->m_hWnd, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
+    EXPECT_EQ(map->hints, std::vector<LPARAM>{2});
 }
 
 TEST_F(CMainFrameTest, CloseDuringStartUpIsDeferredNotDropped) {
