@@ -17,6 +17,7 @@
 
 #include "platform/WinTypes.h"
 #include "platform/gdi/Gdi.h"
+
 #include <cstdint>
 #include <string>
 

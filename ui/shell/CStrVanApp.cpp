@@ -81,8 +81,6 @@ BOOL CStrVanApp::InitApplication() {
 }
 
 BOOL CStrVanApp::InitInstance() {
-    const std::wstring program = system_->ProgramPath();
-    executableFolder_ = program.substr(0, program.rfind(L'\\') + 1);
     CLayoutResolution::Instance().Init(L"resolutionlt.ini");
     template_ = std::make_unique<CSingleDocTemplate>(kDocumentStringId, RUNTIME_CLASS(CStrVanDoc),
                                                      RUNTIME_CLASS(CMainFrame),

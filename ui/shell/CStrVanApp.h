@@ -43,5 +43,4 @@ private:
     HANDLE shutdownMutex_ = nullptr;
     HANDLE runningMutex_ = nullptr;
     std::unique_ptr<CSingleDocTemplate> template_;
-    std::wstring executableFolder_;
 };

@@ -179,8 +179,10 @@ int main(int argc, char** argv) {
     app.m_lpCmdLine = commandLine.c_str();
     if (!app.InitApplication())
         return 0; // handed over to the running instance
-    if (!app.InitInstance())
-        return app.ExitInstance() == 0 ? 1 : app.ExitInstance();
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
     if (!headless || (script.empty() && framePath.empty())) {
         // Runs until closed.
         std::fprintf(stderr, "ruvato: running\n");
