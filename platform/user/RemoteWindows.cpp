@@ -115,7 +115,12 @@ void Serve(int fd) {
         if (!ReadAll(fd, title.data(), size))
             return;
         const std::wstring wide = Utf8ToWide(title);
-        HWND found = FindWindowW(nullptr, wide.c_str());
+        // Only this process's own windows: asking on would loop between processes.
+        HWND found = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
+            found = UserState::Instance().FindTopLevel(nullptr, wide.c_str());
+        }
         Write(fd, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(found)));
         return;
     }
