@@ -66,7 +66,9 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         object->PostNcDestroy(); // may delete the object
         return result;
     }
-    object->current_ = saved;
+    // A message that destroyed the window (a frame's WM_CLOSE) may have deleted the object.
+    if (FromHandlePermanent(window) == object)
+        object->current_ = saved;
     return result;
 }
 
