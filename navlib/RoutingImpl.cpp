@@ -37,7 +37,8 @@ std::wstring FixedText(const wchar_t (&text)[10]) {
 }
 
 bool AllDigits(const std::wstring& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
 AdviceInfo FromEntry(const SignpostEntry& entry) {
@@ -50,10 +51,12 @@ AdviceInfo FromEntry(const SignpostEntry& entry) {
         std::size_t begin = 0;
         while (true) {
             const std::size_t end = entry.textC.find(L';', begin);
-            std::wstring part = entry.textC.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin);
+            std::wstring part = entry.textC.substr(
+                begin, end == std::wstring::npos ? std::wstring::npos : end - begin);
             if (!AllDigits(part)) {
                 const std::size_t dash = part.rfind(L'-');
-                record.listTexts.push_back(dash == std::wstring::npos ? part : part.substr(0, dash));
+                record.listTexts.push_back(dash == std::wstring::npos ? part
+                                                                      : part.substr(0, dash));
             }
             if (end == std::wstring::npos) {
                 break;
@@ -210,8 +213,7 @@ RoutePointPtr RoutingImpl::makeRoutePoint(IRouteTarget* target) {
 }
 
 std::int32_t RoutingImpl::calculateRoute(const RouteManagerPtr& routeManager,
-                                         IRouteTarget*& failedTarget,
-                                         IProgressCallback* progress) {
+                                         IRouteTarget*& failedTarget, IProgressCallback* progress) {
     const std::size_t n = routeManager ? routeManager->getTargetCount() : 0;
     if (n < 2 || !routingEngine_) {
         return RouteResult::kNoRoute;
@@ -264,10 +266,19 @@ std::int32_t RoutingImpl::calculateRoute(const RouteManagerPtr& routeManager,
         switch (result.code) {
         case RouteResult::kCalculated:
             continue;
-        case 2: case 5: case 13: case 16: case 17: case 18:
+        case 2:
+        case 5:
+        case 13:
+        case 16:
+        case 17:
+        case 18:
             failedTarget = fromTarget;
             break;
-        case 3: case 14: case 19: case 20: case 21:
+        case 3:
+        case 14:
+        case 19:
+        case 20:
+        case 21:
             failedTarget = toTarget;
             break;
         default:
@@ -280,8 +291,8 @@ std::int32_t RoutingImpl::calculateRoute(const RouteManagerPtr& routeManager,
 }
 
 std::int32_t RoutingImpl::startNavigation(const RouteManagerPtr& routeManager,
-                                          IRouteTarget*& failedTarget,
-                                          IProgressCallback* progress, std::uint8_t flag) {
+                                          IRouteTarget*& failedTarget, IProgressCallback* progress,
+                                          std::uint8_t flag) {
     IRouteTarget* target = routeManager ? routeManager->getNextTarget() : nullptr;
     if (target == nullptr || !gpsManager_ || !gpsManager_->hasValidFix() || !server_ ||
         !routingEngine_ || routeManager->getTargetCount() == 0) {
@@ -331,7 +342,12 @@ std::int32_t RoutingImpl::startNavigation(const RouteManagerPtr& routeManager,
         navigating_ = true;
         navigationStateChanged.emit(true);
         break;
-    case 3: case 5: case 14: case 19: case 20: case 21:
+    case 3:
+    case 5:
+    case 14:
+    case 19:
+    case 20:
+    case 21:
         failedTarget = target;
         break;
     default:
@@ -468,7 +484,8 @@ void RoutingImpl::joinThreads() {
 
 void RoutingImpl::enterSpeaker(const wchar_t* who) {
     if (speakerLock_.IsBusy()) {
-        OutputDebugStringW((std::wstring(L"RoutingImpl::") + who + L" - m_SpeakerCritSec is busy...\n").c_str());
+        OutputDebugStringW(
+            (std::wstring(L"RoutingImpl::") + who + L" - m_SpeakerCritSec is busy...\n").c_str());
     }
     speakerLock_.Enter();
 }
@@ -495,7 +512,8 @@ void RoutingImpl::setSpeakerMute(bool mute) {
         if (mute) {
             // The volume before muting is what unmuting brings back.
             if (muted_ == 0) {
-                const std::int32_t volume = soundPlayer_->getVolume();
+                // The level read back loses a step in 16 bits: take the value that was set.
+                const std::int32_t volume = soundPlayer_->getRequestedVolume();
                 if (volume > 0) {
                     savedVolume_ = volume;
                 }
@@ -580,7 +598,10 @@ void RoutingImpl::OnNewAdvice(AdvicePtr advice) {
     }
     adviceSentence.emit(sentence);
 
-    if (arrival) {
+    // The server may repeat the arrival until its worker has cleared the route: one arrival
+    // per route, or a repeat would mark the next target reached too. The new route's event
+    // (after every advice of the old one) allows the next.
+    if (arrival && !arrivalHandled_.exchange(true)) {
         RouteManagerPtr route;
         {
             CriticalSectionGuard guard(navigatedLock_);
@@ -763,6 +784,7 @@ void RoutingImpl::OnNewPosition(const GPSPosition* position) {
 }
 
 void RoutingImpl::OnNewRoute(const RouteResult* result) {
+    arrivalHandled_ = false;
     signpost_.clear();
     signpostChanged.emit(&signpost_);
     speedLimit_.clear();
@@ -795,7 +817,9 @@ void RoutingImpl::OnRecalculationStarted(Onboard::IOnboardServer::RecalculationS
     recalculationStarted.emit(start.first);
 }
 
-void RoutingImpl::OnRecalculationFinished() { recalculationFinished.emit(); }
+void RoutingImpl::OnRecalculationFinished() {
+    recalculationFinished.emit();
+}
 
 // ---- simulation and description
 

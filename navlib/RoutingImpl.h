@@ -80,7 +80,8 @@ public:
                                      std::list<RouteDescriptionItem>& out);
     virtual void getCurrentRouteDescription(std::list<RouteDescriptionItem>& out);
     // Blocks the elements strictly between the two items' advices.
-    virtual void blockRouteSection(const RouteDescriptionItem& from, const RouteDescriptionItem& to);
+    virtual void blockRouteSection(const RouteDescriptionItem& from,
+                                   const RouteDescriptionItem& to);
     virtual void clearBlockedSections();
     virtual bool isNavigating() { return navigating_.load(); }
     // Stops navigation on a worker thread and returns at once.
@@ -140,6 +141,7 @@ private:
     GPSManagerPtr gpsManager_;
     std::atomic<bool> navigating_{false};
     std::atomic<bool> simulating_{false};
+    std::atomic<bool> arrivalHandled_{false};
     std::atomic<bool> stopSimulationWithNavigation_{true};
     std::wstring lastSentence_;
     CountedCriticalSection speakerLock_;
