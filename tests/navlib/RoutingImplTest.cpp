@@ -298,8 +298,7 @@ TEST_F(RoutingImplTest, CalculatesLegByLegAndChargesAFailureToItsTarget) {
     off->add(kMainWest);
     off->add(kOffTheMap);
     failed = nullptr;
-    EXPECT_EQ(routing.calculateRoute(offPtr, failed, nullptr),
-              RoutingEngine::kTargetUnusable);
+    EXPECT_EQ(routing.calculateRoute(offPtr, failed, nullptr), RoutingEngine::kTargetUnusable);
     EXPECT_EQ(failed, &off->target(1));
     EXPECT_EQ(events.count("routeCalculated"), 0u);
 
@@ -425,7 +424,8 @@ TEST_F(RoutingImplTest, ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEachTarget) {
     ASSERT_EQ(routing.calculateRoute(lastPtr, failed, nullptr), 8);
     ASSERT_TRUE(routing.startSimulation(lastPtr, 100000, nullptr, true));
     ASSERT_TRUE(gps->resume());
-    ASSERT_TRUE(events.waitFor("destinationReached", 1)) << ::testing::PrintToString(events.order());
+    ASSERT_TRUE(events.waitFor("destinationReached", 1))
+        << ::testing::PrintToString(events.order());
     ASSERT_TRUE(events.waitFor("stopped", 2));
     EXPECT_FALSE(last->target(1).reached); // every target is reset after the last arrival
     EXPECT_EQ(last->target(1).result.code, RouteResult::kNoRoute);
@@ -448,14 +448,14 @@ TEST_F(RoutingImplTest, ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEachTarget) {
             EXPECT_TRUE(leg[i].rfind(L"[In] ", 0) == 0 || leg[i].rfind(L"[Now] ", 0) == 0);
         }
     }
-    EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const std::wstring& t) {
-        return t.find(L"[TurnLeft]") != t.npos;
-    }));
+    EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(),
+                            [](const std::wstring& t) { return t.find(L"[TurnLeft]") != t.npos; }));
 
     // Main Street carries a limit of 50, in a country that counts in miles.
     const std::vector<AdviceDistanceInfo> limits = events.limits();
-    const auto onMain = std::find_if(limits.begin(), limits.end(),
-                                     [](const AdviceDistanceInfo& l) { return l.speedLimit == 50; });
+    const auto onMain = std::find_if(limits.begin(), limits.end(), [](const AdviceDistanceInfo& l) {
+        return l.speedLimit == 50;
+    });
     ASSERT_NE(onMain, limits.end());
     EXPECT_EQ(onMain->milesCountry, 1);
     EXPECT_EQ(onMain->excess, onMain->currentSpeed - 50);
@@ -477,6 +477,56 @@ TEST_F(RoutingImplTest, ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEachTarget) {
     EXPECT_GT(std::filesystem::file_size(wav), 44u);
     const std::vector<std::string> calls = gps->calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "seekReplay"), calls.end());
+}
+
+// The description of a calculated route ends with the arrival, its "@" cut off; the driver's
+// block of the elements between two of its items reaches the engine and is lifted again.
+TEST_F(RoutingImplTest, TheRouteDescriptionEndsAtTheArrivalAndBlocksReachTheEngine) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    RouteManagerPtr routePtr;
+    TestRouteManager* route = NewRoute(routePtr);
+    route->add(kMainWest);
+    route->add(kMillNorth);
+    IRouteTarget* failed = nullptr;
+    ASSERT_EQ(routing.calculateRoute(routePtr, failed, nullptr), 8);
+    std::list<RouteDescriptionItem> items;
+    routing.getRouteDescription(routePtr, items);
+    ASSERT_GE(items.size(), 2u);
+    for (const RouteDescriptionItem& item : items) {
+        EXPECT_EQ(item.listText.find(L'@'), std::wstring::npos);
+    }
+    EXPECT_GT(items.back().totalValue, items.front().totalValue);
+    EXPECT_EQ(items.back().totalValue, route->target(1).result.length);
+    const std::size_t once = items.size();
+    routing.getRouteDescription(routePtr, items); // appended, not replaced
+    EXPECT_EQ(items.size(), 2 * once);
+
+    RoutingEnginePtr engine;
+    server->GetRoutingEngine(engine);
+    const std::size_t before = engine->SpeedOverrides().size();
+    // From the start of Main Street to Station Road: the east piece of Main Street between.
+    RouteManagerPtr longerPtr;
+    TestRouteManager* longer = NewRoute(longerPtr);
+    longer->add(kMainWest);
+    longer->add(GeoPointF{13.43f, 52.505f});
+    ASSERT_EQ(routing.calculateRoute(longerPtr, failed, nullptr), 8);
+    std::list<RouteDescriptionItem> along;
+    routing.getRouteDescription(longerPtr, along);
+    ASSERT_FALSE(along.empty());
+    RouteDescriptionItem start;
+    start.route = longer->target(1).result.getRouteGeometry();
+    routing.blockRouteSection(start, along.back());
+    ASSERT_FALSE(routing.blockedSections().empty());
+    EXPECT_EQ(engine->SpeedOverrides().size(), before + 1);
+    for (const Item16& item : routing.blockedSections()) {
+        EXPECT_EQ(item.Kind(), Item16::kKindWholeLink);
+        EXPECT_EQ(item.positions[0], -1);
+    }
+    routing.clearBlockedSections();
+    EXPECT_TRUE(routing.blockedSections().empty());
+    EXPECT_EQ(engine->SpeedOverrides().size(), before);
 }
 
 } // namespace
