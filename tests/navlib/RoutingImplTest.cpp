@@ -39,7 +39,9 @@ const GeoPointF kMainEast{13.418f, 52.504f};
 const GeoPointF kBusLane{13.42f, 52.512f};
 const GeoPointF kOffTheMap{14.9f, 53.9f};
 constexpr char kClosedLane[] =
-    "road \"Bus Lane\" type 1004 attr 0x800 : 13.4200 52.5050, 13.4200 52.5150\n";
+    "road \"Bus Lane\" type 1004 attr 0x800 : 13.4200 52.5050, 13.4200 52.5150\n"
+    "road \"Old Track\" type 1004 adas 998 3 1 2 : 13.3800 52.4950, 13.3900 52.4950\n"
+    "road \"Farm Track\" type 1004 adas 0 3 1 2 : 13.3800 52.4960, 13.3900 52.4960\n";
 
 FixtureTown Town() {
     FixtureTown town;
@@ -527,6 +529,35 @@ TEST_F(RoutingImplTest, TheRouteDescriptionEndsAtTheArrivalAndBlocksReachTheEngi
     routing.clearBlockedSections();
     EXPECT_TRUE(routing.blockedSections().empty());
     EXPECT_EQ(engine->SpeedOverrides().size(), before);
+}
+
+// The speed-limit record of each matched position: the limit of the element's map object
+// (unknown for 0 and 998), the speed in miles an hour in a country that counts in miles.
+TEST_F(RoutingImplTest, SpeedLimitsComeFromTheMatchedElementsMapObject) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    RoutingRecorder events(routing);
+    struct Row {
+        const char* road;
+        std::int16_t speed;
+        std::int32_t limit, current, excess;
+    };
+    for (const Row& row : {Row{"Main Street", 100, 50, 62, 12}, Row{"Main Street", 40, 50, 24, -26},
+                           Row{"Old Track", 100, -1, 62, -1}, Row{"Farm Track", 30, -1, 18, -1}}) {
+        SCOPED_TRACE(row.road);
+        GPSPosition position;
+        position.elementId = static_cast<std::int32_t>(map.IdOf(row.road));
+        position.roadSpeed = row.speed;
+        position.matchFlag = 1;
+        routing.OnNewPosition(&position);
+        const AdviceDistanceInfo fired = events.limits().back();
+        EXPECT_EQ(fired.speedLimit, row.limit);
+        EXPECT_EQ(fired.milesCountry, 1); // Testland, country 49
+        EXPECT_EQ(fired.currentSpeed, row.current);
+        EXPECT_EQ(fired.excess, row.excess);
+    }
+    EXPECT_EQ(events.limits().size(), 4u); // one on every position
 }
 
 } // namespace
