@@ -115,6 +115,8 @@ NavLibCoreImpl::~NavLibCoreImpl() {
         server_->ClearRoute();
     }
     unsubscribeAll();
+    // The routing manager joins its threads before the server goes.
+    routing_ = RoutingImplPtr();
     if (receiverInstalled_) {
         ReceiverDevice::SetProvider({});
     }
@@ -257,8 +259,18 @@ vexo::IntfPtr<GPSManagerImpl>& NavLibCoreImpl::getGPSManager(vexo::IntfPtr<GPSMa
     return out;
 }
 
-vexo::IntfPtr<RoutingImpl>& NavLibCoreImpl::getRouting(vexo::IntfPtr<RoutingImpl>& out, bool) {
-    out.reset();
+vexo::IntfPtr<RoutingImpl>& NavLibCoreImpl::getRouting(vexo::IntfPtr<RoutingImpl>& out,
+                                                       bool create) {
+    if (!routing_ && create && server_) {
+        std::wstring folder;
+        GetProgramFolder(folder);
+        routing_ = RoutingImplPtr(new RoutingImpl(folder));
+        routing_->setServer(server_);
+        routing_->setSoundPlayer(soundPlayer_);
+        std::wstring pack;
+        routing_->setGuidance(getSoundPackName(language_, pack), adviceMode_, adviceFlag_);
+    }
+    out = routing_ ? vexo::IntfPtr<RoutingImpl>(routing_) : vexo::IntfPtr<RoutingImpl>();
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "maprender/OvermapDrawer.h"
 #include "navlib/DataFolderSettings.h"
 #include "navlib/NavLibCore.h"
+#include "navlib/RoutingImpl.h"
 #include "navlib/SoundPlayer.h"
 
 #include <cstdint>
@@ -149,5 +150,6 @@ private:
     std::list<std::wstring> overlayCatalogues_;
     std::uint32_t budgetKB_;
     bool receiverInstalled_ = false;
+    RoutingImplPtr routing_;
     vexo::ConnectionList connections_;
 };

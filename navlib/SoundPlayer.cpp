@@ -220,6 +220,7 @@ bool SoundPlayer::setVolume(std::int32_t volume) {
     CriticalSectionGuard guard(state_->lock);
     state_->volume = level | (level << 16);
     lastVolume_ = state_->volume;
+    requestedVolume_ = volume;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "framework/core/WorkerThread.h"
 #include "framework/storage/SfsMount.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -50,6 +51,8 @@ public:
     // 0..100 (50 set reads back 49: the level is kept in 16 bits); while closed, the volume
     // the next open starts with.
     virtual std::int32_t getVolume() const;
+    // The 0..100 value of the last setVolume that succeeded; -1 before the first.
+    std::int32_t getRequestedVolume() const { return requestedVolume_.load(); }
 
     // The prompt file names of a sentence, in order, for a pack of the kind; the flag tells
     // whether the sentence began with "[Beep]".
@@ -72,6 +75,7 @@ private:
     // The volume word of the last state, carried into the next one so that reopening the
     // player (a new language) keeps the voice audible; 0 before the first setVolume.
     DWORD lastVolume_ = 0;
+    std::atomic<std::int32_t> requestedVolume_{-1};
 };
 
 using SoundPlayerPtr = vexo::RefCntPtr<SoundPlayer, vexo::MTModel>;

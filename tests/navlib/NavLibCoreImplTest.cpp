@@ -453,4 +453,46 @@ TEST_F(NavLibCoreImplTest, OverlayMapsLoadFromEverySubFolderOfThePoiTree) {
     EXPECT_TRUE(core.loadOverlayMaps(L"\\Prog\\sound")); // no sub-folder at all
 }
 
+// An arrival advice: the routing manager stops navigation and fires the arrival, each on a
+// thread of its own.
+class ArrivalAdvice : public IAdvice {
+public:
+    ArrivalAdvice() {
+        AdviceSentence::Fields f;
+        f.tokenText = L"[DestinationReached]@";
+        sentence_ = AdviceSentencePtr(new AdviceSentence(f));
+    }
+    bool getFlag() const override { return true; }
+    AdviceSentencePtr buildOutput() const override { return sentence_; }
+    void nextIndex() override {}
+    AdvicePtr clone() const override { return AdvicePtr(new ArrivalAdvice(*this)); }
+
+private:
+    AdviceSentencePtr sentence_;
+};
+
+TEST_F(NavLibCoreImplTest, TheRoutingManagerIsMadeOnceAndGoesWithTheFacadeAfterItsThreads) {
+    {
+        NavLibCoreImpl core(1024, kProgram, L"", L"");
+        vexo::IntfPtr<RoutingImpl> none;
+        EXPECT_FALSE(core.getRouting(none, true).get()); // not open: no server
+        ASSERT_TRUE(core.Open());
+        vexo::IntfPtr<RoutingImpl> routing;
+        EXPECT_FALSE(core.getRouting(routing, false).get());
+        ASSERT_TRUE(core.getRouting(routing, true).get());
+        vexo::IntfPtr<RoutingImpl> again;
+        EXPECT_EQ(core.getRouting(again, true).get(), routing.get());
+        EXPECT_FALSE(routing.get()->isSpeakerMute()); // the facade's player
+    }
+    // Destroyed while the stop and arrival threads run: they are joined first.
+    for (int round = 0; round < 5; ++round) {
+        NavLibCoreImpl core(1024, kProgram, L"", L"");
+        ASSERT_TRUE(core.Open());
+        vexo::IntfPtr<RoutingImpl> routing;
+        ASSERT_TRUE(core.getRouting(routing, true).get());
+        routing.get()->OnNewAdvice(AdvicePtr(new ArrivalAdvice()));
+        routing.get()->stopNavigation();
+    }
+}
+
 } // namespace

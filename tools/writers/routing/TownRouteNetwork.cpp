@@ -67,7 +67,9 @@ TownRouteNetwork BuildTownRouteNetwork(const FixtureTown& town) {
         }
         const std::vector<GeoPointF> points = PointsOf(o);
         const std::uint32_t oneWay = (o.attributes >> 9) & 3;
-        const std::uint8_t direction = oneWay == 1 ? 1 : oneWay == 3 ? 3 : 2;
+        // Attribute bit 11 closes the road to cars: its links carry direction 0.
+        const bool closed = (o.attributes & 0x800u) != 0;
+        const std::uint8_t direction = closed ? 0 : oneWay == 1 ? 1 : oneWay == 3 ? 3 : 2;
         const std::uint8_t roadClass = static_cast<std::uint8_t>(std::min(o.type % 100, 31));
         std::size_t start = 0;
         for (std::size_t k = 1; k < points.size(); ++k) {

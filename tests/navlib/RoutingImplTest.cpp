@@ -1,0 +1,563 @@
+#include "navlib/RoutingImpl.h"
+
+#include "onboardserver/CreateIOnboardServer.h"
+#include "onboardserver/OnboardServerImpl.h"
+#include "platform/sound/Sound.h"
+#include "tests/support/mapdata/FixtureMapTown.h"
+#include "tests/support/navlib/ReceiverGpsManager.h"
+#include "tests/support/navlib/TestRouteManager.h"
+#include "tests/support/navlib/VoicePackWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/routing/TownRouteNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr wchar_t kGpsIni[] = L"\\GPS\\DUZED.ini";
+constexpr wchar_t kTownMap[] = L"\\Maps\\Bramwick\\Bramwick.lvl";
+constexpr wchar_t kProgram[] = L"\\Prog\\";
+
+// Places of the fixture town: the west end of Main Street, where Mill Lane leaves it, the
+// north end of Mill Lane, the end of Main Street; and a lane closed to cars off its end.
+const GeoPointF kMainWest{13.402f, 52.50f};
+const GeoPointF kMillLane{13.41f, 52.50f};
+const GeoPointF kMillNorth{13.41f, 52.508f};
+const GeoPointF kMainEast{13.418f, 52.504f};
+const GeoPointF kBusLane{13.42f, 52.512f};
+const GeoPointF kOffTheMap{14.9f, 53.9f};
+constexpr char kClosedLane[] =
+    "road \"Bus Lane\" type 1004 attr 0x800 : 13.4200 52.5050, 13.4200 52.5150\n"
+    "road \"Old Track\" type 1004 adas 998 3 1 2 : 13.3800 52.4950, 13.3900 52.4950\n"
+    "road \"Farm Track\" type 1004 adas 0 3 1 2 : 13.3800 52.4960, 13.3900 52.4960\n";
+
+FixtureTown Town() {
+    FixtureTown town;
+    std::string error;
+    EXPECT_TRUE(ParseFixtureTown(std::string(kFixtureTownDescription) + kClosedLane, town, error))
+        << error;
+    return town;
+}
+
+// Counts the events of a routing manager and keeps what they carried; bounded waits.
+class RoutingRecorder {
+public:
+    explicit RoutingRecorder(RoutingImpl& r) : r_(r) {
+        r_.settingsChanged.connect(this, &RoutingRecorder::OnSettings);
+        r_.routeCalculated.connect(this, &RoutingRecorder::OnRouteCalculated);
+        r_.navigationStateChanged.connect(this, &RoutingRecorder::OnState);
+        r_.adviceSentence.connect(this, &RoutingRecorder::OnSentence);
+        r_.targetReached.connect(this, &RoutingRecorder::OnTarget);
+        r_.destinationReached.connect(this, &RoutingRecorder::OnDestination);
+        r_.speedLimitChanged.connect(this, &RoutingRecorder::OnSpeedLimit);
+    }
+    ~RoutingRecorder() {
+        r_.settingsChanged.disconnect(this);
+        r_.routeCalculated.disconnect(this);
+        r_.navigationStateChanged.disconnect(this);
+        r_.adviceSentence.disconnect(this);
+        r_.targetReached.disconnect(this);
+        r_.destinationReached.disconnect(this);
+        r_.speedLimitChanged.disconnect(this);
+    }
+    RoutingRecorder(const RoutingRecorder&) = delete;
+    RoutingRecorder& operator=(const RoutingRecorder&) = delete;
+
+    void OnSettings() { note("settings"); }
+    void OnRouteCalculated() { note("routeCalculated"); }
+    void OnState(bool on) { note(on ? "navigating" : "stopped"); }
+    void OnTarget() { note("targetReached"); }
+    void OnDestination() { note("destinationReached"); }
+    void OnSentence(AdviceSentencePtr s) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sentences_.push_back(s->getTokenText());
+        order_.push_back("sentence");
+        changed_.notify_all();
+    }
+    void OnSpeedLimit(const AdviceDistanceInfo* info) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        limits_.push_back(*info);
+    }
+
+    std::size_t count(const std::string& what) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<std::size_t>(std::count(order_.begin(), order_.end(), what));
+    }
+    bool waitFor(const std::string& what, std::size_t n) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, 60s, [&] {
+            return static_cast<std::size_t>(std::count(order_.begin(), order_.end(), what)) >= n;
+        });
+    }
+    std::vector<std::string> order() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return order_;
+    }
+    std::vector<std::wstring> sentences() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sentences_;
+    }
+    std::vector<AdviceDistanceInfo> limits() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return limits_;
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+private:
+    void note(const char* what) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        order_.push_back(what);
+        changed_.notify_all();
+    }
+    RoutingImpl& r_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> order_;
+    std::vector<std::wstring> sentences_;
+    std::vector<AdviceDistanceInfo> limits_;
+    vexo::ConnectionList connections_;
+};
+
+// Records what the routing manager reports to a progress dialog.
+class RecordingCallback : public IProgressCallback {
+public:
+    bool QueryCancel() override { return false; }
+    void SetCount(std::int32_t n) override {
+        IProgressCallback::SetCount(n);
+        calls.push_back("count " + std::to_string(n));
+    }
+    void SetIndex(std::int32_t i) override {
+        IProgressCallback::SetIndex(i);
+        calls.push_back("index " + std::to_string(i));
+    }
+    void SetTotalProgress(std::int32_t p) override { totals.push_back(p); }
+    void SetPartProgress(std::int32_t) override {}
+    void SetTexts(const wchar_t* from, const wchar_t* to) override {
+        texts.push_back(std::wstring(from) + L">" + (to != nullptr ? to : L"(none)"));
+    }
+    std::vector<std::string> calls;
+    std::vector<std::wstring> texts;
+    std::vector<std::int32_t> totals;
+};
+
+// One advice of one sentence, as the server hands it over.
+class OneSentenceAdvice : public IAdvice {
+public:
+    explicit OneSentenceAdvice(std::wstring tokens) {
+        AdviceSentence::Fields f;
+        f.tokenText = std::move(tokens);
+        sentence_ = AdviceSentencePtr(new AdviceSentence(f));
+    }
+    bool getFlag() const override { return !done_; }
+    AdviceSentencePtr buildOutput() const override { return sentence_; }
+    void nextIndex() override { done_ = true; }
+    AdvicePtr clone() const override { return AdvicePtr(new OneSentenceAdvice(*this)); }
+
+private:
+    AdviceSentencePtr sentence_;
+    bool done_ = false;
+};
+
+TestRouteManager* NewRoute(RouteManagerPtr& holder) {
+    auto* route = new TestRouteManager;
+    holder = RouteManagerPtr(route);
+    return route;
+}
+
+class RoutingImplTest : public ::testing::Test {
+protected:
+    RoutingImplTest() : town(Town()), map(town) {
+        map.WriteFolder(root, L"\\Maps\\Bramwick");
+        WriteTownRouteData(town, root, L"\\Maps\\Bramwick");
+        root.MakeHostFolder(L"\\Prog");
+        IniTextWriter gps;
+        gps.Set(L"Operation", L"OperationTimeOut", 1)
+            .Set(L"Operation", L"PredictionActive", 0)
+            .Set(L"Parser", L"AutoDetectEnabled", 0)
+            .Set(L"NMEA", L"Input1",
+                 L"GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,altitude,,,,,")
+            .Set(L"NMEA", L"Input2", L"GPVTG,course,,,,,,speed,");
+        gps.WriteTo(root, kGpsIni);
+        IniTextWriter config;
+        config.Set(L"Map", L"Path", kTownMap).Set(L"GPS", L"Settings", kGpsIni);
+        config.WriteTo(root, OnboardServerImpl::kConfigurationFile);
+        platform::TakeSoundEvents();
+    }
+    ~RoutingImplTest() override { platform::TakeSoundEvents(); }
+
+    OnboardServerPtr Create() {
+        BlockCachePtr cache;
+        CreateBlockCache(cache, 1024);
+        CreateDatasets(datasets, cache);
+        OnboardServerPtr server = CreateIOnboardServer(
+            vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(datasets), datasets);
+        EXPECT_TRUE(server && server->OpenMap(kTownMap));
+        return server;
+    }
+
+    SoundPlayerPtr Voice() {
+        VoicePackWriter pack;
+        for (const std::wstring& prompt : VoicePackWriter::AllPrompts()) {
+            EXPECT_TRUE(pack.AddSpoken(prompt, VoicePackWriter::Kind::Wave));
+        }
+        pack.WriteTo(root, L"\\Prog\\sound\\english_waves.sfs");
+        SoundPlayerPtr player(new SoundPlayer());
+        EXPECT_TRUE(player->open(0, L"\\Prog\\sound", L"english"));
+        return player;
+    }
+
+    TempDeviceRoot root;
+    FixtureTown town;
+    FixtureMapWriter map;
+    MapDatasetPtr datasets;
+};
+
+TEST_F(RoutingImplTest, SettingsFireTheirEventOnlyForARealChange) {
+    RoutingImpl routing(kProgram);
+    RoutingRecorder events(routing);
+    RoutingFactors same;
+    routing.getRoutingParameters(same);
+    RoutingFactors other = same;
+    other.factors[4] = 2.5f;
+    struct Row {
+        const char* what;
+        std::function<void()> call;
+        std::size_t events;
+        std::int32_t mode;
+    };
+    const std::vector<Row> rows{
+        {"mode 3", [&] { routing.setRoutingMode(3); }, 1, 3},
+        {"mode 3 again", [&] { routing.setRoutingMode(3); }, 0, 3},
+        {"mode 4", [&] { routing.setRoutingMode(4); }, 0, 3},
+        {"mode 1", [&] { routing.setRoutingMode(1); }, 1, 1},
+        {"identical factors", [&] { routing.setRoutingParameters(same); }, 0, 1},
+        {"one factor changed", [&] { routing.setRoutingParameters(other); }, 1, 1},
+        {"parameter 19", [&] { routing.setRoutingParameter(19, 7.0f); }, 0, 1},
+        {"parameter -1", [&] { routing.setRoutingParameter(-1, 7.0f); }, 0, 1},
+        {"parameter 3 same", [&] { routing.setRoutingParameter(3, 1.0f); }, 0, 1},
+        {"parameter 3 new", [&] { routing.setRoutingParameter(3, 1.5f); }, 1, 1},
+    };
+    EXPECT_FALSE(routing.getParametersChanged());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::size_t before = events.count("settings");
+        row.call();
+        EXPECT_EQ(events.count("settings") - before, row.events);
+        EXPECT_EQ(routing.getRoutingMode(), row.mode);
+    }
+    EXPECT_TRUE(routing.getParametersChanged()); // set by identical factors too
+    EXPECT_EQ(routing.getRoutingParameter(19), 0.0f);
+    EXPECT_EQ(routing.getRoutingParameter(4), 2.5f);
+    EXPECT_EQ(routing.getRoutingParameter(3), 1.5f);
+}
+
+TEST_F(RoutingImplTest, CalculatesLegByLegAndChargesAFailureToItsTarget) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    RoutingRecorder events(routing);
+    IRouteTarget* failed = nullptr;
+
+    RouteManagerPtr onePtr;
+    TestRouteManager* one = NewRoute(onePtr);
+    one->add(kMainWest);
+    EXPECT_EQ(routing.calculateRoute(onePtr, failed, nullptr), 1);
+
+    // The third target lies on a lane closed to cars: the search outcome TargetUnusable.
+    RouteManagerPtr closedPtr;
+    TestRouteManager* closed = NewRoute(closedPtr);
+    closed->add(kMainWest, L"Main Street");
+    closed->add(kMillNorth, L"Mill Lane");
+    closed->add(kBusLane, L"Bus Lane");
+    RecordingCallback progress;
+    EXPECT_EQ(routing.calculateRoute(closedPtr, failed, &progress), 19);
+    EXPECT_EQ(failed, &closed->target(2));
+    EXPECT_EQ(closed->target(1).result.code, RouteResult::kCalculated);
+    EXPECT_GT(closed->target(1).result.length, 0);
+    EXPECT_EQ(closed->target(2).result.code, 19);
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"count 2", "index 1", "index 2"}));
+    EXPECT_EQ(progress.texts,
+              (std::vector<std::wstring>{L"Main Street>Mill Lane", L"Mill Lane>Bus Lane"}));
+    ASSERT_FALSE(progress.totals.empty());
+    EXPECT_EQ(progress.totals.front(), 0);
+    EXPECT_EQ(events.count("routeCalculated"), 0u);
+
+    // A target the network does not reach: the engine's target-unusable code.
+    RouteManagerPtr offPtr;
+    TestRouteManager* off = NewRoute(offPtr);
+    off->add(kMainWest);
+    off->add(kOffTheMap);
+    failed = nullptr;
+    EXPECT_EQ(routing.calculateRoute(offPtr, failed, nullptr), RoutingEngine::kTargetUnusable);
+    EXPECT_EQ(failed, &off->target(1));
+    EXPECT_EQ(events.count("routeCalculated"), 0u);
+
+    RouteManagerPtr goodPtr;
+    TestRouteManager* good = NewRoute(goodPtr);
+    good->add(kMainWest);
+    good->add(kMillNorth);
+    good->add(kMainEast);
+    EXPECT_EQ(routing.calculateRoute(goodPtr, failed, nullptr), 8);
+    EXPECT_EQ(good->target(2).result.code, 8);
+    EXPECT_EQ(events.count("routeCalculated"), 1u);
+}
+
+TEST_F(RoutingImplTest, StartNavigationWithoutAFixAnswersOneAndFiresNothing) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    auto gps = std::make_shared<ReceiverGpsManager>(server);
+    routing.setGPSManager(gps);
+    RoutingRecorder events(routing);
+    RouteManagerPtr routePtr;
+    TestRouteManager* route = NewRoute(routePtr);
+    route->add(kMainWest).reached = true;
+    route->add(kMainEast);
+    IRouteTarget* failed = nullptr;
+    EXPECT_EQ(routing.startNavigation(routePtr, failed, nullptr, 0), 1);
+    EXPECT_FALSE(routing.isNavigating());
+    EXPECT_TRUE(events.order().empty());
+    EXPECT_EQ(failed, nullptr);
+}
+
+TEST_F(RoutingImplTest, UnmutingRestoresTheVolumeFromBeforeTheMute) {
+    RoutingImpl routing(kProgram);
+    EXPECT_TRUE(routing.isSpeakerMute()); // no player
+    SoundPlayerPtr player = Voice();
+    routing.setSoundPlayer(player);
+    ASSERT_TRUE(player->setVolume(70));
+    const std::int32_t before = player->getVolume();
+    EXPECT_FALSE(routing.isSpeakerMute());
+    routing.setSpeakerMute(true);
+    EXPECT_TRUE(routing.isSpeakerMute());
+    EXPECT_EQ(player->getVolume(), 0);
+    routing.setSpeakerMute(true); // a second mute keeps the volume from before the first
+    routing.setSpeakerMute(false);
+    EXPECT_FALSE(routing.isSpeakerMute());
+    EXPECT_EQ(player->getRequestedVolume(), 70);
+    EXPECT_EQ(player->getVolume(), before);
+    player->close();
+}
+
+// Arrival: the "@" of an advice stops navigation and fires the arrival on its own thread;
+// the manager goes while those threads may still run, and waits for them.
+TEST_F(RoutingImplTest, ArrivalsStopNavigationAndTheManagerWaitsForItsThreads) {
+    RouteManagerPtr routePtr;
+    TestRouteManager* route = NewRoute(routePtr);
+    route->add(kMainWest).reached = true;
+    route->add(kMillNorth);
+    route->add(kMainEast);
+    {
+        RoutingImpl routing(kProgram);
+        RoutingRecorder events(routing);
+        IRouteTarget* failed = nullptr;
+        routing.startNavigation(routePtr, failed, nullptr, 0); // no server: 1
+        routing.OnNewAdvice(AdvicePtr(new OneSentenceAdvice(L"@")));
+        EXPECT_TRUE(events.waitFor("stopped", 1));
+        EXPECT_EQ(events.sentences(), std::vector<std::wstring>{L"@"});
+    }
+    for (int round = 0; round < 20; ++round) {
+        RoutingImpl routing(kProgram);
+        routing.OnNewAdvice(AdvicePtr(new OneSentenceAdvice(L"[DestinationReached]@")));
+        routing.stopNavigation();
+    } // destroyed with the stop and arrival threads running: joined, never used after
+}
+
+// A drive replayed from the simulation file: the advices spoken in order, into a WAV file;
+// the arrival at an intermediate target, then at the last one; the speed limits on the way.
+TEST_F(RoutingImplTest, ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEachTarget) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    const std::string wav = root.HostPath(L"\\drive.wav");
+    ASSERT_TRUE(platform::SetSoundFile(wav));
+    SoundPlayerPtr player = Voice();
+    ASSERT_TRUE(player->setVolume(100));
+    routing.setSoundPlayer(player);
+    auto gps = std::make_shared<ReceiverGpsManager>(server, &root);
+    routing.setGPSManager(gps);
+    RoutingRecorder events(routing);
+
+    RouteManagerPtr viaPtr;
+    TestRouteManager* via = NewRoute(viaPtr);
+    via->add(kMainWest, L"start");
+    via->add(kMillNorth, L"via");
+    via->add(kMainEast, L"end");
+    IRouteTarget* failed = nullptr;
+    ASSERT_EQ(routing.calculateRoute(viaPtr, failed, nullptr), 8);
+    const std::int32_t total = via->getTotalLength();
+    ASSERT_GT(total, 0);
+
+    // Over the maximum length: false, and no file.
+    const std::string file = root.HostPath(std::wstring(kProgram) + RoutingImpl::kSimulationFile);
+    EXPECT_FALSE(routing.startSimulation(viaPtr, total - 1, nullptr, true));
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    ASSERT_TRUE(routing.startSimulation(viaPtr, total, nullptr, true));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(routing.isNavigating());
+    EXPECT_TRUE(routing.isSimulating());
+    EXPECT_TRUE(via->target(0).reached); // the start
+    ASSERT_TRUE(gps->resume());
+    ASSERT_TRUE(events.waitFor("targetReached", 1)) << ::testing::PrintToString(events.order());
+    ASSERT_TRUE(events.waitFor("stopped", 1));
+    EXPECT_TRUE(via->target(1).reached);
+    EXPECT_FALSE(via->target(2).reached);
+    EXPECT_FALSE(routing.isSimulating()); // stopped with navigation
+    const std::vector<std::wstring> toVia = events.sentences();
+
+    // The last leg alone: its arrival is the destination's.
+    RouteManagerPtr lastPtr;
+    TestRouteManager* last = NewRoute(lastPtr);
+    last->add(kMillNorth, L"via");
+    last->add(kMainEast, L"end");
+    ASSERT_EQ(routing.calculateRoute(lastPtr, failed, nullptr), 8);
+    ASSERT_TRUE(routing.startSimulation(lastPtr, 100000, nullptr, true));
+    ASSERT_TRUE(gps->resume());
+    ASSERT_TRUE(events.waitFor("destinationReached", 1))
+        << ::testing::PrintToString(events.order());
+    ASSERT_TRUE(events.waitFor("stopped", 2));
+    EXPECT_FALSE(last->target(1).reached); // every target is reset after the last arrival
+    EXPECT_EQ(last->target(1).result.code, RouteResult::kNoRoute);
+    EXPECT_EQ(last->changes, 1);
+    EXPECT_EQ(events.count("targetReached"), 1u);
+    EXPECT_EQ(events.count("destinationReached"), 1u);
+
+    // Each leg's sentences: announcements, then its arrival, spoken once.
+    const std::vector<std::wstring> spoken = events.sentences();
+    ASSERT_GT(spoken.size(), toVia.size());
+    for (const std::vector<std::wstring>& leg :
+         {toVia, std::vector<std::wstring>(spoken.begin() + toVia.size(), spoken.end())}) {
+        SCOPED_TRACE(::testing::PrintToString(leg));
+        ASSERT_GE(leg.size(), 2u);
+        EXPECT_EQ(leg.back(), L"[DestinationReached]@");
+        EXPECT_EQ(std::count_if(leg.begin(), leg.end(),
+                                [](const std::wstring& t) { return t.find(L'@') != t.npos; }),
+                  1);
+        for (std::size_t i = 0; i + 1 < leg.size(); ++i) {
+            EXPECT_TRUE(leg[i].rfind(L"[In] ", 0) == 0 || leg[i].rfind(L"[Now] ", 0) == 0);
+        }
+    }
+    EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(),
+                            [](const std::wstring& t) { return t.find(L"[TurnLeft]") != t.npos; }));
+
+    // Main Street carries a limit of 50, in a country that counts in miles.
+    const std::vector<AdviceDistanceInfo> limits = events.limits();
+    const auto onMain = std::find_if(limits.begin(), limits.end(), [](const AdviceDistanceInfo& l) {
+        return l.speedLimit == 50;
+    });
+    ASSERT_NE(onMain, limits.end());
+    EXPECT_EQ(onMain->milesCountry, 1);
+    EXPECT_EQ(onMain->excess, onMain->currentSpeed - 50);
+
+    // What is still queued plays into the file before the player closes.
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!player->isIdle() && std::chrono::steady_clock::now() < end) {
+        Sleep(5);
+    }
+    EXPECT_TRUE(player->isIdle());
+    player->close();
+    platform::SetSoundFile("");
+    std::size_t played = 0;
+    for (const platform::SoundEvent& event : platform::TakeSoundEvents()) {
+        played += event.kind == platform::SoundEvent::Played ? 1 : 0;
+    }
+    EXPECT_GE(played, spoken.size());
+    ASSERT_TRUE(std::filesystem::exists(wav));
+    EXPECT_GT(std::filesystem::file_size(wav), 44u);
+    const std::vector<std::string> calls = gps->calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "seekReplay"), calls.end());
+}
+
+// The description of a calculated route ends with the arrival, its "@" cut off; the driver's
+// block of the elements between two of its items reaches the engine and is lifted again.
+TEST_F(RoutingImplTest, TheRouteDescriptionEndsAtTheArrivalAndBlocksReachTheEngine) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    RouteManagerPtr routePtr;
+    TestRouteManager* route = NewRoute(routePtr);
+    route->add(kMainWest);
+    route->add(kMillNorth);
+    IRouteTarget* failed = nullptr;
+    ASSERT_EQ(routing.calculateRoute(routePtr, failed, nullptr), 8);
+    std::list<RouteDescriptionItem> items;
+    routing.getRouteDescription(routePtr, items);
+    ASSERT_GE(items.size(), 2u);
+    for (const RouteDescriptionItem& item : items) {
+        EXPECT_EQ(item.listText.find(L'@'), std::wstring::npos);
+    }
+    EXPECT_GT(items.back().totalValue, items.front().totalValue);
+    EXPECT_EQ(items.back().totalValue, route->target(1).result.length);
+    const std::size_t once = items.size();
+    routing.getRouteDescription(routePtr, items); // appended, not replaced
+    EXPECT_EQ(items.size(), 2 * once);
+
+    RoutingEnginePtr engine;
+    server->GetRoutingEngine(engine);
+    const std::size_t before = engine->SpeedOverrides().size();
+    // From the start of Main Street to Station Road: the east piece of Main Street between.
+    RouteManagerPtr longerPtr;
+    TestRouteManager* longer = NewRoute(longerPtr);
+    longer->add(kMainWest);
+    longer->add(GeoPointF{13.43f, 52.505f});
+    ASSERT_EQ(routing.calculateRoute(longerPtr, failed, nullptr), 8);
+    std::list<RouteDescriptionItem> along;
+    routing.getRouteDescription(longerPtr, along);
+    ASSERT_FALSE(along.empty());
+    RouteDescriptionItem start;
+    start.route = longer->target(1).result.getRouteGeometry();
+    routing.blockRouteSection(start, along.back());
+    ASSERT_FALSE(routing.blockedSections().empty());
+    EXPECT_EQ(engine->SpeedOverrides().size(), before + 1);
+    for (const Item16& item : routing.blockedSections()) {
+        EXPECT_EQ(item.Kind(), Item16::kKindWholeLink);
+        EXPECT_EQ(item.positions[0], -1);
+    }
+    routing.clearBlockedSections();
+    EXPECT_TRUE(routing.blockedSections().empty());
+    EXPECT_EQ(engine->SpeedOverrides().size(), before);
+}
+
+// The speed-limit record of each matched position: the limit of the element's map object
+// (unknown for 0 and 998), the speed in miles an hour in a country that counts in miles.
+TEST_F(RoutingImplTest, SpeedLimitsComeFromTheMatchedElementsMapObject) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    RoutingRecorder events(routing);
+    struct Row {
+        const char* road;
+        std::int16_t speed;
+        std::int32_t limit, current, excess;
+    };
+    for (const Row& row : {Row{"Main Street", 100, 50, 62, 12}, Row{"Main Street", 40, 50, 24, -26},
+                           Row{"Old Track", 100, -1, 62, -1}, Row{"Farm Track", 30, -1, 18, -1}}) {
+        SCOPED_TRACE(row.road);
+        GPSPosition position;
+        position.elementId = static_cast<std::int32_t>(map.IdOf(row.road));
+        position.roadSpeed = row.speed;
+        position.matchFlag = 1;
+        routing.OnNewPosition(&position);
+        const AdviceDistanceInfo fired = events.limits().back();
+        EXPECT_EQ(fired.speedLimit, row.limit);
+        EXPECT_EQ(fired.milesCountry, 1); // Testland, country 49
+        EXPECT_EQ(fired.currentSpeed, row.current);
+        EXPECT_EQ(fired.excess, row.excess);
+    }
+    EXPECT_EQ(events.limits().size(), 4u); // one on every position
+}
+
+} // namespace
