@@ -1,6 +1,7 @@
 #include "navlib/AdressSearchImpl.h"
 
 #include "framework/core/MTModel.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/addressindex/StreetIndexMap.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/framework/IniTextWriter.h"
@@ -263,6 +264,8 @@ TEST(PoiCategoryFileTest, TypeCodeLists) {
     EXPECT_FALSE(AdressSearchImpl::parseTypeCodes(L"", codes));
     EXPECT_FALSE(AdressSearchImpl::parseTypeCodes(L"7001,0", codes));
 }
+
+RUVATO_THREADED_SUITE(AdressSearchImplTest);
 
 TEST_F(AdressSearchImplTest, CountriesInTheMappedLanguageWithoutId0) {
     for (std::int32_t language : {21, 26, 2}) {

@@ -8,6 +8,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/sound/Sound.h"
 #include "positioning/ReceiverDevice.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/FixtureOverlays.h"
 #include "tests/support/navlib/VoicePackWriter.h"
@@ -156,6 +157,8 @@ protected:
     FixtureTown town;
     FixtureMapWriter map;
 };
+
+RUVATO_THREADED_SUITE(NavLibCoreImplTest);
 
 TEST_F(NavLibCoreImplTest, AFacadeWithoutBudgetNeverOpens) {
     NavLibCoreImpl core(0, kProgram, L"", L"");

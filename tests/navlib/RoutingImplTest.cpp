@@ -3,6 +3,7 @@
 #include "onboardserver/CreateIOnboardServer.h"
 #include "onboardserver/OnboardServerImpl.h"
 #include "platform/sound/Sound.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/navlib/ReceiverGpsManager.h"
 #include "tests/support/navlib/TestRouteManager.h"
@@ -223,6 +224,8 @@ protected:
     FixtureMapWriter map;
     MapDatasetPtr datasets;
 };
+
+RUVATO_THREADED_SUITE(RoutingImplTest);
 
 TEST_F(RoutingImplTest, SettingsFireTheirEventOnlyForARealChange) {
     RoutingImpl routing(kProgram);

@@ -3,6 +3,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/sound/Sound.h"
 #include "platform/user/MessageBox.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/VoicePackWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
@@ -117,6 +118,8 @@ TEST(SoundPlayerGrammarTest, SentencesBecomePromptNames) {
         EXPECT_EQ(beep, c.beep) << c.sentence;
     }
 }
+
+RUVATO_THREADED_SUITE(SoundPlayerTest);
 
 TEST_F(SoundPlayerTest, ClosedPlayerRefusesEverythingAndOpenNeedsAPack) {
     EXPECT_STREQ(player.getStatusText(), "OK");

@@ -237,6 +237,8 @@ protected:
     OnboardServerTrafficDetourTest() : OnboardServerTrafficTest(kLoopTown.c_str()) {}
 };
 
+RUVATO_THREADED_SUITE(OnboardServerTrafficDetourTest);
+
 TEST_F(OnboardServerTrafficDetourTest, AClosedRoadOnTheRouteIsAvoidedUntilTheMessageGoes) {
     const std::vector<std::uint32_t> before = Route();
     const std::vector<std::uint32_t> bridge = LinksOf("Bridge Street");

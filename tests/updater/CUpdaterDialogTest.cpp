@@ -6,6 +6,7 @@
 #include "platform/resources/DialogTemplates.h"
 #include "platform/resources/Resources.h"
 #include "platform/user/MessageBox.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/RegistryFileWriter.h"
 #include "tests/support/platform/SourceTree.h"
 #include "tests/support/platform/TempDeviceRoot.h"
@@ -124,6 +125,8 @@ protected:
     fs::path device_;
     std::vector<Box> boxes_;
 };
+
+RUVATO_THREADED_SUITE(CUpdaterDialogTest);
 
 TEST_F(CUpdaterDialogTest, CopiesTheProgramInChunksWithItsProgress) {
     struct Case {

@@ -1,6 +1,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <SDL.h>
@@ -62,6 +63,8 @@ protected:
     }
     TempDeviceRoot root;
 };
+
+RUVATO_THREADED_SUITE(SoundTest);
 
 TEST_F(SoundTest, TheAmplifierDeviceLogsItsControlCodesBetweenTheSoundsPlayed) {
     HANDLE device =

@@ -3,6 +3,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,8 @@ protected:
     std::wstring title_;
     HWND window_ = nullptr;
 };
+
+RUVATO_THREADED_SUITE(RemoteWindowsTest);
 
 TEST_F(RemoteWindowsTest, AnotherProcessFindsTheWindowAndHandsTextOver) {
     const std::wstring title = title_;
