@@ -149,4 +149,6 @@ private:
     std::uint32_t budgetKB_;
     bool receiverInstalled_ = false;
     vexo::ConnectionList connections_;
+    vexo::RefCntPtr<GPSManagerImpl, vexo::MTModel> gpsManager_;
+    vexo::RefCntPtr<TMCManagerImpl, vexo::MTModel> tmcManager_;
 };
