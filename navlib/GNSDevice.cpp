@@ -253,8 +253,8 @@ bool GNSDevice::probe(std::int32_t port, std::int32_t baud, const wchar_t* portP
                                  PM_NOREMOVE) != FALSE;
             const DWORD waited = GetTickCount() - started;
             if (found || waited >= kProbeWaitMs ||
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, kProbeWaitMs - waited,
-                                          QS_ALLINPUT) == WAIT_TIMEOUT)
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, kProbeWaitMs - waited, QS_ALLINPUT) ==
+                    WAIT_TIMEOUT)
                 break;
         }
         if (!found) {

@@ -64,8 +64,9 @@ private:
 } // namespace
 
 GPSManagerImpl::GPSManagerImpl(const std::wstring& iniPath)
-    : serialKeywords_{L"serial", L"Serial"},
-      bluetoothKeywords_{L"BT", L"Bt", L"Bluetooth", L"BlueTooth", L"BLUETOOTH", L"bluetooth"},
+    : serialKeywords_{L"serial", L"Serial"}, bluetoothKeywords_{L"BT",        L"Bt",
+                                                                L"Bluetooth", L"BlueTooth",
+                                                                L"BLUETOOTH", L"bluetooth"},
       excludedKeywords_{L"Ir", L"USB", L"usb", L"BTIB", L"BtIB", L"Data", L"Cmd"},
       gpsKeywords_{L"GPS", L"Gps", L"NAVI", L"Navi"} {
     settings_.receiverType = kBuiltInReceiver;
@@ -356,7 +357,9 @@ std::int32_t GPSManagerImpl::setReplaySpeed(float rate) {
     return receiver_ ? receiver_->setReplayRate(rate) : GpsReceiver::kNoSourceForMode;
 }
 
-float GPSManagerImpl::getReplaySpeed() { return receiver_ ? receiver_->getReplayRate() : 0.0f; }
+float GPSManagerImpl::getReplaySpeed() {
+    return receiver_ ? receiver_->getReplayRate() : 0.0f;
+}
 
 bool GPSManagerImpl::hasValidFix() {
     Held held(statusLock_);

@@ -240,7 +240,8 @@ vexo::IntfPtr<TMCManagerImpl>& NavLibCoreImpl::getTMCManager(vexo::IntfPtr<TMCMa
             // (setNavigationQuery) and its navigation state event (OnNavigationState).
         }
     }
-    out = tmcManager_ ? vexo::IntfPtr<TMCManagerImpl>(tmcManager_) : vexo::IntfPtr<TMCManagerImpl>();
+    out =
+        tmcManager_ ? vexo::IntfPtr<TMCManagerImpl>(tmcManager_) : vexo::IntfPtr<TMCManagerImpl>();
     return out;
 }
 
@@ -266,7 +267,8 @@ vexo::IntfPtr<GPSManagerImpl>& NavLibCoreImpl::getGPSManager(vexo::IntfPtr<GPSMa
             gpsManager_->setTMCManager(tmcManager_);
         }
     }
-    out = gpsManager_ ? vexo::IntfPtr<GPSManagerImpl>(gpsManager_) : vexo::IntfPtr<GPSManagerImpl>();
+    out =
+        gpsManager_ ? vexo::IntfPtr<GPSManagerImpl>(gpsManager_) : vexo::IntfPtr<GPSManagerImpl>();
     return out;
 }
 

@@ -45,7 +45,9 @@ TMCManagerImpl::TMCManagerImpl(const std::wstring& settingsFile) : settingsFile_
     }
 }
 
-TMCManagerImpl::~TMCManagerImpl() { detach(); }
+TMCManagerImpl::~TMCManagerImpl() {
+    detach();
+}
 
 void TMCManagerImpl::setServer(const OnboardServerPtr& server) {
     server_ = server;
@@ -57,10 +59,9 @@ void TMCManagerImpl::setServer(const OnboardServerPtr& server) {
     if (!source_ || !store_ || !receiver_)
         return;
     GNSDevice::Pointer device = receiver_;
-    source_->SetReceiverFactory(
-        [device]() -> std::unique_ptr<IRdsReceiver> {
-            return std::make_unique<DeviceRdsReceiver>(device);
-        });
+    source_->SetReceiverFactory([device]() -> std::unique_ptr<IRdsReceiver> {
+        return std::make_unique<DeviceRdsReceiver>(device);
+    });
     source_->StatusEvent().connect(this, &TMCManagerImpl::OnSourceStatus);
     source_->HealthEvent().connect(this, &TMCManagerImpl::OnSourceHealth);
     store_->MessageAdded().connect(this, &TMCManagerImpl::OnMessageAdded);
@@ -110,7 +111,9 @@ void TMCManagerImpl::detach() {
     server_.release();
 }
 
-const std::vector<TMCMessage>* TMCManagerImpl::getMessageList() { return table_.getMessages(); }
+const std::vector<TMCMessage>* TMCManagerImpl::getMessageList() {
+    return table_.getMessages();
+}
 
 bool TMCManagerImpl::setTMCMode(std::uint32_t mode) {
     mode_ = mode;
@@ -258,7 +261,9 @@ void TMCManagerImpl::setRDSLogMask(DWORD mask) {
         source_->setLogMask(mask);
 }
 
-bool TMCManagerImpl::testRDSLogMask(DWORD bits) { return source_ && source_->testLogMask(bits); }
+bool TMCManagerImpl::testRDSLogMask(DWORD bits) {
+    return source_ && source_->testLogMask(bits);
+}
 
 void TMCManagerImpl::suspendRouteCheck() {
     table_.resetMarkedMessages();

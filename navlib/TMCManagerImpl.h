@@ -84,7 +84,9 @@ public:
     void setSoundPlayer(const SoundPlayerPtr& player) { soundPlayer_ = player; }
     // Whether guidance is running (the routing manager's answer) and the advice flag (the
     // facade's), asked when collisions are collected and announced.
-    void setNavigationQuery(std::function<bool()> navigating) { navigating_ = std::move(navigating); }
+    void setNavigationQuery(std::function<bool()> navigating) {
+        navigating_ = std::move(navigating);
+    }
     void setAdviceFlagQuery(std::function<bool()> flag) { adviceFlag_ = std::move(flag); }
     void closeReceiver();
     void suspendRouteCheck();

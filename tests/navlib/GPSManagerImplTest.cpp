@@ -155,7 +155,6 @@ TEST_F(GPSManagerImplTest, TheSlopeIsMeasuredOverFiftyToFiveHundredMetres) {
     // No data from the receiver leaves the slope and its reference alone.
     EXPECT_EQ(at(1300.0, 500.0f, -2.0f), -5);
     EXPECT_EQ(at(1300.0, 154.95f), 5); // measured from 1100 m
-
 }
 
 TEST_F(GPSManagerImplTest, SerialPortCandidatesComeFromTheActiveDriversAndTheKeywords) {
@@ -172,12 +171,12 @@ TEST_F(GPSManagerImplTest, SerialPortCandidatesComeFromTheActiveDriversAndTheKey
         const wchar_t* friendly;
     };
     const Port ports[] = {
-        {L"10", L"COM2:", L"UsbGps", L"USB GPS mouse"},        // GPS wins over USB
-        {L"11", L"COM3:", L"UsbSerial", L"Serial USB cable"},  // excluded
-        {L"12", L"COM4:", L"BtSerial", L"Bluetooth serial"},   // Bluetooth
-        {L"13", L"COM5:", L"Serial0", L"Serial port"},         // plain serial
-        {L"14", L"COM6:", L"Card", L"Holux card"},             // a name of OptCFNames
-        {L"15", L"COM7:", L"Modem", L"Modem"},                 // no keyword
+        {L"10", L"COM2:", L"UsbGps", L"USB GPS mouse"},       // GPS wins over USB
+        {L"11", L"COM3:", L"UsbSerial", L"Serial USB cable"}, // excluded
+        {L"12", L"COM4:", L"BtSerial", L"Bluetooth serial"},  // Bluetooth
+        {L"13", L"COM5:", L"Serial0", L"Serial port"},        // plain serial
+        {L"14", L"COM6:", L"Card", L"Holux card"},            // a name of OptCFNames
+        {L"15", L"COM7:", L"Modem", L"Modem"},                // no keyword
     };
     for (const Port& port : ports) {
         writer.Key(active + port.entry)

@@ -253,8 +253,8 @@ TEST_F(TMCManagerImplTest, RouteNoticesComeSixtySecondsAfterTheLastCollision) {
     server->routeCollisionEvent.emit(second);
     Advance(60001, manager);
     ASSERT_TRUE(recorder.WaitForBatches(2));
-    EXPECT_EQ(recorder.fired[1], (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
-                                     {second, 0u}}));
+    EXPECT_EQ(recorder.fired[1],
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{second, 0u}}));
     manager.detach();
 }
 
