@@ -3,6 +3,9 @@
 // settings written at detach, simulateRDS, and the route timer on virtual time.
 #include "navlib/TMCManagerImpl.h"
 
+#include "navlib/GPSManagerImpl.h"
+#include "platform/modules/GpsTmcLibrary.h"
+
 #include "framework/config/CProfileManager.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
@@ -274,6 +277,32 @@ TEST_F(TMCManagerImplTest, InModeZeroCollisionsStillGiveNoticesButRemovalsQueueN
     ASSERT_EQ(recorder.fired[0].size(), 1u);
     EXPECT_EQ(recorder.fired[0][0], std::make_pair(first, 0u));
     manager.detach();
+}
+
+// The GPS manager's receiver kind 2 opens the built-in receiver for TMC on the second port:
+// port 2 when none is set and GPS uses port 1, else port 1.
+TEST_F(TMCManagerImplTest, KindTwoOpensTheBuiltInTmcReceiverOnTheSecondPort) {
+    root.WriteHostFile(GpsTmc::kRdsLogPath, "");
+    TMCManagerPtr tmc(new TMCManagerImpl(kIni));
+    tmc->setServer(serverPtr);
+    GPSManagerImpl gps(kIni);
+    gps.setTMCManager(tmc);
+    struct Case {
+        std::int32_t port, second;
+        DWORD opened;
+    };
+    for (const Case& c : {Case{1, 0, 2}, Case{3, 0, 1}, Case{1, 5, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.port << " " << c.second);
+        GpsPortSettings settings;
+        settings.receiverType = GPSManagerImpl::kSerialWithBuiltInTmc;
+        settings.portNumber = c.port;
+        settings.extTmcPort = c.second;
+        gps.applyPortSettings(settings);
+        EXPECT_EQ(platform::GpsTmcLastPortValue(), c.opened);
+        EXPECT_FALSE(tmc->isRDSSimulation());
+    }
+    tmc->closeReceiver();
+    tmc->detach();
 }
 
 } // namespace
