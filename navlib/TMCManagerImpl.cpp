@@ -47,6 +47,27 @@ TMCManagerImpl::TMCManagerImpl(const std::wstring& settingsFile) : settingsFile_
 
 TMCManagerImpl::~TMCManagerImpl() {
     detach();
+    JoinRearm();
+}
+
+void TMCManagerImpl::JoinRearm() {
+    if (rearmThread_ != nullptr) {
+        WaitForSingleObject(rearmThread_, INFINITE);
+        CloseHandle(rearmThread_);
+        rearmThread_ = nullptr;
+    }
+}
+
+std::int32_t TMCManagerImpl::routeTimerId() {
+    Held held(routeLock_);
+    return routeTimerId_;
+}
+
+DWORD TMCManagerImpl::RearmMain(LPVOID self) {
+    auto* manager = static_cast<TMCManagerImpl*>(self);
+    Held held(manager->routeLock_);
+    manager->ArmRouteTimerLocked();
+    return 0;
 }
 
 void TMCManagerImpl::setServer(const OnboardServerPtr& server) {
@@ -354,6 +375,10 @@ void TMCManagerImpl::OnFrequency(DWORD frequency) {
 }
 
 void TMCManagerImpl::ArmRouteTimerLocked() {
+    if (timerThread_.load() == GetCurrentThreadId()) {
+        rearmPending_ = true; // a collision reported from within the route notices' handlers
+        return;
+    }
     if (routeTimerId_ == -1 ||
         !timerQueue_.reschedule(static_cast<DWORD>(routeTimerId_), kRouteQuietMs))
         routeTimerId_ = static_cast<std::int32_t>(
@@ -392,6 +417,7 @@ void TMCManagerImpl::Announce(const wchar_t* token) {
 }
 
 void TMCManagerImpl::OnRouteTimer(BYTE) {
+    timerThread_ = GetCurrentThreadId();
     std::list<TMCRouteNotice> notices;
     bool announce = false;
     {
@@ -412,4 +438,11 @@ void TMCManagerImpl::OnRouteTimer(BYTE) {
         Announce(L"[TMCOnRoute]");
     if (!notices.empty())
         routeMessagesEvent.emit(&notices);
+    Held held(routeLock_);
+    timerThread_ = 0;
+    if (rearmPending_) {
+        rearmPending_ = false;
+        JoinRearm();
+        rearmThread_ = CreateThread(nullptr, 0, &TMCManagerImpl::RearmMain, this, 0, nullptr);
+    }
 }

@@ -102,7 +102,7 @@ public:
 
     // For tests on virtual time: the route timer's queue (its callbacks run the route timer).
     vexo::TimerQueue<TMCManagerImpl>& timerQueue() { return timerQueue_; }
-    std::int32_t routeTimerId() const { return routeTimerId_; }
+    std::int32_t routeTimerId();
 
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
@@ -120,6 +120,10 @@ private:
     void OnRouteTimer(BYTE);
     // Under the route lock: arms the route timer or restarts it at the quiet period.
     void ArmRouteTimerLocked();
+    // Arms the timer from a thread of its own once the running timer callback returned (the
+    // queue cannot be armed from its own callback).
+    static DWORD RearmMain(LPVOID self);
+    void JoinRearm();
     void Announce(const wchar_t* token);
     bool IsNavigating() const { return navigating_ && navigating_(); }
     void FireStation(std::uint8_t tuned);
@@ -142,6 +146,9 @@ private:
     std::atomic<std::uint32_t> mode_{0};
     vexo::TimerQueue<TMCManagerImpl> timerQueue_;
     std::int32_t routeTimerId_ = -1;
+    std::atomic<DWORD> timerThread_{0}; // the thread running the route timer, while it runs
+    bool rearmPending_ = false;
+    HANDLE rearmThread_ = nullptr;
     CountedCriticalSection routeLock_;
     std::vector<TMCMessage> pendingNotices_;
     std::set<std::uint32_t> routeIds_;

@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <list>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,6 +98,10 @@ public:
             batch.emplace_back(notice.message.m_id, notice.noticeFlag);
         if (callBack)
             manager_.acceptMessage(batch.front().first); // reaches the store's side again
+        if (reportAgain != nullptr) {
+            Onboard::IOnboardServer* server = std::exchange(reportAgain, nullptr);
+            server->routeCollisionEvent.emit(batch.front().first); // on the timer's thread
+        }
         std::lock_guard<std::mutex> lock(mutex_);
         fired.push_back(batch);
         changed_.notify_all();
@@ -111,6 +118,7 @@ public:
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
     bool callBack = false;
+    Onboard::IOnboardServer* reportAgain = nullptr; // once: a collision from the handler
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> fired;
 
 private:
