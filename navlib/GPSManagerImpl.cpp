@@ -281,9 +281,8 @@ bool GPSManagerImpl::openPort(GpsPortSettings& out, std::int32_t kind,
         }
         out.receiverType = kind == 2 ? kSerialReceiver : kSerialWithBuiltInTmc;
         return true;
-    } else {
-        out.portNumber = candidates.front();
     }
+    // Kinds 0 and 1 without a port, and 1 with one: the built-in receiver on the port.
     GNSDevice::Pointer device;
     GNSDevice::getInstance(device);
     if (device && device->probe(out.portNumber, kBuiltInBaud, prefix)) {
