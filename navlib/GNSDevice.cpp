@@ -35,6 +35,7 @@ constexpr DWORD kSilenceMilliseconds = 8000;
 constexpr DWORD kTunerWaitMilliseconds = 2000;
 constexpr DWORD kRawSentenceChars = 255;
 constexpr int kProbePeeks = 10;
+constexpr DWORD kProbeWaitMs = 100;
 constexpr const wchar_t* kOemDevice = L"TOSHIBA e800";
 
 std::mutex instanceMutex;
@@ -243,9 +244,20 @@ bool GNSDevice::probe(std::int32_t port, std::int32_t baud, const wchar_t* portP
     if (!open(port, baud, false, 0, false, portPrefix))
         return false;
     for (int peek = 0; peek < kProbePeeks; ++peek) {
+        // Each peek gives the receiver up to kProbeWaitMs to report.
         MSG message{};
-        if (!PeekMessageW(&message, window, GpsTmc::kReceiverLost, GpsTmc::kReceiverReady,
-                          PM_NOREMOVE)) {
+        const DWORD started = GetTickCount();
+        bool found = false;
+        for (;;) {
+            found = PeekMessageW(&message, window, GpsTmc::kReceiverLost, GpsTmc::kReceiverReady,
+                                 PM_NOREMOVE) != FALSE;
+            const DWORD waited = GetTickCount() - started;
+            if (found || waited >= kProbeWaitMs ||
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, kProbeWaitMs - waited, QS_ALLINPUT) ==
+                    WAIT_TIMEOUT)
+                break;
+        }
+        if (!found) {
             OutputDebugStringW(L"GNSDevice -> ::PeekMessage() FAILED\n");
             continue;
         }

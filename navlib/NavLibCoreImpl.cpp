@@ -6,6 +6,8 @@
 #include "maprender/DrawStyleSetFactory.h"
 #include "navlib/AdressSearchImpl.h"
 #include "navlib/GNSDevice.h"
+#include "navlib/GPSManagerImpl.h"
+#include "navlib/TMCManagerImpl.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "platform/files/Files.h"
 #include "platform/sound/Sound.h"
@@ -120,6 +122,11 @@ NavLibCoreImpl::~NavLibCoreImpl() {
     if (receiverInstalled_) {
         ReceiverDevice::SetProvider({});
     }
+    if (tmcManager_) {
+        tmcManager_->detach();
+    }
+    gpsManager_ = GPSManagerPtr();
+    tmcManager_ = TMCManagerPtr();
     TraceHook(L"Destructor NavLibCoreImpl\n");
     // The members go in reverse order: the player and the map side before the server.
     overlayCatalogues_.clear();
@@ -226,8 +233,19 @@ vexo::IntfPtr<LogFacilityImpl>& NavLibCoreImpl::getLogFacility(vexo::IntfPtr<Log
 }
 
 vexo::IntfPtr<TMCManagerImpl>& NavLibCoreImpl::getTMCManager(vexo::IntfPtr<TMCManagerImpl>& out,
-                                                             bool) {
-    out.reset();
+                                                             bool create) {
+    if (!tmcManager_ && create) {
+        tmcManager_ = TMCManagerPtr(new (std::nothrow) TMCManagerImpl(iniPath_));
+        if (tmcManager_) {
+            tmcManager_->setServer(server_);
+            tmcManager_->setSoundPlayer(soundPlayer_);
+            tmcManager_->setAdviceFlagQuery([this] { return adviceFlag_ != 0; });
+            // The routing manager, once made, gives the manager its navigation state
+            // (setNavigationQuery) and its navigation state event (OnNavigationState).
+        }
+    }
+    out =
+        tmcManager_ ? vexo::IntfPtr<TMCManagerImpl>(tmcManager_) : vexo::IntfPtr<TMCManagerImpl>();
     return out;
 }
 
@@ -254,8 +272,17 @@ vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapCo
 }
 
 vexo::IntfPtr<GPSManagerImpl>& NavLibCoreImpl::getGPSManager(vexo::IntfPtr<GPSManagerImpl>& out,
-                                                             bool) {
-    out.reset();
+                                                             bool create) {
+    if (!gpsManager_ && create) {
+        gpsManager_ = GPSManagerPtr(new (std::nothrow) GPSManagerImpl(iniPath_));
+        if (gpsManager_) {
+            gpsManager_->setServer(server_, datasets_);
+            ensureTMCManager();
+            gpsManager_->setTMCManager(tmcManager_);
+        }
+    }
+    out =
+        gpsManager_ ? vexo::IntfPtr<GPSManagerImpl>(gpsManager_) : vexo::IntfPtr<GPSManagerImpl>();
     return out;
 }
 
@@ -415,6 +442,9 @@ bool NavLibCoreImpl::selectMap(const std::wstring& name) {
     // The managers re-bind to the newly current data here once they exist; the facade's own
     // handle on the retrieval engine follows at once.
     server_->GetRetrievalEngine(retrievalEngine_);
+    if (gpsManager_) {
+        gpsManager_->setServer(server_, datasets_);
+    }
     openMapName_ = activated->GetName();
     if (adressSearch_) {
         StreetIndexPtr index;

@@ -152,4 +152,6 @@ private:
     bool receiverInstalled_ = false;
     RoutingImplPtr routing_;
     vexo::ConnectionList connections_;
+    vexo::RefCntPtr<GPSManagerImpl, vexo::MTModel> gpsManager_;
+    vexo::RefCntPtr<TMCManagerImpl, vexo::MTModel> tmcManager_;
 };

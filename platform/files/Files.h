@@ -153,6 +153,16 @@ BOOL UnmapViewOfFile(LPCVOID baseAddress);
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
 // ---------------------------------------------------------------------------
+// Special folders.
+
+#define CSIDL_PERSONAL 0x0005
+
+// The device path of a special folder into path (MAX_PATH characters): CSIDL_PERSONAL is
+// "\My Documents" of the device root, made when create is set and it is missing. FALSE
+// for any other folder, a null path, or a folder that cannot be made.
+BOOL SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
+
+// ---------------------------------------------------------------------------
 // Device root and program path.
 
 namespace platform {

@@ -18,6 +18,8 @@ namespace {
 
 enum SentenceKind { kGga, kVtg, kRmc, kGsv, kSentenceKinds };
 
+constexpr DWORD kNoReadyReport = INFINITE;
+
 struct Receiver {
     std::mutex lock;
     HANDLE thread = nullptr;
@@ -25,6 +27,7 @@ struct Receiver {
     HANDLE log = INVALID_HANDLE_VALUE;
     HANDLE nmeaLog = INVALID_HANDLE_VALUE;
     DWORD epochMilliseconds = 1000;
+    DWORD readyDelay = 0;
     HWND window = nullptr;
     std::atomic<DWORD> frequency{0};
     std::atomic<DWORD> groups{0};
@@ -180,6 +183,12 @@ void ReplayNmea(Receiver& receiver) {
 
 DWORD ReplayThread(LPVOID parameter) {
     Receiver& receiver = *static_cast<Receiver*>(parameter);
+    // A receiver without a ready report tells nothing more.
+    if (receiver.readyDelay == kNoReadyReport ||
+        WaitForSingleObject(receiver.stop, receiver.readyDelay) == WAIT_OBJECT_0) {
+        receiver.finished = true;
+        return 0;
+    }
     PostMessageW(receiver.window, GpsTmc::kReceiverReady, 0, 0);
     if (receiver.log != INVALID_HANDLE_VALUE)
         ReplayRds(receiver);
@@ -233,6 +242,19 @@ DWORD EpochMilliseconds() {
     return end != nullptr && *end == 0 && value <= 60000 ? static_cast<DWORD>(value) : 1000;
 }
 
+// The delay of the ready report after GpsTmc_Init: RUVATO_GPSTMC_READY_MS milliseconds
+// (at most 60000), 0 unless set, or no report at all for "none".
+DWORD ReadyDelay() {
+    const char* setting = std::getenv(GpsTmc::kReadyVariable);
+    if (setting == nullptr || *setting == 0)
+        return 0;
+    if (std::string(setting) == "none")
+        return kNoReadyReport;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(setting, &end, 10);
+    return end != nullptr && *end == 0 && value <= 60000 ? static_cast<DWORD>(value) : 0;
+}
+
 DWORD GpsTmcInit(HWND window, DWORD port, DWORD, DWORD) {
     Receiver& receiver = TheReceiver();
     std::lock_guard<std::mutex> guard(receiver.lock);
@@ -244,6 +266,7 @@ DWORD GpsTmcInit(HWND window, DWORD port, DWORD, DWORD) {
         return 1; // no receiver
     }
     receiver.epochMilliseconds = EpochMilliseconds();
+    receiver.readyDelay = ReadyDelay();
     receiver.window = window;
     receiver.groups = 0;
     receiver.finished = false;

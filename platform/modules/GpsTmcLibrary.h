@@ -36,6 +36,9 @@ constexpr const wchar_t* kRdsLogPath = L"\\GpsTmc\\Rds.log";
 constexpr const wchar_t* kNmeaLogPath = L"\\GpsTmc\\Nmea.log";
 constexpr const char* kNmeaLogVariable = "RUVATO_GPSTMC_NMEA_LOG";
 constexpr const char* kEpochVariable = "RUVATO_GPSTMC_EPOCH_MS";
+// Milliseconds from GpsTmc_Init to the "receiver ready" report (0 unless set); "none": the
+// receiver never reports ready nor anything else.
+constexpr const char* kReadyVariable = "RUVATO_GPSTMC_READY_MS";
 
 // Window messages the library posts.
 constexpr UINT kTuningFinished = 0x9001;

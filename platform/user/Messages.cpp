@@ -281,6 +281,24 @@ BOOL WaitMessage() {
     }
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+    if (count != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    Lock lock(UserState::Instance().Mutex());
+    auto queue = UserState::Instance().CurrentQueue();
+    const std::size_t before = queue->posted.size();
+    const auto arrived = [&] {
+        return queue->posted.size() != before || !queue->sent.empty() || queue->quit;
+    };
+    if (milliseconds == INFINITE)
+        queue->wake.wait(lock, arrived);
+    else if (!queue->wake.wait_for(lock, std::chrono::milliseconds(milliseconds), arrived))
+        return WAIT_TIMEOUT;
+    return WAIT_OBJECT_0;
+}
+
 BOOL TranslateMessage(const MSG*) {
     return FALSE;
 }

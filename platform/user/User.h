@@ -217,6 +217,12 @@ BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageW(const MSG* message);
 // Waits until a message arrives in the calling thread's queue.
 BOOL WaitMessage();
+// Without handles only: waits until a message is posted or sent to the calling thread's
+// queue after the call began, at most the time given. WAIT_OBJECT_0 when one came, else
+// WAIT_TIMEOUT; WAIT_FAILED with handles.
+#define QS_ALLINPUT 0x04FFu
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
+                                DWORD milliseconds, DWORD wakeMask);
 
 // ---------------------------------------------------------------------------
 // Timers: WM_TIMER comes when the thread's queue has nothing else and the time has come

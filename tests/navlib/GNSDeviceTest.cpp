@@ -448,3 +448,21 @@ TEST_F(GNSDeviceTest, OpenPassesThePortValueAndThePrefixedPortName) {
         PumpPending();
     }
 }
+
+// A receiver that reports ready a little after the open is found; one that never reports
+// is not. Each of the probe's peeks waits for the report, so a late one is not missed.
+TEST_F(GNSDeviceTest, ProbeWaitsForTheReadyReport) {
+    root.WriteHostFile(GpsTmc::kRdsLogPath, "");
+    CreateDevice();
+    struct Case {
+        const char* readyDelay;
+        bool found;
+    };
+    for (const Case& c : {Case{"50", true}, Case{"none", false}}) {
+        SCOPED_TRACE(c.readyDelay);
+        ScopedEnvironment delay(GpsTmc::kReadyVariable, c.readyDelay);
+        EXPECT_EQ(device->probe(1, 38400, nullptr), c.found);
+        EXPECT_FALSE(device->IsOpen()); // the probe closes again
+        PumpPending();
+    }
+}

@@ -99,3 +99,15 @@ TEST(FileNamesTest, DeleteCopyAndFolders) {
 }
 
 } // namespace
+
+TEST(FileNamesTest, TheDocumentsFolderIsMadeOnRequest) {
+    TempDeviceRoot root;
+    wchar_t path[MAX_PATH] = {};
+    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, FALSE));
+    EXPECT_STREQ(path, L"\\My Documents");
+    EXPECT_FALSE(root.HostFileExists(L"\\My Documents"));
+    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, TRUE));
+    EXPECT_NE(GetFileAttributesW(L"\\My Documents") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, path, 0x1a, TRUE)); // another folder
+    EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, nullptr, CSIDL_PERSONAL, TRUE));
+}

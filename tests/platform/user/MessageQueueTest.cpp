@@ -211,3 +211,28 @@ TEST(MessageQueueTest, MessagesOfDestroyedWindowsAreDropped) {
 }
 
 } // namespace
+
+// The wait ends with a message posted from another thread after it began, and times out
+// without one; a message already waiting does not end it (only new input does).
+TEST(MessageQueueTest, MsgWaitEndsWithNewInputOrItsTimeOut) {
+    PostThreadMessageW(GetCurrentThreadId(), WM_USER + 40, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT), WAIT_TIMEOUT);
+    const DWORD self = GetCurrentThreadId();
+    // Posts until the wait has ended, so one post surely comes after the wait began.
+    std::atomic<bool> done{false};
+    std::thread poster([&] {
+        while (!done) {
+            PostThreadMessageW(self, WM_USER + 41, 0, 0);
+            Sleep(1);
+        }
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, kLong, QS_ALLINPUT), WAIT_OBJECT_0);
+    done = true;
+    poster.join();
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    HANDLE handle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &handle, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
+    CloseHandle(handle);
+}

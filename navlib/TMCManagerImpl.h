@@ -1,0 +1,163 @@
+#pragma once
+// The library's face of traffic messages. It keeps the table of current messages up to date
+// from the server's message store, reports a receiver status and the tuned station, controls
+// the tuner of the receiver device, replays recorded RDS data, remembers the last frequency
+// and PI code in the settings file, and collects the messages the server reports on the
+// route: 60 s after the last report it sets their states, announces them and fires them as
+// route notices.
+//
+// Store, data source, receiver and server events arrive on the threads that fire them; the
+// route timer runs on the timer queue's thread. The route lock guards the route ids, the
+// pending notices and the timer id; the notices are fired after it is released, so a
+// listener may call back into the manager.
+
+#include "framework/core/ConnectionList.h"
+#include "framework/core/CountedCriticalSection.h"
+#include "framework/core/EventPublisher.h"
+#include "framework/core/MTModel.h"
+#include "framework/core/RefCntPtr.h"
+#include "framework/core/TimerQueue.h"
+#include "navlib/GNSDevice.h"
+#include "navlib/SoundPlayer.h"
+#include "onboardserver/IOnboardServer.h"
+#include "traffic/RDSDataSource.h"
+#include "traffic/TMCMessage.h"
+#include "traffic/TMCMessageStore.h"
+#include "traffic/TMCMessageTable.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+struct TMCStatus {
+    std::uint32_t status = 0; // 0 no receiver, 1 receiver ready, 2 messages
+    std::uint32_t messageCount = 0;
+};
+
+struct TMCStationInfo {
+    std::uint32_t frequency = 0; // 0.1 MHz
+    std::uint32_t rdsHealth = 0;
+    const wchar_t* name = nullptr;
+    std::uint8_t tuned = 0; // a station with a name was reported
+};
+
+class TMCManagerImpl {
+public:
+    static constexpr DWORD kRouteQuietMs = 60000;
+    static constexpr std::uint32_t kDefaultFrequency = 876;
+    static constexpr std::int32_t kDefaultPiCode = -1;
+    static constexpr const wchar_t* kSection = L"TMC";
+    static constexpr const wchar_t* kSimulationFile = L"\\SIMULATE.RDS";
+
+    explicit TMCManagerImpl(const std::wstring& settingsFile);
+    virtual ~TMCManagerImpl();
+    TMCManagerImpl(const TMCManagerImpl&) = delete;
+    TMCManagerImpl& operator=(const TMCManagerImpl&) = delete;
+
+    virtual const std::vector<TMCMessage>* getMessageList();
+    // Stores the mode; passed to the server only while navigating.
+    virtual bool setTMCMode(std::uint32_t mode);
+    virtual std::uint32_t getTMCMode() { return mode_.load(); }
+    virtual std::int32_t acceptMessage(std::uint32_t id);
+    virtual std::int32_t removeMessage(std::uint32_t id);
+    virtual void getStatus(TMCStatus& out) { out = status_; }
+    virtual void getStationInfo(std::uint32_t& frequency, std::uint32_t& rdsHealth,
+                                std::wstring& name, std::int32_t& piCode);
+    virtual DWORD ControlTuner(DWORD command, std::uint8_t parameter, DWORD value);
+    // A path ending in "RDS" (any case) is copied to the documents folder's SIMULATE.RDS
+    // and played through the receiver on port 0; any other is replayed by the data source.
+    // A path shorter than 3 characters is refused (false).
+    virtual bool simulateRDS(const std::wstring& path);
+    virtual std::int32_t getComPort();
+    virtual bool isRDSSimulation() { return simulation_.load() != 0; }
+    virtual void feedRDSData(DWORD first, DWORD second);
+    virtual void setRDSLogMask(DWORD mask);
+    virtual bool testRDSLogMask(DWORD bits);
+    virtual void openReceiver(std::uint16_t port, bool portFlag, std::uint8_t timerFlag,
+                              const wchar_t* prefix);
+
+    void setServer(const OnboardServerPtr& server);
+    void setSoundPlayer(const SoundPlayerPtr& player) { soundPlayer_ = player; }
+    // Whether guidance is running (the routing manager's answer) and the advice flag (the
+    // facade's), asked when collisions are collected and announced.
+    void setNavigationQuery(std::function<bool()> navigating) {
+        navigating_ = std::move(navigating);
+    }
+    void setAdviceFlagQuery(std::function<bool()> flag) { adviceFlag_ = std::move(flag); }
+    void closeReceiver();
+    void suspendRouteCheck();
+    void resumeRouteCheck();
+    void OnNavigationState(bool navigating);
+    void detach();
+    void FireStatus(std::uint32_t status);
+    void InitTuner();
+
+    vexo::EventPublisher<TMCStatus> statusEvent;
+    vexo::EventPublisher<TMCStationInfo> stationEvent;
+    vexo::EventPublisher<const std::list<TMCRouteNotice>*> routeMessagesEvent;
+
+    // For tests on virtual time: the route timer's queue (its callbacks run the route timer).
+    vexo::TimerQueue<TMCManagerImpl>& timerQueue() { return timerQueue_; }
+    std::int32_t routeTimerId();
+
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+private:
+    void OnSourceStatus(DWORD value);
+    void OnSourceHealth(DWORD value);
+    void OnMessageAdded(const DecodedTMCMessage* message);
+    void OnMessageReplaced(std::pair<const DecodedTMCMessage*, const DecodedTMCMessage*> pair);
+    void OnMessageRemoved(const DecodedTMCMessage* message);
+    void OnTunerState(bool ready);
+    void OnStation(GNSDevice::StationInfo station);
+    void OnFrequency(DWORD frequency);
+    void OnRouteCollision(std::uint32_t id);
+    void OnCollisionRemoved(std::uint32_t id);
+    void OnRouteTimer(BYTE);
+    // Under the route lock: arms the route timer or restarts it at the quiet period.
+    void ArmRouteTimerLocked();
+    // Arms the timer from a thread of its own once the running timer callback returned (the
+    // queue cannot be armed from its own callback).
+    static DWORD RearmMain(LPVOID self);
+    void JoinRearm();
+    void Announce(const wchar_t* token);
+    bool IsNavigating() const { return navigating_ && navigating_(); }
+    void FireStation(std::uint8_t tuned);
+
+    vexo::ConnectionList connections_;
+    TMCStatus status_;
+    std::uint32_t frequency_ = kDefaultFrequency;
+    std::uint32_t rdsHealth_ = 0;
+    std::int32_t piCode_ = kDefaultPiCode;
+    std::wstring stationName_;
+    std::function<bool()> navigating_;
+    std::function<bool()> adviceFlag_;
+    SoundPlayerPtr soundPlayer_;
+    OnboardServerPtr server_;
+    TMCMessageStorePtr store_;
+    RDSDataSourcePtr source_;
+    GNSDevice::Pointer receiver_;
+    TMCMessageTable table_;
+    std::atomic<std::uint8_t> simulation_{0};
+    std::atomic<std::uint32_t> mode_{0};
+    vexo::TimerQueue<TMCManagerImpl> timerQueue_;
+    std::int32_t routeTimerId_ = -1;
+    std::atomic<DWORD> timerThread_{0}; // the thread running the route timer, while it runs
+    bool rearmPending_ = false;
+    HANDLE rearmThread_ = nullptr;
+    CountedCriticalSection routeLock_;
+    std::vector<TMCMessage> pendingNotices_;
+    std::set<std::uint32_t> routeIds_;
+    std::list<TMCRouteNotice> routeNotices_;
+    std::wstring settingsFile_;
+    DWORD lastTunerCommand_ = 48;
+    std::uint8_t lastTunerParameter_ = 1;
+    std::uint8_t m_bControlTuner = 0;
+    std::uint8_t m_bInitialControlTuner = 1;
+};
+
+using TMCManagerPtr = vexo::RefCntPtr<TMCManagerImpl, vexo::MTModel>;

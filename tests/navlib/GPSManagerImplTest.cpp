@@ -1,0 +1,222 @@
+// The GPS manager: the status records of positions (fix states, slope, date and time), the
+// serial port candidates from the device's active drivers, and the naming of its logs.
+#include "navlib/GPSManagerImpl.h"
+
+#include "framework/geo/GeoMath.h"
+#include "navlib/records/GPSInfo.h"
+#include "navlib/records/GPSPosition.h"
+#include "tests/support/platform/RegistryFileWriter.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/framework/IniTextWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kIni[] = L"\\Storage Card\\Ruvato\\NavLib.ini";
+// One degree of latitude in metres, as the flat distance measures it.
+double MetresPerDegreeLatitude() {
+    return FlatDistance(GeoPointF{7.0f, 50.0f}, 7.0f, 51.0f);
+}
+
+// Keeps the status records fired.
+class StatusRecorder {
+public:
+    explicit StatusRecorder(GPSManagerImpl& manager) : manager_(manager) {
+        manager_.statusEvent.connect(this, &StatusRecorder::OnStatus);
+    }
+    ~StatusRecorder() { manager_.statusEvent.disconnect(this); }
+    StatusRecorder(const StatusRecorder&) = delete;
+    StatusRecorder& operator=(const StatusRecorder&) = delete;
+
+    void OnStatus(const GPSInfo* info) { fired.push_back(*info); }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+    std::vector<GPSInfo> fired;
+
+private:
+    GPSManagerImpl& manager_;
+    vexo::ConnectionList connections_;
+};
+
+// A live fix with its matched position at the given place and altitude.
+GPSPosition Position(float lon, float lat, float hdop, float altitude = 100.0f) {
+    GPSPosition position;
+    position.fix.longitude = lon;
+    position.fix.latitude = lat;
+    position.fix.hdop = hdop;
+    position.fix.altitude = altitude;
+    position.fix.status = 'A';
+    position.fix.fixMode = 3;
+    position.fix.satellites = 7;
+    position.matchedA = GeoPointF{lon, lat};
+    return position;
+}
+
+class GPSManagerImplTest : public ::testing::Test {
+protected:
+    TempDeviceRoot root;
+};
+
+TEST_F(GPSManagerImplTest, FixStatesFollowTheHdopAndTheReceiversStatus) {
+    GPSManagerImpl manager(kIni);
+    StatusRecorder recorder(manager);
+    struct Case {
+        float lon, lat, hdop;
+        std::int16_t status, fixMode;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {7.1f, 50.7f, -2.0f, 'A', 3, GPSInfo::kNoData}, // no data from the receiver
+        {7.1f, 50.7f, -1.0f, 'A', 3, GPSInfo::kNoFix},
+        {0.0f, 0.0f, 1.5f, 'A', 3, GPSInfo::kNoFix}, // a position at (0, 0) is none
+        {7.1f, 50.7f, 1.5f, 'A', 3, GPSInfo::kValidFix},
+        {7.1f, 50.7f, 1.5f, 'Y', 3, GPSInfo::kNoFix}, // the receiver says it has no fix
+        {7.1f, 50.7f, 1.5f, 'A', 1, GPSInfo::kNoFix},
+        {7.1f, 50.7f, -2.0f, 'Y', 1, GPSInfo::kNoData}, // no data stays no data
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lon << " " << c.hdop << " " << c.status);
+        GPSPosition position = Position(c.lon, c.lat, c.hdop);
+        position.fix.status = c.status;
+        position.fix.fixMode = c.fixMode;
+        manager.OnNewPosition(&position);
+        ASSERT_FALSE(recorder.fired.empty());
+        EXPECT_EQ(recorder.fired.back().status, c.state);
+        EXPECT_EQ(manager.hasValidFix(), c.state == GPSInfo::kValidFix);
+    }
+    EXPECT_EQ(recorder.fired.size(), std::size(cases));
+    EXPECT_FLOAT_EQ(recorder.fired[2].hdop, -1.0f);
+}
+
+TEST_F(GPSManagerImplTest, TheRecordCarriesTheFixTheMatchAndTheReceiversDateAndTime) {
+    GPSManagerImpl manager(kIni);
+    GPSPosition position = Position(7.1f, 50.7f, 1.2f, 123.7f);
+    position.matchedA = GeoPointF{7.2f, 50.8f};
+    position.roadSpeed = 48;
+    position.matchValueA = 90;
+    position.elementId = 12;
+    position.matchFlag = 0;
+    position.fix.utcTime = 43210;
+    std::wcscpy(position.fix.dateText, L"281226");
+    std::wcscpy(position.fix.timeText, L"074512");
+    manager.OnNewPosition(&position);
+    GPSInfo info;
+    manager.getGPSInfo(info);
+    EXPECT_EQ(info.satellites, 7);
+    EXPECT_EQ(info.altitude, 123);
+    EXPECT_EQ(info.speed, 48);
+    EXPECT_EQ(info.heading, 270);
+    EXPECT_FLOAT_EQ(info.longitude, 7.2f);
+    EXPECT_FLOAT_EQ(info.latitude, 50.8f);
+    EXPECT_TRUE(info.matched);
+    EXPECT_EQ(info.utcTime, 43210);
+    EXPECT_EQ(info.utcDateTime.wDay, 28);
+    EXPECT_EQ(info.utcDateTime.wMonth, 12);
+    EXPECT_EQ(info.utcDateTime.wYear, 2026);
+    EXPECT_EQ(info.utcDateTime.wHour, 7);
+    EXPECT_EQ(info.utcDateTime.wMinute, 45);
+    EXPECT_EQ(info.utcDateTime.wSecond, 12);
+    EXPECT_EQ(info.roadValue, -1); // no map: no names
+    GPSPosition copy;
+    manager.getPosition(copy);
+    EXPECT_EQ(copy.roadSpeed, 48);
+
+    position.matchFlag = 1; // matched to the other element
+    manager.OnNewPosition(&position);
+    manager.getGPSInfo(info);
+    EXPECT_FALSE(info.matched);
+}
+
+TEST_F(GPSManagerImplTest, TheSlopeIsMeasuredOverFiftyToFiveHundredMetres) {
+    GPSManagerImpl manager(kIni);
+    const double perMetre = 1.0 / MetresPerDegreeLatitude();
+    const float lat0 = 50.0f;
+    auto at = [&](double metres, float altitude, float hdop = 1.0f) {
+        GPSPosition position =
+            Position(7.0f, lat0 + static_cast<float>(metres * perMetre), hdop, altitude);
+        manager.OnNewPosition(&position);
+        GPSInfo info;
+        manager.getGPSInfo(info);
+        return info.gradient;
+    };
+    EXPECT_EQ(at(0.0, 100.0f), 0);    // the first position becomes the reference
+    EXPECT_EQ(at(40.0, 130.0f), 0);   // 40 m: too close, the reference stays
+    EXPECT_EQ(at(200.0, 110.05f), 5); // 10 m up over 200 m from the first position
+    EXPECT_EQ(at(240.0, 140.0f), 5);  // 40 m on: unchanged
+    EXPECT_EQ(at(400.0, 110.2f), 0);  // level within 0.4 m
+    EXPECT_EQ(at(1000.0, 150.0f), 0); // over 500 m: not measured, reference moved
+    EXPECT_EQ(at(1100.0, 144.95f), -5);
+    // No data from the receiver leaves the slope and its reference alone.
+    EXPECT_EQ(at(1300.0, 500.0f, -2.0f), -5);
+    EXPECT_EQ(at(1300.0, 154.95f), 5); // measured from 1100 m
+}
+
+TEST_F(GPSManagerImplTest, SerialPortCandidatesComeFromTheActiveDriversAndTheKeywords) {
+    IniTextWriter ini;
+    ini.Set(L"GPS", L"OptCFNames", L"Holux|CFGPS");
+    ini.WriteTo(root, kIni);
+    const std::wstring active = L"HKEY_LOCAL_MACHINE\\Drivers\\Active\\";
+    const std::wstring builtIn = L"HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\";
+    RegistryFileWriter writer;
+    struct Port {
+        const wchar_t* entry;
+        const wchar_t* name;
+        const wchar_t* key;
+        const wchar_t* friendly;
+    };
+    const Port ports[] = {
+        {L"10", L"COM2:", L"UsbGps", L"USB GPS mouse"},       // GPS wins over USB
+        {L"11", L"COM3:", L"UsbSerial", L"Serial USB cable"}, // excluded
+        {L"12", L"COM4:", L"BtSerial", L"Bluetooth serial"},  // Bluetooth
+        {L"13", L"COM5:", L"Serial0", L"Serial port"},        // plain serial
+        {L"14", L"COM6:", L"Card", L"Holux card"},            // a name of OptCFNames
+        {L"15", L"COM7:", L"Modem", L"Modem"},                // no keyword
+    };
+    for (const Port& port : ports) {
+        writer.Key(active + port.entry)
+            .String(L"Name", port.name)
+            .Dword(L"Hnd", 0x1000)
+            .String(L"Key", std::wstring(L"Drivers\\BuiltIn\\") + port.key);
+        writer.Key(builtIn + port.key).String(L"FriendlyName", port.friendly);
+    }
+    writer.WriteTo(root);
+
+    GPSManagerImpl manager(kIni);
+    EXPECT_EQ(manager.ListPorts(0), (std::vector<std::int32_t>{2, 5, 6, 1}));
+    EXPECT_EQ(manager.ListPorts(1), (std::vector<std::int32_t>{2, 4, 6}));
+    EXPECT_EQ(manager.ListPorts(3), (std::vector<std::int32_t>{2, 5, 6, 1}));
+}
+
+TEST_F(GPSManagerImplTest, WithoutActiveDriversPortOneIsTheCandidate) {
+    GPSManagerImpl manager(kIni);
+    EXPECT_EQ(manager.ListPorts(0), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(manager.ListPorts(1), (std::vector<std::int32_t>{1}));
+}
+
+TEST_F(GPSManagerImplTest, LogNamesCountPastExistingFilesAndKeepTheirFolder) {
+    struct Case {
+        const wchar_t* base;
+        const wchar_t* name;
+    };
+    // Names handed over bare: the receiver places them in its log folder.
+    root.MakeHostFolder(L"\\GpsLogs");
+    root.WriteHostFile(L"\\GpsLogs\\GpsLogs_1_2_3_4_5_S0.log", "taken");
+    root.WriteHostFile(L"\\GpsLogs\\GpsLogs_1_2_3_4_5_S1.log", "taken");
+    const Case cases[] = {
+        {L"GpsLogs", L"GpsLogs_1_2_3_4_5_S2.log"}, // a folder ending in "g" is kept whole
+        {L"trip.LOG", L"trip_1_2_3_4_5_S0.log"},   // ".log" taken off in any case
+        {L"catalog", L"catalog_1_2_3_4_5_S0.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.base)));
+        EXPECT_EQ(GPSManagerImpl::NextLogName(c.base, L"_1_2_3_4_5", L"\\GpsLogs"), c.name);
+    }
+}
+
+} // namespace

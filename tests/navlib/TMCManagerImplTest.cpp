@@ -1,0 +1,316 @@
+// The TMC manager over the real message store and RDS data source, fed with 8A groups for
+// the traffic fixture's locations: the message table, the tuner's state machine, the
+// settings written at detach, simulateRDS, and the route timer on virtual time.
+#include "navlib/TMCManagerImpl.h"
+
+#include "navlib/GPSManagerImpl.h"
+#include "platform/modules/GpsTmcLibrary.h"
+
+#include "framework/config/CProfileManager.h"
+#include "platform/files/Files.h"
+#include "platform/kernel/Kernel.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/traffic/TestTrafficClock.h"
+#include "tests/support/traffic/TrafficFixture.h"
+#include "tools/writers/framework/IniTextWriter.h"
+#include "tools/writers/traffic/RdsGroupWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <list>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kIni[] = L"\\Storage Card\\Ruvato\\NavLib.ini";
+
+// The server as the manager sees it: its message store and data source, and its traffic
+// answers recorded.
+class FakeServer : public Onboard::IOnboardServer {
+public:
+    explicit FakeServer(const ITrafficClock* clock)
+        : store(new TMCMessageStore(clock)), source(new RDSDataSource(*store)) {}
+
+    bool OpenMap(const wchar_t*) override { return false; }
+    void GetDatabaseList(DatabaseListPtr&, bool) override {}
+    void GetRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& out) override {
+        out.reset();
+    }
+    void GetStreetIndex(StreetIndexPtr&) override {}
+    void GetRoutingEngine(RoutingEnginePtr&) override {}
+    void GetGPSReceiver(GpsReceiverPtr&) override {}
+    void GetTMCMessageStore(TMCMessageStorePtr& out) override { out = store; }
+    void GetTMCDataSource(RDSDataSourcePtr& out) override { out = source; }
+    std::uint32_t GetGuidanceStatus() override { return 0; }
+    void SetAdviceSettings(const AdviceSettings&) override {}
+    void CalculateRoute(RouteResult&, const GPSPosition&, const std::list<RoutePointPtr>&,
+                        std::uint8_t, std::uint32_t&, IRouteProgress*, std::int32_t) override {}
+    void CalculateRouteFromPoints(RouteResult&, const GPSPosition&, const RoutePointPtr&,
+                                  std::uint8_t, IRouteProgress*, std::int32_t) override {}
+    void ClearRoute() override {}
+    void GetCurrentPosition(AdvicePtr&) override {}
+    void GetAdvices(AdvicePtr&, IRouteProgress*, std::int32_t) override {}
+    std::int32_t SetTMCRouteMode(std::int32_t mode) override {
+        modes.push_back(mode);
+        return 1;
+    }
+    std::int32_t QueryTMCRouteState(std::uint32_t id) override {
+        accepted.push_back(id);
+        return 1;
+    }
+    std::int32_t ForwardTMCRequest(std::uint32_t id) override {
+        rejected.push_back(id);
+        return 1;
+    }
+
+    TMCMessageStorePtr store;
+    RDSDataSourcePtr source;
+    std::vector<std::int32_t> modes;
+    std::vector<std::uint32_t> accepted;
+    std::vector<std::uint32_t> rejected;
+};
+
+AlertCMessage Message(std::uint16_t event, std::uint16_t location) {
+    AlertCMessage m;
+    m.event = event;
+    m.location = location;
+    m.extent = 1;
+    return m;
+}
+
+// Keeps the route notices fired; optionally calls back into the manager from the handler.
+class NoticeRecorder {
+public:
+    explicit NoticeRecorder(TMCManagerImpl& manager) : manager_(manager) {
+        manager_.routeMessagesEvent.connect(this, &NoticeRecorder::OnNotices);
+    }
+    ~NoticeRecorder() { manager_.routeMessagesEvent.disconnect(this); }
+    NoticeRecorder(const NoticeRecorder&) = delete;
+    NoticeRecorder& operator=(const NoticeRecorder&) = delete;
+
+    void OnNotices(const std::list<TMCRouteNotice>* notices) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> batch;
+        for (const TMCRouteNotice& notice : *notices)
+            batch.emplace_back(notice.message.m_id, notice.noticeFlag);
+        if (callBack)
+            manager_.acceptMessage(batch.front().first); // reaches the store's side again
+        if (reportAgain != nullptr) {
+            Onboard::IOnboardServer* server = std::exchange(reportAgain, nullptr);
+            server->routeCollisionEvent.emit(batch.front().first); // on the timer's thread
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        fired.push_back(batch);
+        changed_.notify_all();
+    }
+    bool WaitForBatches(std::size_t count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30),
+                                 [&] { return fired.size() >= count; });
+    }
+    std::size_t Count() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fired.size();
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+    bool callBack = false;
+    Onboard::IOnboardServer* reportAgain = nullptr; // once: a collision from the handler
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> fired;
+
+private:
+    TMCManagerImpl& manager_;
+    vexo::ConnectionList connections_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+class TMCManagerImplTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture.Write(root);
+        root.MakeHostFolder(L"\\Storage Card\\Ruvato");
+        server = new FakeServer(&clock);
+        serverPtr = OnboardServerPtr(server);
+        ASSERT_TRUE(server->store->Open(TrafficFixture::kTmcFolder, L"en"));
+        platform::SetFakeTickCount(10000);
+    }
+    void TearDown() override {
+        platform::UseRealTickCount();
+        GNSDevice::releaseInstance();
+    }
+
+    // Two messages through the data source, as 8A groups of the service.
+    void Broadcast() {
+        const RdsGroupWriter service(TrafficFixture::kPi);
+        for (const RdsGroup& group :
+             {service.Single(Message(101, 5003)), service.Single(Message(401, 5002))})
+            server->source->queueData(RdsGroupWriter::FirstWord(group),
+                                      RdsGroupWriter::SecondWord(group));
+    }
+
+    // Moves virtual time on and lets the route timer's queue fire what is due.
+    void Advance(DWORD ms, TMCManagerImpl& manager) {
+        ticks += ms;
+        platform::SetFakeTickCount(ticks);
+        manager.timerQueue().reschedule(0xFFFFFFF0u, 0);
+    }
+
+    TempDeviceRoot root;
+    TrafficFixture fixture;
+    TestTrafficClock clock{1798372800};
+    FakeServer* server = nullptr;
+    OnboardServerPtr serverPtr;
+    DWORD ticks = 10000;
+};
+
+TEST_F(TMCManagerImplTest, StoreMessagesFillTheTableAndTheStatus) {
+    TMCManagerImpl manager(kIni);
+    manager.setServer(serverPtr);
+    Broadcast();
+    const std::vector<TMCMessage>* list = manager.getMessageList();
+    ASSERT_EQ(list->size(), 2u);
+    TMCStatus status;
+    manager.getStatus(status);
+    EXPECT_EQ(status.status, 2u);
+    EXPECT_EQ(status.messageCount, 2u);
+    const std::uint32_t id = list->front().m_id;
+    EXPECT_EQ(manager.acceptMessage(id), 1);
+    EXPECT_EQ(server->accepted, (std::vector<std::uint32_t>{id}));
+    EXPECT_EQ(manager.getMessageList()->front().m_state, 0);
+    manager.detach();
+}
+
+TEST_F(TMCManagerImplTest, ATunerCommandBeforeTheReceiverIsReadyWaitsForInitTuner) {
+    TMCManagerImpl manager(kIni);
+    manager.setServer(serverPtr);
+    EXPECT_EQ(manager.ControlTuner(80, 1, 0x1234), 0u); // status 0: only recorded
+    std::uint32_t frequency = 0, health = 0;
+    std::wstring name;
+    std::int32_t pi = 0;
+    manager.getStationInfo(frequency, health, name, pi);
+    EXPECT_EQ(pi, 0x1234);
+    EXPECT_EQ(frequency, 876u);
+    std::vector<std::wstring> traces;
+    platform::SetDebugOutputSink([&](const wchar_t* text) { traces.push_back(text); });
+    manager.FireStatus(1); // the receiver became ready
+    platform::SetDebugOutputSink({});
+    EXPECT_EQ(traces, (std::vector<std::wstring>{L"FireStatus -> InitTuner()\n", L"InitTuner()\n",
+                                                 L"ControlTuner -> default\n"}));
+    manager.detach();
+}
+
+TEST_F(TMCManagerImplTest, DetachWritesTheFrequencyAndPiCodeEvenWhenNeverRead) {
+    {
+        TMCManagerImpl manager(kIni);
+        manager.detach();
+    }
+    CProfileManager::Pointer profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles->OpenFile(kIni, true));
+    EXPECT_EQ(profiles->ReadInt(kIni, L"TMC", L"LastKnownFreq", 0), 876);
+    EXPECT_EQ(profiles->ReadInt(kIni, L"TMC", L"LastKnownPiCode", 0), -1);
+    profiles->CloseFile(kIni);
+}
+
+TEST_F(TMCManagerImplTest, SimulateRdsCopiesRdsFilesAndReplaysOthers) {
+    TMCManagerImpl manager(kIni);
+    manager.setServer(serverPtr);
+    EXPECT_FALSE(manager.simulateRDS(L"ds")); // too short to tell
+    EXPECT_FALSE(manager.isRDSSimulation());
+    root.WriteHostFile(L"\\Nav\\trip.rds", "D301840F24655002\n");
+    EXPECT_TRUE(manager.simulateRDS(L"\\Nav\\trip.rds"));
+    EXPECT_TRUE(manager.isRDSSimulation());
+    EXPECT_EQ(root.ReadHostFile(L"\\My Documents\\SIMULATE.RDS"), "D301840F24655002\n");
+    manager.detach();
+
+    TMCManagerImpl other(kIni);
+    other.setServer(serverPtr);
+    root.WriteHostFile(L"\\Nav\\trip.txt", "D301840F24655002\n");
+    EXPECT_TRUE(other.simulateRDS(L"\\Nav\\trip.txt"));
+    EXPECT_TRUE(other.isRDSSimulation());
+    other.detach();
+}
+
+TEST_F(TMCManagerImplTest, RouteNoticesComeSixtySecondsAfterTheLastCollision) {
+    TMCManagerImpl manager(kIni);
+    manager.setServer(serverPtr);
+    manager.setNavigationQuery([] { return true; });
+    manager.setTMCMode(2);
+    Broadcast();
+    const std::vector<TMCMessage> list = *manager.getMessageList();
+    ASSERT_EQ(list.size(), 2u);
+    const std::uint32_t first = list[0].m_id;
+    const std::uint32_t second = list[1].m_id;
+    NoticeRecorder recorder(manager);
+    recorder.callBack = true; // the listener calls back into the manager
+
+    server->routeCollisionEvent.emit(first);
+    Advance(40000, manager);
+    server->routeCollisionEvent.emit(second); // restarts the timer
+    Advance(40000, manager);
+    EXPECT_EQ(recorder.Count(), 0u); // 80 s after the first, 40 s after the second
+    Advance(20001, manager);
+    ASSERT_TRUE(recorder.WaitForBatches(1));
+    EXPECT_EQ(recorder.fired[0].size(), 2u);
+    EXPECT_EQ(server->accepted.size(), 1u);
+
+    // A removed collision still waiting only drops its id.
+    recorder.callBack = false;
+    server->routeCollisionEvent.emit(first);
+    server->collisionRemovedEvent.emit(first);
+    server->routeCollisionEvent.emit(second);
+    Advance(60001, manager);
+    ASSERT_TRUE(recorder.WaitForBatches(2));
+    EXPECT_EQ(recorder.fired[1],
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{second, 0u}}));
+    manager.detach();
+}
+
+TEST_F(TMCManagerImplTest, InModeZeroCollisionsStillGiveNoticesButRemovalsQueueNothing) {
+    TMCManagerImpl manager(kIni);
+    manager.setServer(serverPtr);
+    manager.setNavigationQuery([] { return true; });
+    Broadcast();
+    const std::uint32_t first = manager.getMessageList()->front().m_id;
+    const std::uint32_t second = manager.getMessageList()->back().m_id;
+    NoticeRecorder recorder(manager);
+    manager.acceptMessage(second);
+    server->collisionRemovedEvent.emit(second); // mode 0: not queued
+    server->routeCollisionEvent.emit(first);
+    Advance(60001, manager);
+    ASSERT_TRUE(recorder.WaitForBatches(1));
+    ASSERT_EQ(recorder.fired[0].size(), 1u);
+    EXPECT_EQ(recorder.fired[0][0], std::make_pair(first, 0u));
+    manager.detach();
+}
+
+// The GPS manager's receiver kind 2 opens the built-in receiver for TMC on the second port:
+// port 2 when none is set and GPS uses port 1, else port 1.
+TEST_F(TMCManagerImplTest, KindTwoOpensTheBuiltInTmcReceiverOnTheSecondPort) {
+    root.WriteHostFile(GpsTmc::kRdsLogPath, "");
+    TMCManagerPtr tmc(new TMCManagerImpl(kIni));
+    tmc->setServer(serverPtr);
+    GPSManagerImpl gps(kIni);
+    gps.setTMCManager(tmc);
+    struct Case {
+        std::int32_t port, second;
+        DWORD opened;
+    };
+    for (const Case& c : {Case{1, 0, 2}, Case{3, 0, 1}, Case{1, 5, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.port << " " << c.second);
+        GpsPortSettings settings;
+        settings.receiverType = GPSManagerImpl::kSerialWithBuiltInTmc;
+        settings.portNumber = c.port;
+        settings.extTmcPort = c.second;
+        gps.applyPortSettings(settings);
+        EXPECT_EQ(platform::GpsTmcLastPortValue(), c.opened);
+        EXPECT_FALSE(tmc->isRDSSimulation());
+    }
+    tmc->closeReceiver();
+    tmc->detach();
+}
+
+} // namespace
