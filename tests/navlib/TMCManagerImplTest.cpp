@@ -9,6 +9,7 @@
 #include "framework/config/CProfileManager.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/traffic/TestTrafficClock.h"
 #include "tests/support/traffic/TrafficFixture.h"
@@ -166,6 +167,8 @@ protected:
     OnboardServerPtr serverPtr;
     DWORD ticks = 10000;
 };
+
+RUVATO_THREADED_SUITE(TMCManagerImplTest);
 
 TEST_F(TMCManagerImplTest, StoreMessagesFillTheTableAndTheStatus) {
     TMCManagerImpl manager(kIni);
