@@ -2,7 +2,11 @@
 // A layout's controls drawn with a skin, the way the screens show them: every section of
 // the layout file that gives a size (cx) is a skinned button, drawn at its place in each of
 // the four states, one panel per state side by side (normal, focused, pressed, disabled).
-// A section's "text" key is the button's text (default: the section's name).
+// A section's "text" key is the button's text (default: the section's name), its "kind" key
+// the kind of control: "button" (the default), "static" (a skinned text), "picture" (a map
+// picture's background and border), or the title bars' "battery", "gps" and "tmc" status
+// controls, which show their statuses 0, 1 and 2 in the first three panels and 0 in the
+// fourth.
 
 #include <cstdint>
 #include <string>
