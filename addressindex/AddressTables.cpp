@@ -42,6 +42,15 @@ bool OpenTable(IndexFile& file, const std::wstring& path, bool inContainer) {
 // The map-kind word with which geo streets are enabled.
 constexpr std::uint32_t kGeoStreetMapKind = 1;
 
+// Hands a new object to its counted pointer. Out of memory (no object, or no count record
+// for it) the pointer stays empty: an empty result, as for data that holds nothing.
+template <class Ptr, class T> void Hand(Ptr& out, T* object) {
+    out = Ptr(object);
+    if (object != nullptr && out.IsEmpty()) {
+        delete object;
+    }
+}
+
 } // namespace
 
 std::wstring GlobalPoiName(const std::uint8_t* record, std::uint32_t recordSize) {
@@ -235,10 +244,11 @@ void AddressTables::GetAreaName(AreaNamePtr& out, bool country, std::uint16_t co
     }
     const auto kind = country ? AreaNameRecord::Kind::Country : AreaNameRecord::Kind::FederalState;
     if (found) {
-        out = AreaNamePtr(new AreaNameRecord(kind, dataset, name, nativeName, code, language));
+        Hand(out,
+             new (std::nothrow) AreaNameRecord(kind, dataset, name, nativeName, code, language));
     } else {
-        out = AreaNamePtr(
-            new AreaNameRecord(kind, dataset, nativeName, nativeName, code, nativeLanguage));
+        Hand(out, new (std::nothrow)
+                      AreaNameRecord(kind, dataset, nativeName, nativeName, code, nativeLanguage));
     }
 }
 
@@ -311,7 +321,7 @@ void AddressTables::FindPostalCodes(PostalCodeCursorPtr& out, const std::wstring
     const TypedKeyIterator found(postalCodes_.Find(key.empty() ? &none : key.data(),
                                                    static_cast<std::uint32_t>(key.size()), false),
                                  postalCodes_.KeyFields());
-    out = PostalCodeCursorPtr(new PostalCodeCursor(found, postalLayout_, country));
+    Hand(out, new (std::nothrow) PostalCodeCursor(found, postalLayout_, country));
 }
 
 void AddressTables::SearchCities(CityCursorPtr& out, const std::wstring& name,
@@ -352,7 +362,7 @@ void AddressTables::SearchCities(CityCursorPtr& out, const std::wstring& name,
             secondary = DataFileReader(db->Areas().NTree().File());
         }
     }
-    out = CityCursorPtr(new CityNameCursor(module, hits, primary, secondary, hitsNamePlaces));
+    Hand(out, new (std::nothrow) CityNameCursor(module, hits, primary, secondary, hitsNamePlaces));
 }
 
 bool AddressTables::GetGlobalPoiCategories(std::set<std::uint32_t>& out, std::uint16_t country) {
@@ -415,9 +425,9 @@ void AddressTables::ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaRefer
                       : SearchCityNamesOfCountry(table, static_cast<std::uint16_t>(code),
                                                  std::wstring(), scope.matchMode, keepDigraphs);
         }
-        out = CityCursorPtr(new CityNameCursor(module, hits,
-                                               DataFileReader(db->Areas().ETree().File()),
-                                               DataFileReader(db->Areas().NTree().File()), true));
+        Hand(out, new (std::nothrow)
+                      CityNameCursor(module, hits, DataFileReader(db->Areas().ETree().File()),
+                                     DataFileReader(db->Areas().NTree().File()), true));
         return;
     }
     GeoRectF bounds{};
@@ -426,7 +436,7 @@ void AddressTables::ListCitiesOfArea(CityCursorPtr& out, std::uint32_t areaRefer
                        static_cast<std::int32_t>(std::lround(bounds.y0 * 1e6)),
                        static_cast<std::int32_t>(std::lround(bounds.x1 * 1e6)),
                        static_cast<std::int32_t>(std::lround(bounds.y1 * 1e6))};
-    out = CityCursorPtr(new AreaPlaceCursor(*this, dataset, rect));
+    Hand(out, new (std::nothrow) AreaPlaceCursor(*this, dataset, rect));
 }
 
 void AddressTables::GetPlace(PlaceRecordPtr& out, std::uint32_t objectId, std::uint16_t language,
@@ -467,10 +477,11 @@ void AddressTables::GetPlace(PlaceRecordPtr& out, std::uint32_t objectId, std::u
     }
     MapDataset::PostalCodeBuffer postal = {};
     dataset->GetPostalCode(objectId, postal);
-    out = PlaceRecordPtr(new (std::nothrow) PlaceRecord(
-        name, firstName, objectId, areaReference,
-        std::wstring(postal, std::find(postal, postal + PlaceRecord::kPostalCodeLength, L'\0')),
-        rect, nameLanguage));
+    Hand(out, new (std::nothrow) PlaceRecord(
+                  name, firstName, objectId, areaReference,
+                  std::wstring(postal,
+                               std::find(postal, postal + PlaceRecord::kPostalCodeLength, L'\0')),
+                  rect, nameLanguage));
 }
 
 KeyIterator AddressTables::FindGlobalPoiPrefix(std::uint16_t country, std::uint16_t category,

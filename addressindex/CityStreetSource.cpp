@@ -5,6 +5,7 @@
 #include "addressindex/StreetIndexModule.h"
 #include "mapdata/index/CollatedCompare.h"
 
+#include <algorithm>
 #include <utility>
 
 CityStreetSource::CityStreetSource(StreetIndexModule* module, const SearchRequest& request,
@@ -39,14 +40,44 @@ bool CityStreetSource::Passes(const NameEntry& entry) const {
     }
 }
 
+bool CityStreetSource::IndexedPositions() const {
+    const PrefixIndex& index = streets_->prefixes;
+    if (pass_ > 1 || request_.name.empty() || !streets_->sorted ||
+        !index.Covers(streets_->streets)) {
+        return false;
+    }
+    if (positionsPass_ != pass_ || positionsName_ != request_.name) {
+        bool rising = false;
+        const auto [first, last] = pass_ == 0 ? index.Find(request_.name, rising)
+                                              : index.FindVariants(request_.name, rising);
+        positions_.assign(first, last);
+        if (!rising) {
+            std::sort(positions_.begin(), positions_.end());
+        }
+        positionsPass_ = pass_;
+        positionsName_ = request_.name;
+    }
+    return true;
+}
+
 std::size_t CityStreetSource::Find(std::size_t index) const {
     const std::vector<NameEntry>& entries = streets_->streets;
-    for (; index < entries.size(); ++index) {
-        const NameEntry& e = entries[index];
-        if (mode_ == 0 && seen_.count(e.objectId) != 0) {
-            continue; // a segment of a street already given out
+    auto found = [&](std::size_t at) {
+        const NameEntry& e = entries[at];
+        // A segment of a street already given out is passed over.
+        return (mode_ != 0 || seen_.count(e.objectId) == 0) && Passes(e);
+    };
+    if (IndexedPositions()) {
+        for (auto at = std::lower_bound(positions_.begin(), positions_.end(), index);
+             at != positions_.end(); ++at) {
+            if (*at < entries.size() && found(*at)) {
+                return *at;
+            }
         }
-        if (Passes(e)) {
+        return entries.size();
+    }
+    for (; index < entries.size(); ++index) {
+        if (found(index)) {
             return index;
         }
     }

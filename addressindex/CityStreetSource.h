@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CityStreetSource : public StreetSource {
 public:
@@ -29,6 +30,10 @@ private:
     // From index on, the first entry of the current pass not already given out; the
     // entry count when there is none.
     std::size_t Find(std::size_t index) const;
+    // The positions, ascending, that the current pass can match (a superset, each still
+    // tested), from the street set's prefix index; false when the pass must read every
+    // entry (the inner matches, an empty text, a set without its index).
+    bool IndexedPositions() const;
     std::uint32_t LastPass() const;
 
     SearchRequest request_;
@@ -38,4 +43,8 @@ private:
     bool foldedPending_ = false;
     bool folded_ = false; // the folded form was searched: no variant pass then
     std::wstring alternative_;
+    // The positions of IndexedPositions, for the pass and text they were found for.
+    mutable std::vector<std::uint32_t> positions_;
+    mutable std::uint32_t positionsPass_ = 0xFFFFFFFFu;
+    mutable std::wstring positionsName_;
 };

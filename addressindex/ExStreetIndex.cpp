@@ -60,6 +60,7 @@ bool ExStreetIndex::Load(std::uint32_t key, StreetSet& set, bool inContainer) co
         return false;
     }
     std::vector<NameEntry>().swap(set.streets);
+    set.sorted = false;
     const auto found = offsets_.find(key);
     if (found == offsets_.end()) {
         return false;

@@ -6,6 +6,7 @@
 // from an earlier one are dropped then. Used by one thread at a time.
 
 #include "addressindex/INameResultList.h"
+#include "addressindex/detail/ModuleRef.h"
 #include "mapdata/address/AddressResultShape.h"
 
 #include <cstdint>
@@ -45,7 +46,7 @@ public:
     bool IsExpanded() const { return dirty_ == 0; }
 
 private:
-    StreetIndexModule* module_;
+    ModuleRef module_;
     MapDataset* dataset_;
     AddressResultShape shape_;
     std::wstring name_;

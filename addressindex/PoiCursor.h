@@ -4,6 +4,7 @@
 // language code of 100 or more.
 
 #include "addressindex/IResultSource.h"
+#include "addressindex/detail/ModuleRef.h"
 #include "mapdata/index/KeyIterator.h"
 
 class StreetIndexModule;
@@ -21,7 +22,7 @@ public:
 private:
     void Skip();
 
-    StreetIndexModule* module_;
+    ModuleRef module_;
     KeyIterator at_;
     bool skipSmall_;
 };

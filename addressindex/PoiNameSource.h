@@ -7,6 +7,7 @@
 #include "addressindex/CandidateClasses.h"
 #include "addressindex/IResultSource.h"
 #include "addressindex/StreetSet.h"
+#include "addressindex/detail/ModuleRef.h"
 #include "mapdata/address/SearchRequest.h"
 #include "mapdata/index/RecordIterator.h"
 
@@ -33,7 +34,7 @@ public:
                                                               std::uint16_t country);
 
 private:
-    StreetIndexModule* module_;
+    ModuleRef module_;
     SearchResultPtr current_;
     std::shared_ptr<const StreetSet> streets_;
     CandidateClasses classes_;

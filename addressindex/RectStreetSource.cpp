@@ -16,9 +16,7 @@ std::shared_ptr<const StreetSet> RectStreetSource::RefreshCandidates(StreetIndex
     const std::uint8_t around = request.aroundPoint != 0 ? 1 : 0;
     const bool same =
         held->rectangle == request.rectangle && held->aroundPoint == around && held->poiValid == 0;
-    const bool sorted =
-        std::is_sorted(held->streets.begin(), held->streets.end(), CandidateOrder());
-    if (same && sorted) {
+    if (same && held->sorted) {
         return held;
     }
     held.reset(); // the module's set is changed in place unless a source holds it
@@ -35,8 +33,7 @@ std::shared_ptr<const StreetSet> RectStreetSource::RefreshCandidates(StreetIndex
         set.largestId = list.highestObjectId;
         set.aroundPoint = around;
     }
-    SortCandidates(set.streets);
-    set.IndexPrefixes();
+    set.SortAndIndex();
     return module.ShareStreetSet();
 }
 

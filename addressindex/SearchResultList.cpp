@@ -104,12 +104,12 @@ std::uint32_t SearchResultList::FindAnchorKey(std::uint32_t startId, const std::
         std::uint32_t id;
         GeoRect bounds;
     };
+    // Each reached id is expanded once; the start is checked as an anchor where it is found.
     std::vector<Item> stack{{startId, start.bounds}};
-    std::set<std::uint32_t> visited;
+    std::set<std::uint32_t> reached{startId};
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
-        visited.insert(item.id);
         const GeoRect rect{item.bounds.x0 - StreetSegmentCollector::kGrowth,
                            item.bounds.y0 - StreetSegmentCollector::kGrowth,
                            item.bounds.x1 + StreetSegmentCollector::kGrowth,
@@ -122,13 +122,17 @@ std::uint32_t SearchResultList::FindAnchorKey(std::uint32_t startId, const std::
                 continue;
             }
             const std::uint32_t id = object->id;
+            const bool first = reached.insert(id).second;
+            if (!first && id != startId) {
+                continue;
+            }
             const bool anchor = (object->entry->attributes & kAnchorFlag) != 0;
             const GeoRect bounds = object->bounds;
             const std::int32_t j = LookUpName(id, name);
             if (j < 0) {
                 continue;
             }
-            if (visited.count(id) == 0) {
+            if (first) {
                 stack.push_back({id, bounds});
             }
             if (!anchor || dataset_->GetAreaReference(id) != startArea) {

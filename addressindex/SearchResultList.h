@@ -10,6 +10,7 @@
 // key (the object alone), which keeps the chosen name.
 
 #include "addressindex/ISearchResultList.h"
+#include "addressindex/detail/ModuleRef.h"
 #include "framework/geo/GeoRect.h"
 #include "mapdata/address/AddressResultShape.h"
 
@@ -84,7 +85,7 @@ private:
     std::uint32_t areaReference_ = 0; // 0: not loaded yet
     bool nameGiven_ = false;
     std::uint16_t language_;
-    StreetIndexModule* module_;
+    ModuleRef module_;
     MapDataset* dataset_;
     AddressResultShape shape_;
 };

@@ -470,5 +470,7 @@ void CreateStreetIndex(StreetIndexPtr& out, const MapDatasetPtr& dataset) {
     out = StreetIndexPtr(module);
     if (out.IsEmpty()) {
         delete module; // the count record could not be made
+        return;
     }
+    module->self_ = out.rep();
 }

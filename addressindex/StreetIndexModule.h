@@ -19,6 +19,7 @@
 #include "addressindex/LStreetReader.h"
 #include "addressindex/StreetSet.h"
 #include "framework/core/MTModel.h"
+#include "framework/core/RefCntPtr.h"
 #include "mapdata/address/IPlaceSearchModule.h"
 #include "mapdata/cache/DatasetGate.h"
 #include "mapdata/dataset/IVersionedModule.h"
@@ -136,8 +137,14 @@ public:
     AddressTables& GetAddressTables() { return *tables_; }
     LStreetReader& GetLStreetReader() { return lStreets_; }
     bool MapInContainer() const { return inContainer_; }
+    // The count record CreateStreetIndex made for this module (null for one made
+    // otherwise): results and sources hold the module through it.
+    vexo::RefCntPtr<StreetIndexModule, vexo::MTModel>::Rep* CountRecord() const { return self_; }
 
 private:
+    friend void CreateStreetIndex(vexo::RefCntPtr<StreetIndexModule, vexo::MTModel>& out,
+                                  const MapDatasetPtr& dataset);
+
     bool IsOpenUnlocked();
     void CloseLocked();
     void ReportUnsupported();
@@ -154,6 +161,7 @@ private:
     SearchScope scope_;
     std::uint32_t resultMode_ = kResultModeArea;
     bool inContainer_ = false;
+    vexo::RefCntPtr<StreetIndexModule, vexo::MTModel>::Rep* self_ = nullptr;
 };
 
 using StreetIndexPtr = vexo::RefCntPtr<StreetIndexModule, vexo::MTModel>;

@@ -7,6 +7,7 @@
 #include "addressindex/CandidateClasses.h"
 #include "addressindex/INameResultList.h"
 #include "addressindex/StreetSet.h"
+#include "addressindex/detail/ModuleRef.h"
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/STModel.h"
 #include "mapdata/address/SearchRequest.h"
@@ -30,7 +31,7 @@ public:
     bool HasCurrent() const { return current_.get() != nullptr; }
 
 private:
-    StreetIndexModule* module_;
+    ModuleRef module_;
     NameResultPtr current_;
     std::wstring postalCodeFilter_;
     std::uint32_t cityId_;

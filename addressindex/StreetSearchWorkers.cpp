@@ -165,8 +165,7 @@ bool StreetSearchWorkers::PrepareCity(std::unique_ptr<SearchRequest>& request, s
             } else {
                 module_.GetExStreetIndex().LoadExStreetRecord(cityId, set);
             }
-            SortCandidates(set.streets);
-            set.IndexPrefixes();
+            set.SortAndIndex();
         } else {
             dataset->GetAreaChain(cityId, request->areaIds);
             request->areaIds.push_back(cityId);

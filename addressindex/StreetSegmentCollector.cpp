@@ -139,24 +139,35 @@ void StreetSegmentCollector::Walk(std::vector<Item>& stack, std::uint32_t result
         return PostalCode(id, code) && startHasPostal && code == startPostal;
     };
 
+    // Each object is examined once: whether it joins depends on the start alone, not on the
+    // segment that reached it. One that joins is found when it is put on the stack, so it
+    // is expanded once.
+    std::set<std::uint32_t> examined;
+    auto take = [&](std::uint32_t id) {
+        if (found_.insert(id).second && secondIds_ != nullptr) {
+            secondIds_->insert(id);
+        }
+    };
+    auto push = [&](const Item& joined) {
+        take(joined.id);
+        stack.push_back(joined);
+    };
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
-        if (found_.insert(item.id).second && secondIds_ != nullptr) {
-            secondIds_->insert(item.id);
-        }
+        take(item.id);
         const GeoRect rect = Grown(item.bounds);
         for (RectSelection s = dataset_->SelectRect(rect); s.IsValid(); s.Advance()) {
             const RidlObject* object = s.CurrentRecord();
             if (object == nullptr || object->entry == nullptr ||
                 object->entry->subType != classByte_ || object->entry->typeCode > kLastStreetType ||
                 !object->bounds.Intersects(rect) || found_.count(object->id) != 0 ||
-                !FindLabelPart(*object, name_)) {
+                !examined.insert(object->id).second || !FindLabelPart(*object, name_)) {
                 continue;
             }
             const Item next{object->id, object->bounds};
             if (areaId_ == kNoArea && resultMode == 0) {
-                stack.push_back(next);
+                push(next);
                 continue;
             }
             const std::uint32_t area = dataset_->GetAreaReference(object->id);
@@ -165,13 +176,13 @@ void StreetSegmentCollector::Walk(std::vector<Item>& stack, std::uint32_t result
                     continue;
                 }
                 if (!checkPostal || samePostal(object->id)) {
-                    stack.push_back(next);
+                    push(next);
                 }
                 continue;
             }
             if (!checkAreas) {
                 if (samePostal(object->id)) {
-                    stack.push_back(next);
+                    push(next);
                 }
                 continue;
             }
@@ -180,7 +191,7 @@ void StreetSegmentCollector::Walk(std::vector<Item>& stack, std::uint32_t result
                 shared = shared || startAreas.count(a) != 0;
             }
             if (shared && (!checkPostal || samePostal(object->id))) {
-                stack.push_back(next);
+                push(next);
             }
         }
     }

@@ -3,6 +3,7 @@
 // "ExStreet.stre" (or the candidates gathered for a rectangle), with the rectangle they
 // were loaded for and the range of their ids.
 
+#include "addressindex/NamedEntryOrdering.h"
 #include "addressindex/PrefixIndex.h"
 #include "framework/geo/GeoRect.h"
 #include "mapdata/address/NameEntry.h"
@@ -21,6 +22,7 @@ struct StreetSet {
     std::uint8_t poiValid = 0;    // the streets are gathered global points of interest
     std::uint16_t country = 0;    // the country of those points of interest
     PrefixIndex prefixes;         // over the streets once they are sorted
+    bool sorted = false;          // the streets are in candidate order and indexed
 
     // Empties the list, releasing its storage, and zeroes the rectangle and the flags.
     void Clear() {
@@ -32,7 +34,15 @@ struct StreetSet {
         poiValid = 0;
         country = 0;
         prefixes.Clear();
+        sorted = false;
     }
     // Sorted streets get their prefix index.
     void IndexPrefixes() { prefixes.Build(streets); }
+    // The streets in candidate order with their prefix index, marked so that searches on
+    // the same set need not check the order again.
+    void SortAndIndex() {
+        SortCandidates(streets);
+        IndexPrefixes();
+        sorted = true;
+    }
 };

@@ -7,6 +7,7 @@
 #include "addressindex/IResultSource.h"
 #include "addressindex/StreetSegmentCollector.h"
 #include "addressindex/StreetSet.h"
+#include "addressindex/detail/ModuleRef.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,7 @@ protected:
                         std::uint32_t resultMode);
     void ClearCurrent() { current_ = SearchResultPtr(); }
 
-    StreetIndexModule* module_;
+    ModuleRef module_;
     SearchResultPtr current_;
     std::set<std::uint32_t> seen_;
     StreetSegmentCollector collector_;

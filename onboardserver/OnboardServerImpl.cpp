@@ -396,11 +396,19 @@ void OnboardServerImpl::GetAdvices(AdvicePtr& out, IRouteProgress* observer, std
 }
 
 std::int32_t OnboardServerImpl::SetTMCRouteMode(std::int32_t mode) {
-    CriticalSectionGuard guard(lock_);
-    tmcMode_.store(mode);
-    if (mode == 0) {
-        collisions_.clear();
+    std::vector<std::vector<Item16>> clear;
+    {
+        CriticalSectionGuard guard(lock_);
+        tmcMode_.store(mode);
+        if (mode == 0) {
+            collisions_.clear();
+            for (auto& [id, links] : overrides_) {
+                clear.push_back(std::move(links));
+            }
+            overrides_.clear();
+        }
     }
+    ClearOverrides(clear);
     return 1;
 }
 
@@ -424,11 +432,21 @@ std::int32_t OnboardServerImpl::QueryTMCRouteState(std::uint32_t messageId) {
 }
 
 std::int32_t OnboardServerImpl::ForwardTMCRequest(std::uint32_t messageId) {
-    CriticalSectionGuard guard(lock_);
-    if (collisions_.erase(messageId) == 0) {
-        return 0;
+    // A message the driver rejects no longer steers the routes either.
+    std::vector<std::vector<Item16>> clear;
+    {
+        CriticalSectionGuard guard(lock_);
+        if (collisions_.erase(messageId) == 0) {
+            return 0;
+        }
+        ignored_.insert(messageId);
+        const auto installed = overrides_.find(messageId);
+        if (installed != overrides_.end()) {
+            clear.push_back(std::move(installed->second));
+            overrides_.erase(installed);
+        }
     }
-    ignored_.insert(messageId);
+    ClearOverrides(clear);
     return 1;
 }
 
@@ -445,11 +463,62 @@ void OnboardServerImpl::OnMessageAdded(const DecodedTMCMessage* message) {
     if (message == nullptr || tmcMode_.load() == 0) {
         return;
     }
-    Job job{Job::MessageOnRoute, GPSPosition(), message->GetId(), {}};
-    for (const Item16& element : message->GetLocationElements()) {
-        job.links.push_back(element.ObjectId());
+    Post(Job{Job::MessageOnRoute, GPSPosition(), message->GetId(), SpeedOf(*message)});
+}
+
+OnboardServerImpl::TrafficSpeed OnboardServerImpl::SpeedOf(const DecodedTMCMessage& message) {
+    // The events tell no speed. A closure (update class 5) closes the roads: a route through
+    // a closed road is of no use. Queues and slow traffic (the flow events) leave a quarter
+    // of the speed, any other event (roadworks, accidents, ...) half of it.
+    constexpr int kClosures = 5;
+    TrafficSpeed speed;
+    if (message.GetUpdateClass() == kClosures) {
+        speed.limit = true;
+        speed.value = 0;
+    } else {
+        speed.value = message.GetEventClassFlag() != 0 ? 25 : 50;
     }
-    Post(std::move(job));
+    speed.elements = message.GetLocationElements();
+    if (message.GetBothDirectionsFlag() != 0) {
+        for (Item16& element : speed.elements) {
+            element.word0 = element.ObjectId() | (Item16::kKindWholeLink << 30);
+        }
+    }
+    return speed;
+}
+
+std::vector<Item16> OnboardServerImpl::OverrideLinks(const TrafficSpeed& speed) const {
+    std::vector<Item16> out;
+    for (const Item16& element : speed.elements) {
+        // The message's direction code: 1 along the object's points, 3 against them; the
+        // override names a direction by the link's first (kind 1) or last point (kind 3).
+        const std::uint32_t code = element.Kind();
+        const std::uint32_t kind = code == 1 || code == 3 ? code : Item16::kKindWholeLink;
+        std::vector<std::uint32_t> links;
+        if (graph_ && graph_->HasSegmentToObjectIndex()) {
+            graph_->GetObjectLinks(links, element.ObjectId());
+        } else {
+            links.push_back(element.ObjectId()); // the links are the map's objects
+        }
+        // The index lists each piece twice, once each way; the even id runs along the
+        // object's points.
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            if (graph_ && graph_->HasSegmentToObjectIndex() && (links[i] & 1u) != 0) {
+                continue;
+            }
+            Item16 item;
+            item.word0 = (links[i] & Item16::kObjectIdMask) | (kind << 30);
+            out.push_back(item);
+        }
+    }
+    return out;
+}
+
+void OnboardServerImpl::ClearOverrides(const std::vector<std::vector<Item16>>& links) {
+    CriticalSectionGuard routing(routingLock_);
+    for (const std::vector<Item16>& l : links) {
+        routing_->ClearSpeedOverride(l);
+    }
 }
 
 void OnboardServerImpl::OnMessageRemoved(const DecodedTMCMessage* message) {
@@ -612,13 +681,14 @@ double OnboardServerImpl::DistanceToRoute(const GeoPointF& point) const {
     return nearest;
 }
 
-bool OnboardServerImpl::OnRoute(const std::vector<std::uint32_t>& roads) const {
+bool OnboardServerImpl::OnRoute(const std::vector<Item16>& roads) const {
     // The route's links name the map objects they lie on; a road that only crosses the route
     // or meets it at a junction is none of them.
     for (const RouteStep& step : steps_.steps) {
         const std::int32_t object = linkAdapter_->MapObjectIdForLink(step.linkId);
-        if (object >= 0 && std::find(roads.begin(), roads.end(),
-                                     static_cast<std::uint32_t>(object)) != roads.end()) {
+        if (object >= 0 && std::any_of(roads.begin(), roads.end(), [object](const Item16& road) {
+                return road.ObjectId() == static_cast<std::uint32_t>(object);
+            })) {
             return true;
         }
     }
@@ -627,16 +697,40 @@ bool OnboardServerImpl::OnRoute(const std::vector<std::uint32_t>& roads) const {
 
 void OnboardServerImpl::HandleMessage(const Job& job) {
     bool fire = false;
+    std::vector<Item16> install;
+    std::vector<std::vector<Item16>> clear;
     {
         CriticalSectionGuard guard(lock_);
         if (job.kind == Job::MessageOnRoute) {
-            fire = ignored_.count(job.messageId) == 0 && OnRoute(job.links) &&
+            fire = ignored_.count(job.messageId) == 0 && OnRoute(job.speed.elements) &&
                    collisions_.insert(job.messageId).second;
+            if (fire) {
+                install = OverrideLinks(job.speed);
+                if (!install.empty()) {
+                    overrides_[job.messageId] = install;
+                }
+            }
         } else {
             ignored_.erase(job.messageId);
             fire = collisions_.erase(job.messageId) != 0;
+            const auto installed = overrides_.find(job.messageId);
+            if (installed != overrides_.end()) {
+                clear.push_back(installed->second);
+                overrides_.erase(installed);
+            }
         }
     }
+    // The roads of a message on the route take its speed before anyone recalculates: the
+    // driver's answer queues the recalculation behind this job.
+    if (!install.empty()) {
+        CriticalSectionGuard routing(routingLock_);
+        if (job.speed.limit) {
+            routing_->SetSpeedLimitOnLinks(install, job.speed.value);
+        } else {
+            routing_->SetSpeedFactorOnLinks(install, job.speed.value);
+        }
+    }
+    ClearOverrides(clear);
     if (!fire) {
         return;
     }

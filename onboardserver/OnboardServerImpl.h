@@ -28,12 +28,14 @@
 #include "onboardserver/IDatabaseOwner.h"
 #include "onboardserver/IOnboardServer.h"
 #include "onboardserver/LinkStreetNames.h"
+#include "onboardserver/geometry/Item16.h"
 #include "positioning/MapDatasetRoads.h"
 #include "routing/MapDatasetRouteAccess.h"
 #include "routing/RoutingGraph.h"
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -100,11 +102,18 @@ public:
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
 private:
+    // The speed a traffic message gives the roads of its location while it lasts, and which
+    // way along them.
+    struct TrafficSpeed {
+        bool limit = false; // a speed limit in km/h (0 closes the road), else a factor in %
+        std::uint8_t value = 100;
+        std::vector<Item16> elements; // the location's elements with their direction codes
+    };
     struct Job {
         enum Kind { Position, Recalculation, NewRoute, MessageOnRoute, MessageGone } kind;
         GPSPosition position;
         std::uint32_t messageId = 0;
-        std::vector<std::uint32_t> links;         // the map objects of a message's location
+        TrafficSpeed speed;                       // of a message: its location and speed
         RouteResult route{RouteResult::kNoRoute}; // of a new route
     };
     class Cancelling;
@@ -120,8 +129,13 @@ private:
     void Install(const RouteResult& result, const RoutePointPtr& destination);
     // Metres from the point to the nearest line of the active route (server lock).
     double DistanceToRoute(const GeoPointF& point) const;
-    // Whether the active route drives on one of the map's road objects (server lock).
-    bool OnRoute(const std::vector<std::uint32_t>& roads) const;
+    // Whether the active route drives on one of the location's road objects (server lock).
+    bool OnRoute(const std::vector<Item16>& roads) const;
+    static TrafficSpeed SpeedOf(const DecodedTMCMessage& message);
+    // The routing links of a message's location as speed override records (server lock).
+    std::vector<Item16> OverrideLinks(const TrafficSpeed& speed) const;
+    // Takes the overrides of the messages out of the routing engine.
+    void ClearOverrides(const std::vector<std::vector<Item16>>& links);
     static GeoPointF PositionOf(const GPSPosition& position);
     // The receiver names the matched road by its map object; the routing engine places a
     // start on a link of its network. The position on the object's link nearest to the
@@ -166,6 +180,8 @@ private:
     std::atomic<std::int32_t> tmcMode_{0}; // read on the store's threads
     std::set<std::uint32_t> collisions_;   // messages reported on the route
     std::set<std::uint32_t> ignored_;      // messages the driver rejected
+    // The speed overrides installed in the routing engine, by message.
+    std::map<std::uint32_t, std::vector<Item16>> overrides_;
 
     // Calculations are serialised: the engine keeps one recalculation search and one network.
     CountedCriticalSection routingLock_;

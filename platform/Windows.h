@@ -13,6 +13,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/serial/Serial.h"
 #include "platform/user/Controls.h"
+#include "platform/sound/Sound.h"
 #include "platform/user/FileDialog.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/User.h"

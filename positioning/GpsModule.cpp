@@ -7,10 +7,16 @@
 GpsModule::GpsModule(RoadObjectSource* roads, RoutingGraph* graph) {
     if (roads != nullptr) {
         matcher_ = std::make_unique<MapMatcher>(roads, graph);
+        roads_ = roads;
+        roads_->mapDataChangedEvent.connect(this, &GpsModule::OnMapDataChanged);
     }
 }
 
 GpsModule::~GpsModule() {
+    // Outside the lock: disconnecting waits for a running handler, which takes the lock.
+    if (roads_ != nullptr) {
+        roads_->mapDataChangedEvent.disconnect(this);
+    }
     CriticalSectionGuard guard(lock_);
     matcher_.reset();
 }

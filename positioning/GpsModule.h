@@ -4,6 +4,7 @@
 // matched data out for clients, checks weight sets and resets the matcher when the map data
 // behind it changes.
 
+#include "framework/core/ConnectionList.h"
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/core/IErrorInfo.h"
 #include "framework/core/MTModel.h"
@@ -32,7 +33,8 @@ public:
     static constexpr double kMaxWeightSum = 1.02;
 
     // Without road objects there is no matcher: every operation does nothing and answers
-    // 0 or false. Both must outlive the module (or be replaced first).
+    // 0 or false. Both must outlive the module (or be replaced first). The module listens
+    // to the road objects' map data changes until it is destroyed.
     GpsModule(RoadObjectSource* roads, RoutingGraph* graph);
     virtual ~GpsModule();
     GpsModule(const GpsModule&) = delete;
@@ -57,8 +59,11 @@ public:
     void OnMapDataChanged();
 
     bool HasMatcher() const { return matcher_ != nullptr; }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
 
 private:
+    vexo::ConnectionList connections_;
+    RoadObjectSource* roads_ = nullptr;
     std::unique_ptr<MapMatcher> matcher_;
     GPSPosition position_;
     MatchPosition latest_;

@@ -171,6 +171,12 @@ bool PositionHistory::Jump(const MatchPosition& position, const MetricFrame& fra
     if (previousFix_.longitude != 0.0f && previousFix_.latitude != 0.0f) {
         const GeoPointF previous{previousFix_.longitude, previousFix_.latitude};
         const float d = frame.Distance(previous, position.FixPoint());
+        // A distance that is no number, or so far that the implied speed leaves the int
+        // range, is a jump of its own.
+        if (!(d >= 0.0f && d < 5.0e8f)) {
+            previousFix_ = position.fix;
+            return true;
+        }
         const auto implied =
             static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(d)) * 3.6f);
         jump = std::abs(implied - position.fix.speed) > 100;

@@ -123,10 +123,14 @@ void ReceiverChannel::ReadFix(GPSFix& fix) {
     float longitude = 0.0f, latitude = 0.0f;
     const bool hasLongitude = f.GetCoordinate(L"longitude", longitude);
     const bool hasLatitude = f.GetCoordinate(L"latitude", latitude);
-    fix.longitude = longitude;
-    fix.latitude = latitude;
-    fix.positionValid =
-        hasLongitude && hasLatitude ? GPSFix::kSatellitePosition : GPSFix::kNoPosition;
+    // A coordinate that is no plain number, or lies outside the earth's ranges, makes the
+    // whole position invalid; it then stands at 0, 0, the null position the matcher and the
+    // fix worker already pass over.
+    const bool inRange = std::fabs(longitude) <= 180.0f && std::fabs(latitude) <= 90.0f;
+    const bool valid = hasLongitude && hasLatitude && inRange;
+    fix.longitude = valid ? longitude : 0.0f;
+    fix.latitude = valid ? latitude : 0.0f;
+    fix.positionValid = valid ? GPSFix::kSatellitePosition : GPSFix::kNoPosition;
     if (!f.DecimalDegrees()) {
         std::wstring hemisphere;
         if (fix.longitude > 0.0f && f.GetText(L"ew", hemisphere) && hemisphere.starts_with(L"W"))

@@ -1,7 +1,10 @@
 #pragma once
 // The road objects of the map data as the map matcher reads them: the objects of the road
-// levels inside a square, and one object by its id. The map data side implements it; tests
-// give small road sets of their own.
+// levels inside a square, and one object by its id. The map data side implements it and
+// fires mapDataChangedEvent when the data behind it changes; tests give small road sets of
+// their own.
+
+#include "framework/core/EventPublisher.h"
 
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRectF.h"
@@ -28,4 +31,6 @@ public:
     virtual void QueryRoads(const GeoRectF& square, std::vector<RoadObject>& out) = 0;
     // The road object with this id; false when the map data holds none.
     virtual bool GetRoad(std::int32_t id, RoadObject& out) = 0;
+
+    vexo::EventPublisher<void> mapDataChangedEvent;
 };

@@ -53,6 +53,37 @@ double ReadDouble(const std::wstring& text) {
     return std::wcstod(text.c_str(), nullptr);
 }
 
+// A number as a receiver sends it: blanks, an optional sign, digits with at most one "."
+// and at least one digit, blanks. An empty text reads as 0, as it always has. Anything
+// else ("nan", "inf", "0x1p999", "1e30") is no number: the C reader would take it.
+bool ReadPlainDecimal(const std::wstring& text, double& value) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == L' ')
+        ++i;
+    std::size_t end = n;
+    while (end > i && text[end - 1] == L' ')
+        --end;
+    if (i == end) {
+        value = 0.0;
+        return true;
+    }
+    std::size_t digits = 0;
+    bool point = false;
+    for (std::size_t k = (text[i] == L'-' || text[i] == L'+') ? i + 1 : i; k < end; ++k) {
+        if (text[k] >= L'0' && text[k] <= L'9')
+            ++digits;
+        else if (text[k] == L'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    value = ReadDouble(text.substr(i, end - i));
+    return true;
+}
+
 std::wstring Print(const wchar_t* format, double value) {
     wchar_t buffer[kPrintChars];
     WideFormat(buffer, kPrintChars, format, value);
@@ -319,7 +350,7 @@ void SentenceFormat::Feed(const void* bytes, std::size_t count) {
             std::uint32_t received = 0;
             for (std::size_t i = checksum + checksumDelimiter_.size(); i < end; ++i)
                 received = received * 16u + HexValue(receiveBuffer_[i]);
-            if (computed == received)
+            if (computed == received && !HoldsControlBytes(end))
                 ProcessSentence(checksum);
         }
         ++sentencesSeen_;
@@ -330,6 +361,25 @@ void SentenceFormat::Feed(const void* bytes, std::size_t count) {
             return;
         }
     }
+}
+
+bool SentenceFormat::HoldsControlBytes(std::size_t end) const {
+    // A NUL leaves the checksum unchanged, so a field cut short by one would pass it: any
+    // control byte that is no delimiter's own marks the sentence as damaged (the end
+    // delimiter never lies inside).
+    auto delimiting = [this](wchar_t c) {
+        for (const std::wstring* d : {&startDelimiter_, &checksumDelimiter_, &fieldDelimiter_}) {
+            if (d->find(c) != std::wstring::npos)
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t i = startDelimiter_.size(); i < end; ++i) {
+        const wchar_t c = receiveBuffer_[i];
+        if ((c < 0x20 || c == 0x7F) && !delimiting(c))
+            return true;
+    }
+    return false;
 }
 
 void SentenceFormat::ProcessSentence(std::size_t dataEnd) {
@@ -408,8 +458,11 @@ bool SentenceFormat::GetFloat(const std::wstring& name, float& value) const {
     const SentenceField* field = Find(name);
     if (field == nullptr)
         return false;
-    value = NarrowToFloat(ReadDouble(field->text)) * field->multiplier + field->offset;
-    return true;
+    double number = 0.0;
+    if (!ReadPlainDecimal(field->text, number))
+        return false;
+    value = NarrowToFloat(number) * field->multiplier + field->offset;
+    return std::isfinite(value);
 }
 
 bool SentenceFormat::GetCoordinate(const std::wstring& name, float& degrees) const {

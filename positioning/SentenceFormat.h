@@ -102,6 +102,8 @@ private:
     bool RegisterTemplate(const std::wstring& templateText, std::int32_t inputIndex,
                           const std::function<std::wstring(const std::wstring&, bool)>& scale);
     void ProcessSentence(std::size_t dataEnd);
+    // Whether the buffered sentence up to end holds a control byte outside its delimiters.
+    bool HoldsControlBytes(std::size_t end) const;
     const SentenceField* Find(const std::wstring& name) const;
     SentenceField* Find(const std::wstring& name);
 

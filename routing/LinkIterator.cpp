@@ -16,8 +16,9 @@ bool IgnoresRules(std::uint32_t mode) {
     return mode == 9 || mode == 12;
 }
 
-// Whether a list B entry of this mode applies to the iterator's mode.
-bool EntryApplies(std::uint32_t entryMode, std::uint32_t mode) {
+} // namespace
+
+bool LinkIterator::ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode) {
     if (entryMode == 0) {
         return true;
     }
@@ -27,13 +28,12 @@ bool EntryApplies(std::uint32_t entryMode, std::uint32_t mode) {
     return entryMode == mode;
 }
 
-} // namespace
-
 LinkIterator::LinkIterator(const Crossing& crossing, bool forward, std::uint8_t entryLink,
                            std::uint32_t mode, PathHistory* history)
     : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
       section_(crossing.SectionIndex()), entryLink_(entryLink), forward_(forward), mode_(mode),
       history_(history), extras_(crossing.GetExtras()) {
+    Measure();
     number_ = forward ? 0 : static_cast<std::int32_t>(LinkCount()) - 1;
     Start();
 }
@@ -41,20 +41,31 @@ LinkIterator::LinkIterator(const Crossing& crossing, bool forward, std::uint8_t 
 LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode)
     : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
       number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true), mode_(mode),
-      extras_(crossing.GetExtras()) {}
+      extras_(crossing.GetExtras()) {
+    Measure();
+}
+
+void LinkIterator::Measure() {
+    size_ = RoutePageFile::RecordSize(record_);
+    links_ = size_ != 0 ? RoutePageFile::LinkCount(record_) : 0;
+}
 
 std::uint32_t LinkIterator::LinkCount() const {
     return RoutePageFile::LinkCount(record_);
 }
 
+const std::uint8_t* LinkIterator::LinkData() const {
+    return record_.Data() + RouteRecordFormat::kHeaderSize +
+           static_cast<std::uint32_t>(number_) * RouteRecordFormat::kLinkSize;
+}
+
 std::uint16_t LinkIterator::Flags() const {
-    return RoutePageFile::LinkFlags(record_, static_cast<std::uint32_t>(number_));
+    return InRange() ? ReadLe16(LinkData() + 6) : 0;
 }
 
 bool LinkIterator::InRange() const {
     // A record that does not fit its page has no links to offer.
-    return RoutePageFile::RecordSize(record_) != 0 && number_ >= 0 &&
-           number_ < static_cast<std::int32_t>(LinkCount());
+    return size_ != 0 && number_ >= 0 && static_cast<std::uint32_t>(number_) < links_;
 }
 
 void LinkIterator::Start() {
@@ -120,7 +131,11 @@ std::uint32_t LinkIterator::GetCostClass() const {
 }
 
 std::uint32_t LinkIterator::GetLinkId() const {
-    return RoutePageFile::LinkWord(record_, GetLinkNumber());
+    if (!InRange()) {
+        return 0xFFFFFFFF;
+    }
+    return ReadLe32(record_.Data() + size_ -
+                    (links_ - GetLinkNumber()) * RouteRecordFormat::kLinkIdSize);
 }
 
 std::uint32_t LinkIterator::GetAttributes() const {
@@ -142,7 +157,11 @@ std::uint32_t LinkIterator::GetAttributes() const {
 }
 
 CrossingRef LinkIterator::GetTargetRef() const {
-    return CrossingRef::At(RoutePageFile::LinkTarget(record_, GetLinkNumber()), section_);
+    if (!InRange()) {
+        return CrossingRef::At(RecordPos::None(), section_);
+    }
+    const std::uint8_t* link = LinkData();
+    return CrossingRef::At(RecordPos{ReadLe16(link), ReadLe16(link + 2)}, section_);
 }
 
 std::int32_t LinkIterator::GetTargetNumber() const {
@@ -345,7 +364,7 @@ bool LinkIterator::IsTurnAllowed(std::uint32_t from, std::uint32_t to) const {
     }
     for (const ManoeuvreEntry& entry : extras_->ListB()) {
         if (entry.links.size() < 2 || entry.links[0] != to || entry.links[1] != from ||
-            !EntryApplies(entry.mode, mode_)) {
+            !ManoeuvreApplies(entry.mode, mode_)) {
             continue;
         }
         if (entry.links.size() == 2) {

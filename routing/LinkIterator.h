@@ -25,6 +25,9 @@ class LinkIterator {
 public:
     static constexpr std::uint8_t kNoEntryLink = 31;
 
+    // Whether a list B manoeuvre of this mode binds an iterator of the given mode.
+    static bool ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode);
+
     // The restricted form: forward (links leave the crossing) or backward (links arrive),
     // standing on the first usable link.
     LinkIterator(const Crossing& crossing, bool forward, std::uint8_t entryLink, std::uint32_t mode,
@@ -75,8 +78,15 @@ private:
     bool MatchesHistory(const std::vector<std::uint16_t>& numbers, std::size_t first) const;
     void RegisterPending(const ManoeuvreEntry& entry, std::uint32_t b) const;
 
+    // Reads of the record's parts: the size and link count are worked out once, as every
+    // step asks for them.
+    void Measure();
+    const std::uint8_t* LinkData() const;
+
     RoutingGraph* graph_;
     RecordRef record_;
+    std::uint32_t size_ = 0;  // the record's size; 0 when it does not fit its page
+    std::uint32_t links_ = 0; // its link count
     RecordPos position_;
     std::int32_t number_ = 0;
     std::uint16_t section_;

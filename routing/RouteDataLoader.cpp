@@ -254,6 +254,11 @@ bool RouteDataLoader::Load(RoutingGraph& graph, const std::wstring& path,
         RoutePageFileParameters p;
         const std::wstring name = ini.String(section.c_str(), L"Name");
         const std::wstring index = ini.String(section.c_str(), L"Index");
+        if (name.empty()) {
+            // No page file named: the section cannot be opened (not a name that escapes).
+            graph.count_ = static_cast<std::uint16_t>(i);
+            return Fail(RoutingError::SectionOpen);
+        }
         if (!ResolveMapFileName(folder, name, p.pageFilePath) ||
             (!index.empty() && !ResolveMapFileName(folder, index, p.indexFilePath))) {
             graph.count_ = static_cast<std::uint16_t>(i);

@@ -153,6 +153,7 @@ void RouteSearch::ResetCache(float distance) {
 
 void RouteSearch::SaveFirstPhase() {
     cache_.firstPhase = false;
+    cache_.progress = lastProgress_;
     cache_.parameters = parameters_;
     cache_.topSection = top_;
     cache_.target = target_;
@@ -290,103 +291,118 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
         h.reset();
     }
 
-    // The backward phase, again with a lower top section when it could not finish.
+    // A search over the coarser sections that finds no route runs again one section lower:
+    // a route the detailed section holds must not be lost for want of a meeting above.
     for (;;) {
-        if (request.reuseFlag == 0 || !ReuseTest(top_, d2)) {
-            ResetCache(d2);
-            stores_.Reset(*graph_);
-            backwardTransitions_.clear();
+        met_ = false;
+        // The backward phase, again with a lower top section when it could not finish.
+        for (;;) {
+            if (request.reuseFlag == 0 || !ReuseTest(top_, d2)) {
+                ResetCache(d2);
+                stores_.Reset(*graph_);
+                backwardTransitions_.clear();
+                forwardTransitions_.clear();
+                if (restartTop_ >= 0) {
+                    top_ = restartTop_;
+                }
+                ends_->SetTopSection(top_);
+                const SearchOutcome seeded =
+                    ends_->SeedBackward(*startCrossing, start, *targetCrossing, target);
+                if (seeded != SearchOutcome::Seeded) {
+                    return static_cast<std::int32_t>(seeded);
+                }
+                SetNearReference();
+            }
+            cache_.target = target;
             forwardTransitions_.clear();
-            if (restartTop_ >= 0) {
-                top_ = restartTop_;
+            if (!cache_.firstPhase) {
+                reused_ = true;
+                if (observer_ != nullptr) {
+                    lastProgress_ = std::min(cache_.progress, 80);
+                    observer_->SetProgress(lastProgress_);
+                }
+                break;
             }
-            ends_->SetTopSection(top_);
-            const SearchOutcome seeded =
-                ends_->SeedBackward(*startCrossing, start, *targetCrossing, target);
-            if (seeded != SearchOutcome::Seeded) {
-                return static_cast<std::int32_t>(seeded);
+            std::int32_t r = kDone;
+            if (top_ == 0) {
+                r = RunSingle(false);
+                stores_.queues[0].Clear();
+            } else {
+                r = Climb(false, false);
+                if (r == kClimbed) {
+                    r = RunTop(false);
+                    if (r == kEmpty) {
+                        r = static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
+                    }
+                }
             }
-            SetNearReference();
-        }
-        cache_.target = target;
-        forwardTransitions_.clear();
-        if (!cache_.firstPhase) {
-            reused_ = true;
-            if (observer_ != nullptr) {
-                lastProgress_ = std::min(lastProgress_, 80);
-                observer_->SetProgress(lastProgress_);
+            if (r == kOtherSide ||
+                r == static_cast<std::int32_t>(SearchOutcome::TopSectionFailed) ||
+                (r == kEmpty && top_ > 0)) {
+                for (SearchQueue& q : stores_.queues) {
+                    q.Clear();
+                }
+                restartTop_ = top_ - 1;
+                if (restartTop_ < 0) {
+                    return static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
+                }
+                continue;
             }
+            if (r == kEmpty) {
+                return static_cast<std::int32_t>(SearchOutcome::NoRoute);
+            }
+            if (r == kCancelled) {
+                return static_cast<std::int32_t>(SearchOutcome::Cancelled);
+            }
+            if (r == kRefused) {
+                return static_cast<std::int32_t>(SearchOutcome::TableFull);
+            }
+            SaveFirstPhase();
             break;
+        }
+
+        // The forward phase, on fresh tables below the top section.
+        startCrossing = graph_->OpenCrossing(cache_.startCrossing);
+        if (!startCrossing || !startCrossing->IsValid()) {
+            return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
+        }
+        stores_.ResetForward(*graph_, top_);
+        const SearchOutcome seeded = ends_->SeedForward(*startCrossing, start, target);
+        if (seeded != SearchOutcome::Seeded) {
+            return static_cast<std::int32_t>(seeded);
         }
         std::int32_t r = kDone;
         if (top_ == 0) {
-            r = RunSingle(false);
+            r = RunSingle(true);
             stores_.queues[0].Clear();
         } else {
-            r = Climb(false, false);
+            r = Climb(true, true);
             if (r == kClimbed) {
-                r = RunTop(false);
-                if (r == kEmpty) {
-                    r = static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
-                }
+                r = BestTopMeet() ? kDone : kEmpty;
             }
         }
-        if (r == kOtherSide || r == static_cast<std::int32_t>(SearchOutcome::TopSectionFailed)) {
+        if (r == kEmpty && top_ > 0) {
             for (SearchQueue& q : stores_.queues) {
                 q.Clear();
             }
+            cache_.firstPhase = true;
             restartTop_ = top_ - 1;
-            if (restartTop_ < 0) {
-                return static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
-            }
             continue;
         }
         if (r == kEmpty) {
-            return static_cast<std::int32_t>(SearchOutcome::NoRoute);
+            r = static_cast<std::int32_t>(SearchOutcome::NoRoute);
+        } else if (r == kRefused) {
+            r = static_cast<std::int32_t>(SearchOutcome::ForwardTableFull);
         }
-        if (r == kCancelled) {
-            return static_cast<std::int32_t>(SearchOutcome::Cancelled);
+        if (observer_ != nullptr) {
+            observer_->SetProgress(97);
         }
-        if (r == kRefused) {
-            return static_cast<std::int32_t>(SearchOutcome::TableFull);
+        if (r == kDone) {
+            cache_.resultValid = true;
+            return static_cast<std::int32_t>(SearchOutcome::Found);
         }
-        SaveFirstPhase();
-        break;
+        return r;
     }
-
-    // The forward phase, on fresh tables below the top section.
-    startCrossing = graph_->OpenCrossing(cache_.startCrossing);
-    if (!startCrossing || !startCrossing->IsValid()) {
-        return static_cast<std::int32_t>(SearchOutcome::StartNotPlaced);
-    }
-    stores_.ResetForward(*graph_, top_);
-    const SearchOutcome seeded = ends_->SeedForward(*startCrossing, start, target);
-    if (seeded != SearchOutcome::Seeded) {
-        return static_cast<std::int32_t>(seeded);
-    }
-    std::int32_t r = kDone;
-    if (top_ == 0) {
-        r = RunSingle(true);
-        stores_.queues[0].Clear();
-    } else {
-        r = Climb(true, true);
-        if (r == kClimbed) {
-            r = BestTopMeet() ? kDone : kEmpty;
-        }
-    }
-    if (r == kEmpty) {
-        r = static_cast<std::int32_t>(SearchOutcome::NoRoute);
-    } else if (r == kRefused) {
-        r = static_cast<std::int32_t>(SearchOutcome::ForwardTableFull);
-    }
-    if (observer_ != nullptr) {
-        observer_->SetProgress(97);
-    }
-    if (r == kDone) {
-        cache_.resultValid = true;
-        return static_cast<std::int32_t>(SearchOutcome::Found);
-    }
-    return r;
 }
 
 bool RouteSearch::Poll() {
@@ -471,7 +487,7 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
             }
             CrossingMark* back = saved.Lookup(entry.crossingNumber);
             if (back != CrossingTable::Sentinel() && back->Has(CrossingMark::kBackward) &&
-                back->EntryLink() != mark_->EntryLink()) {
+                Joinable(*back)) {
                 if (back->Has(CrossingMark::kRoot)) {
                     found_ = true;
                     if (forwardSteps_ == 1) {
@@ -501,7 +517,14 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
             return kCancelled;
         }
     }
-    return found_ ? kDone : kEmpty;
+    // A forward run that met the backward tree has its route even when it never reached a
+    // root of that tree before its queue ran out. A backward tree that never took a start
+    // mark may still be met: a ban over several roads can keep it from the start's own
+    // crossing while the forward search reaches the tree further on.
+    if (!forward) {
+        return kDone;
+    }
+    return found_ || candidates_ > 0 ? kDone : kEmpty;
 }
 
 std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) {
@@ -699,11 +722,24 @@ bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
 
 std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next) {
     const QueueEntry entry = stores_.queues[s].PopMin();
-    if (Take(forward, entry, s, true) != kContinue) {
-        // A crossing the table cannot mark is neither handed up nor expanded; the climb goes
-        // on with the next one.
+    const bool marked = Take(forward, entry, s, true) == kContinue;
+    if (!current_ || !current_->IsValid()) {
         return kSkipped;
     }
+    if (!marked) {
+        // The table has no room for the crossing: it still goes up (so that a full table
+        // makes the search climb), on a mark of its own instead of the table's shared
+        // sentinel, and is not expanded.
+        scratchMark_ = CrossingMark{};
+        mark_ = &scratchMark_;
+        const std::int32_t r = ClimbStep(forward, s, next, entry);
+        return r == kContinue ? kSkipped : r;
+    }
+    return ClimbStep(forward, s, next, entry);
+}
+
+std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next,
+                                    const QueueEntry& entry) {
     if (current_->HasTurnTable()) {
         return kContinue;
     }
@@ -817,10 +853,24 @@ std::int32_t RouteSearch::Climb(bool forward, bool aware) {
     handedUp_ = 0;
     expansions_ = 0;
     atTop_ = aware && next == top_;
+    bool meets = false; // the forward climb took a crossing of the backward tree
+    float best = FLT_MAX;
+    CrossingRef meet;
     for (;;) {
         const std::int32_t r = ClimbStep(forward, s, next);
         if (r == kRefused) {
             return kRefused;
+        }
+        if (forward && s == 0 && r != kSkipped) {
+            CrossingMark* back = cache_.saved[0].Lookup(
+                static_cast<std::uint32_t>(std::max<std::int32_t>(current_->GetNumber(), 0)));
+            if (back != CrossingTable::Sentinel() && back->Has(CrossingMark::kBackward) &&
+                Joinable(*back) && key_ + back->Cost() < best &&
+                CrossingMeetCheck(*current_, mark_->EntryLink(), back->EntryLink())) {
+                best = key_ + back->Cost();
+                meet = current_->GetRef();
+                meets = true;
+            }
         }
         if (r == kContinue) {
             const std::int32_t e = Expand(forward, s, false);
@@ -831,7 +881,20 @@ std::int32_t RouteSearch::Climb(bool forward, bool aware) {
             if (e == kOtherSide) {
                 return kOtherSide;
             }
-        } else if (r == kClimbed) {
+        }
+        // A section that runs dry before its stop rule holds hands on to what the coarser
+        // section already holds: those crossings lead on, or are where the trees meet.
+        const bool dry =
+            stores_.queues[s].IsEmpty() && next <= top_ && !stores_.queues[next].IsEmpty();
+        if (forward && s == 0 && meets && stores_.queues[s].IsEmpty()) {
+            // The forward search took every crossing it can reach in the detailed section:
+            // its cheapest meeting with the backward tree there is the route.
+            top_ = 0;
+            meet_ = meet;
+            meetLinkId_ = 0xFFFFFFFF;
+            return kDone;
+        }
+        if (r == kClimbed || dry) {
             stores_.queues[s].Clear();
             s = next;
             ++next;
@@ -921,6 +984,14 @@ void RouteSearch::SetNearReference() {
     }
 }
 
+bool RouteSearch::Joinable(const CrossingMark& back) const {
+    // Arriving by the link the backward path leaves by would turn back on it; two roots (start
+    // and target on one crossing) join as they are.
+    return back.EntryLink() != mark_->EntryLink() ||
+           (back.EntryLink() == CrossingMark::kNoLink && back.Has(CrossingMark::kRoot) &&
+            mark_->Has(CrossingMark::kRoot));
+}
+
 bool RouteSearch::CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode) {
     if (a == CrossingMark::kNoLink || b == CrossingMark::kNoLink) {
         return true;
@@ -982,7 +1053,79 @@ bool RouteSearch::CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t 
             }
         }
     }
-    return CanContinue(x, a, b, mode);
+    return CanContinue(x, a, b, LinkMode()) && JoinKeepsManoeuvres(x, a, b, true);
+}
+
+bool RouteSearch::JoinKeepsManoeuvres(Crossing& at, std::uint32_t arriving, std::uint32_t leaving,
+                                      bool anchorIsJoin) {
+    // The joined path seen from the join: the links the forward path arrived by, newest
+    // first, then the backward path's crossings with the links it leaves them by. A
+    // prohibited manoeuvre over several roads that spans the join is in neither tree alone.
+    constexpr std::size_t kLongest = 8;
+    if (arriving == CrossingMark::kNoLink || leaving == CrossingMark::kNoLink) {
+        return true;
+    }
+    // The forward path back from the join, up to its root (where the start link is the
+    // way the path arrived).
+    std::vector<std::uint32_t> arrived{arriving};
+    CrossingTable& table = stores_.tables[0];
+    CrossingPtr c = graph_->OpenCrossing(anchorIsJoin ? at.GetRef() : current_->GetRef());
+    bool counted = anchorIsJoin; // the join's own entry link is `arriving`
+    while (c && c->IsValid() && c->GetNumber() >= 0 && arrived.size() < kLongest) {
+        CrossingMark* m = table.Lookup(static_cast<std::uint32_t>(c->GetNumber()));
+        if (m == CrossingTable::Sentinel() || m->EntryLink() == CrossingMark::kNoLink) {
+            break;
+        }
+        if (!counted) {
+            arrived.push_back(m->EntryLink());
+        }
+        counted = false;
+        LinkIteratorPtr back =
+            graph_->OpenAllLinks(*c, static_cast<std::uint8_t>(m->EntryLink()), 0);
+        if (m->Has(CrossingMark::kRoot) || !back || !back->IsValid() ||
+            !c->MoveTo(back->GetTargetRef())) {
+            break;
+        }
+    }
+
+    const std::uint32_t mode = LinkMode();
+    CrossingPtr z = graph_->OpenCrossing(at.GetRef());
+    std::uint32_t leave = leaving;
+    for (std::size_t k = 0; z && z->IsValid() && k + 1 < kLongest; ++k) {
+        if (CrossingExtrasPtr extras = z->GetExtras()) {
+            for (const ManoeuvreEntry& m : extras->ListB()) {
+                // Manoeuvres that end before the join were seen by the backward search.
+                if (m.links.size() < k + 2 || m.links[0] != leave ||
+                    m.links.size() > arrived.size() + 1 ||
+                    !LinkIterator::ManoeuvreApplies(m.mode, mode)) {
+                    continue;
+                }
+                if (std::equal(m.links.begin() + 1, m.links.end(), arrived.begin())) {
+                    return false;
+                }
+            }
+        }
+        CrossingMark* back =
+            z->GetNumber() < 0 ? CrossingTable::Sentinel()
+                               : cache_.saved[0].Lookup(static_cast<std::uint32_t>(z->GetNumber()));
+        if (back == CrossingTable::Sentinel() || back->Has(CrossingMark::kRoot)) {
+            break;
+        }
+        LinkIteratorPtr link = graph_->OpenAllLinks(*z, static_cast<std::uint8_t>(leave), 0);
+        if (!link || !link->IsValid()) {
+            break;
+        }
+        arrived.insert(arrived.begin(), link->GetReverseLinkNumber());
+        if (!z->MoveTo(link->GetTargetRef()) || z->GetNumber() < 0) {
+            break;
+        }
+        CrossingMark* next = cache_.saved[0].Lookup(static_cast<std::uint32_t>(z->GetNumber()));
+        if (next == CrossingTable::Sentinel() || next->EntryLink() == CrossingMark::kNoLink) {
+            break;
+        }
+        leave = next->EntryLink();
+    }
+    return true;
 }
 
 void RouteSearch::LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost) {
@@ -1016,7 +1159,8 @@ void RouteSearch::LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost)
         backAtY->StartsManoeuvre()) {
         return;
     }
-    if (!CanContinue(*y, r, back->EntryLink(), EndAreaMode(false))) {
+    if (!CanContinue(*y, r, back->EntryLink(), LinkMode()) ||
+        !JoinKeepsManoeuvres(*y, r, back->EntryLink(), false)) {
         return;
     }
     bestTotal_ = total;
@@ -1300,6 +1444,8 @@ RouteElementsPtr RouteSearch::GetRoute(std::int32_t mode) {
         for (SearchQueue& q : stores_.queues) {
             q.Clear();
         }
+        forwardTransitions_.clear();
+        backwardTransitions_.clear();
         cache_.firstPhase = true;
         return route_;
     }

@@ -117,6 +117,7 @@ private:
         RoutePointCandidate target;
         float distance = 0.0f;
         float thresholds[4] = {80.0f, 200.0f, 3.0f, 3.0f};
+        std::int32_t progress = 0; // reported when the first phase ended
         CrossingRef startCrossing;
         CrossingRef targetCrossing;
         // The backward part of the last route built on the kept tree, before the target end
@@ -150,6 +151,9 @@ private:
     std::int32_t Take(bool forward, const QueueEntry& entry, std::uint16_t s, bool meeting);
     std::int32_t Expand(bool forward, std::uint16_t s, bool linkMeets);
     std::int32_t ClimbStep(bool forward, std::uint16_t s, std::uint16_t next);
+    // The steps after the crossing was taken.
+    std::int32_t ClimbStep(bool forward, std::uint16_t s, std::uint16_t next,
+                           const QueueEntry& entry);
     std::int32_t Climb(bool forward, bool aware);
     bool StopRule(std::uint16_t s, bool climbing);
     std::int32_t RunTop(bool forward);
@@ -159,7 +163,11 @@ private:
     void SetNearReference();
     bool CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t b);
     void LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost);
+    // Whether the current forward mark may meet the backward mark of its crossing.
+    bool Joinable(const CrossingMark& back) const;
     bool CanContinue(Crossing& x, std::uint32_t a, std::uint32_t b, std::uint32_t mode);
+    bool JoinKeepsManoeuvres(Crossing& at, std::uint32_t arriving, std::uint32_t leaving,
+                             bool anchorIsJoin);
     bool Poll();
 
     void BuildRoute(RouteElements& route);
@@ -190,6 +198,7 @@ private:
     RoutePointCandidate placedTarget_{{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, 0xFFFFFFFF, 0.0f, 0};
     CrossingPtr current_;
     CrossingMark* mark_ = nullptr;
+    CrossingMark scratchMark_; // stands in for a mark the table refused while climbing
     float key_ = 0.0f;
     float estimate_ = 1.0f;
     std::int32_t lastProgress_ = 0;

@@ -240,7 +240,7 @@ RouteResult RoutingEngine::LegStep(RouteSearch& search, const RoutePointPtr& sta
                                    const RoutePointCandidate& to, RouteSearchRequest request,
                                    IRouteProgress* observer) {
     RoutingParameters parameters = *search.GetParams();
-    RouteSearch::ParamsFromCalculationParameters(parameters, parameters_);
+    parameters.Apply(parameters_);
     request.liveSpeedFlag = parameters_.enabled;
     search.SetParams(parameters);
     search.SetObserver(observer);
@@ -273,8 +273,10 @@ RouteResult RoutingEngine::LegStep(RouteSearch& search, const RoutePointPtr& sta
     if (observer != nullptr) {
         observer->SetProgress(100);
     }
-    std::int32_t length = static_cast<std::int32_t>(search.GetTotalLength());
-    std::int32_t time = static_cast<std::int32_t>(search.GetTotalHours() * 3600.0);
+    // Identical ends are a route of nothing: no metres, no seconds.
+    const bool same = row.result == kSameEnds;
+    std::int32_t length = same ? 0 : static_cast<std::int32_t>(search.GetTotalLength());
+    std::int32_t time = same ? 0 : static_cast<std::int32_t>(search.GetTotalHours() * 3600.0);
     if (turnAround) {
         if (const RouteElement* first = route->GetCurrent()) {
             length += 2 * first->length;
@@ -482,10 +484,7 @@ RouteResult RoutingEngine::CalculatePass(std::vector<RoutePointPtr>& points,
                 e.size() > 1 ? JointPoint(e[0], e[1]) : GeoPointF{-1.0f, -1.0f};
             const bool turnsBack =
                 IsJoint(startJoint) && IsJoint(endJoint) && Equal(startJoint, endJoint);
-            if (turnsBack) {
-                // The route turns back at the via point: both partial pieces go.
-                length -= 2 * pending.length;
-            } else if (pending.linkId == e[0].linkId) {
+            if (!turnsBack && pending.linkId == e[0].linkId) {
                 // Both pieces lie on the link of the via point: they become one element.
                 if (IsJoint(endJoint)) {
                     pending.startPoint = endJoint;
@@ -493,7 +492,8 @@ RouteResult RoutingEngine::CalculatePass(std::vector<RoutePointPtr>& points,
                 pending.length += e[0].length;
                 pending.travelTime += e[0].travelTime;
             } else {
-                // The legs meet at a crossing: two links, two elements.
+                // The legs meet at a crossing, or the route turns back at the via point (a
+                // dead end): two pieces, two elements, and the via point stays on the route.
                 gathered.push_back(pending);
                 pending = e[0];
             }
@@ -501,9 +501,9 @@ RouteResult RoutingEngine::CalculatePass(std::vector<RoutePointPtr>& points,
             from = 1;
             if (!lastLeg && e.size() == 1) {
                 // The joined piece is also this leg's last: it waits for the next leg.
-                hasPending = !turnsBack;
+                hasPending = true;
                 endJoint = GeoPointF{-1.0f, -1.0f};
-            } else if (!turnsBack) {
+            } else {
                 gathered.push_back(pending);
             }
         } else if (hasPending) {

@@ -166,10 +166,12 @@ void BM_SfsLzssDecode(benchmark::State& state) {
                             static_cast<std::int64_t>(block.size()));
 }
 
-// Arguments: sample kind (0 text, 1 runs, 2 random), deflate kind (0 fixed, 1 dynamic).
+// Arguments: sample kind (0 text, 1 runs), deflate kind (0 fixed, 1 dynamic). Random data
+// is left out: the encoder stores it, whatever kind is asked for, and decoding a stored
+// block is a copy.
 void DeflateArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"data", "dynamic"});
-    for (int data = 0; data < 3; ++data) {
+    for (int data = 0; data < 2; ++data) {
         for (int dynamic = 0; dynamic < 2; ++dynamic) {
             b->Args({data, dynamic});
         }

@@ -3,10 +3,14 @@
 // maps: the fixture town, and a generated dense map of 5,000 objects in view (roads of ten
 // classes, railways and small areas). Flat and tilted views.
 //
-// Each benchmark runs its baseline in the same run: cairo drawing the same polylines and
-// polygons (the same screen points, the styles' widths and colours, the areas first, then
-// the road casings, the railways and the road fills) onto an RGB565 image surface of the
-// same size. It reports "frame_ms" and "cairo_ms" per frame and "ratio", frame over cairo.
+// Each benchmark runs its baseline in the same run, doing the frame's work per frame: cairo
+// queries the objects of the map's dataset, reads and projects their points through the
+// frame's projection, looks up the styles' widths and colours, fills the areas, strokes
+// the road casings, the railways and the road fills the way the map draws wide lines (flat
+// start, round corners and end) and draws the names as text, onto an RGB565 image surface
+// of the same size; with cairo's antialiasing off (argument 0) and on (1). It reports
+// "frame_ms" and "cairo_ms" per frame and "ratio", frame over cairo.
+#include "mapdata/dataset/MapDataset.h"
 #include "mapdata/mapset/MapSet.h"
 #include "maprender/DrawStyleSetFactory.h"
 #include "maprender/MapProjection.h"
@@ -23,9 +27,10 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,81 +126,158 @@ FixtureTown FixtureTownParsed() {
     return town;
 }
 
-// What cairo draws of one object.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+// How cairo draws one type: a filled area, or a line of one or two strokes (casing, fill)
+// in the style's widths and colours (COLORREF values, red in the low byte).
+struct CairoStyle {
+    bool area = false;
+    bool railway = false;
+    double width1 = 0, width2 = 0;
+    std::uint32_t colour1 = 0, colour2 = 0;
+};
+
+// The fixture day style by type code, as the style set holds it.
+std::map<std::uint16_t, CairoStyle> CairoStyles() {
+    const mpl_writer::File style = mpl_writer::FixtureStyle("Day.mpl");
+    std::map<std::uint16_t, CairoStyle> styles;
+    for (const mpl_writer::Area& a : style.areas) {
+        CairoStyle& s = styles[a.common.code];
+        s.area = true;
+        s.colour1 = a.colour;
+    }
+    for (const mpl_writer::Line& l : style.lines) {
+        CairoStyle& s = styles[l.common.code];
+        s.railway = l.common.code >= 2000 && l.common.code < 3000;
+        s.width1 = l.width1;
+        s.colour1 = l.colour1;
+        s.width2 = l.width2;
+        s.colour2 = l.colour2;
+    }
+    return styles;
+}
+
+void SetColour(cairo_t* cr, std::uint32_t colour) {
+    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                         ((colour >> 16) & 0xFF) / 255.0);
+}
+
 struct CairoShape {
     std::vector<std::pair<double, double>> points;
     double width = 0; // 0: a filled area
-    double r = 0, g = 0, b = 0;
+    std::uint32_t colour = 0;
 };
 
-void SetColour(CairoShape& shape, std::uint32_t rgb) {
-    shape.r = ((rgb >> 16) & 0xFF) / 255.0;
-    shape.g = ((rgb >> 8) & 0xFF) / 255.0;
-    shape.b = (rgb & 0xFF) / 255.0;
-}
+struct CairoLabel {
+    double x = 0, y = 0;
+    std::string text;
+};
 
-// The town's objects through the frame's projection, with the fixture style's widths and
-// colours, in the order the style draws them.
-std::vector<CairoShape> CairoScene(const FixtureTown& town, const MapProjection& projection) {
-    const mpl_writer::File style = mpl_writer::FixtureStyle("Day.mpl");
-    std::vector<CairoShape> areas, casings, railways, fills;
-    for (const FixtureObject& o : town.objects) {
-        CairoShape shape;
-        for (const auto& [lon, lat] : o.points) {
-            const ScreenPoint s = projection.GeoToScreen(
-                DegreesToMicroDegrees(GeoPointF{static_cast<float>(lon), static_cast<float>(lat)}));
-            shape.points.emplace_back(s.x / 100.0, s.y / 100.0);
-        }
-        if (shape.points.size() < 2)
-            continue;
-        if (o.kind == FixtureObject::Kind::Area) {
-            for (const mpl_writer::Area& a : style.areas)
-                if (a.common.code == o.type) {
-                    SetColour(shape, a.colour);
-                    areas.push_back(shape);
-                }
-            continue;
-        }
-        for (const mpl_writer::Line& l : style.lines) {
-            if (l.common.code != o.type)
-                continue;
-            shape.width = l.width1;
-            SetColour(shape, l.colour1);
-            (o.kind == FixtureObject::Kind::Line ? railways : casings).push_back(shape);
-            if (l.width2 > 0) {
-                shape.width = l.width2;
-                SetColour(shape, l.colour2);
-                fills.push_back(shape);
-            }
-        }
+// A stroke as the map's wide lines are drawn: flat at the start, round at each corner and
+// at the end (a disc of the line's width); lines under 3 pixels without the discs.
+void StrokeLikeTheMap(cairo_t* cr, const CairoShape& s) {
+    SetColour(cr, s.colour);
+    cairo_set_line_width(cr, s.width);
+    cairo_set_line_join(cr, s.width < 3 ? CAIRO_LINE_JOIN_MITER : CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, s.points[0].first, s.points[0].second);
+    for (std::size_t i = 1; i < s.points.size(); ++i)
+        cairo_line_to(cr, s.points[i].first, s.points[i].second);
+    cairo_stroke(cr);
+    if (s.width >= 3) {
+        cairo_arc(cr, s.points.back().first, s.points.back().second, s.width / 2, 0,
+                  6.283185307179586);
+        cairo_fill(cr);
     }
-    std::vector<CairoShape> scene = std::move(areas);
-    for (auto* part : {&casings, &railways, &fills})
-        scene.insert(scene.end(), part->begin(), part->end());
-    return scene;
 }
 
-void DrawWithCairo(cairo_t* cr, const std::vector<CairoShape>& scene, std::uint32_t background) {
-    CairoShape paper;
-    SetColour(paper, background);
-    cairo_set_source_rgb(cr, paper.r, paper.g, paper.b);
+// One frame with cairo, doing the frame's work: the query of the objects in view from the
+// map's dataset, their points read and projected, the style looked up, the areas filled,
+// then the road casings, railways and road fills stroked, and the names of named objects
+// drawn as text at their first point. Answers the number of shapes drawn.
+std::size_t DrawWithCairo(cairo_t* cr, MapDataset& dataset, const GeoRectF& rect,
+                          const MapProjection& projection,
+                          const std::map<std::uint16_t, CairoStyle>& styles,
+                          std::uint32_t background) {
+    SetColour(cr, background);
     cairo_paint(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (const CairoShape& s : scene) {
-        cairo_move_to(cr, s.points[0].first, s.points[0].second);
-        for (std::size_t i = 1; i < s.points.size(); ++i)
-            cairo_line_to(cr, s.points[i].first, s.points[i].second);
-        cairo_set_source_rgb(cr, s.r, s.g, s.b);
-        if (s.width == 0) {
-            cairo_close_path(cr);
-            cairo_fill(cr);
-        } else {
-            cairo_set_line_width(cr, s.width);
-            cairo_stroke(cr);
+    std::vector<CairoShape> areas, casings, railways, fills;
+    std::vector<CairoLabel> labels;
+    IMapObjectIteratorPtr it;
+    dataset.QueryObjects(it, rect, 0, 0);
+    for (bool valid = !it.IsEmpty() && it->IsValid(); valid; valid = it->Next()) {
+        MapObjectPtr object;
+        it->Current(object);
+        if (object.IsEmpty() || object->GetPointCount() < 2)
+            continue;
+        const auto style = styles.find(object->GetTypeCode());
+        if (style == styles.end())
+            continue;
+        CairoShape shape;
+        for (std::int16_t i = 0; i < object->GetPointCount(); ++i) {
+            GeoPointF point{0, 0};
+            object->GetPoint(point, static_cast<std::uint32_t>(i));
+            const ScreenPoint p = projection.GeoToScreen(DegreesToMicroDegrees(point));
+            shape.points.emplace_back(p.x / 100.0, p.y / 100.0);
         }
+        const wchar_t* name = object->GetName();
+        if (name != nullptr && *name != 0) {
+            const std::wstring wide = name;
+            labels.push_back({shape.points[0].first, shape.points[0].second,
+                              std::string(wide.begin(), wide.end())});
+        }
+        const CairoStyle& s = style->second;
+        if (s.area) {
+            shape.colour = s.colour1;
+            areas.push_back(std::move(shape));
+            continue;
+        }
+        shape.width = s.width1;
+        shape.colour = s.colour1;
+        if (s.width2 > 0) {
+            CairoShape fill = shape;
+            fill.width = s.width2;
+            fill.colour = s.colour2;
+            fills.push_back(std::move(fill));
+        }
+        (s.railway ? railways : casings).push_back(std::move(shape));
+    }
+    for (const CairoShape& a : areas) {
+        SetColour(cr, a.colour);
+        cairo_move_to(cr, a.points[0].first, a.points[0].second);
+        for (std::size_t i = 1; i < a.points.size(); ++i)
+            cairo_line_to(cr, a.points[i].first, a.points[i].second);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    for (const auto* part : {&casings, &railways, &fills}) {
+        for (const CairoShape& line : *part)
+            StrokeLikeTheMap(cr, line);
+    }
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (const CairoLabel& label : labels) {
+        cairo_move_to(cr, label.x, label.y);
+        cairo_show_text(cr, label.text.c_str());
     }
     cairo_surface_flush(cairo_get_target(cr));
+    return areas.size() + casings.size() + railways.size() + fills.size();
+}
+
+// The rectangle of every object of the town: both maps are wholly in view.
+GeoRectF TownRect(const FixtureTown& town) {
+    GeoRectF r{180, 90, -180, -90};
+    for (const FixtureObject& o : town.objects) {
+        for (const auto& [lon, lat] : o.points) {
+            r.x0 = std::min(r.x0, static_cast<float>(lon));
+            r.y0 = std::min(r.y0, static_cast<float>(lat));
+            r.x1 = std::max(r.x1, static_cast<float>(lon));
+            r.y1 = std::max(r.y1, static_cast<float>(lat));
+        }
+    }
+    return r;
 }
 
 // One map written with the fixture writers and open in a map set, with its drawer.
@@ -225,6 +307,8 @@ public:
 
     const FixtureTown& Town() const { return town_; }
     IMapDrawer* Drawer() { return drawer_.get(); }
+    // The dataset of the most detailed level.
+    MapDatasetPtr Dataset() { return mapSet_->GetRetrievalEngine(0.0f, nullptr); }
 
 private:
     TempDeviceRoot root_;
@@ -233,10 +317,12 @@ private:
     std::unique_ptr<MapSetDrawer> drawer_;
 };
 
+// range(0): cairo's antialiasing off (0) or on (1).
 void FrameAgainstCairo(benchmark::State& state, const FixtureTown& town, GeoPointF centre,
                        double scale, std::int32_t tilt) {
     BenchMap map(town);
-    if (map.Drawer() == nullptr) {
+    MapDatasetPtr dataset = map.Drawer() != nullptr ? map.Dataset() : MapDatasetPtr();
+    if (map.Drawer() == nullptr || !dataset) {
         state.SkipWithError("the map does not open");
         return;
     }
@@ -252,23 +338,30 @@ void FrameAgainstCairo(benchmark::State& state, const FixtureTown& town, GeoPoin
     }
     const std::unique_ptr<MapProjection> projection =
         MapFrame::MakeProjection(view, kWidth, kHeight);
-    const std::vector<CairoShape> scene = CairoScene(town, *projection);
+    const std::map<std::uint16_t, CairoStyle> styles = CairoStyles();
+    const GeoRectF rect = TownRect(town);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, state.range(0) != 0 ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
     const std::uint32_t background = mpl_writer::FixtureBackground("Day.mpl");
 
-    using Clock = std::chrono::steady_clock;
-    auto start = Clock::now();
+    // Both sides draw on this thread: its processor time, which the machine's load does
+    // not stretch.
+    double start = ThreadSeconds();
     for (auto _ : state) {
         const MapFrame::Result result = frame.Draw(*map.Drawer(), view);
         benchmark::DoNotOptimize(result);
     }
-    const double frameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double frameSeconds = ThreadSeconds() - start;
     const std::int64_t iterations = state.iterations();
-    start = Clock::now();
+    std::size_t shapes = 0;
+    start = ThreadSeconds();
     for (std::int64_t i = 0; i < iterations; ++i)
-        DrawWithCairo(cr, scene, background);
-    const double cairoSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        shapes = DrawWithCairo(cr, *dataset, rect, *projection, styles, background);
+    const double cairoSeconds = ThreadSeconds() - start;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 
@@ -276,27 +369,43 @@ void FrameAgainstCairo(benchmark::State& state, const FixtureTown& town, GeoPoin
     state.counters["frame_ms"] = frameSeconds / n * 1e3;
     state.counters["cairo_ms"] = cairoSeconds / n * 1e3;
     state.counters["ratio"] = frameSeconds / cairoSeconds;
-    state.counters["shapes"] = static_cast<double>(scene.size());
+    state.counters["shapes"] = static_cast<double>(shapes);
 }
 
 void BM_FrameTown2D(benchmark::State& state) {
     FrameAgainstCairo(state, FixtureTownParsed(), kTownCentre, kTownScale, 0);
 }
-BENCHMARK(BM_FrameTown2D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTown2D)
+    ->ArgName("cairo_antialias")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameTown3D(benchmark::State& state) {
     FrameAgainstCairo(state, FixtureTownParsed(), kTownCentre, kTownScale, kTilt);
 }
-BENCHMARK(BM_FrameTown3D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTown3D)
+    ->ArgName("cairo_antialias")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameDense2D(benchmark::State& state) {
     FrameAgainstCairo(state, DenseTown(), kDenseCentre, kDenseScale, 0);
 }
-BENCHMARK(BM_FrameDense2D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDense2D)
+    ->ArgName("cairo_antialias")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameDense3D(benchmark::State& state) {
     FrameAgainstCairo(state, DenseTown(), kDenseCentre, kDenseScale, kTilt);
 }
-BENCHMARK(BM_FrameDense3D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDense3D)
+    ->ArgName("cairo_antialias")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

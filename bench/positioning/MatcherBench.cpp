@@ -1,7 +1,8 @@
 // The map matcher's cost per fix on a drive through the fixture town (one fix a second at
-// 50 km/h, 5 m of noise), with the routing graph for the continuation paths. The baseline
-// in the same run is the map lookup alone: the road query of a 200 m square around each
-// fix. The ratio says how much the matching costs beyond reading the roads it needs.
+// 50 km/h, 5 m of noise), with the routing graph for the continuation paths. Beside it, in
+// the same run, a floor: the road query alone of a 200 m square around each fix, the map
+// lookup any matcher needs (not a matcher). The ratio says how much the matching costs
+// beyond reading the roads.
 #include "positioning/MapMatcher.h"
 #include "positioning/MetricFrame.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
@@ -106,8 +107,8 @@ void BM_ProcessFixesAlongTheTownDrive(benchmark::State& state) {
     state.counters["fixes"] = static_cast<double>(drive.fixes.size());
     state.counters["matched_share"] = matched / count;
     state.counters["us_per_fix"] = bodySeconds / count * 1e6;
-    state.counters["baseline_us_per_fix"] = baselineSeconds / count * 1e6;
-    state.counters["ratio"] = bodySeconds / baselineSeconds;
+    state.counters["road_query_floor_us_per_fix"] = baselineSeconds / count * 1e6;
+    state.counters["ratio_to_road_query_floor"] = bodySeconds / baselineSeconds;
 }
 BENCHMARK(BM_ProcessFixesAlongTheTownDrive)->Unit(benchmark::kMillisecond);
 

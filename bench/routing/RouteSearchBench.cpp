@@ -1,8 +1,11 @@
-// Random route queries on a generated grid of about one million crossings in two sections,
-// beside an exact Dijkstra over the same links and costs (held in memory) on the same queries.
-// Counters: p50/p90/p99 milliseconds of the route search (calculation and route building) and
-// of the Dijkstra, the p50 speed-up, and the share of routes whose cost is within 1 % of the
-// exact cost (and the share of queries the search answered).
+// Random route queries on generated grids of two sections with 10,000, 100,000 and 1,000,000
+// crossings, fastest and shortest, beside an exact Dijkstra over the same links and costs held
+// in memory (the anchor a user would pick; the search reads its page files through its cache).
+// Main roads wind (15 % longer than the straight way) but are fast; side roads are shorter
+// and slower, so shortest and fastest routes differ. Counters, over 200 queries: p50/p90/p99
+// milliseconds of the route search (calculation and route building) and of the Dijkstra, the
+// p50 ratio of the two, the growth of each p50 from the size before (10 times the crossings),
+// the share of routes within 1 % of the exact cost and the share of queries answered.
 #include "framework/geo/GeoMath.h"
 #include "routing/CrossingMark.h"
 #include "routing/LinkCost.h"
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <queue>
 #include <random>
@@ -22,8 +26,7 @@
 
 namespace {
 
-constexpr int kSide = 1000; // crossings per row and column of section 0
-constexpr int kQueries = 60;
+constexpr std::size_t kQueries = 200;
 
 // Every section-0 link as the search expands it forward: a compact adjacency list.
 struct LinkTable {
@@ -131,37 +134,57 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// One grid per size for all runs: building the largest takes a while.
+SectionedGridFixture& Grid(int side) {
+    static std::map<int, std::unique_ptr<SectionedGridFixture>> grids;
+    std::unique_ptr<SectionedGridFixture>& grid = grids[side];
+    if (!grid) {
+        SectionedGridOptions options;
+        options.n = side;
+        options.seed = 3;
+        options.pageSize = 4096;
+        options.mainDetourPercent = 15;
+        options.sideExtraMetres = 20;
+        grid = std::make_unique<SectionedGridFixture>(options);
+    }
+    return *grid;
+}
+
+// The p50 figures of the size before, by route type, for the growth counters.
+std::map<std::int32_t, std::pair<double, double>>& Previous() {
+    static std::map<std::int32_t, std::pair<double, double>> previous;
+    return previous;
+}
+
+// Arguments: crossings per row and column of section 0, route type (0 shortest, 1 fastest).
 void BM_RouteSearchBesideDijkstra(benchmark::State& state) {
-    SectionedGridOptions options;
-    options.n = kSide;
-    options.seed = 3;
-    options.pageSize = 4096;
-    SectionedGridFixture grid(options);
+    const int side = static_cast<int>(state.range(0));
+    SectionedGridFixture& grid = Grid(side);
     if (!grid.loaded) {
         state.SkipWithError("the grid did not load");
         return;
     }
-    const RoutingParameters parameters;
+    RoutingParameters parameters;
+    parameters.routeType = static_cast<std::int32_t>(state.range(1));
     const LinkCost cost(parameters, true);
     const LinkTable links = ReadLinks(grid.graph, cost, 2);
     RouteSearch search([] { return 0u; });
     search.SetGraph(grid.shared);
+    search.SetParams(parameters);
 
     std::mt19937 random(12345);
     std::vector<std::pair<int, int>> queries;
     while (queries.size() < kQueries) {
-        const int from = static_cast<int>(random() % (kSide * kSide));
-        const int to = static_cast<int>(random() % (kSide * kSide));
+        const int from = static_cast<int>(random() % static_cast<unsigned>(side * side));
+        const int to = static_cast<int>(random() % static_cast<unsigned>(side * side));
         if (from != to) {
             queries.push_back({from, to});
         }
     }
-    std::vector<double> searchMs, dijkstraMs, ratios;
+    std::vector<double> searchMs, dijkstraMs;
     int answered = 0, withinOnePercent = 0;
     for (auto _ : state) {
         searchMs.clear();
-        ratios.clear();
-        ratios.clear();
         dijkstraMs.clear();
         answered = 0;
         withinOnePercent = 0;
@@ -186,28 +209,34 @@ void BM_RouteSearchBesideDijkstra(benchmark::State& state) {
             ++answered;
             const float found =
                 RouteCost(grid.graph, cost, route->elements, grid.Ref(from), grid.Ref(to));
-            if (found >= 0.0f && exact > 0.0f) {
-                ratios.push_back(static_cast<double>(found) / static_cast<double>(exact));
-                withinOnePercent += found <= exact * 1.01f ? 1 : 0;
-            }
+            withinOnePercent += found >= 0.0f && exact > 0.0f && found <= exact * 1.01f ? 1 : 0;
         }
     }
     const double n = static_cast<double>(queries.size());
-    state.counters["search_p50_ms"] = Percentile(searchMs, 0.5);
+    const double searchP50 = Percentile(searchMs, 0.5);
+    const double dijkstraP50 = Percentile(dijkstraMs, 0.5);
+    state.counters["crossings"] = static_cast<double>(side) * side;
+    state.counters["search_p50_ms"] = searchP50;
     state.counters["search_p90_ms"] = Percentile(searchMs, 0.9);
     state.counters["search_p99_ms"] = Percentile(searchMs, 0.99);
-    state.counters["dijkstra_p50_ms"] = Percentile(dijkstraMs, 0.5);
-    state.counters["dijkstra_p90_ms"] = Percentile(dijkstraMs, 0.9);
+    state.counters["dijkstra_p50_ms"] = dijkstraP50;
     state.counters["dijkstra_p99_ms"] = Percentile(dijkstraMs, 0.99);
-    state.counters["speedup_p50"] = Percentile(dijkstraMs, 0.5) / Percentile(searchMs, 0.5);
+    state.counters["dijkstra_per_search_p50"] = dijkstraP50 / searchP50;
+    auto previous = Previous().find(parameters.routeType);
+    if (previous != Previous().end()) {
+        state.counters["search_growth"] = searchP50 / previous->second.first;
+        state.counters["dijkstra_growth"] = dijkstraP50 / previous->second.second;
+    }
+    Previous()[parameters.routeType] = {searchP50, dijkstraP50};
     state.counters["within_1pct"] = withinOnePercent / n;
     state.counters["answered"] = answered / n;
-    state.counters["cost_ratio_p50"] = Percentile(ratios, 0.5);
-    state.counters["cost_ratio_p90"] = Percentile(ratios, 0.9);
-    state.counters["cost_ratio_p50"] = Percentile(ratios, 0.5);
-    state.counters["cost_ratio_p90"] = Percentile(ratios, 0.9);
 }
 
 } // namespace
 
-BENCHMARK(BM_RouteSearchBesideDijkstra)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Sizes in order, so that each reports its growth from the one before.
+BENCHMARK(BM_RouteSearchBesideDijkstra)
+    ->ArgsProduct({{100, 316, 1000}, {1, 0}})
+    ->ArgNames({"side", "type"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 namespace {
 // Destination AND NOT source: clears the opaque pixels, keeps the transparent ones.
 constexpr DWORD kDestAndNotSource = 0x220326;
+// The destination as it is.
+constexpr DWORD kDest = 0x00AA0029;
 } // namespace
 
 MaskedBitmap::MaskedBitmap(HBITMAP source, COLORREF transparentColour) {
@@ -54,25 +56,13 @@ MaskedBitmap::~MaskedBitmap() {
 void MaskedBitmap::DrawCentered(HDC dc, POINT point) const {
     if (colour == nullptr || mask == nullptr)
         return;
-    const int x = point.x - width / 2;
-    const int y = point.y - height / 2;
-
-    HDC mem = CreateCompatibleDC(dc);
+    // One pass: the picture where the mask is opaque, the target as it is elsewhere; each
+    // target pixel is written once.
     HDC src = CreateCompatibleDC(dc);
-    HBITMAP tmp = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ memOld = SelectObject(mem, tmp);
-
-    BitBlt(mem, 0, 0, width, height, dc, x, y, SRCCOPY);
-    HGDIOBJ srcOld = SelectObject(src, mask);
-    BitBlt(mem, 0, 0, width, height, src, 0, 0, kDestAndNotSource);
-    SelectObject(src, colour);
-    BitBlt(mem, 0, 0, width, height, src, 0, 0, SRCPAINT);
-    BitBlt(dc, x, y, width, height, mem, 0, 0, SRCCOPY);
-
+    HGDIOBJ srcOld = SelectObject(src, colour);
+    MaskBlt(dc, point.x - width / 2, point.y - height / 2, width, height, src, 0, 0, mask, 0, 0,
+            MAKEROP4(SRCCOPY, kDest));
     SelectObject(src, srcOld);
-    SelectObject(mem, memOld);
-    DeleteObject(tmp);
-    DeleteDC(mem);
     DeleteDC(src);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A bitmap with one transparent colour, drawn onto any DC through plain raster
-// operations. The mask is built once; each drawing composes the picture over a copy of the
-// background and writes the target once, so nothing flickers.
+// operations. The mask is built once; each drawing writes every target pixel once (centred:
+// one masked blit; stretched: composed over a copy of the background), so nothing flickers.
 
 #include "platform/gdi/Gdi.h"
 

@@ -3,8 +3,13 @@
 // repeated key, an empty record, a block whose count disagrees with its words, and cut
 // short.
 
+#include "fuzz/FuzzInputs.h"
 #include "fuzz/seeds/SeedCorpus.h"
+#include "tests/support/mapdata/FixtureMapTown.h"
+#include "tools/writers/addressindex/FixtureAddressWriter.h"
 #include "tools/writers/addressindex/StreetFilesWriter.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
 
 #include <string>
 
@@ -39,6 +44,43 @@ void AddStreetFileSeeds(Corpus& corpus) {
     const Bytes idBytes = ids.Bytes();
     corpus.Add(target, "lstreet.ids", idBytes);
     corpus.Add(target, "lstreet.ids.cut", Cut(idBytes));
+}
+
+// FuzzMapTables: each table of the fixture map with its address data behind the byte that
+// picks it, whole and cut short.
+void AddMapTableSeeds(Corpus& corpus) {
+    const FixtureMapWriter map(fuzzinputs::Town());
+    for (const auto& [path, bytes] : FixtureAddressWriter(map).MapFiles()) {
+        const std::size_t slash = path.find_last_of(L"\\/");
+        const std::wstring base = slash == std::wstring::npos ? path : path.substr(slash + 1);
+        for (std::size_t t = 0; t < std::size(fuzzinputs::kMapTables); ++t) {
+            if (base != fuzzinputs::kMapTables[t]) {
+                continue;
+            }
+            const Bytes head{static_cast<std::uint8_t>(t)};
+            const Bytes cut = Cut(bytes);
+            corpus.Add("FuzzMapTables", "table" + std::to_string(t), Join({&head, &bytes}));
+            corpus.Add("FuzzMapTables", "table" + std::to_string(t) + ".cut", Join({&head, &cut}));
+        }
+    }
+    // The town has no signposts: the signpost table of the town with two signposted roads.
+    FixtureTown signposted;
+    std::string error;
+    if (!ParseFixtureTown(std::string(kFixtureTownDescription) +
+                              "\nsignpostsegments 1\n"
+                              "road \"Sign Road\" type 1004 signpost 140 1 \"A9\" \"Exit 12\" "
+                              "\"Kingsbridge\" : 13.41 52.50, 13.42 52.50\n"
+                              "road \"Post Road\" type 1004 signpost 141 0 \"B7\" \"\" \"Harbour\" "
+                              "signpost 142 2 \"\" \"Exit 3\" \"\" : 13.42 52.50, 13.43 52.51\n",
+                          signposted, error)) {
+        throw std::runtime_error("signposted town: " + error);
+    }
+    for (const auto& [path, bytes] : FixtureMapWriter(signposted).MapFiles()) {
+        if (path.size() >= 16 && path.compare(path.size() - 16, 16, L"SignpostInfo.fsx") == 0) {
+            const Bytes head{8};
+            corpus.Add("FuzzMapTables", "signposts", Join({&head, &bytes}));
+        }
+    }
 }
 
 } // namespace fuzzseeds

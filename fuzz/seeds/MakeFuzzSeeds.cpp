@@ -304,12 +304,16 @@ int main(int argc, char** argv) {
         fuzzseeds::AddPackedDibSeeds(corpus);
         fuzzseeds::AddStyleSeeds(corpus);
         fuzzseeds::AddOverlaySeeds(corpus);
+        fuzzseeds::AddOverlayMapSeeds(corpus);
         fuzzseeds::AddBackgroundLayerSeeds(corpus);
         fuzzseeds::AddPositioningSeeds(corpus);
+        fuzzseeds::AddReceiverTypeSeeds(corpus);
         fuzzseeds::AddTrafficSeeds(corpus);
         fuzzseeds::AddRoutingSeeds(corpus);
         fuzzseeds::AddStreetFileSeeds(corpus);
         fuzzseeds::AddPreferenceSeeds(corpus);
+        fuzzseeds::AddMapTableSeeds(corpus);
+        fuzzseeds::AddServerConfigurationSeeds(corpus);
         for (const auto& [target, count] : corpus.Counts()) {
             std::printf("seeds: %s %d\n", target.c_str(), count);
         }

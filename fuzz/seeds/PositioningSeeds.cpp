@@ -5,6 +5,7 @@
 
 #include "fuzz/seeds/SeedCorpus.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
+#include "tools/writers/framework/IniTextWriter.h"
 
 #include <string>
 #include <vector>
@@ -91,6 +92,39 @@ void AddPositioningSeeds(Corpus& corpus) {
         corpus.Add("FuzzSentenceFormat", std::string("line.") + c.name, seed);
         corpus.Add("FuzzSentenceFormat", std::string("line.") + c.name + ".cut", Cut(seed));
     }
+}
+
+// FuzzReceiverTypes: receiver configurations as the settings writer makes them, the
+// four sections and receiver types with their templates, scaled fields and delimiters.
+void AddReceiverTypeSeeds(Corpus& corpus) {
+    const wchar_t* gga = L"GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,"
+                         L"altitude,,,,,";
+    IniTextWriter nmea;
+    nmea.Set(L"Default GPS", L"GPS", L"NMEA")
+        .Set(L"Default GPS", L"NmeaTimeOut", 5000)
+        .Set(L"NMEA", L"Input1", gga)
+        .Set(L"NMEA", L"Input2", L"GPVTG,course,,,,,speed,,")
+        .Set(L"NMEA", L"speedMultiplier", L"1.851998")
+        .Set(L"NMEA", L"courseOffset", L"-4")
+        .Set(L"DUVE", L"Input1", gga)
+        .Set(L"Operation", L"OperationTimeOut", 3000)
+        .Set(L"Operation", L"AttemptsNum", 3)
+        .Set(L"Operation", L"PredictionActive", 1)
+        .Set(L"Operation", L"PredictionDelay", L"1.0")
+        .Set(L"Parser", L"AutoDetectEnabled", 1)
+        .Set(L"Parser", L"AutoDetectInfinite", 0)
+        .Set(L"Parser", L"AutoDetectTimeout", 30);
+    corpus.Add("FuzzReceiverTypes", "nmea", nmea.Text());
+    corpus.Add("FuzzReceiverTypes", "nmea.cut", Cut(nmea.Text()));
+    IniTextWriter framed;
+    framed.Set(L"Default GPS", L"GPS", L"HASH")
+        .Set(L"HASH", L"StartDelimiter", L"#")
+        .Set(L"HASH", L"ChecksumDelimiter", L"^2A")
+        .Set(L"HASH", L"EndDelimiter", L"^0D^0A")
+        .Set(L"HASH", L"FieldDelimiter", L";")
+        .Set(L"HASH", L"Init", L"PSRF100;1;4800")
+        .Set(L"HASH", L"Input1", L"GPGGA;utctime;latitude;ns;longitude;ew;quality");
+    corpus.Add("FuzzReceiverTypes", "framed", framed.Text());
 }
 
 } // namespace fuzzseeds

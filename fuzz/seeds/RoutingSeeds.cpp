@@ -3,9 +3,11 @@
 // compact, behind the byte headers the two targets read (page size, flags, end position and
 // the lengths of the files that precede the page file), and cut short.
 
+#include "fuzz/FuzzInputs.h"
 #include "fuzz/seeds/SeedCorpus.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/routing/TextNetwork.h"
+#include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/routing/RouteDataWriter.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
@@ -155,6 +157,15 @@ void AddRoutingSeeds(Corpus& corpus) {
     for (const RouteDataWriter::Section& section : townData.Sections()) {
         AddPageFileSeed(corpus, "town", section.files);
         AddGraphSeed(corpus, "town", section.files);
+    }
+
+    // FuzzRouteSettings: the settings files of the route data the target writes beside
+    // them, with two sections and every table, and with the town's section alone.
+    const std::string settings[] = {fuzzinputs::RouteData().Settings().Text(),
+                                    townData.Settings().Text()};
+    for (int i = 0; i < 2; ++i) {
+        corpus.Add("FuzzRouteSettings", "settings" + std::to_string(i), settings[i]);
+        corpus.Add("FuzzRouteSettings", "settings" + std::to_string(i) + ".cut", Cut(settings[i]));
     }
 }
 

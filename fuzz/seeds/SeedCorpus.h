@@ -71,11 +71,15 @@ void AddHouseNumberPlacementSeeds(Corpus& corpus);
 void AddBitmapSeeds(Corpus& corpus);
 void AddPackedDibSeeds(Corpus& corpus);
 void AddPositioningSeeds(Corpus& corpus);
+void AddReceiverTypeSeeds(Corpus& corpus);
 void AddTrafficSeeds(Corpus& corpus);
 void AddRoutingSeeds(Corpus& corpus);
 void AddStreetFileSeeds(Corpus& corpus);
+void AddMapTableSeeds(Corpus& corpus);
+void AddServerConfigurationSeeds(Corpus& corpus);
 void AddStyleSeeds(Corpus& corpus);
 void AddOverlaySeeds(Corpus& corpus);
+void AddOverlayMapSeeds(Corpus& corpus);
 void AddBackgroundLayerSeeds(Corpus& corpus);
 void AddPreferenceSeeds(Corpus& corpus);
 

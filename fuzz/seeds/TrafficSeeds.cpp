@@ -4,6 +4,7 @@
 // line and cut short.
 
 #include "fuzz/seeds/SeedCorpus.h"
+#include "tests/support/positioning/NmeaSentenceWriter.h"
 #include "tools/writers/traffic/RdsGroupWriter.h"
 #include "tools/writers/traffic/TmcTablesWriter.h"
 
@@ -81,6 +82,42 @@ void AddRdsSeeds(Corpus& corpus) {
         const std::string twice = RdsGroupWriter::Lines(seed.groups, true);
         corpus.Add(target, name + ".twice", twice);
         corpus.Add(target, name + ".lines.cut", Cut(twice));
+    }
+
+    // FuzzRdsReplay: received logs of group lines with a line that is no group, in CR LF
+    // too, and one longer than the replay's 4096-byte reads, so that lines cross them.
+    const std::string lines = RdsGroupWriter::Lines(single + multi, true);
+    std::string crlf;
+    for (char c : lines + "not a group\n") {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    std::string longLog;
+    while (longLog.size() < 9000) {
+        longLog += RdsGroupWriter::Lines(multi + broken, false);
+    }
+    corpus.Add("FuzzRdsReplay", "lines", lines);
+    corpus.Add("FuzzRdsReplay", "crlf", crlf);
+    corpus.Add("FuzzRdsReplay", "long", longLog);
+    corpus.Add("FuzzRdsReplay", "long.cut", Cut(longLog));
+
+    // FuzzGpsTmcLogs: the length of an RDS log, it, an NMEA log of GGA, VTG, RMC and GSV
+    // epochs and a sentence the library drops; and the NMEA log alone.
+    const std::string nmea =
+        NmeaSentenceWriter::Log(
+            {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+             "GPVTG,054.7,T,034.4,M,005.5,N,010.2,K",
+             "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W",
+             "GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45"}) +
+        NmeaSentenceWriter::Log(
+            {"GPGGA,123520,4807.040,N,01131.002,E,1,08,0.9,545.4,M,46.9,M,,", "GPXXX,dropped"});
+    const std::string rds = crlf.substr(0, 200);
+    for (const std::string& head : {rds, std::string()}) {
+        std::string seed(2, '\0');
+        seed[0] = static_cast<char>(head.size());
+        seed += head + nmea;
+        const std::string name = head.empty() ? "nmea" : "both";
+        corpus.Add("FuzzGpsTmcLogs", name, seed);
+        corpus.Add("FuzzGpsTmcLogs", name + ".cut", Cut(seed));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/files/detail/HostFile.h"
 #include "platform/kernel/detail/HandleTable.h"
 #include "platform/serial/Serial.h"
+#include "platform/sound/Sound.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
     if (platform::IsDeviceFileName(fileName, prefix)) {
         // Serial ports named by the setting register their openers on first use.
         platform::LoadSerialDeviceSetting();
+        platform::RegisterSoundDevices();
         platform::DeviceOpener opener = platform::FindDeviceOpener(prefix);
         if (!opener) {
             SetLastError(ERROR_FILE_NOT_FOUND);
@@ -118,4 +120,22 @@ BOOL SetEndOfFile(HANDLE handle) {
 BOOL FlushFileBuffers(HANDLE handle) {
     auto file = FindFile(handle);
     return file && file->Flush();
+}
+
+BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD inBufferSize,
+                     LPVOID outBuffer, DWORD outBufferSize, LPDWORD bytesReturned,
+                     LPOVERLAPPED overlapped) {
+    if (bytesReturned != nullptr)
+        *bytesReturned = 0;
+    if (overlapped != nullptr)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
+    auto file = FindFile(device);
+    if (!file)
+        return FALSE;
+    DWORD returned = 0;
+    const bool ok =
+        file->IoControl(ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize, returned);
+    if (bytesReturned != nullptr)
+        *bytesReturned = returned;
+    return ok;
 }

@@ -1,4 +1,4 @@
-// BitBlt, StretchBlt, PatBlt and FillRect: gather the DCs' state under the GDI lock, then
+// BitBlt, StretchBlt, PatBlt, MaskBlt and FillRect: gather the DCs' state under the GDI lock, then
 // run the raster loop on the bitmaps outside it.
 
 #include "platform/gdi/Gdi.h"
@@ -50,7 +50,8 @@ bool ClipToDestination(const RECT& clip, int& x, int& y, int& width, int& height
 }
 
 // The state of both DCs for one operation; false when a needed handle is invalid.
-bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Operation& op) {
+bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Operation& op,
+            DWORD otherRop = 0x00AA0029) {
     std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
     auto target = FindObject<DeviceContext>(dest);
     if (!target)
@@ -59,14 +60,14 @@ bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Oper
     op.targetOrigin = target->origin;
     op.hasClip = target->hasClip;
     op.clip = target->clip;
-    if (platform::gdi::RopUsesSource(rop)) {
+    if (platform::gdi::RopUsesSource(rop) || platform::gdi::RopUsesSource(otherRop)) {
         auto from = FindObject<DeviceContext>(source);
         if (!from)
             return false;
         op.source = RasterSource{from->bitmap, from->backgroundColour};
         op.sourceOrigin = from->origin;
     }
-    if (platform::gdi::RopUsesPattern(rop)) {
+    if (platform::gdi::RopUsesPattern(rop) || platform::gdi::RopUsesPattern(otherRop)) {
         const GdiBrush* brush = brushOverride ? brushOverride : target->brush.get();
         op.drawsNothing = brush->hollow;
         op.pattern = target->bitmap->FromColor(brush->colour);
@@ -112,6 +113,38 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop) {
         return FALSE;
     }
     return Run(dest, x, y, width, height, nullptr, 0, 0, 0, 0, rop);
+}
+
+BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+             HBITMAP mask, int maskX, int maskY, DWORD rop4) {
+    const DWORD foreground = rop4 & 0x00FFFFFFu;
+    if (mask == nullptr)
+        return BitBlt(dest, x, y, width, height, source, sourceX, sourceY, foreground);
+    const DWORD background = (rop4 >> 8) & 0x00FF0000u;
+    std::shared_ptr<platform::gdi::GdiBitmap> maskBitmap;
+    {
+        std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
+        maskBitmap = FindObject<platform::gdi::GdiBitmap>(mask);
+    }
+    if (!maskBitmap || maskBitmap->Format() != platform::gdi::PixelFormat::Mono) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Operation op;
+    if (!Gather(dest, source, foreground, nullptr, op, background))
+        return FALSE;
+    if (width <= 0 || height <= 0 || op.drawsNothing)
+        return TRUE;
+    const int startX = x, startY = y;
+    if (op.hasClip && !ClipToDestination(op.clip, x, y, width, height, sourceX, sourceY))
+        return TRUE;
+    maskX += x - startX;
+    maskY += y - startY;
+    platform::gdi::MaskRaster(op.target, x + op.targetOrigin.x, y + op.targetOrigin.y, width,
+                              height, op.source ? &*op.source : nullptr,
+                              sourceX + op.sourceOrigin.x, sourceY + op.sourceOrigin.y, *maskBitmap,
+                              maskX, maskY, op.pattern, foreground, background);
+    return TRUE;
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {

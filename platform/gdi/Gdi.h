@@ -215,6 +215,13 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
+// Two raster operations in one: the low 24 bits of rop4 (the foreground operation) draw
+// where the monochrome mask is 1, bits 24-31 (the background operation's code) where it is
+// 0; unscaled, clipped to the destination, the source and the mask. A null mask draws the
+// foreground operation alone.
+#define MAKEROP4(fore, back) ((((back) << 8) & 0xFF000000u) | (fore))
+BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+             HBITMAP mask, int maskX, int maskY, DWORD rop4);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -140,6 +142,33 @@ TEST(NamedEntryOrderingTest, LargeMixedListsSortWithoutLeavingTheirRange) {
     SortPoiCandidates(entries);
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), CandidateOrder()));
     EXPECT_EQ(entries.size(), 5000u);
+}
+
+TEST(NamedEntryOrderingTest, CandidateSortIsTheStableSortByCandidateOrder) {
+    // Names that collate apart only by case or accent, that begin one another, beyond the
+    // 8-bit range, with a NUL inside; equal candidates with different input positions.
+    const wchar_t* names[] = {
+        L"Mühlenweg", L"muhlenweg", L"Muhlen", L"Mühlenweg 1", L"M\u0100hlen", L"Ärger",
+        L"Arger",     L"Zoo",       L"",       L"a b",         L"a  b",        L"M\u20ACrkt"};
+    std::mt19937 random(11);
+    std::vector<NameEntry> entries;
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        const float d = random() % 4 == 0 ? float(random() % 3) : NameEntry::kNoDistance;
+        NameEntry e = Entry(names[random() % std::size(names)], random() % 5, d, random() % 2);
+        e.typeCode = static_cast<std::int16_t>(i); // tells equal candidates apart
+        if (i % 97 == 0) {
+            e.name += L'\0';
+            e.name += L"tail"; // not compared: names end at their NUL
+        }
+        entries.push_back(e);
+    }
+    std::vector<NameEntry> expected = entries;
+    std::stable_sort(expected.begin(), expected.end(), CandidateOrder());
+    SortCandidates(entries);
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ASSERT_EQ(entries[i].typeCode, expected[i].typeCode) << i;
+    }
 }
 
 } // namespace

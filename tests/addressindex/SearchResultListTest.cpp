@@ -1,5 +1,7 @@
 #include "addressindex/SearchResultList.h"
 
+#include "addressindex/IResultSource.h"
+
 #include "tests/support/addressindex/StreetIndexMap.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +198,33 @@ TEST_F(SearchResultListTest, ModuleHandsOutStreetResults) {
     map_.Module().GetStreetByKey(street, pine | (1u << 28), 1);
     ASSERT_TRUE(street);
     EXPECT_EQ(street->GetName(), L"Route des Pins");
+}
+
+TEST_F(SearchResultListTest, ResultsAndSourcesOutliveTheirModule) {
+    // A stored target keeps its street result after the search and the module are gone.
+    StreetIndexPtr module;
+    CreateStreetIndex(module, map_.Dataset());
+    ASSERT_TRUE(module && module->Open(map_.LevelPath().c_str()));
+    SearchResultPtr street;
+    module->GetStreet(street, Id("Anchor Road", 0), L"Anchor Road", -1);
+    ResultSourcePtr source;
+    module->SearchInRect(source, GeoRectF{13.38f, 52.50f, 13.40f, 52.53f}, L"anch");
+    ASSERT_TRUE(street && source);
+    EXPECT_GT(module.useCount(), 2); // held by the result and the source
+    module = StreetIndexPtr();
+
+    std::vector<std::uint32_t> ids = street->GetSegmentIds();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{Id("Anchor Road", 0), Id("Anchor Road", 1),
+                                               Id("Anchor Road", 2)}));
+    std::vector<std::wstring> names;
+    for (; source->HasCurrent(); source->Next()) {
+        SearchResultPtr found;
+        source->GetCurrent(found);
+        names.push_back(found->GetName());
+        EXPECT_FALSE(found->GetSegmentIds().empty());
+    }
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Anchor Road"});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/positioning/MatcherTestSupport.h"
 #include "tests/support/positioning/TextRoadObjects.h"
+#include "tests/support/routing/RouteGraphFixture.h"
 #include "tests/support/routing/TextNetwork.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,34 @@ TEST(GpsModuleTest, MatchedDataCarriesEveryAcceptedCandidateBestFirst) {
     }
     EXPECT_EQ(data.position.elementId, data.candidates[0].segmentId);
     EXPECT_EQ(data.position.fix.longitude, fix.x);
+}
+
+TEST(GpsModuleTest, AMapDataChangeStartsTheMatcherAfresh) {
+    // Paths end two junctions ahead (c and e); a dead end ends its branch without one.
+    const char* const kCross = "a-b-c-d-e-h\n"
+                               "    |   |  \n"
+                               "    f   g  \n";
+    const TextNetwork net = ParseTextNetwork(kCross, Options());
+    RouteGraphFixture graph(net.network);
+    ASSERT_TRUE(graph.loaded);
+    TextRoadObjects roads(net);
+    GpsModulePtr module = CreateGpsModuleEx(&roads, &graph.graph);
+    const GeoPointF a = roads.At(net, 'a');
+    for (int metres = 1; metres <= 9; metres += 4) {
+        module->ProcessFixes({Fix(At(metres, 0, a), 36, 90)});
+    }
+    MatchedData before;
+    module->GetMatchedData(before);
+    ASSERT_FALSE(before.paths.empty());
+
+    roads.mapDataChangedEvent.emit();
+    MatchedData after;
+    module->GetMatchedData(after);
+    EXPECT_TRUE(after.paths.empty());
+
+    // Destroyed modules are no longer called.
+    module = GpsModulePtr();
+    roads.mapDataChangedEvent.emit();
 }
 
 TEST(GpsModuleTest, TheRouteIsKeptUntilTheNextReplacesItAndThenReleased) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using matchertest::At;
 using matchertest::FrameAround;
 
@@ -239,6 +241,21 @@ TEST(PositionHistoryTest, JumpComparesTheImpliedSpeedWithTheReportedOne) {
         MatchPosition second;
         second.fix = FixAt(At(c.metres, 0), c.speed);
         EXPECT_EQ(h.Jump(second, frame), c.jump);
+    }
+}
+
+TEST(PositionHistoryTest, AJumpToNoNumberOrFarAwayIsAJumpWithoutOverflow) {
+    const MetricFrame frame = FrameAround(At(20, 0));
+    const float far[][2] = {{NAN, 52.0f}, {13.4f, INFINITY}, {-INFINITY, NAN}, {3.0e38f, 52.0f}};
+    for (const auto& p : far) {
+        PositionHistory h;
+        MatchPosition first;
+        first.fix = FixAt(At(0, 0), 50);
+        EXPECT_FALSE(h.Jump(first, frame));
+        MatchPosition second = first;
+        second.fix.longitude = p[0];
+        second.fix.latitude = p[1];
+        EXPECT_TRUE(h.Jump(second, frame)) << p[0] << " " << p[1];
     }
 }
 

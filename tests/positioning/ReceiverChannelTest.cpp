@@ -164,6 +164,90 @@ TEST_F(ReceiverChannelTest, WrittenFixesBecomeSentencesThatReadBackTheSame) {
     EXPECT_FLOAT_EQ(back.hdop, 1.25f);
 }
 
+TEST_F(ReceiverChannelTest, OnlyPlainDecimalsOnTheEarthAreSatellitePositions) {
+    using namespace std::string_literals;
+    // The coordinate fields of one checksummed GGA sentence and the fix it gives: no fix at
+    // all for a damaged sentence, an invalid position (at 0, 0) for a coordinate that is no
+    // plain decimal or lies off the earth.
+    enum Outcome { kNoFix, kInvalid, kValid };
+    struct Case {
+        std::string coordinates; // latitude,ns,longitude,ew
+        Outcome outcome;
+        float latitude;
+        float longitude;
+    } cases[] = {
+        {"4807.038,N,01131.000,E", kValid, 48.1173f, 11.516667f},
+        {" 830.0000,S,4807.038,W", kValid, -8.5f, -48.1173f}, // blank-padded as written
+        {"9000.000,N,18000.000,W", kValid, 90.0f, -180.0f},
+        {"+4807.038,N,01131.000,E", kValid, 48.1173f, 11.516667f},
+        {"nan,N,01131.000,E", kInvalid, 0.0f, 0.0f},
+        {"4807.038,N,inf,E", kInvalid, 0.0f, 0.0f},
+        {"4807.038,N,-INFINITY,E", kInvalid, 0.0f, 0.0f},
+        {"0x1p999,N,01131.000,E", kInvalid, 0.0f, 0.0f},
+        {"1e30,N,01131.000,E", kInvalid, 0.0f, 0.0f},
+        {"4807.038,N,1131e0,E", kInvalid, 0.0f, 0.0f},
+        {"4807.0.38,N,01131.000,E", kInvalid, 0.0f, 0.0f},
+        {"4807.038,N,.,E", kInvalid, 0.0f, 0.0f},
+        {"4807.038,N,01131.000 E,E", kInvalid, 0.0f, 0.0f},
+        {"9959.99991,N,18100.000,E", kInvalid, 0.0f, 0.0f},          // 99.999985 N 181 E
+        {"100039.6,N,100039.6,E", kInvalid, 0.0f, 0.0f},             // 1000.66, 1000.66
+        {"9000.060,S,01131.000,E", kInvalid, 0.0f, 0.0f},            // 90.001 S
+        {"4807.038,N,18000.060,W", kInvalid, 0.0f, 0.0f},            // 180.001 W
+        {"4807.038,N,0"s + '\0' + "1131.000,E", kNoFix, 0.0f, 0.0f}, // a NUL keeps the checksum
+        {"4807.038,N,"s + '\0' + "01131.000,E", kNoFix, 0.0f, 0.0f},
+        {"4807.038,N,01131.000\x01,E"s, kNoFix, 0.0f, 0.0f},
+        {"4807.038,N,01131.000,\tE"s, kNoFix, 0.0f, 0.0f},
+        {"48\x7f"
+         "07.038,N,01131.000,E",
+         kNoFix, 0.0f, 0.0f},
+        {"4807.038,N\r,01131.000,E"s, kNoFix, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.coordinates));
+        ReceiverChannel channel;
+        channel.LoadFormat(kIni, L"GGAONLY");
+        Feed(channel, NmeaSentenceWriter::Frame("GPGGA,123519,"s + c.coordinates +
+                                                ",1,08,0.9,545.4,M,46.9,M,,"));
+        ASSERT_EQ(channel.HasCompleteSet(), c.outcome != kNoFix);
+        if (c.outcome == kNoFix)
+            continue;
+        GPSFix fix;
+        channel.ReadFix(fix);
+        EXPECT_EQ(fix.positionValid,
+                  c.outcome == kValid ? GPSFix::kSatellitePosition : GPSFix::kNoPosition);
+        EXPECT_NEAR(fix.latitude, c.latitude, 1e-4f);
+        EXPECT_NEAR(fix.longitude, c.longitude, 1e-4f);
+        EXPECT_FLOAT_EQ(fix.altitude, 545.4f);
+    }
+}
+
+TEST_F(ReceiverChannelTest, OtherNumbersThatAreNoPlainDecimalsAreUnknown) {
+    struct Case {
+        std::string altitude;
+        std::string hdop;
+        float fixAltitude;
+        float fixHdop;
+    } cases[] = {
+        {"545.4", "0.87", 545.4f, 0.87f},
+        {"nan", "inf", GPSFix::kUnknownAltitude, GPSFix::kHdopUnknown},
+        {"1e3", "0x1", GPSFix::kUnknownAltitude, GPSFix::kHdopUnknown},
+        {"1" + std::string(60, '0'), "0.9", GPSFix::kUnknownAltitude, 0.9f}, // beyond a float
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.altitude + " " + c.hdop);
+        ReceiverChannel channel;
+        channel.LoadFormat(kIni, L"GGAONLY");
+        Feed(channel, NmeaSentenceWriter::Frame(std::string("GPGGA,123519,4807.038,N,01131.000,E,"
+                                                            "1,08,") +
+                                                c.hdop + "," + c.altitude + ",M,46.9,M,,"));
+        GPSFix fix;
+        channel.ReadFix(fix);
+        EXPECT_EQ(fix.positionValid, GPSFix::kSatellitePosition);
+        EXPECT_FLOAT_EQ(fix.altitude, c.fixAltitude);
+        EXPECT_FLOAT_EQ(fix.hdop, c.fixHdop);
+    }
+}
+
 TEST_F(ReceiverChannelTest, PacingFollowsTheRateAndTheInputCount) {
     ReceiverChannel channel;
     EXPECT_FLOAT_EQ(channel.GetRate(), 1.0f);

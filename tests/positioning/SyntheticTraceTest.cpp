@@ -164,17 +164,22 @@ TEST(SyntheticTraceTest, FixesOfANoisyDriveAreMatchedToTheRoadDriven) {
     // The drive passes the Mill Lane junction, where a wrong match would be easy.
     ASSERT_GT(drive.Sample(50.0, 1).size(), 400u);
 
-    // The share asked of the matcher is 95 % at 5 m and one fix a second. The other floors
-    // lie below what the matcher reaches on these seeds and guard against it getting worse.
-    // With 10 m of noise a fix that lands on the lane 25 m away holds there: the lane's
-    // continuation paths keep it preferred while the lane stays within 50 m.
+    // The floors are the shares measured on these seeds (worst of three), so that any loss
+    // shows. With the graph, 10 m of noise does worse than 20 m: a fix that lands on the lane
+    // (25 m away) or the service road (20 m) is matched there, that road's continuation path
+    // then covers the road ahead (a piece longer than the 100 m limit is a path by itself),
+    // and while an on-path candidate lies within the path distance (50 m) the choice gives
+    // every other candidate the score 0, the road driven included. At 10 m the wrong road
+    // stays within 50 m; at 20 m the noise carries it beyond more often and the paths are
+    // dropped. That is the choice's own rule, kept as it stands.
     struct Case {
         double sigma;
         int interval;
-        double atLeast; // share of fixes on the right road
+        double withGraph; // share of fixes on the right road at least
+        double withoutGraph;
     } cases[] = {
-        {5.0, 1, 0.95}, {10.0, 1, 0.65}, {20.0, 1, 0.75},
-        {5.0, 5, 0.95}, {10.0, 5, 0.85}, {20.0, 5, 0.75},
+        {5.0, 1, 0.99, 0.98}, {10.0, 1, 0.71, 0.93}, {20.0, 1, 0.83, 0.86},
+        {5.0, 5, 0.98, 0.98}, {10.0, 5, 0.91, 0.91}, {20.0, 5, 0.83, 0.85},
     };
     for (const Case& c : cases) {
         for (bool withGraph : {true, false}) {
@@ -190,7 +195,7 @@ TEST(SyntheticTraceTest, FixesOfANoisyDriveAreMatchedToTheRoadDriven) {
                                     (withGraph ? "" : "_nograph");
             RecordProperty(key, std::to_string(worst));
             std::printf("%s %.3f\n", key.c_str(), worst);
-            EXPECT_GE(worst, c.atLeast);
+            EXPECT_GE(worst, withGraph ? c.withGraph : c.withoutGraph);
         }
     }
 }
@@ -208,13 +213,14 @@ TEST(SyntheticTraceTest, OnTheRealMapTheGraphKeepsTheMatchOnTheRoadDriven) {
         ASSERT_NE(piece.objectId, piece.linkId);
     }
 
+    // Floors as measured, as above; the real map gives the same shares as the text roads.
     struct Case {
         double sigma;
         int interval;
         double atLeast; // share of fixes on the right road, with the graph
     } cases[] = {
-        {5.0, 1, 0.95}, {10.0, 1, 0.65}, {20.0, 1, 0.70},
-        {5.0, 5, 0.95}, {10.0, 5, 0.80}, {20.0, 5, 0.70},
+        {5.0, 1, 0.99}, {10.0, 1, 0.71}, {20.0, 1, 0.83},
+        {5.0, 5, 0.98}, {10.0, 5, 0.91}, {20.0, 5, 0.83},
     };
     for (const Case& c : cases) {
         for (bool withGraph : {true, false}) {

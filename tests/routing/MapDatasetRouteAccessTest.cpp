@@ -195,6 +195,52 @@ TEST(MapDatasetRouteAccessTest, RoutesOnTheTownMapCarryTheShapesOfTheirPieces) {
     EXPECT_NEAR(shapeLength, result.length, 0.01 * result.length);
 }
 
+TEST(MapDatasetRouteAccessTest, ARouteThroughAViaPointAtADeadEndDrivesToItAndBack) {
+    TownMapGraph t(Town());
+    ASSERT_TRUE(t.opened);
+    const RouteMapAccessPtr access(new MapDatasetRouteAccess(t.dataset));
+    const MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(t.dataset));
+    RoutingEngine engine(RoutingEngine::Retrieval(), access, adapter);
+    ASSERT_TRUE(engine.OpenRouteData(L"\\Maps\\Town\\Route.rd"));
+    RoutingGraphPtr graph;
+    engine.GetRoutingGraph(graph);
+    static_cast<MapDatasetRouteAccess*>(access.get())->SetGraph(graph);
+    auto at = [](float x, float y) {
+        RoutePointCandidate c;
+        c.placedPoint = c.referencePoint = GeoPointF{x, y};
+        return RoutePointPtr(new RoutePoint(RoutePoint::kNearestRoad, {c}));
+    };
+    // West of Main Street, the dead end of Harbour Road, back to the end of Main Street.
+    const RoutePointPtr start = at(13.40f, 52.50f), via = at(13.49f, 52.52f),
+                        target = at(13.42f, 52.505f);
+    RouteResult out(-1), there(-1), back(-1);
+    engine.CalculateLeg(there, start, via, nullptr);
+    engine.CalculateLeg(back, via, target, nullptr);
+    engine.CalculateRoute(out, {start, via, target}, nullptr, nullptr, 0);
+    ASSERT_EQ(there.code, RoutingEngine::kCalculated);
+    ASSERT_EQ(back.code, RoutingEngine::kCalculated);
+    ASSERT_EQ(out.code, RoutingEngine::kCalculated);
+
+    const std::uint32_t harbour = PieceOf(t, "Harbour Road").linkId;
+    std::vector<std::uint32_t> links;
+    std::int32_t length = 0, time = 0;
+    bool reachesVia = false;
+    for (RoutePtr walk = out.route->NewFromStart(); walk->IsValid(); walk->Next()) {
+        const RouteElement& e = *walk->GetCurrent();
+        links.push_back(e.linkId);
+        length += e.length;
+        time += e.travelTime;
+        reachesVia = reachesVia || FlatDistance(e.startPoint, 13.49f, 52.52f) < 1.0;
+    }
+    EXPECT_EQ(std::count(links.begin(), links.end(), harbour), 1) << "up Harbour Road";
+    EXPECT_EQ(std::count(links.begin(), links.end(), harbour + 1), 1) << "and down again";
+    EXPECT_TRUE(reachesVia) << "the way back starts at the via point";
+    EXPECT_EQ(out.length, there.length + back.length);
+    EXPECT_EQ(out.travelTime, there.travelTime + back.travelTime);
+    EXPECT_EQ(length, out.length) << "the elements hold the route's length";
+    EXPECT_NEAR(time, out.travelTime, 2) << "and its time";
+}
+
 TEST(MapDatasetRouteAccessTest, PointsOnMapObjectsLieOnTheLinkOfTheirPiece) {
     TownMapGraph t(Town());
     ASSERT_TRUE(t.opened);

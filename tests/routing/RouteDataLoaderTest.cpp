@@ -67,6 +67,7 @@ TEST(RouteDataLoaderTest, SettingsErrorsGiveTheirCodes) {
         {"missing object index", {{L"O2SFsr", L"O2S.idx"}}, L"", "", 9},
         {"missing segment index", {{L"S2OFsr", L"S2O.idx"}}, L"", "", 10},
         {"missing page file", {}, L"None.dat", "", 8},
+        {"no page file named", {}, L"", "Name=Net0.dat", 8},
         {"a name in a sub-folder stays inside the map folder", {}, L"Sub\\Net0.dat", "", 0},
         {"a name leaving the folder", {}, L"..\\Other\\Net0.dat", "", 40},
         {"an absolute name", {}, L"\\Maps\\Town\\Net0.dat", "", 40},

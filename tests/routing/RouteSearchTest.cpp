@@ -15,6 +15,7 @@
 #include <map>
 #include <queue>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -345,6 +346,47 @@ TEST(RouteSearchTest, RoutesOfAnEarlierRunKeepTheirElements) {
     EXPECT_GE(secondCost, 0.0f) << "the second route ends at its own target";
 }
 
+// A run on the kept backward tree reports the progress the first phase had reached (at most
+// 80 %), not the 1 % every run starts with.
+TEST(RouteSearchTest, AReusedBackwardTreeReportsTheProgressOfItsFirstPhase) {
+    struct Observer : IRouteProgress {
+        bool IsCancelled() override { return false; }
+        void SetProgress(std::int32_t percent) override { reported.push_back(percent); }
+        std::vector<std::int32_t> reported;
+    };
+    SectionedGridOptions options;
+    options.seed = 9;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    ManualClock clock;
+    clock.step = 50; // a poll every few crossings
+    RouteSearch search([&clock] { return clock(); });
+    search.SetGraph(grid.shared);
+    Observer observer;
+    search.SetObserver(&observer);
+    auto at = [&grid](int crossing) {
+        RoutePointCandidate c;
+        c.placedPoint = c.referencePoint = grid.Point(crossing);
+        return c;
+    };
+    const int n = options.n;
+    RouteSearchRequest reuse;
+    reuse.reuseFlag = 1;
+    ASSERT_EQ(search.Calculate(at(30 * n + 30), at(0), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    const std::vector<std::int32_t> first = observer.reported;
+    observer.reported.clear();
+    ASSERT_EQ(search.Calculate(at(29 * n + 30), at(0), reuse),
+              static_cast<std::int32_t>(SearchOutcome::Found));
+    ASSERT_TRUE(search.ReusedBackwardTree());
+    ASSERT_GE(observer.reported.size(), 2u);
+    EXPECT_EQ(observer.reported[0], 1);
+    EXPECT_GT(observer.reported[1], 1) << "the first phase had got on";
+    EXPECT_LE(observer.reported[1], 80);
+    EXPECT_LE(observer.reported[1], *std::max_element(first.begin(), first.end() - 1));
+}
+
 TEST(RouteSearchTest, AKeptTargetCrossingServesOnlyItsOwnCandidate) {
     // Two targets without a map object (id -1) at different crossings, one after the other.
     Searcher s(Grid(5, 11, 0));
@@ -641,6 +683,121 @@ TEST(RouteSearchTest, CalculationParametersConvertBothWays) {
     EXPECT_EQ(back.valueC, 0) << "level 9 counts as level 5, whose factor is 0.5";
     EXPECT_EQ(back.weightA, 0.5f);
     EXPECT_EQ(back.weightB, 0.7f);
+}
+
+// Where the two searches meet, the join keeps the turn rules of every other step: a turn
+// banned for the search's link mode (2) only, and a way over three roads banned as a whole.
+// The start lies on the dead-end road from a, just before b, so the trees meet at b.
+TEST(RouteSearchTest, TheTreesJoinOnlyWhereTheTurnRulesAllow) {
+    const char* const drawing = "a---b---c---d\n"
+                                "    |   |\n"
+                                "    e---f\n";
+    struct Case {
+        const char* name;
+        std::string banned; // the crossings of the prohibited path, in travel order
+        std::uint8_t mode;
+    };
+    const Case cases[] = {
+        {"no ban", "", 0},
+        {"turn a-b-c banned for mode 2", "abc", 2},
+        {"way a-b-c-d banned", "abcd", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextNetwork net = ParseTextNetwork(drawing);
+        if (!c.banned.empty()) {
+            std::vector<int> path;
+            for (const char at : c.banned) {
+                path.push_back(net.crossings.at(at));
+            }
+            RouteExtraBlockPlan plan;
+            plan.b.push_back(net.network.ProhibitedPath(path, c.mode));
+            net.network.SetExtraBlock(path[path.size() - 2], plan);
+        }
+        Searcher s(net.network);
+        ASSERT_TRUE(s.fixture.loaded);
+        const GeoPointF a = At(net.network, net.crossings.at('a'));
+        const GeoPointF b = At(net.network, net.crossings.at('b'));
+        RoutePointCandidate start;
+        start.placedPoint = GeoPointF{a.x + (b.x - a.x) * 0.9f, a.y};
+        start.referencePoint = a;
+        start.objectId = net.RoadBetween('a', 'b').linkId;
+        start.distanceAlong = static_cast<float>(FlatDistance(a, start.placedPoint.x, a.y));
+        ASSERT_EQ(s.search.Calculate(start, AtCrossing(net.network, net.crossings.at('d')),
+                                     RouteSearchRequest()),
+                  static_cast<std::int32_t>(SearchOutcome::Found));
+        std::vector<std::uint32_t> links;
+        for (const RouteElement& e : s.search.GetRoute()->elements) {
+            links.push_back(e.linkId);
+        }
+        const std::uint32_t ab = net.RoadBetween('a', 'b').linkId;
+        const std::uint32_t bc = net.RoadBetween('b', 'c').linkId;
+        const std::uint32_t cd = net.RoadBetween('c', 'd').linkId;
+        ASSERT_GE(links.size(), 3u);
+        EXPECT_EQ(links.front(), ab);
+        EXPECT_EQ(links.back(), cd);
+        if (c.banned.empty()) {
+            EXPECT_EQ(links, (std::vector<std::uint32_t>{ab, bc, cd}));
+        } else {
+            // Coming from a the route cannot go on to c at b: it takes the loop over e.
+            EXPECT_NE(links[1], bc);
+            EXPECT_EQ(links[1], net.RoadBetween('b', 'e').linkId);
+        }
+    }
+}
+
+// Prohibited ways over three roads as the route-data writer writes them (the list B entry at
+// the crossing where the way leaves, the first road flagged): routes through and around them.
+TEST(RouteSearchTest, RoutesGoAroundProhibitedWaysOverSeveralRoads) {
+    const char* const drawing = "a---b---c---d\n"
+                                "    |       |\n"
+                                "    f-------h\n";
+    struct Case {
+        const char* name;
+        char from;
+        char to;
+        std::string banned; // crossings in travel order; "" none
+        std::uint8_t mode;
+        std::vector<std::string> routes; // the crossings of an expected route
+    };
+    const Case cases[] = {
+        {"no ban", 'a', 'd', "", 0, {"abcd"}},
+        {"the straight way banned", 'a', 'd', "abcd", 0, {"abfhd"}},
+        {"banned only from f on", 'a', 'd', "fbcd", 0, {"abcd"}},
+        {"from f", 'f', 'd', "fbcd", 0, {"fhd"}},
+        {"banned for mode 2, the search's", 'f', 'd', "fbcd", 2, {"fhd"}},
+        {"banned for mode 3 only", 'f', 'd', "fbcd", 3, {"fhd", "fbcd"}},
+        {"the other way is free", 'd', 'a', "abcd", 0, {"dcba"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Town roads (class 4): the ways of classes 0 and 8 do not take such bans.
+        TextNetworkOptions town;
+        town.roadClass = 4;
+        TextNetwork net = ParseTextNetwork(drawing, town);
+        if (!c.banned.empty()) {
+            std::vector<int> path;
+            for (const char at : c.banned) {
+                path.push_back(net.crossings.at(at));
+            }
+            RouteExtraBlockPlan plan;
+            plan.b.push_back(net.network.ProhibitedPath(path, c.mode));
+            net.network.SetExtraBlock(path[path.size() - 2], plan);
+        }
+        Searcher s(net.network);
+        ASSERT_TRUE(s.fixture.loaded);
+        ASSERT_EQ(s.Run(net.crossings.at(c.from), net.crossings.at(c.to)),
+                  static_cast<std::int32_t>(SearchOutcome::Found));
+        std::string letters(1, c.from);
+        for (const RouteElement& e : s.search.GetRoute()->elements) {
+            for (const TextNetwork::Road& road : net.roads) {
+                if (e.linkId == road.linkId || e.linkId == road.linkId + 1) {
+                    letters += letters.back() == road.from ? road.to : road.from;
+                }
+            }
+        }
+        EXPECT_NE(std::find(c.routes.begin(), c.routes.end(), letters), c.routes.end()) << letters;
+    }
 }
 
 TEST(RouteSearchTest, AClosingSpeedOverrideMakesTheRouteDetourAndClearingItRestoresTheRoute) {

@@ -1,6 +1,7 @@
 #include "routing/RoutingEngine.h"
 
 #include "framework/core/ErrorInfo.h"
+#include "framework/geo/GeoMath.h"
 #include "routing/RoutingErrors.h"
 #include "tests/support/routing/FakeRouteMap.h"
 #include "tests/support/routing/RouteGraphFixture.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,9 +40,24 @@ struct Progress : IRouteProgress {
 };
 
 // A text network written as route data, its roads as map objects, and an engine on both.
+// Gives the road between two crossings of a text network another road class, at both ends.
+void SetRoadClass(TextNetwork& net, char a, char b, std::uint8_t roadClass) {
+    const std::uint32_t id = net.RoadBetween(a, b).linkId;
+    for (const char at : {a, b}) {
+        for (RouteLinkPlan& link : net.network.Crossing(net.crossings.at(at)).links) {
+            if (link.linkId == id || link.linkId == id + 1) {
+                link.flags = static_cast<std::uint16_t>(
+                    (link.flags & ~(31u << 7)) | (static_cast<std::uint32_t>(roadClass) << 7));
+            }
+        }
+    }
+}
+
 struct EngineOnNetwork {
     explicit EngineOnNetwork(const std::string& drawing)
-        : net(ParseTextNetwork(drawing)), fixture(net.network), mapPtr(new FakeRouteMap()),
+        : EngineOnNetwork(ParseTextNetwork(drawing)) {}
+    explicit EngineOnNetwork(TextNetwork network)
+        : net(std::move(network)), fixture(net.network), mapPtr(new FakeRouteMap()),
           map(static_cast<FakeRouteMap*>(mapPtr.get())),
           engine(RoutingEngine::Retrieval(), mapPtr, MapLinkAdapterPtr(),
                  CountingClock{&readings}) {
@@ -188,6 +205,38 @@ TEST(RoutingEngineTest, ALegIsARouteWithItsTotalsAndTheRecordOfItsOutcome) {
     EXPECT_EQ(failed.destinationPoint->GetPosition().x, 14.9f) << "failures carry their points";
     EXPECT_EQ(e.engine.GetLastModuleError()->GetErrorCode(),
               static_cast<std::uint32_t>(RoutingError::TargetNotPlaced));
+}
+
+TEST(RoutingEngineTest, TheCallersRoutingFactorsChangeTheRoute) {
+    // The direct way a-b-c is class 1; the longer way round over d, e and f is class 0.
+    TextNetwork net = ParseTextNetwork("a---b---c\n"
+                                       "|       |\n"
+                                       "d---e---f\n");
+    SetRoadClass(net, 'a', 'b', 1);
+    SetRoadClass(net, 'b', 'c', 1);
+    EngineOnNetwork e(std::move(net));
+    ASSERT_TRUE(e.engine.OpenRouteData(kRouteData));
+    const std::vector<std::uint32_t> direct{e.Road('a', 'b'), e.Road('b', 'c')};
+    const RouteResult fast = e.Leg('a', 'c');
+    ASSERT_EQ(fast.code, 8);
+    ASSERT_EQ(e.Links(fast), direct);
+
+    // A class-1 factor of 0.05 makes the direct way twenty times slower: the route goes round.
+    RouteCalculationParameters parameters = *e.engine.GetCalculationParameters();
+    parameters.factors[1] = 0.05f;
+    e.engine.SetCalculationParameters(&parameters);
+    const RouteResult slowed = e.Leg('a', 'c');
+    ASSERT_EQ(slowed.code, 8);
+    EXPECT_EQ(e.Links(slowed),
+              (std::vector<std::uint32_t>{e.Road('a', 'd'), e.Road('d', 'e'), e.Road('e', 'f'),
+                                          e.Road('c', 'f') + 1}));
+    EXPECT_GT(slowed.travelTime, fast.travelTime);
+
+    // A factor of a class the route does not use changes nothing; back at 1.0 the direct way.
+    parameters.factors[1] = 1.0f;
+    parameters.factors[5] = 0.05f;
+    e.engine.SetCalculationParameters(&parameters);
+    EXPECT_EQ(e.Links(e.Leg('a', 'c')), direct);
 }
 
 TEST(RoutingEngineTest, AClosingSpeedLimitMakesTheRouteDetourAndClearingItRestoresIt) {
@@ -580,4 +629,62 @@ TEST(RoutingEngineTest, AMapContainerGivesItsFirstRouteDataSettings) {
     EXPECT_TRUE(e.engine.IsOpen());
     EXPECT_EQ(e.Leg('a', 'c').code, 8);
     e.engine.Close();
+}
+
+TEST(RoutingEngineTest, EndsOnOneCrossingTakeTheDirectWay) {
+    EngineOnNetwork e(kLadder);
+    ASSERT_TRUE(e.engine.OpenRouteData(kRouteData));
+    // A point a share of the way along the road from one crossing to another.
+    auto along = [&e](char from, char to, float share) {
+        const GeoPointF a = e.At(from), b = e.At(to);
+        RoutePointCandidate c;
+        c.placedPoint = GeoPointF{a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share};
+        c.referencePoint = a;
+        c.objectId = e.Road(from, to);
+        c.distanceAlong = static_cast<float>(FlatDistance(a, c.placedPoint.x, c.placedPoint.y));
+        return RoutePointPtr(new RoutePoint(RoutePoint::kOnObject, {c}));
+    };
+    // A point on no road beside a crossing, which the search places on the crossing.
+    auto beside = [&e](char at, float dx) {
+        RoutePointCandidate c;
+        c.placedPoint = c.referencePoint = GeoPointF{e.At(at).x + dx, e.At(at).y};
+        c.objectId = kNoObject;
+        return RoutePointPtr(new RoutePoint(RoutePoint::kNearestRoad, {c}));
+    };
+    const RoutePointPtr same = along('a', 'b', 0.25f);
+    const double quarterAb = 0.25 * FlatDistance(e.At('a'), e.At('b').x, e.At('b').y);
+    const double quarterAd = 0.25 * FlatDistance(e.At('a'), e.At('d').x, e.At('d').y);
+    struct Case {
+        const char* name;
+        RoutePointPtr start;
+        RoutePointPtr target;
+        std::int32_t code;
+        std::vector<std::uint32_t> links;
+        double length;
+    };
+    const Case cases[] = {
+        {"identical ends", same, same, RoutingEngine::kSameEnds, {}, 0.0},
+        {"both beside crossing e",
+         beside('e', 0.0001f),
+         beside('e', -0.0001f),
+         RoutingEngine::kCalculated,
+         {},
+         0.0},
+        {"on two roads out of crossing a",
+         same,
+         along('a', 'd', 0.25f),
+         RoutingEngine::kCalculated,
+         {e.Road('a', 'b'), e.Road('a', 'd')},
+         quarterAb + quarterAd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteResult out(-1);
+        e.engine.CalculateLeg(out, c.start, c.target, nullptr);
+        ASSERT_EQ(out.code, c.code);
+        EXPECT_EQ(e.Links(out), c.links);
+        EXPECT_NEAR(out.length, c.length, 3.0) << "no way round a block";
+        EXPECT_GE(out.travelTime, 0);
+        EXPECT_LE(out.travelTime, out.length / 10 + 1);
+    }
 }

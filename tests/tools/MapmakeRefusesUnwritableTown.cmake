@@ -1,5 +1,6 @@
-# mapmake on a town description it cannot write (a road far outside the town): exit
-# status 1 and a message naming the description line, never an abort.
+# mapmake on town descriptions it cannot write (a road far outside the town, a latitude
+# out of range, a style name leading out of the output folder): exit status 1 and a
+# message naming the description line, never an abort, and nothing written.
 #   cmake -DMAPMAKE=<program> -DTOWN=<Bramwick.town> -DWORK=<scratch folder> -P <this file>
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -21,4 +22,24 @@ endif()
 if(EXISTS "${WORK}/out")
     message(FATAL_ERROR "mapmake left an output folder behind")
 endif()
+
+foreach(case "road \"Pole Road\" type 1004 : 13.4 525060|expected a latitude from -90 to 90"
+             "level 7 day \"../escaped.mpl\"|expected a plain file name")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 statement)
+    list(GET case 1 expected)
+    file(WRITE "${WORK}/bad.town" "${text}${statement}\n")
+    execute_process(COMMAND "${MAPMAKE}" "${WORK}/bad.town" "${WORK}/out/map"
+                    RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
+    if(NOT status EQUAL 1)
+        message(FATAL_ERROR "mapmake answered ${status}, not 1, to ${statement}: ${error}")
+    endif()
+    string(FIND "${error}" "line ${line}: ${expected}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "mapmake's message does not name line ${line}: ${error}")
+    endif()
+    if(EXISTS "${WORK}/out" OR EXISTS "${WORK}/escaped.mpl")
+        message(FATAL_ERROR "mapmake wrote files for ${statement}")
+    endif()
+endforeach()
 file(REMOVE_RECURSE "${WORK}")

@@ -142,13 +142,17 @@ int main(int argc, char** argv) {
     if (!mapPath.empty()) {
         CreateBlockCache(cache, 4096);
         CreateDatasets(dataset, cache);
-        if (!dataset || !dataset->Open(ToDevicePath(mapPath).c_str(), 0)) {
+        const bool container = mapPath == fs::path(argv[1]);
+        if (dataset && dataset->Open(ToDevicePath(mapPath).c_str(), 0)) {
+            mapAccess = RouteMapAccessPtr(new MapDatasetRouteAccess(dataset));
+            adapter = MapLinkAdapterPtr(new MapDatasetLinkAdapter(dataset));
+        } else if (!container) {
             std::fprintf(stderr, "route: %s: not a map this program reads\n",
                          mapPath.string().c_str());
             return 1;
         }
-        mapAccess = RouteMapAccessPtr(new MapDatasetRouteAccess(dataset));
-        adapter = MapLinkAdapterPtr(new MapDatasetLinkAdapter(dataset));
+        // A container of route data without a map routes without shapes, as a plain
+        // settings file does.
     }
     RoutingEngine engine{RoutingEngine::Retrieval(), mapAccess, adapter};
     const bool opened = engine.OpenRouteData(path.c_str());

@@ -28,6 +28,13 @@ public:
     }
     virtual bool SetEnd() { return Unsupported(); }
     virtual bool Flush() { return true; }
+    // A device's control operation (DeviceIoControl).
+    virtual bool IoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
+                           DWORD& returned) {
+        (void)code, (void)in, (void)inSize, (void)out, (void)outSize;
+        returned = 0;
+        return Unsupported();
+    }
 
 protected:
     static bool Unsupported() {

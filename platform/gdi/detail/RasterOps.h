@@ -34,4 +34,10 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
                    const RasterSource* source, int sourceX, int sourceY, int sourceWidth,
                    int sourceHeight, std::uint32_t pattern, DWORD rop);
 
+// Unscaled: where the monochrome mask's pixel is 1 the foreground operation draws, where it
+// is 0 the background one (both full raster-op codes).
+void MaskRaster(const RasterTarget& target, int x, int y, int width, int height,
+                const RasterSource* source, int sourceX, int sourceY, const GdiBitmap& mask,
+                int maskX, int maskY, std::uint32_t pattern, DWORD foreground, DWORD background);
+
 } // namespace platform::gdi

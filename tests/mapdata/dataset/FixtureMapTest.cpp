@@ -79,6 +79,18 @@ TEST(FixtureMapDescriptionTest, RefusesMalformedDescriptionsWithTheLine) {
         {"city \"C\" name 1 \"X\" box 0 0 1 1", "line 1: expected code, in, box, name or part"},
         {"country \"L\" code 1 name \"X\" box 0 0 1 1", "line 1: expected an integer"},
         {"postal \"1\" box 0 0 1 1 part 1 1 0 0", "line 1: expected a box west south east"},
+        // Style names are written into the output folder: plain file names only.
+        {"level 0 day \"../escaped.mpl\"", "line 1: expected a plain file name before '../"},
+        {"\nlevel 0 night \"sub/Night.mpl\"", "line 2: expected a plain file name"},
+        {"level 0 day \"..\"", "line 1: expected a plain file name"},
+        {"level 0 day \"\"", "line 1: expected a plain file name"},
+        {"level 0 day \"C:\\Day.mpl\"", "line 1: expected a plain file name"},
+        // Positions are checked as they are read, before any is stored in micro-degrees.
+        {"road \"A\" type 5 : 13.4 525060", "line 1: expected a latitude from -90 to 90 before"},
+        {"road \"A\" type 5 : 13.4 52.5, 181 52.5", "line 1: expected a longitude from -180"},
+        {"road \"A\" type 5 : nan 52.5", "line 1: expected a longitude from -180"},
+        {"poi \"P\" type 5 entry 13.4 -1e300 : 1 2", "line 1: expected a latitude from -90"},
+        {"city \"C\" box 0 0 1 91", "line 1: expected a latitude from -90 to 90"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,181 @@ TEST(BlitTest, OverlappingBlitWithinOneBitmapReadsTheOriginalPixels) {
     }
 }
 
+// Every one of the 256 operations over rows long enough for the blits' blocks of pixels
+// and their rest, from a colour source and from a monochrome one at an odd column, onto both
+// colour formats, against the operation's truth table pixel by pixel.
+TEST(BlitTest, EveryRasterOperationOverWideRowsFollowsItsTruthTable) {
+    constexpr int kWidth = 45, kRows = 2, kSourceX = 3, kDestX = 2;
+    const unsigned char monoBits[kRows][8] = {{0xA5, 0x0F, 0xF0, 0x3C, 0x81, 0xFF, 0x00, 0x5A},
+                                              {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF1}};
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(64, kRows, 1, 1, monoBits);
+    HGDIOBJ oldMono = SelectObject(monoDc, mono);
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    auto raw = [](int x, int y) {
+        return 0x9E3779B9u * static_cast<std::uint32_t>(1 + x + 64 * y);
+    };
+    for (DibSurface::Format format : {DibSurface::Format::Rgb565, DibSurface::Format::Rgb32}) {
+        const std::uint32_t mask = format == DibSurface::Format::Rgb565 ? 0xFFFFu : 0xFFFFFFFFu;
+        const std::uint32_t white = format == DibSurface::Format::Rgb565 ? 0xFFFFu : 0xFFFFFFu;
+        DibSurface colour(kSourceX + kWidth, kRows, format);
+        DibSurface dest(kDestX + kWidth, kRows, format);
+        HGDIOBJ oldBrush = SelectObject(dest.Dc(), brush);
+        ASSERT_TRUE(PatBlt(dest.Dc(), 0, 0, 1, 1, PATCOPY));
+        const std::uint32_t p = dest.Raw(0, 0);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kSourceX + kWidth; ++x)
+                colour.SetRaw(x, y, raw(x, y) & mask);
+        for (bool fromMono : {false, true}) {
+            for (std::uint32_t code = 0; code < 256; ++code) {
+                SCOPED_TRACE(testing::Message() << "mono " << fromMono << " code " << code);
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < kDestX + kWidth; ++x)
+                        dest.SetRaw(x, y, raw(x + 7, y + 5) & mask);
+                ASSERT_TRUE(BitBlt(dest.Dc(), kDestX, 0, kWidth, kRows,
+                                   fromMono ? monoDc : colour.Dc(), kSourceX, 0, code << 16));
+                for (int y = 0; y < kRows; ++y) {
+                    for (int x = 0; x < kWidth; ++x) {
+                        const int sx = kSourceX + x;
+                        // Monochrome 1 bits are the destination's white background, 0 bits
+                        // its black text.
+                        const std::uint32_t s =
+                            fromMono ? ((monoBits[y][sx / 8] >> (7 - sx % 8)) & 1 ? white : 0)
+                                     : raw(sx, y) & mask;
+                        const std::uint32_t d = raw(kDestX + x + 7, y + 5) & mask;
+                        std::uint32_t expected = 0;
+                        for (int i = 0; i < 8; ++i) {
+                            if ((code >> i) & 1)
+                                expected |=
+                                    ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+                        }
+                        ASSERT_EQ(dest.Raw(kDestX + x, y), expected & mask) << x << "," << y;
+                    }
+                }
+            }
+        }
+        SelectObject(dest.Dc(), oldBrush);
+    }
+    DeleteObject(brush);
+    SelectObject(monoDc, oldMono);
+    DeleteObject(mono);
+    DeleteDC(monoDc);
+}
+
+// MaskBlt draws the foreground operation where the mask is 1 and the background one where
+// it is 0, over rows wide enough for its blocks, with source and mask at odd columns.
+TEST(BlitTest, MaskBltDrawsTheForegroundWhereTheMaskIsSetAndTheBackgroundElsewhere) {
+    constexpr int kWidth = 45, kRows = 2, kSourceX = 3, kMaskX = 5, kDestX = 2;
+    const unsigned char maskBits[kRows][8] = {{0xA5, 0x0F, 0xF0, 0x3C, 0x81, 0xFF, 0x00, 0x5A},
+                                              {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF1}};
+    HBITMAP mask = CreateBitmap(64, kRows, 1, 1, maskBits);
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    auto raw = [](int x, int y) {
+        return 0x9E3779B9u * static_cast<std::uint32_t>(1 + x + 64 * y);
+    };
+    const std::uint32_t codes[][2] = {{0xCC, 0xAA}, {0xEE, 0x88}, {0xF0, 0x55},
+                                      {0x66, 0x33}, {0xAA, 0xCC}, {0x00, 0xFF}};
+    for (DibSurface::Format format : {DibSurface::Format::Rgb565, DibSurface::Format::Rgb32}) {
+        const std::uint32_t colourMask = format == DibSurface::Format::Rgb565 ? 0xFFFFu : ~0u;
+        DibSurface source(kSourceX + kWidth, kRows, format);
+        DibSurface dest(kDestX + kWidth, kRows, format);
+        HGDIOBJ oldBrush = SelectObject(dest.Dc(), brush);
+        ASSERT_TRUE(PatBlt(dest.Dc(), 0, 0, 1, 1, PATCOPY));
+        const std::uint32_t p = dest.Raw(0, 0);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kSourceX + kWidth; ++x)
+                source.SetRaw(x, y, raw(x, y) & colourMask);
+        for (const auto& code : codes) {
+            SCOPED_TRACE(testing::Message() << std::hex << code[0] << "/" << code[1]);
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kDestX + kWidth; ++x)
+                    dest.SetRaw(x, y, raw(x + 7, y + 5) & colourMask);
+            ASSERT_TRUE(MaskBlt(dest.Dc(), kDestX, 0, kWidth, kRows, source.Dc(), kSourceX, 0, mask,
+                                kMaskX, 0, MAKEROP4(code[0] << 16, code[1] << 16)));
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const int mx = kMaskX + x;
+                    const std::uint32_t c =
+                        (maskBits[y][mx / 8] >> (7 - mx % 8)) & 1 ? code[0] : code[1];
+                    const std::uint32_t s = raw(kSourceX + x, y) & colourMask;
+                    const std::uint32_t d = raw(kDestX + x + 7, y + 5) & colourMask;
+                    std::uint32_t expected = 0;
+                    for (int i = 0; i < 8; ++i) {
+                        if ((c >> i) & 1)
+                            expected |=
+                                ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+                    }
+                    ASSERT_EQ(dest.Raw(kDestX + x, y), expected & colourMask) << x << "," << y;
+                }
+            }
+        }
+        SelectObject(dest.Dc(), oldBrush);
+    }
+    // A colour bitmap is no mask.
+    DibSurface notMask(4, 4, DibSurface::Format::Rgb32);
+    DibSurface target(4, 4, DibSurface::Format::Rgb32);
+    EXPECT_FALSE(MaskBlt(target.Dc(), 0, 0, 4, 4, target.Dc(), 0, 0, notMask.Bitmap(), 0, 0,
+                         MAKEROP4(SRCCOPY, 0x00AA0029)));
+    DeleteObject(brush);
+    DeleteObject(mask);
+}
+
+// Monochrome sources and masks of large blits are expanded a byte at a time: a blit and a
+// masked blit of 200 x 90 pixels from an odd column, against the truth table.
+TEST(BlitTest, LargeMonochromeBlitsAndMasksFollowTheTruthTable) {
+    constexpr int kWidth = 200, kRows = 90, kMonoX = 3, kDestX = 1, kStride = 32;
+    std::vector<unsigned char> bits(static_cast<size_t>(kStride) * kRows);
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits[i] = static_cast<unsigned char>(i * 37 + (i >> 5) * 11);
+    auto bit = [&](int x, int y) { return (bits[y * kStride + x / 8] >> (7 - x % 8)) & 1; };
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(8 * kStride, kRows, 1, 1, bits.data());
+    HGDIOBJ oldMono = SelectObject(monoDc, mono);
+    DibSurface colour(kWidth, kRows, DibSurface::Format::Rgb565);
+    DibSurface dest(kDestX + kWidth, kRows, DibSurface::Format::Rgb565);
+    auto raw = [](int x, int y) {
+        return (0x9E3779B9u * static_cast<std::uint32_t>(1 + x + 256 * y)) >> 16;
+    };
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            colour.SetRaw(x, y, raw(x + 3, y));
+    for (std::uint32_t code : {0xCCu, 0x22u, 0x88u, 0x66u}) {
+        SCOPED_TRACE(testing::Message() << "code " << code);
+        for (int masked = 0; masked < 2; ++masked) {
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kDestX + kWidth; ++x)
+                    dest.SetRaw(x, y, raw(x, y));
+            if (masked) {
+                ASSERT_TRUE(MaskBlt(dest.Dc(), kDestX, 0, kWidth, kRows, colour.Dc(), 0, 0, mono,
+                                    kMonoX, 0, MAKEROP4(code << 16, 0x00AA0029)));
+            } else {
+                ASSERT_TRUE(
+                    BitBlt(dest.Dc(), kDestX, 0, kWidth, kRows, monoDc, kMonoX, 0, code << 16));
+            }
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const std::uint32_t d = raw(kDestX + x, y);
+                    const bool set = bit(kMonoX + x, y) != 0;
+                    // Masked: the source colour bitmap where the mask is set, the destination
+                    // elsewhere; unmasked: the monochrome source, 1 white and 0 black.
+                    const std::uint32_t s = masked ? raw(x + 3, y) : (set ? 0xFFFFu : 0u);
+                    std::uint32_t expected = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        if ((code >> i) & 1)
+                            expected |= ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+                    }
+                    if (masked && !set)
+                        expected = d;
+                    ASSERT_EQ(dest.Raw(kDestX + x, y), expected & 0xFFFFu) << x << "," << y;
+                }
+            }
+        }
+    }
+    SelectObject(monoDc, oldMono);
+    DeleteObject(mono);
+    DeleteDC(monoDc);
+}
+
 TEST(BlitTest, StretchBltTakesTheNearestSourcePixel) {
     DibSurface source(3, 2, DibSurface::Format::Rgb32);
     for (int y = 0; y < 2; ++y)
@@ -179,6 +356,71 @@ TEST(BlitTest, StretchBltTakesTheNearestSourcePixel) {
     EXPECT_EQ(dest.Raw(0, 0), 2u);
     EXPECT_EQ(dest.Raw(1, 0), 1u);
     EXPECT_EQ(dest.Raw(2, 0), 0u);
+}
+
+// Scaled blits up and down, mirrored, through operations that read the destination, from
+// a colour and a monochrome source: each pixel is the operation on the nearest source
+// pixel (by the centres) and the destination pixel.
+TEST(BlitTest, StretchBltAppliesTheOperationToTheNearestSourcePixel) {
+    constexpr int kSourceWidth = 19, kSourceHeight = 5;
+    const unsigned char monoBits[kSourceHeight][4] = {{0xA5, 0x0F, 0xF0, 0},
+                                                      {0x3C, 0x81, 0xFF, 0},
+                                                      {0x00, 0x5A, 0x12, 0},
+                                                      {0x34, 0x56, 0x78, 0},
+                                                      {0x9A, 0xBC, 0xDE, 0}};
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(kSourceWidth, kSourceHeight, 1, 1, monoBits);
+    HGDIOBJ oldMono = SelectObject(monoDc, mono);
+    DibSurface colour(kSourceWidth, kSourceHeight, DibSurface::Format::Rgb565);
+    auto raw = [](int x, int y) {
+        return (0x9E3779B9u * static_cast<std::uint32_t>(1 + x + 64 * y)) >> 16;
+    };
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x)
+            colour.SetRaw(x, y, raw(x, y));
+    struct Case {
+        int width, height; // of the destination; negative mirrors
+    };
+    const Case cases[] = {{45, 12}, {7, 3}, {-45, 12}, {40, -2}};
+    for (const Case& c : cases) {
+        for (std::uint32_t code : {0xCCu, 0xEEu, 0x22u, 0x66u}) {
+            for (bool fromMono : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " code " << code
+                                                << " mono " << fromMono);
+                const int w = std::abs(c.width), h = std::abs(c.height);
+                DibSurface dest(w, h, DibSurface::Format::Rgb565);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        dest.SetRaw(x, y, raw(x + 5, y + 3));
+                ASSERT_TRUE(StretchBlt(dest.Dc(), c.width < 0 ? w : 0, c.height < 0 ? h : 0,
+                                       c.width, c.height, fromMono ? monoDc : colour.Dc(), 0, 0,
+                                       kSourceWidth, kSourceHeight, code << 16));
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        int sx = (2 * x + 1) * kSourceWidth / (2 * w);
+                        int sy = (2 * y + 1) * kSourceHeight / (2 * h);
+                        if (c.width < 0)
+                            sx = kSourceWidth - 1 - sx;
+                        if (c.height < 0)
+                            sy = kSourceHeight - 1 - sy;
+                        const std::uint32_t s =
+                            fromMono ? ((monoBits[sy][sx / 8] >> (7 - sx % 8)) & 1 ? 0xFFFFu : 0u)
+                                     : raw(sx, sy);
+                        const std::uint32_t d = raw(x + 5, y + 3);
+                        std::uint32_t expected = 0;
+                        for (int i = 0; i < 4; ++i) {
+                            if ((code >> i) & 1)
+                                expected |= ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+                        }
+                        ASSERT_EQ(dest.Raw(x, y), expected & 0xFFFFu) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+    SelectObject(monoDc, oldMono);
+    DeleteObject(mono);
+    DeleteDC(monoDc);
 }
 
 TEST(BlitTest, PatBltAndFillRectDrawTheBrush) {

@@ -32,7 +32,9 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
         road.linkId = link;
         link += 2;
         road.lengthMetres =
-            straight + (mainRoad ? 0 : static_cast<std::uint32_t>(random() % 40) * 5);
+            straight +
+            (mainRoad ? straight * static_cast<std::uint32_t>(o.mainDetourPercent) / 100
+                      : static_cast<std::uint32_t>(random() % (o.sideExtraMetres / 5 + 1)) * 5);
         road.roadClass = mainRoad ? 1 : static_cast<std::uint8_t>(3 + random() % 4);
         const int d = static_cast<int>(random() % 100);
         road.direction = mainRoad ? 2 : d < o.oneWayPercent / 2 ? 1 : d < o.oneWayPercent ? 3 : 2;
@@ -97,6 +99,7 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
             }
         }
     }
+    AddBans();
     coarseFiles = LayOutRouteSection(coarse, {o.pageSize});
     for (const auto& [lower, index] : upper) {
         fine.Crossing(lower).borderTwin = coarseFiles.positions[static_cast<std::size_t>(index)];
@@ -115,6 +118,51 @@ SectionedGridFixture::SectionedGridFixture(const SectionedGridOptions& o)
     writer.SetObjectToSegment(L"O2SFsr", chains);
     writer.WriteTo(root, L"\\Maps\\Grid");
     loaded = LoadRouteData(graph, L"\\Maps\\Grid\\Route.rd");
+}
+
+void SectionedGridFixture::AddBans() {
+    if (options.banPercent <= 0) {
+        return;
+    }
+    std::mt19937 random(options.seed + 1000);
+    const int n = options.n;
+    auto pick = [&random](const std::vector<RouteLinkPlan>& links, int avoid) {
+        std::vector<int> targets;
+        for (const RouteLinkPlan& link : links) {
+            if (link.target != avoid) {
+                targets.push_back(link.target);
+            }
+        }
+        return targets[random() % targets.size()];
+    };
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (r % options.stride == 0 || c % options.stride == 0 ||
+                static_cast<int>(random() % 100) >= options.banPercent) {
+                continue;
+            }
+            const int z = r * n + c;
+            const auto& links = fine.Crossing(z).links;
+            GridBan ban;
+            ban.crossing = z;
+            ban.kind = static_cast<GridBan::Kind>(random() % 3);
+            const int y = links[random() % links.size()].target;
+            const int t = pick(links, y);
+            std::vector<int> path{y, z, t};
+            if (ban.kind == GridBan::ThreeRoads) {
+                path.insert(path.begin(), pick(fine.Crossing(y).links, z));
+            }
+            RouteExtraBlockPlan plan;
+            plan.b.push_back(fine.ProhibitedPath(path, ban.kind == GridBan::ModeTwoTurn ? 2 : 0));
+            ban.links = plan.b.back().links;
+            if (ban.kind == GridBan::TurnTable) {
+                fine.BanTurn(z, ban.links[1], ban.links[0]);
+            } else {
+                fine.SetExtraBlock(z, plan);
+            }
+            bans.push_back(ban);
+        }
+    }
 }
 
 SectionedGridFixture::~SectionedGridFixture() {

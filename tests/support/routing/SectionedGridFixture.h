@@ -4,7 +4,9 @@
 // per stretch between its crossings (a chain of the section-0 roads it stands for, in the
 // object-to-segment index), and the section-0 crossings on those lines are border crossings.
 // Roads on the coarse lines are fast two-way main roads; the others get random classes,
-// lengths and some one-way directions.
+// lengths and some one-way directions. On request some crossings off the main roads get a
+// prohibited manoeuvre: a banned turn of the turn table, a turn banned for mode 2 only, or a
+// banned way over three roads.
 
 #include "routing/RoutingGraph.h"
 #include "tests/support/platform/TempDeviceRoot.h"
@@ -21,6 +23,20 @@ struct SectionedGridOptions {
     std::uint32_t seed = 1;
     int oneWayPercent = 10;
     std::uint32_t pageSize = 1024;
+    int banPercent = 0; // of the crossings off the main roads
+    // Road lengths beyond the straight way: main roads by this share (a winding road), side
+    // roads by up to this many metres (in steps of 5 m).
+    int mainDetourPercent = 0;
+    std::uint32_t sideExtraMetres = 195;
+};
+
+// A prohibited manoeuvre at a crossing: the leaving link, the arriving one, and for a ban over
+// three roads the link the path arrived by at the crossing before (link numbers at each).
+struct GridBan {
+    enum Kind { TurnTable, ModeTwoTurn, ThreeRoads };
+    Kind kind = TurnTable;
+    int crossing = 0;
+    std::vector<std::uint8_t> links;
 };
 
 struct SectionedGridFixture {
@@ -33,6 +49,7 @@ struct SectionedGridFixture {
 
     SectionedGridOptions options;
     TempDeviceRoot root;
+    std::vector<GridBan> bans;
     RouteNetwork fine;
     RouteNetwork coarse;
     RouteSectionFiles fineFiles;
@@ -41,4 +58,7 @@ struct SectionedGridFixture {
     RoutingGraph& graph = *shared;
     bool loaded = false;
     std::uint32_t previousBudget;
+
+private:
+    void AddBans();
 };

@@ -16,10 +16,10 @@ road "Quay Lane" type 1002 : 13.5000 52.5100, 13.4800 52.5100
 road "Market Street" type 1004 : 13.4300 52.5100, 13.4400 52.5150
 )";
 
-TrafficFixture::TrafficFixture() {
+TrafficFixture::TrafficFixture(const char* description) {
     FixtureTown town;
     std::string error;
-    if (!ParseFixtureTown(kTrafficTownDescription, town, error)) {
+    if (!ParseFixtureTown(description, town, error)) {
         throw std::runtime_error("traffic town: " + error);
     }
     map = std::make_unique<FixtureMapWriter>(town);

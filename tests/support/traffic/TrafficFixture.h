@@ -21,12 +21,16 @@
 
 class DeviceFiles;
 
+// The town description of the fixture map.
+extern const char* const kTrafficTownDescription;
+
 struct TrafficFixture {
     static constexpr std::uint16_t kPi = 0xD301;
     static constexpr const wchar_t* kTmcFolder = L"\\Nav\\tmc";
     static constexpr const wchar_t* kMapFolder = L"\\Maps\\Kingsbridge";
 
-    TrafficFixture();
+    // The town of the description below, or another description that holds its roads.
+    explicit TrafficFixture(const char* description = kTrafficTownDescription);
 
     // Writes the map folder and the TMC data folder into the root.
     void Write(const DeviceFiles& root) const;
@@ -36,6 +40,3 @@ struct TrafficFixture {
     std::unique_ptr<FixtureMapWriter> map;
     TmcTablesWriter tables;
 };
-
-// The town description of the fixture map.
-extern const char* const kTrafficTownDescription;

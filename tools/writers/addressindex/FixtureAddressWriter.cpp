@@ -92,6 +92,7 @@ FixtureMapWriter::Files FixtureAddressWriter::AddressFiles() const {
     const FixtureTown& town = map_.Town();
     std::map<std::uint32_t, std::vector<ExStreetEntryData>> streets;
     std::map<std::uint32_t, std::vector<std::pair<std::string, std::vector<std::uint32_t>>>> named;
+    std::map<std::uint32_t, std::map<std::string, std::size_t>> itemOfName; // index in named
     for (std::size_t i = 0; i < town.objects.size(); ++i) {
         const FixtureObject& o = town.objects[i];
         const std::uint32_t id = map_.IdOf(i, 0);
@@ -103,12 +104,11 @@ FixtureMapWriter::Files FixtureAddressWriter::AddressFiles() const {
         const std::uint32_t key = map_.AreaRefOf(city->name);
         streets[key].push_back({0, static_cast<std::int16_t>(o.type), id, o.name});
         auto& items = named[key];
-        auto item = std::find_if(items.begin(), items.end(),
-                                 [&o](const auto& entry) { return entry.first == o.name; });
-        if (item == items.end()) {
+        const auto [item, added] = itemOfName[key].emplace(o.name, items.size());
+        if (added) {
             items.push_back({o.name, {id}});
         } else {
-            item->second.push_back(id);
+            items[item->second].second.push_back(id);
         }
     }
     ExStreetWriter ex;

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <stdexcept>
+#include <utility>
 
 using namespace AreaIndexFormat;
 
@@ -27,6 +28,7 @@ AreaTreeWriter::AreaTreeWriter(AreaTreeLayout layout, std::uint32_t pageSize)
 }
 
 int AreaTreeWriter::Add(const AreaTreeRecordDef& recordDef) {
+    laidOut_.clear();
     records_.push_back(recordDef);
     return static_cast<int>(records_.size()) - 1;
 }
@@ -42,8 +44,9 @@ std::uint32_t AreaTreeWriter::RecordSize(const AreaTreeRecordDef& recordDef) con
     return nameOffset + name + 4 * subs;
 }
 
-std::vector<std::uint32_t> AreaTreeWriter::Layout() const {
-    // Offsets of the filler and then of every record.
+const std::vector<std::uint32_t>& AreaTreeWriter::Layout() const {
+    if (!laidOut_.empty())
+        return laidOut_;
     std::vector<std::uint32_t> offsets;
     std::uint32_t page = 0;
     std::uint32_t at = 0;
@@ -61,7 +64,8 @@ std::vector<std::uint32_t> AreaTreeWriter::Layout() const {
     place(filler_);
     for (const AreaTreeRecordDef& recordDef : records_)
         place(recordDef);
-    return offsets;
+    laidOut_ = std::move(offsets);
+    return laidOut_;
 }
 
 std::uint32_t AreaTreeWriter::Offset(int index) const {

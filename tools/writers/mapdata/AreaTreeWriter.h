@@ -43,7 +43,11 @@ public:
     explicit AreaTreeWriter(AreaTreeLayout layout, std::uint32_t pageSize = 8192);
 
     int Add(const AreaTreeRecordDef& recordDef);
-    AreaTreeRecordDef& Record(int index) { return records_[index]; }
+    // A record to change: the layout is worked out afresh on the next offset asked.
+    AreaTreeRecordDef& Record(int index) {
+        laidOut_.clear();
+        return records_[index];
+    }
     int Count() const { return static_cast<int>(records_.size()); }
 
     std::uint32_t Offset(int index) const;
@@ -56,7 +60,9 @@ public:
 
 private:
     std::uint32_t RecordSize(const AreaTreeRecordDef& recordDef) const;
-    std::vector<std::uint32_t> Layout() const;
+    // The offsets of the filler and then of every record, kept until the records change,
+    // so that asking the offset of each record stays linear.
+    const std::vector<std::uint32_t>& Layout() const;
     std::vector<std::uint8_t> Encode(const AreaTreeRecordDef& recordDef,
                                      const std::vector<std::uint32_t>& offsets) const;
 
@@ -64,4 +70,5 @@ private:
     std::uint32_t pageSize_;
     AreaTreeRecordDef filler_;
     std::vector<AreaTreeRecordDef> records_;
+    mutable std::vector<std::uint32_t> laidOut_; // empty: not laid out yet
 };

@@ -80,6 +80,41 @@ public:
         out = tokens_[at_++].text;
         return true;
     }
+    // A quoted name that is a plain file name: written into the output folder, it must
+    // name a file there, never a path out of it.
+    bool FileName(std::string& out) {
+        if (AtEnd() || !tokens_[at_].quoted) {
+            return Fail("a quoted file name");
+        }
+        const std::string& t = tokens_[at_].text;
+        const bool plain =
+            !t.empty() && t != "." && t != ".." && std::none_of(t.begin(), t.end(), [](char c) {
+                return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+            });
+        if (!plain) {
+            return Fail("a plain file name");
+        }
+        out = tokens_[at_++].text;
+        return true;
+    }
+    // A longitude and a latitude in degrees, within the earth's range.
+    bool Position(double& lon, double& lat) {
+        if (!Number(lon)) {
+            return false;
+        }
+        if (!(lon >= -180 && lon <= 180)) {
+            --at_;
+            return Fail("a longitude from -180 to 180");
+        }
+        if (!Number(lat)) {
+            return false;
+        }
+        if (!(lat >= -90 && lat <= 90)) {
+            --at_;
+            return Fail("a latitude from -90 to 90");
+        }
+        return true;
+    }
     bool Number(double& out) {
         if (AtEnd() || tokens_[at_].quoted) {
             return Fail("a number");
@@ -142,10 +177,8 @@ private:
 };
 
 bool ParseBox(Statement& s, double box[4]) {
-    for (int i = 0; i < 4; ++i) {
-        if (!s.Number(box[i])) {
-            return false;
-        }
+    if (!s.Position(box[0], box[1]) || !s.Position(box[2], box[3])) {
+        return false;
     }
     if (box[0] > box[2] || box[1] > box[3]) {
         return s.Fail("a box west south east north");
@@ -346,7 +379,7 @@ bool ParseObject(Statement& s, const std::string& keyword, FixtureTown& town, in
         } else if (option == "entry") {
             double lon = 0;
             double lat = 0;
-            if (!s.Number(lon) || !s.Number(lat)) {
+            if (!s.Position(lon, lat)) {
                 return false;
             }
             o.entryPoints.emplace_back(lon, lat);
@@ -375,7 +408,7 @@ bool ParseObject(Statement& s, const std::string& keyword, FixtureTown& town, in
     while (!s.AtEnd()) {
         double lon = 0;
         double lat = 0;
-        if (!s.Number(lon) || !s.Number(lat)) {
+        if (!s.Position(lon, lat)) {
             return false;
         }
         o.points.emplace_back(lon, lat);
@@ -408,11 +441,11 @@ bool ParseLevel(Statement& s, FixtureTown& town) {
                 return false;
             }
         } else if (option == "day") {
-            if (!s.Quoted(level.dayStyle)) {
+            if (!s.FileName(level.dayStyle)) {
                 return false;
             }
         } else if (option == "night") {
-            if (!s.Quoted(level.nightStyle)) {
+            if (!s.FileName(level.nightStyle)) {
                 return false;
             }
         } else if (option == "ridcache") {

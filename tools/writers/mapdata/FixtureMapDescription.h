@@ -1,8 +1,8 @@
 #pragma once
 // The short text description of a made-up town from which the fixture map is written
 // (FixtureMapWriter): one statement per line, "#" starts a comment, names in double
-// quotes (UTF-8; stored in the map's code page), coordinates in degrees (longitude,
-// latitude).
+// quotes (UTF-8; stored in the map's code page), coordinates in degrees (longitude
+// -180 to 180, latitude -90 to 90). Style names are plain file names (no folder, no "..").
 //
 //   map "Bramwick"  mapid "TST-BRW"  produced "Fixture map"   the map's MapInfo.txt
 //   version "5.2.11"                 import version (default 5.2.11)

@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -52,34 +53,93 @@ GeoRectF BoxOf(const FixtureArea& a) {
                     static_cast<float>(a.box[2]), static_cast<float>(a.box[3])};
 }
 
-int IndexOfArea(const FixtureTown& town, const std::string& name) {
+// The index of each name's first area.
+std::unordered_map<std::string, int> AreasByName(const FixtureTown& town) {
+    std::unordered_map<std::string, int> byName;
     for (std::size_t i = 0; i < town.areas.size(); ++i) {
-        if (town.areas[i].name == name) {
-            return static_cast<int>(i);
-        }
+        byName.emplace(town.areas[i].name, static_cast<int>(i));
     }
-    return -1;
+    return byName;
 }
 
-// The smallest area of the wanted kind (postal or not) whose box holds the point.
-int SmallestAreaAt(const FixtureTown& town, double lon, double lat, bool postal) {
-    int best = -1;
-    for (std::size_t i = 0; i < town.areas.size(); ++i) {
-        const FixtureArea& a = town.areas[i];
-        if (a.InNTree() == postal && a.Contains(lon, lat) &&
-            (best < 0 || BoxSize(a) < BoxSize(town.areas[static_cast<std::size_t>(best)]))) {
-            best = static_cast<int>(i);
+int Find(const std::unordered_map<std::string, int>& byName, const std::string& name) {
+    const auto it = byName.find(name);
+    return it == byName.end() ? -1 : it->second;
+}
+
+// The areas whose boxes may hold a point, from a grid over all boxes: each cell lists, in
+// description order, the areas whose boxes meet it. A town of many cities stays linear.
+class AreaGrid {
+public:
+    explicit AreaGrid(const FixtureTown& town) : town_(town) {
+        if (town.areas.empty()) {
+            return;
+        }
+        x0_ = y0_ = HUGE_VAL;
+        double x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+        for (const FixtureArea& a : town.areas) {
+            x0_ = std::min(x0_, a.box[0]);
+            y0_ = std::min(y0_, a.box[1]);
+            x1 = std::max(x1, a.box[2]);
+            y1 = std::max(y1, a.box[3]);
+        }
+        side_ =
+            std::clamp(static_cast<int>(std::sqrt(static_cast<double>(town.areas.size()))), 1, 512);
+        width_ = (x1 - x0_) / side_;
+        height_ = (y1 - y0_) / side_;
+        cells_.resize(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_));
+        for (std::size_t i = 0; i < town.areas.size(); ++i) {
+            const FixtureArea& a = town.areas[i];
+            for (int row = Row(a.box[1]); row <= Row(a.box[3]); ++row) {
+                for (int column = Column(a.box[0]); column <= Column(a.box[2]); ++column) {
+                    cells_[static_cast<std::size_t>(row * side_ + column)].push_back(
+                        static_cast<int>(i));
+                }
+            }
         }
     }
-    return best;
-}
+
+    // The smallest area of the wanted kind (postal or not) whose box holds the point; the
+    // first of equal sizes.
+    int SmallestAt(double lon, double lat, bool postal) const {
+        if (cells_.empty() || !(lon >= x0_ && lat >= y0_)) {
+            return -1;
+        }
+        int best = -1;
+        for (int i : cells_[static_cast<std::size_t>(Row(lat) * side_ + Column(lon))]) {
+            const FixtureArea& a = town_.areas[static_cast<std::size_t>(i)];
+            if (a.InNTree() == postal && a.Contains(lon, lat) &&
+                (best < 0 || BoxSize(a) < BoxSize(town_.areas[static_cast<std::size_t>(best)]))) {
+                best = i;
+            }
+        }
+        return best;
+    }
+
+private:
+    static int Cell(double v, double origin, double size, int side) {
+        if (!(size > 0.0)) {
+            return 0;
+        }
+        const double k = std::floor((v - origin) / size);
+        return k < 0.0 ? 0 : k >= side ? side - 1 : static_cast<int>(k);
+    }
+    int Column(double lon) const { return Cell(lon, x0_, width_, side_); }
+    int Row(double lat) const { return Cell(lat, y0_, height_, side_); }
+
+    const FixtureTown& town_;
+    double x0_ = 0, y0_ = 0, width_ = 0, height_ = 0;
+    int side_ = 0;
+    std::vector<std::vector<int>> cells_;
+};
 
 // Lays the town's areas into the area index writer; answers the writer's index of each.
-std::vector<int> BuildAreas(const FixtureTown& town, AreaIndexWriter& areas) {
+std::vector<int> BuildAreas(const FixtureTown& town, const std::vector<int>& parents,
+                            AreaIndexWriter& areas) {
     std::vector<int> index(town.areas.size(), -1);
     for (std::size_t i = 0; i < town.areas.size(); ++i) {
         const FixtureArea& a = town.areas[i];
-        const int parent = IndexOfArea(town, a.parent);
+        const int parent = parents[i];
         const bool parentInN =
             parent >= 0 && town.areas[static_cast<std::size_t>(parent)].InNTree();
         const int parentIndex = parent >= 0 ? index[static_cast<std::size_t>(parent)] : -1;
@@ -160,6 +220,22 @@ std::wstring FixtureMapWriter::LevelBaseName(int level) {
 }
 
 void FixtureMapWriter::BuildLayout() {
+    areaByName_ = AreasByName(town_);
+    const std::unordered_map<std::string, int>& byName = areaByName_;
+    areaParent_.clear();
+    for (const FixtureArea& a : town_.areas) {
+        areaParent_.push_back(Find(byName, a.parent));
+    }
+    {
+        AreaIndexWriter areas;
+        const std::vector<int> index = BuildAreas(town_, areaParent_, areas);
+        areaRefs_.clear();
+        for (std::size_t a = 0; a < town_.areas.size(); ++a) {
+            areaRefs_.push_back(town_.areas[a].InNTree() ? areas.NRef(index[a])
+                                                         : areas.ERef(index[a]));
+        }
+    }
+    const AreaGrid grid(town_);
     const std::size_t n = town_.objects.size();
     objectArea_.assign(n, -1);
     objectPostal_.assign(n, -1);
@@ -167,21 +243,21 @@ void FixtureMapWriter::BuildLayout() {
         const FixtureObject& o = town_.objects[i];
         const auto [lon, lat] = o.points.front();
         if (!o.area.empty()) {
-            const int a = IndexOfArea(town_, o.area);
+            const int a = Find(byName, o.area);
             (town_.areas[static_cast<std::size_t>(a)].InNTree() ? objectPostal_[i]
                                                                 : objectArea_[i]) = a;
         }
         if (!o.postal.empty()) {
-            const int p = IndexOfArea(town_, o.postal);
+            const int p = Find(byName, o.postal);
             if (p >= 0 && town_.areas[static_cast<std::size_t>(p)].InNTree()) {
                 objectPostal_[i] = p;
             }
         }
         if (objectArea_[i] < 0) {
-            objectArea_[i] = SmallestAreaAt(town_, lon, lat, false);
+            objectArea_[i] = grid.SmallestAt(lon, lat, false);
         }
         if (objectPostal_[i] < 0 && o.postal.empty()) {
-            objectPostal_[i] = SmallestAreaAt(town_, lon, lat, true);
+            objectPostal_[i] = grid.SmallestAt(lon, lat, true);
         }
     }
     // Ids as the RIDL writer gives them: the objects of a level in description order.
@@ -220,14 +296,8 @@ std::uint32_t FixtureMapWriter::IdOf(const std::string& objectName, int level) c
 }
 
 std::uint32_t FixtureMapWriter::AreaRefOf(const std::string& areaName) const {
-    const int a = IndexOfArea(town_, areaName);
-    if (a < 0) {
-        return kNoId;
-    }
-    AreaIndexWriter areas;
-    const std::vector<int> index = BuildAreas(town_, areas);
-    const int w = index[static_cast<std::size_t>(a)];
-    return town_.areas[static_cast<std::size_t>(a)].InNTree() ? areas.NRef(w) : areas.ERef(w);
+    const int a = Find(areaByName_, areaName);
+    return a < 0 ? kNoId : areaRefs_[static_cast<std::size_t>(a)];
 }
 
 const FixtureArea* FixtureMapWriter::AreaOfObject(std::size_t objectIndex) const {
@@ -362,7 +432,7 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
         db.TypeNames().AddRecord({static_cast<int>(type), 0, name});
     }
 
-    const std::vector<int> areaIndex = BuildAreas(town_, db.Areas());
+    const std::vector<int> areaIndex = BuildAreas(town_, areaParent_, db.Areas());
     for (const FixtureArea& a : town_.areas) {
         if (a.kind == FixtureArea::Kind::Country) {
             db.Countries().AddRecord({a.code, 100, a.name});
@@ -382,7 +452,7 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
             if (a.kind == FixtureArea::Kind::Country) {
                 return a.code;
             }
-            area = IndexOfArea(town_, a.parent);
+            area = areaParent_[static_cast<std::size_t>(area)];
         }
         return 0;
     };

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,4 +71,7 @@ private:
     std::vector<std::vector<std::uint32_t>> ids_;
     std::vector<int> objectArea_;   // index into town_.areas (E), -1 for none
     std::vector<int> objectPostal_; // index into town_.areas (postal), -1 for none
+    std::unordered_map<std::string, int> areaByName_; // each name's first area
+    std::vector<int> areaParent_;         // index into town_.areas of each area's parent, -1
+    std::vector<std::uint32_t> areaRefs_; // the reference of each area in its tree
 };

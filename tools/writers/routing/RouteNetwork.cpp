@@ -102,6 +102,33 @@ void RouteNetwork::SetExtraBlock(int crossing, const RouteExtraBlockPlan& plan) 
                          (static_cast<std::uint32_t>(c.size()) << 20) | ((bWords >> 4) << 28);
 }
 
+RouteExtraBlockPlan::Manoeuvre RouteNetwork::ProhibitedPath(const std::vector<int>& path,
+                                                            std::uint8_t mode) {
+    if (path.size() < 3) {
+        throw std::runtime_error("a prohibited path runs over two roads at least");
+    }
+    // The number at `at` of the link to `to`.
+    auto number = [this](int at, int to) {
+        const std::vector<RouteLinkPlan>& links = Crossing(at).links;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            if (links[i].target == to) {
+                return static_cast<std::uint8_t>(i);
+            }
+        }
+        throw std::runtime_error("no road between two crossings of the path");
+    };
+    RouteExtraBlockPlan::Manoeuvre m;
+    m.mode = mode;
+    const std::size_t last = path.size() - 2; // where the path's last road leaves
+    m.links.push_back(number(path[last], path[last + 1]));
+    for (std::size_t i = last; i > 0; --i) {
+        m.links.push_back(number(path[i], path[i - 1]));
+    }
+    Crossing(path[0]).links[number(path[0], path[1])].flags |= 4;
+    Crossing(path[1]).links[number(path[1], path[0])].flags |= 4;
+    return m;
+}
+
 void RouteNetwork::BanTurn(int crossing, std::uint8_t from, std::uint8_t to) {
     RouteCrossingPlan& target = Crossing(crossing);
     target.hasTurnTable = true;

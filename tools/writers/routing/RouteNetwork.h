@@ -65,6 +65,11 @@ public:
     void SetExtraBlock(int crossing, const RouteExtraBlockPlan& plan);
     // Bans the turn from link `from` to link `to` at the crossing (its turn table).
     void BanTurn(int crossing, std::uint8_t from, std::uint8_t to);
+    // The list B entry that prohibits driving the path of crossings (at least three, in
+    // travel order), for the crossing before the path's last: the leaving link, then the
+    // links arrived by, newest first. Flags the path's first road at both ends as the first
+    // road of a manoeuvre. Throws when two crossings of the path are not neighbours.
+    RouteExtraBlockPlan::Manoeuvre ProhibitedPath(const std::vector<int>& path, std::uint8_t mode);
 
     int AddCrossing(float lon, float lat, std::uint32_t sepWord = 0xFFFFFFFF);
     // Adds both links of the road; answers the link number at `from`.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -64,10 +65,49 @@ eGML_Primitive::eGML_Primitive(eGML_Screen* newOwner, std::uint32_t flags, std::
 eGML_Primitive::~eGML_Primitive() {
     EGML_ASSERT(lockCount == 0, "locked buffer destroyed (lockcount=%d)",
                 static_cast<int>(lockCount));
-    for (std::uint8_t*& a : arrays) {
-        std::free(a);
-        a = nullptr;
+    if (source != nullptr)
+        std::erase(source->sharers, this);
+    for (int type = 0; type < ArrayTypes; ++type) {
+        if (shared[type] == 0)
+            std::free(arrays[type]);
+        arrays[type] = nullptr;
     }
+    // Dropping its shares never touches this primitive's list: the sharer only clears its
+    // own fields.
+    for (eGML_Primitive* sharer : sharers)
+        sharer->DropShares(this);
+    sharers.clear();
+}
+
+bool eGML_Primitive::ShareArray(int type, eGML_Primitive& from) {
+    if (!CheckType(type) || &from == this || (source != nullptr && source != &from))
+        return false;
+    if (shared[type] == 0)
+        std::free(arrays[type]);
+    arrays[type] = from.arrays[type];
+    capacity[type] = from.capacity[type];
+    count[type] = from.count[type];
+    elementSize[type] = from.elementSize[type];
+    shared[type] = 1;
+    if (source == nullptr) {
+        source = &from;
+        from.sharers.push_back(this);
+    }
+    return true;
+}
+
+void eGML_Primitive::DropShares(eGML_Primitive* from) {
+    EGML_ASSERT(source == from, "Primitive recived DropShares from unknown source (%p)",
+                static_cast<void*>(from));
+    source = nullptr;
+    for (int type = 0; type < ArrayTypes; ++type) {
+        if (shared[type] == 0)
+            continue;
+        arrays[type] = nullptr;
+        capacity[type] = 0;
+        shared[type] = 0;
+    }
+    vertexCount = count[Coordinates];
 }
 
 bool eGML_Primitive::CheckType(int type) const {
@@ -76,7 +116,10 @@ bool eGML_Primitive::CheckType(int type) const {
 }
 
 bool eGML_Primitive::Replace(int type, std::size_t entries) {
-    std::free(arrays[type]);
+    // A shared array belongs to the source: a new one of this primitive's own replaces it.
+    if (shared[type] == 0)
+        std::free(arrays[type]);
+    shared[type] = 0;
     arrays[type] = nullptr;
     capacity[type] = 0;
     const std::size_t bytes = entries * elementSize[type];

@@ -7,6 +7,7 @@
 #include "extcomp/egml/comps/egml/code/egml.h"
 
 #include <cstdint>
+#include <vector>
 
 class eGML_Screen;
 
@@ -73,6 +74,15 @@ public:
     std::uint16_t GetCount(int type) const;
     bool Is3D() const;
 
+    // This primitive's array of the type becomes the one of `from`, which keeps owning it;
+    // the array drops out (DropShares) when `from` is destroyed. A primitive shares from one
+    // source only: false for another source, the primitive itself or an illegal type.
+    bool ShareArray(int type, eGML_Primitive& from);
+    // Called by the source when it is destroyed: every shared array is dropped and the
+    // vertex count falls back to the coordinate count. A call from a primitive that is not
+    // the source is reported; the shares are dropped all the same.
+    void DropShares(eGML_Primitive* from);
+
     std::uint32_t VertexSize() const { return elementSize[Coordinates]; }
     // The index format flag of the index array (32, 64, 128 or 256), 0 without one.
     std::uint32_t IndexFormat() const { return state & 0x1E0; }
@@ -86,8 +96,11 @@ public:
     std::uint8_t elementSize[ArrayTypes] = {};
     std::uint16_t count[ArrayTypes] = {};
     std::uint32_t capacity[ArrayTypes] = {};
+    std::uint8_t shared[ArrayTypes] = {}; // 1: the array belongs to `source`
     std::uint16_t vertexCount;
     std::uint16_t vertexCapacity;
+    eGML_Primitive* source = nullptr;
+    std::vector<eGML_Primitive*> sharers;
 
 private:
     bool CheckType(int type) const;

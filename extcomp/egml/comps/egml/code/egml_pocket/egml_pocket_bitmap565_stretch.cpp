@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -168,15 +169,24 @@ struct RotationScan {
     std::int64_t dudx = 0, dvdx = 0;
 };
 
+// (a * b) >> 16 in 128 bits, held to the 64-bit range.
 std::int64_t FixMul(std::int64_t a, std::int64_t b) {
-    return (a * b) >> 16;
+    const __int128 product = (static_cast<__int128>(a) * b) >> 16;
+    return static_cast<std::int64_t>(
+        std::clamp<__int128>(product, std::numeric_limits<std::int64_t>::min(),
+                             std::numeric_limits<std::int64_t>::max()));
 }
 
-bool SetupRotation(const eGML_Bitmap565& dest, std::int32_t sw, std::int32_t sh, std::int32_t sx,
-                   std::int32_t sy, eGML_Fixed dx, eGML_Fixed dy, eGML_Fixed angle,
-                   std::uint32_t flags, eGML_Fixed scaleX, eGML_Fixed scaleY, eGML_Fixed pivotX,
-                   eGML_Fixed pivotY, RotationScan& scan) {
+bool SetupRotation(const eGML_Bitmap565& dest, const eGML_Bitmap& sampled, std::int32_t sw,
+                   std::int32_t sh, std::int32_t sx, std::int32_t sy, eGML_Fixed dx, eGML_Fixed dy,
+                   eGML_Fixed angle, std::uint32_t flags, eGML_Fixed scaleX, eGML_Fixed scaleY,
+                   eGML_Fixed pivotX, eGML_Fixed pivotY, RotationScan& scan) {
     if (sw <= 0 || sh <= 0 || scaleX <= 655 || scaleY <= 655)
+        return false;
+    // A source rectangle reaching outside the sampled bitmap draws nothing; in 64 bits, so
+    // that no sum of its bounds overflows.
+    if (sx < 0 || sy < 0 || std::int64_t{sx} + sw > std::int64_t{sampled.width} ||
+        std::int64_t{sy} + sh > std::int64_t{sampled.height})
         return false;
     const std::int64_t s = eGML_FixedSin(angle), c = eGML_FixedCos(angle);
     const bool bilinear = (flags & eGML_BlitBilinear) != 0;
@@ -193,8 +203,8 @@ bool SetupRotation(const eGML_Bitmap565& dest, std::int32_t sw, std::int32_t sh,
     Corner A{dx - FixMul(pivotX, wx) - FixMul(pivotY, hx),
              dy - FixMul(pivotX, wy) - FixMul(pivotY, hy), std::int64_t{sx} << 16,
              std::int64_t{sy} << 16};
-    const std::int64_t farU = (std::int64_t{sx + sw} << 16) - (bilinear ? 0x10001 : 1);
-    const std::int64_t farV = (std::int64_t{sy + sh} << 16) - (bilinear ? 0x10001 : 1);
+    const std::int64_t farU = ((std::int64_t{sx} + sw) << 16) - (bilinear ? 0x10001 : 1);
+    const std::int64_t farV = ((std::int64_t{sy} + sh) << 16) - (bilinear ? 0x10001 : 1);
     Corner B{A.x + wx, A.y + wy, farU, A.v};
     Corner D{A.x + hx, A.y + hy, A.u, farV};
     Corner C{B.x + hx, B.y + hy, farU, farV};
@@ -336,8 +346,8 @@ void eGML_Bitmap565::Rotblit(eGML_Bitmap* source, std::int32_t sw, std::int32_t 
         return;
     }
     RotationScan scan;
-    if (SetupRotation(*this, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY, pivotX, pivotY,
-                      scan))
+    if (SetupRotation(*this, *source, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY, pivotX,
+                      pivotY, scan))
         RotationLoop(*this, source, nullptr, scan, 0, flags, alpha);
 }
 
@@ -359,8 +369,8 @@ void eGML_Bitmap565::RotblitAlpha(eGML_Bitmap* source, eGML_Bitmap* mask, std::i
     if (mask->width < source->width || mask->height < source->height)
         return;
     RotationScan scan;
-    if (SetupRotation(*this, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY, pivotX, pivotY,
-                      scan))
+    if (SetupRotation(*this, *source, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY, pivotX,
+                      pivotY, scan))
         RotationLoop(*this, source, mask, scan, 0, flags, alpha);
 }
 
@@ -374,7 +384,7 @@ void eGML_Bitmap565::RotblitColor(eGML_Bitmap* mask, std::int32_t sw, std::int32
         return;
     EGML_ASSERT(mask->format == eGML_FormatA8, "alpha bitmap is not the right type");
     RotationScan scan;
-    if (SetupRotation(*this, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY, pivotX, pivotY,
-                      scan))
+    if (SetupRotation(*this, *mask, sw, sh, sx, sy, dx, dy, angle, flags, scaleX, scaleY, pivotX,
+                      pivotY, scan))
         RotationLoop(*this, nullptr, mask, scan, static_cast<std::uint16_t>(colour), flags, alpha);
 }

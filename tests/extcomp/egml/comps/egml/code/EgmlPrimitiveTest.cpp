@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -137,6 +138,50 @@ TEST(EgmlPrimitiveTest, LockStatesAndIllegalTypes) {
     locked->Lock(eGML_Primitive::Coordinates, 0);
     locked.reset();
     EXPECT_TRUE(capture.Contains("locked buffer destroyed (lockcount=1)"));
+}
+
+TEST(EgmlPrimitiveTest, SharedArraysStayTheSourcesAndDropWithIt) {
+    Screen565 s(4, 4);
+    ReportCapture capture;
+    PrimitivePtr source = Make(s, 1 + 4, 4);
+    PrimitivePtr sharer = Make(s, 1, 4);
+    PrimitivePtr other = Make(s, 1, 2);
+    ASSERT_TRUE(source->AllocateArray(eGML_Primitive::Indices, 6, eGML_Primitive::IndexPairs));
+    ASSERT_TRUE(sharer->ShareArray(eGML_Primitive::Indices, *source));
+    ASSERT_TRUE(sharer->ShareArray(eGML_Primitive::Attributes, *source));
+    EXPECT_EQ(sharer->arrays[eGML_Primitive::Indices], source->arrays[eGML_Primitive::Indices]);
+    EXPECT_EQ(sharer->GetCount(eGML_Primitive::Indices), 6);
+    EXPECT_EQ(sharer->source, source.get());
+    EXPECT_EQ(source->sharers, std::vector<eGML_Primitive*>{sharer.get()});
+    // One source only, and never itself.
+    EXPECT_FALSE(sharer->ShareArray(eGML_Primitive::Extra, *other));
+    EXPECT_FALSE(other->ShareArray(eGML_Primitive::Indices, *other));
+    ASSERT_TRUE(other->ShareArray(eGML_Primitive::Indices, *source));
+    // A sharer destroyed first leaves the source's list.
+    other.reset();
+    EXPECT_EQ(source->sharers, std::vector<eGML_Primitive*>{sharer.get()});
+
+    // Reallocating a shared array gives the sharer one of its own; the source keeps its own.
+    std::uint8_t* sourceIndices = source->arrays[eGML_Primitive::Indices];
+    ASSERT_TRUE(sharer->AllocateArray(eGML_Primitive::Indices, 3));
+    EXPECT_NE(sharer->arrays[eGML_Primitive::Indices], sourceIndices);
+    EXPECT_EQ(sharer->shared[eGML_Primitive::Indices], 0);
+
+    // The source's destruction drops the shares (ASan: no double free, no dangling array).
+    ASSERT_TRUE(sharer->AllocateArray(eGML_Primitive::Coordinates, 4));
+    sharer->vertexCount = 9;
+    source.reset();
+    EXPECT_EQ(sharer->source, nullptr);
+    EXPECT_EQ(sharer->arrays[eGML_Primitive::Attributes], nullptr);
+    EXPECT_EQ(sharer->shared[eGML_Primitive::Attributes], 0);
+    EXPECT_NE(sharer->arrays[eGML_Primitive::Indices], nullptr);
+    EXPECT_EQ(sharer->vertexCount, 4);
+    EXPECT_FALSE(capture.Contains("DropShares"));
+
+    // From a primitive that is not its source, the call is reported.
+    PrimitivePtr stranger = Make(s, 1, 2);
+    sharer->DropShares(stranger.get());
+    EXPECT_TRUE(capture.Contains("Primitive recived DropShares from unknown source (0x"));
 }
 
 TEST(EgmlPrimitiveTest, ProjectionKeepsPointsUpToTheFarPlane) {

@@ -99,4 +99,59 @@ TEST(EgmlRotblitTest, CoverageLimitsAndColourFlavours) {
     s.Buffer()->Unlock();
 }
 
+TEST(EgmlRotblitTest, AHalfTurnHoldsItsColumnsInsideTheSource) {
+    Screen565 s(10, 10);
+    BitmapPtr source = Source(s);
+    s.Buffer()->Lock();
+    // Source rows 1 and 2 turned by pi about (5, 5). Pixel (4, 4) samples where the edges
+    // leave its row, at column -1: held to column 0 it reads 20, unheld the pixel before
+    // the row (13, the end of row 0).
+    s.Buffer()->Rotblit(source.get(), 4, 2, 0, 1, 5 * One, 5 * One, 205888, 0, One, One, 0, 0, 255);
+    s.Buffer()->Unlock();
+    const std::uint16_t expected[3][4] = {{33, 33, 32, 0}, {23, 23, 22, 21}, {0, 0, 0, 20}};
+    for (std::uint32_t y = 0; y < 10; ++y)
+        for (std::uint32_t x = 0; x < 10; ++x) {
+            const bool inside = x >= 1 && x <= 4 && y >= 2 && y <= 4;
+            EXPECT_EQ(s.At(x, y), inside ? expected[y - 2][x - 1] : 0) << x << "," << y;
+        }
+}
+
+TEST(EgmlRotblitTest, ASourceRectangleOutsideTheSourceDrawsNothing) {
+    Screen565 s(10, 10);
+    BitmapPtr source = Source(s);
+    BitmapPtr mask(s.screen->CreateBitmap(eGML_FormatA8, 4, 3, false, nullptr));
+    std::memset(mask->pixels, 255, mask->pitch * 3);
+    struct Case {
+        std::int32_t sw, sh, sx, sy;
+    } cases[] = {
+        {5, 3, 0, 0},                    // one pixel wider than the source
+        {4, 4, 0, 0},                    // one row higher
+        {3, 3, 2, 0},                    // reaching past the right side
+        {4, 3, -1, 0},                   // starting left of it
+        {4, 3, 0, -1},                   // above it
+        {100, 3, 2147483600, 0},         // sx + sw beyond the int range
+        {4, 3, 0, 2147483647},           // sy + sh beyond the int range
+        {2147483647, 2147483647, 0, 0},  // a huge width and height
+        {2147483647, 3, -2147483647, 0}, // a huge width reaching back into the source
+    };
+    s.Buffer()->Lock();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " at " << c.sx << "," << c.sy);
+        s.Buffer()->Rotblit(source.get(), c.sw, c.sh, c.sx, c.sy, 2 * One, 2 * One, 0, 0, One, One,
+                            0, 0, 255);
+        s.Buffer()->RotblitAlpha(source.get(), mask.get(), c.sw, c.sh, c.sx, c.sy, 2 * One, 2 * One,
+                                 20000, 0, One, One, 0x8000, 0x8000, 255);
+        s.Buffer()->RotblitColor(mask.get(), c.sw, c.sh, c.sx, c.sy, 2 * One, 2 * One, 0xFFFF, 0,
+                                 eGML_BlitBilinear, One, One, 0, 0, 255);
+        for (std::uint16_t p : s.pixels)
+            ASSERT_EQ(p, 0);
+    }
+    // The whole source, and a part of it, still draw.
+    s.Buffer()->Rotblit(source.get(), 4, 3, 0, 0, 2 * One, 2 * One, 0, 0, One, One, 0, 0, 255);
+    EXPECT_EQ(s.At(2, 2), 20);
+    s.Buffer()->Rotblit(source.get(), 2, 2, 2, 1, 0, 0, 0, 0, One, One, 0, 0, 255);
+    EXPECT_EQ(s.At(0, 0), 32);
+    s.Buffer()->Unlock();
+}
+
 } // namespace
