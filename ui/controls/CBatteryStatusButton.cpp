@@ -1,7 +1,7 @@
 #include "ui/controls/CBatteryStatusButton.h"
 
 #include "framework/config/CProfileManager.h"
-// #include "platform/sound/Sound.h"
+#include "platform/sound/Sound.h"
 #include "ui/controls/CLayoutResolution.h"
 
 std::atomic<bool> CBatteryStatusButton::rearmed_{true};
@@ -98,7 +98,7 @@ void CBatteryStatusButton::ShowBatteryState(bool grey) {
 
 void CBatteryStatusButton::Warn() {
     // Synchronous: the box opens when the sound has ended.
-    // PlaySoundW(kLowBatterySound, nullptr, SND_FILENAME | SND_NODEFAULT);
+    PlaySoundW(kLowBatterySound, nullptr, SND_FILENAME | SND_NODEFAULT);
     IStatusServices* services = IStatusServices::Get();
     if (services != nullptr && services->MessageBox(nullptr, kLowBatteryText) == 1) // OK
         acknowledged_ = true;

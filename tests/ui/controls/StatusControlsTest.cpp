@@ -3,7 +3,9 @@
 #include "ui/controls/CTmcStatusButton.h"
 
 #include "platform/mfc/CRect.h"
+#include "platform/sound/Sound.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/platform/WavWriter.h"
 #include "tests/support/ui/controls/ControlHost.h"
 #include "tests/support/ui/controls/TestSkin.h"
 #include "ui/controls/CLayoutResolution.h"
@@ -153,6 +155,8 @@ protected:
     }
     void TearDown() override {
         PumpMessages();
+        platform::SetSoundFile("");
+        platform::TakeSoundEvents();
         CSkinButton::SetSkinStyle(nullptr);
         CBatteryStatusButton::ResetWarningFlags();
     }
@@ -187,12 +191,20 @@ protected:
 // the change to low, none on later drops without a recharge, none while the box is open,
 // again after a recharge once the box was closed with OK.
 TEST_F(StatusControlsTest, TheBatteryWarnsOncePerDischarge) {
+    const std::vector<std::int16_t> tone = {4000, -4000, 8000, -8000, 0};
+    root.WriteHostFile(CBatteryStatusButton::kLowBatterySound, test_support::WavImage(tone));
+    const std::string sink = root.HostPath(L"\\sink.wav");
+    ASSERT_TRUE(platform::SetSoundFile(sink));
     auto battery = Make<CBatteryStatusButton>(L"Battery", 10);
     ASSERT_EQ(services.power.handlers.size(), 1u);
     const PowerStatus high{2, 2}, low{2, 4}, critical{2, 5}, charging{4, 2};
     // The reports the power thread sends while the box is open (its modal loop runs).
     std::vector<std::vector<PowerStatus>> duringBoxes = {{critical, low}, {high, low}};
+    int soundsBeforeBoxes = 0;
     services.whileOpen = [&] {
+        // The sound has ended when the box opens.
+        for (const platform::SoundEvent& event : platform::TakeSoundEvents())
+            soundsBeforeBoxes += event.kind == platform::SoundEvent::Played ? 1 : 0;
         if (!duringBoxes.empty()) {
             for (const PowerStatus& status : duringBoxes.front())
                 services.power.Fire(status);
@@ -229,6 +241,13 @@ TEST_F(StatusControlsTest, TheBatteryWarnsOncePerDischarge) {
         ++n;
     }
     EXPECT_EQ(services.parents.front(), nullptr); // the box has no parent
+    EXPECT_EQ(soundsBeforeBoxes, 3);
+    platform::SetSoundFile("");
+    // The sink holds the warning tone three times.
+    const std::string wav = root.ReadHostFile(L"\\sink.wav");
+    ASSERT_EQ(wav.size(), 44u + 3 * tone.size() * 2);
+    const std::string pcm = test_support::WavImage(tone).substr(44);
+    EXPECT_EQ(wav.substr(44), pcm + pcm + pcm);
 
     // Closed without OK: no further warning even after a recharge.
     services.boxAnswer = 2;
