@@ -40,7 +40,7 @@ void CSkinStatic::SetTextFlags(UINT flags) {
 }
 
 void CSkinStatic::ReadLayout(const std::wstring& layoutFile) {
-    textFlags_ = kDefaultTextFlags;
+    textFlags_ = initialTextFlags_;
     auto profiles = CProfileManager::GetInstance();
     profiles->OpenFile(layoutFile, true);
     auto readInt = [&](const wchar_t* key) {

@@ -69,5 +69,8 @@ protected:
     std::wstring name_;
     std::wstring colorText_;
     UINT textFlags_ = kDefaultTextFlags;
+    // What ReadLayout starts from, so that a kind with flags of its own keeps them when
+    // its section has no TextFlags.
+    UINT initialTextFlags_ = kDefaultTextFlags;
     bool outline_ = false;
 };
