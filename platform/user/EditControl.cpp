@@ -31,9 +31,9 @@ void Paint(HWND window) {
     GetClientRect(window, &client);
     const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
     const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-        GetParent(window), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-        reinterpret_cast<LPARAM>(window)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(window), WM_CTLCOLOREDIT,
+                                                       reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(window)));
     if (brush == nullptr) {
         // No colours from the parent: the DC's background colour.
         HBRUSH back = CreateSolidBrush(GetBkColor(dc));

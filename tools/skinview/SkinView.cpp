@@ -6,14 +6,14 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/user/User.h"
 #include "tools/png/Rgb565Png.h"
-#include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CBatteryStatusButton.h"
 #include "ui/controls/CGpsStatusButton.h"
+#include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CSkinButton.h"
 #include "ui/controls/CSkinPicture.h"
 #include "ui/controls/CSkinStatic.h"
-#include "ui/controls/CTmcStatusButton.h"
 #include "ui/controls/CSkinStyle.h"
+#include "ui/controls/CTmcStatusButton.h"
 
 #include <cstring>
 #include <fstream>
@@ -163,8 +163,7 @@ bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
         const RECT place = element.GetRect();
         for (int state = 0; state < kStates; ++state) {
             const int left = state * (screenWidth + kGap);
-            element.SetRect(
-                RECT{place.left + left, place.top, place.right + left, place.bottom});
+            element.SetRect(RECT{place.left + left, place.top, place.right + left, place.bottom});
             element.Draw(dc);
         }
         return true;

@@ -50,8 +50,8 @@ void CBatteryStatusButton::OnPowerState(const PowerStatus& status) {
 std::wstring CBatteryStatusButton::PictureName() const {
     std::wstring name;
     if (powerState_ == kOnBattery)
-        name = level_ == kHigh ? L"Battery_Full"
-               : level_ == kLow ? L"Battery2"
+        name = level_ == kHigh       ? L"Battery_Full"
+               : level_ == kLow      ? L"Battery2"
                : level_ == kCritical ? L"Battery1"
                                      : L"";
     else if (powerState_ == kExternalPower)

@@ -6,9 +6,9 @@ namespace {
 
 // The step and the limit are single precision: added up in float, eight steps stay below
 // the limit of 100 % (in double they reach it, and the last dot would be lost).
-constexpr float kStep = 0.78539815f;           // 45 degrees
+constexpr float kStep = 0.78539815f;             // 45 degrees
 constexpr float kLimitPerPercent = 0.062831852f; // 100 % is a full turn
-constexpr double kStart = 2.35619445;          // the first dot (k = 1) at the top
+constexpr double kStart = 2.35619445;            // the first dot (k = 1) at the top
 
 } // namespace
 

@@ -30,8 +30,7 @@ bool CGpsStatusButton::IsPlausibleClock(const SYSTEMTIME& time) {
         return false;
     if (time.wDay < 1 || time.wDay > DaysInMonth(time.wYear, time.wMonth))
         return false;
-    return time.wHour < 24 && time.wMinute < 60 && time.wSecond < 60 &&
-           time.wMilliseconds < 1000;
+    return time.wHour < 24 && time.wMinute < 60 && time.wSecond < 60 && time.wMilliseconds < 1000;
 }
 
 void CGpsStatusButton::Connect() {
@@ -44,8 +43,7 @@ void CGpsStatusButton::Connect() {
     if (gps_ != nullptr)
         gpsSubscription_ = gps_->Subscribe([this](const GPSInfo& info) { OnGpsEvent(info); });
     if (tmc_ != nullptr) {
-        tmcSubscription_ =
-            tmc_->Subscribe([this](const TMCStatus& status) { OnTmcEvent(status); });
+        tmcSubscription_ = tmc_->Subscribe([this](const TMCStatus& status) { OnTmcEvent(status); });
         SetNarrow(tmc_->getStatus().status);
     }
 }
@@ -66,9 +64,12 @@ void CGpsStatusButton::ReadLayout(const std::wstring& layoutFile) {
     const struct {
         const wchar_t* key;
         std::wstring& name;
-    } keys[] = {{L"PicNormal", picNormal_},         {L"PicDisabled", picDisabled_},
-                {L"PicPressed", picPressed_},       {L"PicNormal_Wide", picNormalWide_},
-                {L"PicDisabled_Wide", picDisabledWide_}, {L"PicPressed_Wide", picPressedWide_}};
+    } keys[] = {{L"PicNormal", picNormal_},
+                {L"PicDisabled", picDisabled_},
+                {L"PicPressed", picPressed_},
+                {L"PicNormal_Wide", picNormalWide_},
+                {L"PicDisabled_Wide", picDisabledWide_},
+                {L"PicPressed_Wide", picPressedWide_}};
     for (const auto& key : keys)
         key.name = profiles->ReadString(layoutFile, name_, key.key, key.name);
     profiles->CloseFile(layoutFile);

@@ -16,9 +16,7 @@ void CLayoutBitmap::SetSkinStyle(CSkinStyle* style) {
 void CLayoutBitmap::ReadLayout(const std::wstring& layoutFile) {
     auto profiles = CProfileManager::GetInstance();
     profiles->OpenFile(layoutFile, true);
-    auto readInt = [&](const wchar_t* key) {
-        return profiles->ReadInt(layoutFile, name_, key, 0);
-    };
+    auto readInt = [&](const wchar_t* key) { return profiles->ReadInt(layoutFile, name_, key, 0); };
     const int x = readInt(L"x");
     const int y = readInt(L"y");
     rect_ = RECT{x, y, x + readInt(L"cx"), y + readInt(L"cy")};

@@ -58,8 +58,8 @@ void CSkinPicture::ReadLayout(const std::wstring& layoutFile) {
     designCy_ = readInt(L"cy", designCy_);
     SetFont(profiles->ReadString(layoutFile, name_, L"font", L""));
     const std::wstring bitmap = profiles->ReadString(layoutFile, name_, L"bitmap", L"");
-    backgroundBitmap_ = skinStyle_ != nullptr && !bitmap.empty() ? skinStyle_->GetBitmap(bitmap)
-                                                                 : nullptr;
+    backgroundBitmap_ =
+        skinStyle_ != nullptr && !bitmap.empty() ? skinStyle_->GetBitmap(bitmap) : nullptr;
     profiles->CloseFile(layoutFile);
 
     const CLayoutResolution& resolution = CLayoutResolution::Instance();
@@ -108,8 +108,7 @@ void CSkinPicture::SetBorder(bool drawBorder, int borderWidth) {
 
 void CSkinPicture::MoveBy(int dx, int dy) {
     const RECT rect = GetRectInParent();
-    MoveWindow(rect.left + dx, rect.top + dy, rect.right - rect.left, rect.bottom - rect.top,
-               true);
+    MoveWindow(rect.left + dx, rect.top + dy, rect.right - rect.left, rect.bottom - rect.top, true);
 }
 
 void CSkinPicture::PrepareBackground(HDC parentDc) {

@@ -43,9 +43,7 @@ void CSkinStatic::ReadLayout(const std::wstring& layoutFile) {
     textFlags_ = initialTextFlags_;
     auto profiles = CProfileManager::GetInstance();
     profiles->OpenFile(layoutFile, true);
-    auto readInt = [&](const wchar_t* key) {
-        return profiles->ReadInt(layoutFile, name_, key, 0);
-    };
+    auto readInt = [&](const wchar_t* key) { return profiles->ReadInt(layoutFile, name_, key, 0); };
     auto readString = [&](const wchar_t* key) {
         return profiles->ReadString(layoutFile, name_, key, L"");
     };

@@ -75,8 +75,7 @@ public:
     // button (parent may be null); 1 for OK.
     virtual INT_PTR MessageBox(CWnd* parent, UINT textId) = 0;
     virtual std::unique_ptr<IGpsDialog> CreateGpsDialog(CWnd* parent) = 0;
-    virtual std::unique_ptr<IModalDialog> CreateTmcDialog(CWnd* parent,
-                                                          ITmcStatusSource* tmc) = 0;
+    virtual std::unique_ptr<IModalDialog> CreateTmcDialog(CWnd* parent, ITmcStatusSource* tmc) = 0;
 
     // The registered services, or null.
     static IStatusServices* Get();

@@ -115,9 +115,9 @@ TEST_F(SkinViewTest, TextsPicturesAndStatusControlsAreDrawnToo) {
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 100; ++x)
                 green += view.Pixel(left + x, y) == Rgb565(0, 255, 0) ? 1 : 0;
-        EXPECT_GT(green, 20) << state;                                       // the text
+        EXPECT_GT(green, 20) << state;                                        // the text
         EXPECT_EQ(view.Pixel(left + 10, 40), Rgb565(255, 255, 255)) << state; // the border
-        EXPECT_EQ(view.Pixel(left + 20, 50), Rgb565(255, 255, 0)) << state;  // the surface
+        EXPECT_EQ(view.Pixel(left + 20, 50), Rgb565(255, 255, 0)) << state;   // the surface
         EXPECT_EQ(view.Pixel(left + 110, 110), gps[state]) << state;
     }
 }

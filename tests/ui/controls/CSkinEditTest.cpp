@@ -114,8 +114,9 @@ TEST_F(CSkinEditTest, ItsColoursComeFromTheEditBoxRecord) {
     EXPECT_EQ(edit.GetBackColor(), RGB(0, 255, 255));
     EXPECT_FALSE(edit.IsTransparent());
     test_support::DibSurface surface(4, 4, test_support::DibSurface::Format::Rgb32);
-    const LRESULT brush = parent.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(surface.Dc()),
-                                             reinterpret_cast<LPARAM>(edit.GetSafeHwnd()));
+    const LRESULT brush =
+        parent.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(surface.Dc()),
+                           reinterpret_cast<LPARAM>(edit.GetSafeHwnd()));
     ASSERT_NE(brush, 0);
     EXPECT_EQ(GetTextColor(surface.Dc()), RGB(255, 0, 0));
     EXPECT_EQ(GetBkColor(surface.Dc()), RGB(0, 255, 255));

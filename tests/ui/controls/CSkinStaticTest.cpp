@@ -1,5 +1,6 @@
 #include "ui/controls/CSkinStatic.h"
 
+#include "platform/mfc/CRect.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/DibSurface.h"
 #include "tests/support/platform/SourceTree.h"
@@ -7,7 +8,6 @@
 #include "tests/support/ui/controls/TestSkin.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CSkinStyle.h"
-#include "platform/mfc/CRect.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +142,8 @@ TEST_F(CSkinStaticTest, ElementsDrawAsTheirFlagsAndOutlineSay) {
     auto framed = Make(L"Framed", L"Box");
     framed->frame = true;
     framed->SetBackColor(RGB(0, 255, 0));
-    for (CSkinStatic* element : {outlined.get(), right.get(), onlyPlain.get(),
-                                 onlyOutlined.get(), hidden.get(), framed.get()})
+    for (CSkinStatic* element : {outlined.get(), right.get(), onlyPlain.get(), onlyOutlined.get(),
+                                 hidden.get(), framed.get()})
         element->Draw(surface.Dc());
 
     // The outline: black copies beside the yellow text, each letter 2 pixels further on
@@ -168,7 +168,8 @@ TEST_F(CSkinStaticTest, ElementsDrawAsTheirFlagsAndOutlineSay) {
         EXPECT_GE(yellowRight - plainRight, 4); // two gaps of 2 pixels
     }
     // Right-aligned: the text ends near the right edge.
-    const auto [rightLeft, rightRight] = ColumnsOf(surface, RECT{0, 20, 100, 38}, RGB(255, 255, 255));
+    const auto [rightLeft, rightRight] =
+        ColumnsOf(surface, RECT{0, 20, 100, 38}, RGB(255, 255, 255));
     EXPECT_GT(rightLeft, 60);
     EXPECT_GE(rightRight, 95);
     // Only x and y: the plain text is clipped away, the outlined one is drawn at (x, y).
@@ -181,11 +182,9 @@ TEST_F(CSkinStaticTest, ElementsDrawAsTheirFlagsAndOutlineSay) {
     EXPECT_EQ(surface.Pixel(97, 77), RGB(0, 255, 0) & 0xF8FCF8);
     EXPECT_EQ(surface.Pixel(51, 61), kBack & 0xF8FCF8);
 
-    EXPECT_TRUE(test_support::MatchesGolden(Golden("SkinStatics.png"), surface.Width(),
-                                            surface.Height(), [&](int x, int y) {
-                                                return static_cast<std::uint16_t>(
-                                                    surface.Raw(x, y));
-                                            }));
+    EXPECT_TRUE(test_support::MatchesGolden(
+        Golden("SkinStatics.png"), surface.Width(), surface.Height(),
+        [&](int x, int y) { return static_cast<std::uint16_t>(surface.Raw(x, y)); }));
 }
 
 TEST_F(CSkinStaticTest, ASavedBackgroundIsCopiedFirst) {

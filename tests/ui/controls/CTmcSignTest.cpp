@@ -87,10 +87,8 @@ TEST_F(CTmcSignTest, CodesAndKindsChooseThePlateColours) {
         COLORREF plate;
         COLORREF text;
     } steps[] = {
-        {L"A1", 17, 0, L"A1", 0xFF0000, 0xFFFFFF},
-        {L"A1", 17, 1, L"A1", 0x00C8FF, 0x000000},
-        {L"B2", 20, 0, L"B2", 0x000000, 0x000000},
-        {L"B3", 48, 1, L"B3", 0x00FF00, 0x00C8FF},
+        {L"A1", 17, 0, L"A1", 0xFF0000, 0xFFFFFF}, {L"A1", 17, 1, L"A1", 0x00C8FF, 0x000000},
+        {L"B2", 20, 0, L"B2", 0x000000, 0x000000}, {L"B3", 48, 1, L"B3", 0x00FF00, 0x00C8FF},
         {L"B3", 2, 7, L"B3", 0x00FF00, 0x00C8FF}, // another kind keeps the colours
         {L"", 2, 0, L"", 0x00FF00, 0x00C8FF},     // no text keeps them too
         {L"X9", 99, 0, L"", 0x00FF00, 0x00C8FF},  // an unknown code: no plate

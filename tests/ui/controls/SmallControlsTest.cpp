@@ -31,8 +31,8 @@ COLORREF As565(COLORREF colour) {
 
 ::testing::AssertionResult MatchesGolden(const DibSurface& surface, const char* name) {
     return test_support::MatchesGolden(
-        (test_support::SourceTreePath("tests/ui/controls/golden") / name).string(),
-        surface.Width(), surface.Height(),
+        (test_support::SourceTreePath("tests/ui/controls/golden") / name).string(), surface.Width(),
+        surface.Height(),
         [&](int x, int y) { return static_cast<std::uint16_t>(surface.Raw(x, y)); });
 }
 
@@ -120,8 +120,8 @@ TEST_F(SmallControlsTest, TheDotCircleShowsOneDotPerEighthFromTheTopClockwise) {
     const struct {
         unsigned percent;
         int dots;
-    } cases[] = {{0, 0},  {12, 0}, {13, 1}, {25, 1}, {26, 2}, {37, 2}, {38, 3}, {51, 4},
-                 {63, 5}, {76, 6}, {87, 6}, {88, 7}, {99, 7}, {100, 8}};
+    } cases[] = {{0, 0},  {12, 0}, {13, 1}, {25, 1}, {26, 2}, {37, 2}, {38, 3},
+                 {51, 4}, {63, 5}, {76, 6}, {87, 6}, {88, 7}, {99, 7}, {100, 8}};
     for (const auto& c : cases) {
         ASSERT_TRUE(dots.SetPercent(c.percent));
         EXPECT_EQ(DotsDrawn(dots, RGB(255, 0, 0)), c.dots) << c.percent;

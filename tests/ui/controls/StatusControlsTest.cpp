@@ -145,7 +145,8 @@ protected:
         layout.Set(L"Battery", L"cy", 16);
         layout.Set(L"Gps", L"x", 100).Set(L"Gps", L"y", 0).Set(L"Gps", L"cx", 20);
         layout.Set(L"Gps", L"cy", 16).Set(L"Gps", L"PicNormal", L"gps.bmp");
-        layout.Set(L"Gps", L"PicDisabled", L"gps_off.bmp").Set(L"Gps", L"PicPressed", L"gps_fix.bmp");
+        layout.Set(L"Gps", L"PicDisabled", L"gps_off.bmp")
+            .Set(L"Gps", L"PicPressed", L"gps_fix.bmp");
         layout.Set(L"Gps", L"PicNormal_Wide", L"gps_w.bmp");
         layout.Set(L"Gps", L"PicDisabled_Wide", L"gps_off_w.bmp");
         layout.Set(L"Gps", L"PicPressed_Wide", L"gps_fix_w.bmp");
@@ -163,8 +164,8 @@ protected:
 
     template <class Control> std::unique_ptr<Control> Make(const std::wstring& name, UINT id) {
         auto control = std::make_unique<Control>(name);
-        EXPECT_TRUE(control->Create(L"", WS_VISIBLE | BS_PUSHBUTTON, RECT{0, 0, 10, 10}, &parent,
-                                    id));
+        EXPECT_TRUE(
+            control->Create(L"", WS_VISIBLE | BS_PUSHBUTTON, RECT{0, 0, 10, 10}, &parent, id));
         control->ReadLayout(kLayout);
         control->ApplySkinStyle();
         return control;
@@ -272,8 +273,8 @@ TEST_F(StatusControlsTest, StatusSelectsTheDrawState) {
     const struct {
         int status;
         int drawState;
-    } cases[] = {{0, CSkinButton::kNormal}, {1, CSkinButton::kDisabled},
-                 {2, CSkinButton::kPressed}, {3, 0}};
+    } cases[] = {
+        {0, CSkinButton::kNormal}, {1, CSkinButton::kDisabled}, {2, CSkinButton::kPressed}, {3, 0}};
     for (const auto& c : cases) {
         tmc->SetStatus(c.status);
         EXPECT_EQ(tmc->GetDrawState(), c.drawState) << c.status;
@@ -302,17 +303,12 @@ TEST_F(StatusControlsTest, TheFirstFixSetsTheDeviceClockFromPlausibleDatesOnly) 
         WORD clockAfter; // 0: the host's year
     };
     const Step steps[] = {
-        {fix(0, 2031), false, 0},
-        {fix(2, 2031), false, 2031}, // 0 -> 2: set
-        {fix(2, 2035), false, 2031}, // still 2: not again
-        {fix(1, 2036), false, 2031},
-        {fix(2, 2037), false, 2037}, // 2 -> 1 -> 2: set again
-        {fix(0, 2038), true, 2037},
-        {fix(2, 2038), true, 2037}, // a replayed log never sets it
-        {fix(0, 2040), false, 2037},
-        {fix(2, 2000), false, 2037}, // "000000" gives no real date
-        {fix(0, 2040), false, 2037},
-        {fix(2, 2100), false, 2037}, // beyond the window
+        {fix(0, 2031), false, 0},    {fix(2, 2031), false, 2031}, // 0 -> 2: set
+        {fix(2, 2035), false, 2031},                              // still 2: not again
+        {fix(1, 2036), false, 2031}, {fix(2, 2037), false, 2037}, // 2 -> 1 -> 2: set again
+        {fix(0, 2038), true, 2037},  {fix(2, 2038), true, 2037},  // a replayed log never sets it
+        {fix(0, 2040), false, 2037}, {fix(2, 2000), false, 2037}, // "000000" gives no real date
+        {fix(0, 2040), false, 2037}, {fix(2, 2100), false, 2037}, // beyond the window
     };
     int n = 0;
     for (const Step& step : steps) {
