@@ -45,9 +45,10 @@ TEST(CUnitFormatterTest, DistancesInEveryUnitAndMode) {
     };
     for (const Case& c : cases) {
         const std::wstring text =
-            c.call == kPrecise   ? CUnitFormatter::FormatDistance(c.metres, c.imperial, c.feet)
-            : c.call == kRounded ? CUnitFormatter::FormatDistanceRounded(c.metres, c.imperial, c.feet)
-                                 : CUnitFormatter::FormatDistanceNumber(c.metres, c.imperial, c.feet);
+            c.call == kPrecise ? CUnitFormatter::FormatDistance(c.metres, c.imperial, c.feet)
+            : c.call == kRounded
+                ? CUnitFormatter::FormatDistanceRounded(c.metres, c.imperial, c.feet)
+                : CUnitFormatter::FormatDistanceNumber(c.metres, c.imperial, c.feet);
         EXPECT_EQ(text, c.text) << c.metres << " m, call " << c.call << ", imperial " << c.imperial
                                 << ", feet " << c.feet;
     }
