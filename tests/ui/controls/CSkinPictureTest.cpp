@@ -29,6 +29,9 @@ COLORREF As565(COLORREF colour) {
 class CSkinPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Design units are pixels here, whatever an earlier test left.
+        platform::SetScreenSize(240, 320);
+        CLayoutResolution::Instance().Init(L"resolutionlt.ini");
         skin.Style()
             .Set(L"ELEMENTMAP", L"Border", L"0000FF")
             .Set(L"ELEMENTMAP", L"Surface", L"00FF00")

@@ -60,6 +60,9 @@ void FillRed(CMemoryBitmap& bitmap, int width, int height) {
 class CSkinStaticTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Design units are pixels here, whatever an earlier test left.
+        platform::SetScreenSize(240, 320);
+        CLayoutResolution::Instance().Init(L"resolutionlt.ini");
         TestSkin skin(kSkins, L"Day");
         skin.Style().Set(L"FONT", L"Normal_SIZE", 11).Set(L"STATICTEXT", L"Font", L"Normal");
         skin.Write(root);

@@ -6,6 +6,7 @@
 #include "tests/support/platform/SourceTree.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/ui/controls/TestSkin.h"
+#include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CSkinStyle.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,9 @@ test_support::BmpImage Sign(int width, int height, std::uint32_t colour) {
 class CTmcSignTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Design units are pixels here, whatever an earlier test left.
+        platform::SetScreenSize(240, 320);
+        CLayoutResolution::Instance().Init(L"resolutionlt.ini");
         TestSkin skin(kSkins, L"Day");
         skin.Style().Set(L"FONT", L"Normal_SIZE", 10).Set(L"STATICTEXT", L"Font", L"Normal");
         skin.Write(root);

@@ -125,6 +125,9 @@ void PumpMessages() {
 class StatusControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Design units are pixels here, whatever an earlier test left.
+        platform::SetScreenSize(240, 320);
+        CLayoutResolution::Instance().Init(L"resolutionlt.ini");
         TestSkin skin(kSkins, L"Day");
         for (const wchar_t* name : {L"Battery_Full", L"Battery_Full_g", L"Battery2", L"Battery2_g",
                                     L"Battery1_g", L"Battery_Load_g"})
