@@ -1,5 +1,7 @@
 #include "maprender/DrawStyleSet.h"
 
+#include "extcomp/egml/comps/egml/code/egml_bitmap.h"
+#include "maprender/IMapDrawContext.h"
 #include "maprender/MplDocument.h"
 #include "maprender/StyleSurface.h"
 #include "maprender/StyledLineDrawer.h"
@@ -111,6 +113,15 @@ bool DrawStyleSet::Load(const wchar_t* path) {
     scaleTable_.count = count;
     Background = document->Background;
     return true;
+}
+
+void DrawStyleSet::FillBackground(IMapDrawContext& context) {
+    eGML_Bitmap* surface = context.GetSurface();
+    if (surface == nullptr)
+        return;
+    const RECT view = context.GetViewRect();
+    surface->FillRect(view.right - view.left, view.bottom - view.top, view.left, view.top,
+                      StyledLineDrawer::SurfaceColour(*surface, Background), 0);
 }
 
 const LineStyleEntry* DrawStyleSet::AddLineEntry(const LineStyle& record) {

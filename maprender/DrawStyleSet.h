@@ -45,6 +45,9 @@ public:
     bool Load(const wchar_t* path) override;
     float ScaleLimitOf(std::uint32_t code) const override { return LimitsOf(code).MaxScale; }
 
+    // Fills the context's view rectangle on its surface with the background colour;
+    // nothing without a surface.
+    void FillBackground(IMapDrawContext& context);
     void BeginDraw() { ResetLineCache(); }
     void SetArrows(std::uint8_t flag) { arrows_ = flag; }
     std::uint8_t GetArrows() const { return arrows_; }

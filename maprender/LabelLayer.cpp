@@ -184,7 +184,10 @@ void LabelLayer::ReprojectLabels(const MapProjection& oldProjection,
 }
 
 void LabelLayer::DrawLabels(IDibSurface& target, bool halo) {
-    const HDC dc = target.GetMemoryDC();
+    DrawLabels(target.GetMemoryDC(), halo);
+}
+
+void LabelLayer::DrawLabels(HDC dc, bool halo) {
     if (dc == nullptr)
         return;
     SetBkMode(dc, TRANSPARENT);

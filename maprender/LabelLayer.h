@@ -71,6 +71,7 @@ public:
     // (when halo is set) in its own font and escapement, boxed labels in a rounded box or
     // below their icon.
     void DrawLabels(IDibSurface& target, bool halo);
+    void DrawLabels(HDC dc, bool halo);
 
     const std::vector<LabelRecord>& Labels() const { return labels_; }
     const LabelFontSet& Fonts() const { return fonts_; }

@@ -1,7 +1,11 @@
 #include "maprender/MapDrawTarget.h"
 
+#include "extcomp/egml/comps/egml/code/egml_bitmap.h"
+#include "extcomp/egml/comps/egml/code/egml_primitive.h"
+#include "extcomp/egml/comps/egml/code/egml_screen.h"
 #include "framework/core/ErrorInfo.h"
 #include "framework/core/ErrorSeverity.h"
+#include "framework/core/NullLock.h"
 #include "maprender/CompassRose.h"
 #include "maprender/DrawStyleSet.h"
 #include "maprender/LabelSegmentClip.h"
@@ -9,17 +13,41 @@
 #include "maprender/PerspectiveCamera.h"
 #include "maprender/RoadNumberShield.h"
 #include "maprender/StyleBatcher.h"
+#include "maprender/StyleEntries.h"
 #include "maprender/ViewChangeClassification.h"
 #include "navlib/geometry/CoordinateConversions.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kRenderModule = 8;
 constexpr std::uint32_t kNoPrimitive = 17;
+// Primitive flags (the graphics library's) that the lines of a tilted view read.
+constexpr std::uint32_t kDrawLines = 2;
+constexpr std::uint32_t kDrawClosed = 8;
+constexpr std::uint32_t kDrawLineCaps = 16;
+constexpr std::uint32_t kPassThrough = 0x30380;
+constexpr std::uint32_t kLinePassThrough = 0x7F000000;
+constexpr std::uint32_t kLineFlagBit = 0x8000000;
+constexpr std::uint32_t kRoundCaps = 3;
+
+template <class Arg> void Fire(vexo::Event<Arg>* event, const vexo::EventValue<Arg>& argument) {
+    if (event != nullptr) {
+        NullLock none;
+        event->fire(&argument, none);
+    }
+}
+
+void Fire(vexo::Event<void>* event) {
+    Fire(event, vexo::NoArgument{});
+}
 
 LabelPoint ToLabelPoint(const ScreenPoint& point) {
     return LabelPoint{point.x, point.y};
@@ -27,17 +55,21 @@ LabelPoint ToLabelPoint(const ScreenPoint& point) {
 
 } // namespace
 
-std::unique_ptr<MapDrawTarget> MapDrawTarget::Create(const MapViewParametersPtr& parameters, HDC dc,
-                                                     HDC alternativeDc, const RECT& clientRect,
-                                                     MapProjection& projection,
-                                                     MapViewCompositor* compositor,
-                                                     std::uint8_t forceFullRedraw) {
+std::unique_ptr<MapDrawTarget> CreateMapDrawTarget(const MapViewParametersPtr& parameters, HDC dc,
+                                                   HDC alternativeDc, const RECT& clientRect,
+                                                   MapProjection& projection,
+                                                   MapViewCompositor* listener,
+                                                   std::uint8_t forceFullRedraw) {
     if (parameters.IsEmpty())
         return nullptr;
     std::unique_ptr<MapDrawTarget> target(
-        new MapDrawTarget(parameters, dc, clientRect, projection, compositor));
+        new (std::nothrow) MapDrawTarget(parameters, dc, clientRect, projection, listener));
+    if (target == nullptr)
+        return nullptr;
     MapRenderRecord& record = target->record_;
-    record.panNotify = compositor != nullptr ? parameters->notifyPan : 0;
+    if (listener != nullptr)
+        target->ConnectListener(*listener);
+    record.panNotify = listener != nullptr ? parameters->notifyPan : 0;
     target->ReadCapabilities(alternativeDc != nullptr ? alternativeDc : dc);
     target->PrepareSurface();
 
@@ -55,30 +87,55 @@ std::unique_ptr<MapDrawTarget> MapDrawTarget::Create(const MapViewParametersPtr&
         target->screen_ = record.surface->GetScreen();
         target->perspectiveMatrix_ = record.perspectiveMatrix.data();
         target->cameraPosition_ = record.cameraPosition.data();
-        if (target->screen_ != nullptr &&
-            (code == ViewChange::kResized || projection.GetTilt() != record.snapshotTilt ||
-             projection.GetTilt() != 0))
+        const bool perspectiveChanged =
+            code == ViewChange::kResized || projection.GetTilt() != record.snapshotTilt;
+        if (target->screen_ != nullptr && (perspectiveChanged || projection.GetTilt() != 0)) {
+            // Names placed for another tilt or size would stand in the wrong places.
+            if (perspectiveChanged)
+                parameters->ClearLabelCache();
             SetUpPerspectiveCamera(projection, *target->screen_, record);
+        }
     }
+    record.labels.PrepareFonts();
 
     TakeViewSnapshot(record, clientRect, projection);
-    if (compositor != nullptr) {
-        const GeoPoint& topLeft = record.snapshotCorners[0];
-        const GeoPoint& bottomRight = record.snapshotCorners[2];
-        compositor->SetZoomTargetRect(GeoRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
-    }
+    const GeoPoint& topLeft = record.snapshotCorners[0];
+    const GeoPoint& bottomRight = record.snapshotCorners[2];
+    Fire(target->visibleAreaChanged_, GeoRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
     target->ClipToView();
     return target;
 }
 
 MapDrawTarget::MapDrawTarget(const MapViewParametersPtr& parameters, HDC dc, const RECT& clientRect,
-                             MapProjection& projection, MapViewCompositor* compositor)
+                             MapProjection& projection, MapViewCompositor* listener)
     : parameters_(parameters), record_(*parameters->GetRenderRecord()), windowDc_(dc),
       deviceContext_(dc), clientRect_(clientRect), projection_(projection),
-      scale_(static_cast<float>(projection.GetScale())), compositor_(compositor),
+      scale_(static_cast<float>(projection.GetScale())), hasListener_(listener != nullptr ? 1 : 0),
       batcher_(std::make_unique<StyleBatcher>()) {
+    vexo::Event<void>::create(zoomSeen_);
+    vexo::Event<void>::create(drawFinished_);
+    vexo::Event<POINT>::create(panSeen_);
+    vexo::Event<void>::create(panDrawFinished_);
+    vexo::Event<GeoRect>::create(visibleAreaChanged_);
     drawParameters_.widening = parameters->widenLines;
     drawParameters_.wideningScale = parameters->widenBelowScale;
+}
+
+void MapDrawTarget::ConnectListener(MapViewCompositor& listener) {
+    if (parameters_->notifyZoom != 0) {
+        if (zoomSeen_ != nullptr)
+            zoomSeen_->connect(&listener, &MapViewCompositor::StartZoomAnimation);
+        if (drawFinished_ != nullptr)
+            drawFinished_->connect(&listener, &MapViewCompositor::StopZoomAnimation);
+    }
+    if (parameters_->notifyPan != 0) {
+        if (panSeen_ != nullptr)
+            panSeen_->connect(&listener, &MapViewCompositor::StartPanAnimation);
+        if (panDrawFinished_ != nullptr)
+            panDrawFinished_->connect(&listener, &MapViewCompositor::StopPanAnimation);
+    }
+    if (visibleAreaChanged_ != nullptr)
+        visibleAreaChanged_->connect(&listener, &MapViewCompositor::SetZoomTargetRect);
 }
 
 void MapDrawTarget::ReadCapabilities(HDC capabilitiesDc) {
@@ -120,25 +177,23 @@ void MapDrawTarget::ActOnChangeCode(std::int32_t code) {
     if (code == ViewChange::kPanAligned || code == ViewChange::kPan) {
         const std::int32_t width = clientRect_.right - clientRect_.left;
         const std::int32_t height = clientRect_.bottom - clientRect_.top;
-        if (code == ViewChange::kPanAligned && parameters_->notifyPan != 0 &&
-            compositor_ != nullptr && width > 0 && height > 0 &&
+        if (code == ViewChange::kPanAligned && parameters_->notifyPan != 0 && width > 0 &&
+            height > 0 &&
             (std::abs(record_.panOffset.x) * 100 / width >= kPanNoticeShare ||
              std::abs(record_.panOffset.y) * 100 / height >= kPanNoticeShare))
-            compositor_->StartPanAnimation(POINT{-shift.x, -shift.y});
-        if (labels_ != nullptr) {
-            RECT kept = clientRect_;
-            if (shift.x > 0)
-                kept.right -= shift.x;
-            else
-                kept.left = -shift.x;
-            if (shift.y > 0)
-                kept.bottom -= shift.y;
-            else
-                kept.top = -shift.y;
-            labels_->TranslateLabels(LabelPoint{record_.panOffset.x, record_.panOffset.y},
-                                     LabelBounds{kept.left + shift.x, kept.top + shift.y,
-                                                 kept.right + shift.x, kept.bottom + shift.y});
-        }
+            Fire(panSeen_, POINT{-shift.x, -shift.y});
+        RECT kept = clientRect_;
+        if (shift.x > 0)
+            kept.right -= shift.x;
+        else
+            kept.left = -shift.x;
+        if (shift.y > 0)
+            kept.bottom -= shift.y;
+        else
+            kept.top = -shift.y;
+        record_.labels.TranslateLabels(LabelPoint{record_.panOffset.x, record_.panOffset.y},
+                                       LabelBounds{kept.left + shift.x, kept.top + shift.y,
+                                                   kept.right + shift.x, kept.bottom + shift.y});
         return;
     }
     if (code == ViewChange::kUnchanged) {
@@ -147,12 +202,11 @@ void MapDrawTarget::ActOnChangeCode(std::int32_t code) {
         clientRect_ = box.right <= box.left || box.bottom <= box.top ? kEmptyClipStandIn : box;
         return;
     }
-    if (parameters_->notifyZoom != 0 && compositor_ != nullptr &&
+    if (parameters_->notifyZoom != 0 &&
         (code == ViewChange::kZoomIn || code == ViewChange::kZoomOut ||
          code == ViewChange::kPanAndZoom))
-        compositor_->StartZoomAnimation();
-    if (labels_ != nullptr)
-        labels_->ClearLabels();
+        Fire(zoomSeen_);
+    parameters_->ClearLabelCache();
 }
 
 void MapDrawTarget::ClipToView() {
@@ -177,10 +231,10 @@ void MapDrawTarget::ClipToView() {
 }
 
 MapDrawTarget::~MapDrawTarget() {
-    if (compositor_ != nullptr && parameters_->notifyZoom != 0)
-        compositor_->StopZoomAnimation();
-    if (compositor_ != nullptr && parameters_->notifyPan != 0)
-        compositor_->StopPanAnimation();
+    if (parameters_->notifyZoom != 0)
+        Fire(drawFinished_);
+    if (parameters_->notifyPan != 0)
+        Fire(panDrawFinished_);
     FinishDrawing();
     if (screen_ != nullptr)
         screen_->Unlock();
@@ -195,6 +249,12 @@ MapDrawTarget::~MapDrawTarget() {
                         projection_.GetHeading(), projection_);
     if (styleSet_ != nullptr)
         record_.backgroundColour = styleSet_->GetBackground();
+    nameSource_ = NameFilePtr();
+    vexo::Event<void>::destroy(zoomSeen_);
+    vexo::Event<void>::destroy(drawFinished_);
+    vexo::Event<POINT>::destroy(panSeen_);
+    vexo::Event<void>::destroy(panDrawFinished_);
+    vexo::Event<GeoRect>::destroy(visibleAreaChanged_);
 }
 
 void MapDrawTarget::BlitSurface(const RECT& rect) {
@@ -235,19 +295,23 @@ void MapDrawTarget::FinishDrawing() {
     if (saved != nullptr)
         DeleteObject(saved);
     record_.savedClipRegion = nullptr;
-    DrawSky(day_);
+    DrawSky(record_.labels.IsDay());
+    record_.labels.DrawLabels(deviceContext_, parameters_->drawLabels != 0);
     clipPending_ = 0;
 }
 
 void MapDrawTarget::SetDayMode(bool day) {
-    day_ = day;
-    if (labels_ != nullptr)
-        labels_->SetDayColours(day);
+    record_.labels.SetDayColours(day);
 }
 
 std::int32_t MapDrawTarget::PaintBackground() {
     if (backgroundPending_ == 0 || styleSet_ == nullptr)
         return 0;
+    if (screen_ != nullptr) {
+        styleSet_->FillBackground(*this);
+        backgroundPending_ = 0;
+        return 1;
+    }
     HBRUSH brush = CreateSolidBrush(styleSet_->GetBackground());
     const std::int32_t result = FillRect(deviceContext_, &clientRect_, brush);
     DeleteObject(brush);
@@ -263,8 +327,8 @@ void MapDrawTarget::DrawSky(bool day) {
 void MapDrawTarget::Present() {
     if (parameters_->presentAllowed == 0)
         return;
-    if (compositor_ != nullptr && parameters_->notifyZoom != 0)
-        compositor_->StopZoomAnimation();
+    if (parameters_->notifyZoom != 0)
+        Fire(drawFinished_);
     if (record_.surface.IsEmpty())
         return;
     deviceContext_ = record_.surface->ReplaceDC(deviceContext_);
@@ -291,13 +355,89 @@ eGML_Bitmap* MapDrawTarget::GetSurface() {
 }
 
 void MapDrawTarget::DrawPrimitive(eGML_Primitive& primitive, std::uint32_t flags,
-                                  bool /*perspective*/) {
+                                  bool perspective) {
     if (screen_ == nullptr)
         return;
     // The drawers hand over points the projection has already put on the screen, tilted
     // ones too (its own perspective): they are drawn as they are. Through the camera they
-    // would be tilted a second time, and their flat z of 0 would put them behind it.
+    // would be tilted a second time, and their flat z of 0 would put them behind it. Lines
+    // of a tilted view take the widths of their depth instead.
+    if (perspective && projection_.GetTilt() != 0 && (flags & kDrawLines) != 0 &&
+        primitive.IndexFormat() == 0 && DrawLinesAtDepth(primitive, flags))
+        return;
     screen_->DrawPrimitiveScreen(&primitive, flags);
+}
+
+void MapDrawTarget::DepthFactors(const eGML_Vector2& from, const eGML_Vector2& to, double& atFrom,
+                                 double& atTo) const {
+    // How much the tilt narrows (or near the viewer widens) the line at each end: the
+    // screen distance from the line of a point 10 flat pixels beside it, across the line.
+    constexpr double kProbe = 1000.0; // 10 pixels, in 1/100 pixel
+    auto screen = [](const eGML_Vector2& v) {
+        return ScreenPoint{static_cast<std::int32_t>((std::int64_t{v.x} * 100) >> 16),
+                           static_cast<std::int32_t>((std::int64_t{v.y} * 100) >> 16)};
+    };
+    const ScreenPoint a = screen(from), b = screen(to);
+    const ScreenPoint flatA = projection_.PerspectiveToFlat(a);
+    const ScreenPoint flatB = projection_.PerspectiveToFlat(b);
+    const double fx = static_cast<double>(flatB.x) - flatA.x;
+    const double fy = static_cast<double>(flatB.y) - flatA.y;
+    const double sx = static_cast<double>(b.x) - a.x, sy = static_cast<double>(b.y) - a.y;
+    const double flatLength = std::hypot(fx, fy), screenLength = std::hypot(sx, sy);
+    atFrom = atTo = 1.0;
+    if (!(flatLength > 0.0) || !(screenLength > 0.0))
+        return;
+    const double nx = -fy / flatLength * kProbe, ny = fx / flatLength * kProbe;
+    auto across = [&](const ScreenPoint& end, const ScreenPoint& flat) {
+        const ScreenPoint side = projection_.FlatToPerspective(
+            ScreenPoint{static_cast<std::int32_t>(std::lround(flat.x + nx)),
+                        static_cast<std::int32_t>(std::lround(flat.y + ny))});
+        const double vx = static_cast<double>(side.x) - end.x;
+        const double vy = static_cast<double>(side.y) - end.y;
+        const double factor = std::abs(vx * sy - vy * sx) / screenLength / kProbe;
+        return std::isfinite(factor) ? std::clamp(factor, kMinDepthFactor, kMaxDepthFactor) : 1.0;
+    };
+    atFrom = across(a, flatA);
+    atTo = across(b, flatB);
+}
+
+bool MapDrawTarget::DrawLinesAtDepth(eGML_Primitive& primitive, std::uint32_t flags) {
+    const eGML_RenderStates* states = screen_->States();
+    std::uint32_t stride = 0;
+    const auto* data = static_cast<const std::uint8_t*>(primitive.GetCoordinates(&stride));
+    if (states == nullptr || data == nullptr || stride < 8)
+        return false;
+    const int array = stride == primitive.VertexSize() ? eGML_Primitive::Coordinates
+                                                       : eGML_Primitive::Transformed;
+    const std::uint32_t count =
+        std::min<std::uint32_t>(primitive.vertexCount, primitive.capacity[array]);
+    const auto colour = static_cast<std::uint32_t>(states->value[eGML_RenderStates::Colour]);
+    const auto width = static_cast<eGML_Fixed>(states->value[eGML_RenderStates::LineWidth]);
+    // The line flags the primitive pipeline hands on to its lines.
+    std::uint32_t lineFlags = flags & (kLinePassThrough | kPassThrough);
+    if ((states->value[eGML_RenderStates::LineFlag] & 0xFF) != 0)
+        lineFlags |= kLineFlagBit;
+    if ((flags & kDrawLineCaps) != 0)
+        lineFlags |= kRoundCaps;
+    auto vertex = [&](std::uint32_t i) {
+        eGML_Vector2 v{0, 0};
+        std::memcpy(&v, data + std::size_t{i} * stride, sizeof v);
+        return v;
+    };
+    auto segment = [&](std::uint32_t a, std::uint32_t b) {
+        const eGML_Vector2 v0 = vertex(a), v1 = vertex(b);
+        double f0 = 1.0, f1 = 1.0;
+        DepthFactors(v0, v1, f0, f1);
+        const auto w0 = static_cast<eGML_Fixed>(width * f0);
+        const auto w1 = static_cast<eGML_Fixed>(width * f1);
+        screen_->DrawLine(v0, v1, colour, lineFlags, std::max<eGML_Fixed>(w0, 1),
+                          std::max<eGML_Fixed>(w1, 1));
+    };
+    if (count >= 2 && (flags & kDrawClosed) != 0)
+        segment(count - 1, 0);
+    for (std::uint32_t k = 0; k + 1 < count; ++k)
+        segment(k, k + 1);
+    return true;
 }
 
 bool MapDrawTarget::LabelText(std::uint32_t nameId, std::wstring& text) {
@@ -314,13 +454,16 @@ bool MapDrawTarget::LabelText(std::uint32_t nameId, std::wstring& text) {
 }
 
 std::int32_t MapDrawTarget::PlacePointLabel(std::uint32_t nameId, ScreenPoint anchor,
-                                            std::uint32_t priority) {
+                                            std::uint32_t priority, const LOGFONTW* font,
+                                            std::uint32_t textColour, std::uint32_t haloColour) {
     std::wstring text;
-    if (!LabelText(nameId, text) || labels_ == nullptr)
+    if (!LabelText(nameId, text))
         return 0;
     const LabelPoint from{anchor.x - 1000, anchor.y - 200};
     const LabelPoint to{anchor.x + 1000, anchor.y - 200};
-    return labels_->AddLineLabel(from, to, text, priority, 0, 0, 0) ? 1 : 0;
+    return record_.labels.AddStyledLineLabel(from, to, text, priority, font, textColour, haloColour)
+               ? 1
+               : 0;
 }
 
 std::int32_t MapDrawTarget::PlaceLineLabel(std::uint32_t nameId, const ScreenPoint* points,
@@ -328,22 +471,27 @@ std::int32_t MapDrawTarget::PlaceLineLabel(std::uint32_t nameId, const ScreenPoi
     if (parameters_->namesAlongLines == 0)
         return 0;
     std::wstring text;
-    if (!LabelText(nameId, text) || labels_ == nullptr || points == nullptr)
+    if (!LabelText(nameId, text) || points == nullptr)
+        return 0;
+    std::vector<ScreenPoint> inFront;
+    if (projection_.GetTilt() != 0) {
+        ClipLabelSegments(projection_, points, count, inFront);
+        if (inFront.size() < 2)
+            return 0;
+        points = inFront.data();
+        count = static_cast<std::uint32_t>(inFront.size());
+    }
+    // The name goes on the part of the line that is seen, not somewhere along all of it.
+    std::vector<ScreenPoint> visible;
+    ClipLabelLineToView(points, count, clientRect_, visible);
+    if (visible.size() < 2)
         return 0;
     std::vector<LabelPoint> along;
-    if (projection_.GetTilt() == 0) {
-        for (std::uint32_t i = 0; i < count; ++i)
-            along.push_back(ToLabelPoint(points[i]));
-    } else {
-        std::vector<ScreenPoint> kept;
-        ClipLabelSegments(projection_, points, count, kept);
-        if (kept.size() < 2)
-            return 0;
-        for (const ScreenPoint& point : kept)
-            along.push_back(ToLabelPoint(point));
-    }
-    return labels_->AddPolylineLabel(along.data(), static_cast<std::int32_t>(along.size()), text,
-                                     priority)
+    along.reserve(visible.size());
+    for (const ScreenPoint& point : visible)
+        along.push_back(ToLabelPoint(point));
+    return record_.labels.AddPolylineLabel(along.data(), static_cast<std::int32_t>(along.size()),
+                                           text, priority)
                ? 1
                : 0;
 }
@@ -361,9 +509,10 @@ void MapDrawTarget::DrawLineLabel(std::uint32_t nameRef, const ScreenPoint* poin
 }
 
 void MapDrawTarget::DrawPointLabel(std::uint32_t nameRef, ScreenPoint point, std::uint16_t code,
-                                   const FontEntry* /*font*/, std::uint32_t /*textColour*/,
-                                   std::uint32_t /*secondColour*/) {
-    PlacePointLabel(nameRef, point, code);
+                                   const FontEntry* font, std::uint32_t textColour,
+                                   std::uint32_t secondColour) {
+    PlacePointLabel(nameRef, point, code, font != nullptr ? &font->font : nullptr, textColour,
+                    secondColour);
 }
 
 void MapDrawTarget::DrawRoadLabel(std::uint32_t nameRef, const ScreenPoint* points,
@@ -379,12 +528,12 @@ std::int32_t MapDrawTarget::GetRoadClassValue(std::uint32_t /*roadClass*/) {
 std::int32_t MapDrawTarget::AddShield(const ScreenPoint* points, std::uint32_t count,
                                       const std::wstring& number, ShieldColours colours,
                                       std::uint32_t roadClass, std::int32_t /*styleValue*/) {
-    if (labels_ == nullptr || points == nullptr)
+    if (points == nullptr)
         return 0;
     std::vector<LabelPoint> along;
     for (std::uint32_t i = 0; i < count; ++i)
         along.push_back(ToLabelPoint(points[i]));
-    return labels_->AddPolylineMidLabel(
+    return record_.labels.AddPolylineMidLabel(
                along.data(), static_cast<std::int32_t>(along.size()), number,
                LabelLayer::BoxColours{colours.colour1, colours.colour2}, roadClass, nullptr)
                ? 1

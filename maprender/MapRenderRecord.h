@@ -1,8 +1,8 @@
 #pragma once
 // What one map window's drawing keeps from one paint to the next: the change code, the
 // draw target's off-screen surface, the view snapshot of the last drawing, the polyline
-// batcher, the background colour and the perspective camera. The view parameters own it.
-// The label renderer joins it with the text labels.
+// batcher, the label renderer with its labels, the background colour and the perspective
+// camera. The view parameters own it.
 
 #include "extcomp/egml/comps/egml/code/PolylineBatcher.h"
 #include "extcomp/egml/comps/egml/code/egml_pocket/DibSurface.h"
@@ -10,6 +10,8 @@
 #include "framework/core/RefCntPtr.h"
 #include "framework/geo/GeoPoint.h"
 #include "framework/geo/GeoRect.h"
+#include "maprender/LabelLayer.h"
+#include "maprender/LabelRenderer.h"
 #include "maprender/MapProjection.h"
 #include "platform/gdi/Gdi.h"
 
@@ -37,6 +39,9 @@ struct MapRenderRecord {
     RECT fullRect{};
     POINT panOffset{0, 0}; // hundredths of a pixel
     HGDIOBJ savedClipRegion = nullptr;
+    // The names placed by the paints, kept, moved or cleared from one paint to the next.
+    LabelRenderer labelRenderer;
+    LabelLayer labels{labelRenderer};
     PolylineBatcher batcher;
     COLORREF backgroundColour = kDefaultBackground;
     // Set while a listener that wants pan notifications is connected.

@@ -117,23 +117,6 @@ bool MapSetDrawer::DrawInsideGate(MapDrawTarget& target, float scale, IMapDrawCa
     if (target.GetStyleSet() != styles)
         target.SetStyleSet(styles);
 
-    const IsoLevelList& background = mapSet_->IsoLevels();
-    if (!background.Levels().empty() &&
-        DrawBackgroundLayer(background, target.GetDeviceContext(), target.GetClientRect(), scale,
-                            projection))
-        target.SetBackgroundPending(0);
-
-    if (!levels.CheckOpen())
-        return false;
-    const MapLevelPtr level = levels.SelectLevelForScale(scale);
-    if (level.IsEmpty() || level->dataset.IsEmpty() || !level->dataset->IsOpen())
-        return false;
-    MapDataset& dataset = *level->dataset;
-    const bool attributes = HasAttributes(dataset);
-
-    target.SetDayMode(level->loadedStyle == 0);
-    target.PaintBackground();
-
     const RECT& client = target.GetClientRect();
     RECT view = client;
     OverlayGeometry::InflateScreenRect(view, kViewMargin);
@@ -148,6 +131,24 @@ bool MapSetDrawer::DrawInsideGate(MapDrawTarget& target, float scale, IMapDrawCa
     if (horizon != 0)
         view.bottom = client.bottom;
     const GeoRect geoView = ScreenRectToGeoBounds(projection, view);
+
+    // The background cells of the rows below the horizon: the rows above it map to points
+    // behind the viewer, which would cut the cells' bounds off near the centre.
+    const IsoLevelList& background = mapSet_->IsoLevels();
+    if (!background.Levels().empty() &&
+        DrawBackgroundLayer(background, target.GetDeviceContext(), view, scale, projection))
+        target.SetBackgroundPending(0);
+
+    if (!levels.CheckOpen())
+        return false;
+    const MapLevelPtr level = levels.SelectLevelForScale(scale);
+    if (level.IsEmpty() || level->dataset.IsEmpty() || !level->dataset->IsOpen())
+        return false;
+    MapDataset& dataset = *level->dataset;
+    const bool attributes = HasAttributes(dataset);
+
+    target.SetDayMode(level->loadedStyle == 0);
+    target.PaintBackground();
 
     target.SetNameSource(dataset.HasDatabase() ? dataset.GetNameFile() : NameFilePtr());
 

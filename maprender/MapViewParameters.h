@@ -21,6 +21,8 @@ public:
     MapViewParameters& operator=(const MapViewParameters&) = delete;
 
     MapRenderRecord* GetRenderRecord() const { return record_.get(); }
+    // Empties the render record's labels: called when a switch that alters them changes.
+    void ClearLabelCache() { record_->labels.ClearLabels(); }
     // The DC of the render record's surface; null before the first drawing made one.
     HDC GetRenderSurfaceDC() const;
     COLORREF GetBackgroundColor() const { return record_->backgroundColour; }

@@ -1,6 +1,5 @@
 #include "maprender/MapWindowHost.h"
 
-#include "maprender/LabelLayer.h"
 #include "maprender/MapDrawTarget.h"
 #include "maprender/MapViewCompositor.h"
 #include "navlib/geometry/CoordinateConversions.h"
@@ -87,8 +86,7 @@ void MapWindowHost::SetNamesAlongLines(std::uint8_t flag) {
     if (!HasMap())
         return;
     parameters_->namesAlongLines = flag;
-    if (labels_ != nullptr)
-        labels_->ClearLabels();
+    parameters_->ClearLabelCache();
     MapWindow::Invalidate();
 }
 
@@ -96,8 +94,7 @@ void MapWindowHost::SetDrawFlag(std::uint8_t flag) {
     if (!HasMap() || parameters_->perObjectStyles == flag)
         return;
     parameters_->perObjectStyles = flag;
-    if (labels_ != nullptr)
-        labels_->ClearLabels();
+    parameters_->ClearLabelCache();
     MapWindow::Invalidate();
 }
 
@@ -169,11 +166,10 @@ void MapWindowHost::Paint(HDC dc, const RECT& rect) {
         return;
     }
     EnterCriticalSection(&drawLock_);
-    std::unique_ptr<MapDrawTarget> target = MapDrawTarget::Create(
+    std::unique_ptr<MapDrawTarget> target = CreateMapDrawTarget(
         parameters_, dc, nullptr, rect, *projection, GetCompositor(), forceFullRedraw_);
     forceFullRedraw_ = 0;
     if (target != nullptr) {
-        target->SetLabelLayer(labels_);
         const bool drawn = drawer_->Draw(*target, static_cast<float>(MapWindow::GetScale()), this);
         // Only a drawing that input stopped is worth another paint: one that cannot succeed
         // at this view would fail again on every paint.

@@ -16,8 +16,6 @@
 #include <memory>
 #include <vector>
 
-class LabelLayer;
-
 class MapWindowHost : public MapWindow, public IOverlayWindow, private IMapDrawCallback {
 public:
     // Begin-draw answers this when no subscriber changes it.
@@ -62,8 +60,6 @@ public:
     vexo::EventPublisher<std::pair<HDC, DWORD>>& GetEndGroupList() { return endGroup_; }
 
     const MapViewParametersPtr& GetViewParameters() const { return parameters_; }
-    // The label layer the paints' draw targets place names in; none drops names.
-    void SetLabelLayer(LabelLayer* labels) { labels_ = labels; }
     void EnableCompositor(bool on, HCURSOR dragCursor);
     std::int32_t SetNightMode(bool night);
     std::int32_t DrawOverlayObjects(const std::vector<std::uint32_t>& ids, std::uint32_t styleCode,
@@ -121,6 +117,5 @@ private:
     std::shared_ptr<IMapDrawer> drawer_;
     MapViewParametersPtr parameters_;
     CRITICAL_SECTION drawLock_;
-    LabelLayer* labels_ = nullptr;
     std::uint8_t forceFullRedraw_ = 0;
 };

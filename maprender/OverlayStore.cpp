@@ -44,6 +44,25 @@ void AppendPixel(std::vector<POINT>& points, POINT p) {
         points.push_back(p);
 }
 
+// The screen points of a path as the window's segments give them: the parts in front of the
+// viewer of a tilted view, each run of kept segments starting with its first point, so that
+// no point behind the viewer is mirrored onto the map.
+template <class Path>
+void AppendVisibleSegments(IOverlayWindow& window, const Path& path, std::vector<POINT>& points) {
+    bool previousVisible = false;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        POINT a, b;
+        if (!window.GeoSegmentToScreen(path[i], path[i + 1], a, b)) {
+            previousVisible = false;
+            continue;
+        }
+        if (!previousVisible)
+            AppendPixel(points, a);
+        AppendPixel(points, b);
+        previousVisible = true;
+    }
+}
+
 // A projection point in hundredths of a pixel to pixels, through the given mapping.
 template <typename Map> POINT MapPixel(POINT p, Map map) {
     const ScreenPoint mapped = map(ScreenPoint{p.x * 100, p.y * 100});
@@ -108,18 +127,7 @@ void OverlayStore::DrawTrafficPaths(IOverlayWindow& window, HDC) {
         if (!OverlayGeometry::Intersects(visible, item.bounds))
             continue;
         item.screenPath.clear();
-        bool previousVisible = false;
-        for (std::size_t i = 0; i + 1 < item.path.size(); ++i) {
-            POINT a, b;
-            if (!window.GeoSegmentToScreen(item.path[i], item.path[i + 1], a, b)) {
-                previousVisible = false;
-                continue;
-            }
-            if (!previousVisible)
-                AppendPixel(item.screenPath, a);
-            AppendPixel(item.screenPath, b);
-            previousVisible = true;
-        }
+        AppendVisibleSegments(window, item.path, item.screenPath);
         const std::vector<GeoPointF> points(item.path.begin(), item.path.end());
         window.SetOverlayPolyline(item.styleFlag != 0 ? kFlowPolylineId : kOtherPolylineId, points);
     }
@@ -264,8 +272,19 @@ void OverlayStore::DrawParkingObject(IOverlayWindow& window, HDC dc,
         object.points.empty())
         return;
     std::vector<POINT> points;
-    for (const GeoPointF& p : object.points)
-        AppendPixel(points, window.GeoToScreen(p));
+    POINT a, b;
+    if (!window.IsPerspective()) {
+        for (const GeoPointF& p : object.points)
+            AppendPixel(points, window.GeoToScreen(p));
+    } else if (object.points.size() == 1) {
+        if (!window.GeoSegmentToScreen(object.points[0], object.points[0], a, b))
+            return;
+        AppendPixel(points, a);
+    } else {
+        AppendVisibleSegments(window, object.points, points);
+        if (points.empty())
+            return;
+    }
     switch (object.typeClass) {
     case 0: {
         HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Kernel.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -12,6 +13,19 @@ DWORD ErrorSlot() {
     static const DWORD slot = TlsAlloc();
     return slot;
 }
+
+// The calling thread's record: the slot points at it, this owns it, so that it is freed when
+// the thread ends (the program starts and ends many threads).
+struct ThreadRecord {
+    std::unique_ptr<IErrorInfo> record;
+    ~ThreadRecord() {
+        const DWORD slot = ErrorSlot();
+        if (slot != TLS_OUT_OF_INDEXES) {
+            TlsSetValue(slot, nullptr);
+        }
+    }
+};
+thread_local ThreadRecord threadRecord;
 
 ErrorInfo* MakeRecord(std::uint32_t moduleId, std::uint32_t errorCode, std::uint32_t severity,
                       const wchar_t* text1, const wchar_t* text2, std::uint32_t number) {
@@ -46,7 +60,7 @@ bool ReportModuleError(std::uint32_t moduleId, std::uint32_t errorCode, std::uin
         delete record;
         return false;
     }
-    delete static_cast<IErrorInfo*>(TlsGetValue(slot));
+    threadRecord.record.reset(record);
     return TlsSetValue(slot, static_cast<IErrorInfo*>(record)) != FALSE;
 }
 

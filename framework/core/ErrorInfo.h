@@ -1,7 +1,7 @@
 #pragma once
 // The per-thread module error record. A failing engine operation answers false
 // (or null, or -1) and leaves a description in the calling thread's record, which
-// stays until the next report on the same thread replaces it.
+// stays until the next report on the same thread replaces it or the thread ends.
 
 #include "framework/core/IErrorInfo.h"
 
@@ -33,8 +33,9 @@ private:
 };
 
 // Makes a new record of these values the calling thread's current one; the previous
-// record of the thread is deleted. Null texts are kept as empty texts. When the record
-// cannot be made the thread is left without a record. Answers the result of storing it.
+// record of the thread is deleted (as is the last one when the thread ends). Null texts are kept as
+// empty texts. When the record cannot be made the thread is left without a record. Answers the
+// result of storing it.
 bool ReportModuleError(std::uint32_t moduleId, std::uint32_t errorCode, std::uint32_t severity,
                        const wchar_t* text1, const wchar_t* text2, std::uint32_t number);
 

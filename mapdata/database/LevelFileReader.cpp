@@ -122,10 +122,15 @@ bool LevelFileReader::ReadNext() {
     dayStyle_ = folder_ + day;
     nightStyle_ = folder_ + night;
     resolution_ = settings.GetInt(section, Key(kResolutionPrefix, n).c_str(), 0);
-    ridCache_ = static_cast<std::uint32_t>(settings.GetInt(section, Key(kRidCachePrefix, n).c_str(),
-                                                           static_cast<int>(kDefaultRidCache)));
-    datCache_ = static_cast<std::uint32_t>(settings.GetInt(section, Key(kDatCachePrefix, n).c_str(),
-                                                           static_cast<int>(kDefaultDatCache)));
+    auto cacheSize = [&](const wchar_t* prefix, std::uint32_t fallback) {
+        const int value =
+            settings.GetInt(section, Key(prefix, n).c_str(), static_cast<int>(fallback));
+        return value >= 1 && value <= static_cast<int>(kMaxCacheSize)
+                   ? static_cast<std::uint32_t>(value)
+                   : fallback;
+    };
+    ridCache_ = cacheSize(kRidCachePrefix, kDefaultRidCache);
+    datCache_ = cacheSize(kDatCachePrefix, kDefaultDatCache);
     nextLevel_ = n + 1;
     return true;
 }

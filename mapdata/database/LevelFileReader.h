@@ -2,8 +2,8 @@
 // Reads the levels of a map from its level file ("*.lvl"), an ini file beside the map's
 // files with one section per device profile ("PDA_Profile", "SP_Profile",
 // "WIN_Profile") and, per level n, the keys Level_n (the level's file), Day_Style_n,
-// Night_Style_n, Resolution_n, Rid_Cache_n (default 50) and Dat_Cache_n (default 10).
-// Levels are numbered from 0; the first number without a Level_ key ends the list.
+// Night_Style_n, Resolution_n, Rid_Cache_n (default 50) and Dat_Cache_n (default 10), each at most
+// kMaxCacheSize. Levels are numbered from 0; the first number without a Level_ key ends the list.
 //
 // The level file is the first "*.lvl" in the folder of the map's path, or else the
 // first such name in the mounted map container that the path names. The file names
@@ -19,6 +19,9 @@ class LevelFileReader {
 public:
     static constexpr std::uint32_t kDefaultRidCache = 50;
     static constexpr std::uint32_t kDefaultDatCache = 10;
+    // The most slots a level file may ask of either cache; a size outside 1 to this gives
+    // the default (a negative size would otherwise ask for terabytes).
+    static constexpr std::uint32_t kMaxCacheSize = 1024;
 
     // path: the path given to the map's open (a map container or a file of the map
     // folder); profile 0, 1 or 2 (any other reads an empty section name).

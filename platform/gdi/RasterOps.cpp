@@ -348,7 +348,8 @@ bool BlitRows(const RasterTarget& target, const RasterSource& source, int x, int
               std::uint32_t mask) {
     GdiBitmap& dest = *target.bitmap;
     const GdiBitmap& from = *source.bitmap;
-    if (dest.Format() == PixelFormat::Mono)
+    // Rows of 16- and 32-bit pixels only; the others go pixel by pixel.
+    if (dest.Format() == PixelFormat::Mono || dest.Format() == PixelFormat::Rgb24)
         return false;
     long long left = std::max<long long>({0, x, static_cast<long long>(x) - sourceX});
     long long top = std::max<long long>({0, y, static_cast<long long>(y) - sourceY});
@@ -435,7 +436,8 @@ bool StretchRows(const RasterTarget& target, const RasterSource& source,
                  std::uint32_t mask) {
     GdiBitmap& dest = *target.bitmap;
     const GdiBitmap& from = *source.bitmap;
-    if (dest.Format() == PixelFormat::Mono || &dest == &from || columns.empty() || rows.empty())
+    if (dest.Format() == PixelFormat::Mono || dest.Format() == PixelFormat::Rgb24 ||
+        &dest == &from || columns.empty() || rows.empty())
         return false;
     // The maps are monotonic: their ends bound them.
     const auto [firstColumn, lastColumn] = std::minmax(columns.front(), columns.back());
@@ -639,10 +641,13 @@ void MaskRaster(const RasterTarget& target, int x, int y, int width, int height,
                                   static_cast<std::uint16_t>(dest.ColorMask()), left, right, top,
                                   bottom, sdx, sdy, mdx, mdy);
         return;
+    case PixelFormat::Rgb24:
     case PixelFormat::Mono:
         break;
     }
-    // A monochrome destination, pixel by pixel; the source read before anything is written.
+    // A 24-bit or monochrome destination, pixel by pixel; the source read before anything
+    // is written.
+    const std::uint32_t valueMask = dest.Format() == PixelFormat::Mono ? 1u : 0xFFFFFFu;
     std::optional<SourceConverter> convert;
     if (source != nullptr)
         convert.emplace(target, *source);
@@ -661,7 +666,7 @@ void MaskRaster(const RasterTarget& target, int x, int y, int width, int height,
             const DWORD rop = mask.Get(static_cast<int>(col + mdx), static_cast<int>(row + mdy))
                                   ? foreground
                                   : background;
-            dest.Set(cx, cy, ApplyRop3(rop, pattern, block[at++], dest.Get(cx, cy)) & 1u);
+            dest.Set(cx, cy, ApplyRop3(rop, pattern, block[at++], dest.Get(cx, cy)) & valueMask);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "addressindex/AddressKeys.h"
 
 #include "mapdata/index/IndexFile.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/addressindex/StreetIndexMap.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/addressindex/AddressTablesWriter.h"
@@ -25,6 +26,8 @@ bool OpenTable(const TempDeviceRoot& root, const AddressTablesWriter& writer, co
     }
     return false;
 }
+
+RUVATO_THREADED_SUITE(AddressTablesTest);
 
 TEST(AddressTablesTest, PoiNamesEndWithTheirField) {
     TempDeviceRoot root;

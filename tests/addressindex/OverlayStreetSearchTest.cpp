@@ -6,6 +6,7 @@
 #include "mapdata/overmap/OverlayIds.h"
 #include "mapdata/overmap/OverlayMapObject.h"
 #include "mapdata/overmap/OvermapEngine.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/addressindex/ShapeListRoute.h"
 #include "tests/support/mapdata/AnyStyleSetFactory.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
@@ -134,6 +135,8 @@ protected:
     OvermapEnginePtr engine_;
     StreetIndexPtr module_;
 };
+
+RUVATO_THREADED_SUITE(OverlayStreetSearchTest);
 
 TEST_F(OverlayStreetSearchTest, StreetSearchesMergeTheOverlaysLabelsWithTheBaseMapsStreets) {
     // East through the two cameras and the bakery.

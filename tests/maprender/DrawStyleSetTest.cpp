@@ -1,6 +1,7 @@
 #include "maprender/DrawStyleSet.h"
 
 #include "maprender/StyleSurface.h"
+#include "tests/support/maprender/RecordingDrawContext.h"
 #include "tests/support/maprender/StyleTestFiles.h"
 #include "tools/writers/maprender/MplFileWriter.h"
 
@@ -213,3 +214,31 @@ TEST_F(DrawStyleSetTest, ArrowsAndTheLineCache) {
 }
 
 } // namespace
+
+TEST(DrawStyleSetBackgroundTest, FillBackgroundPaintsTheViewInTheStylesBackground) {
+    TempDeviceRoot root;
+    style_test::WriteStyleFile(root, L"\\day.mpl", mpl_writer::WriteFile(StyleFile()));
+    struct Case {
+        const char* what;
+        bool load;
+        std::uint16_t pixel; // RGB565
+    };
+    // 0x334455 is red 0x55, green 0x44, blue 0x33; a set never loaded fills white.
+    const Case cases[] = {{"loaded", true, ((0x55 >> 3) << 11) | ((0x44 >> 2) << 5) | (0x33 >> 3)},
+                          {"empty", false, 0xFFFF}};
+    for (const Case& c : cases) {
+        DrawStyleSet set;
+        if (c.load) {
+            ASSERT_TRUE(set.Load(L"\\day.mpl"));
+        }
+        RecordingDrawContext context(24, 16, &set, 1.0f);
+        context.BeginFrame(0x000000);
+        set.FillBackground(context);
+        context.EndFrame();
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 24; ++x) {
+                ASSERT_EQ(context.Pixel(x, y), c.pixel) << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "maprender/MapAnimationStages.h"
 
 #include "maprender/MapViewTransform.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/maprender/FlatTestProjection.h"
 #include "tests/support/platform/DibSurface.h"
 
@@ -41,6 +42,8 @@ public:
 private:
     vexo::ConnectionList connections_;
 };
+
+RUVATO_THREADED_SUITE(MapAnimationStagesTest);
 
 TEST(MapAnimationStagesTest, EachStageAsksThroughTheOneRequestEventAndRuns) {
     g_frames = 0;

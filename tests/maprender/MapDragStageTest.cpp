@@ -2,6 +2,7 @@
 
 #include "maprender/MapPanPreview.h"
 #include "maprender/MapViewTransform.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/DibSurface.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,8 @@ protected:
     MapViewTransform twin{GeoRect{-180000000, -90000000, 180000000, 90000000}};
     test_support::DibSurface image{Width, Height, test_support::DibSurface::Format::Rgb565};
 };
+
+RUVATO_THREADED_SUITE(MapDragStageTest);
 
 TEST_F(MapDragStageTest, DragScrollsTheViewByTheShareOfTheWindow) {
     struct Case {

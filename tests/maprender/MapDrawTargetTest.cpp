@@ -1,10 +1,18 @@
 #include "maprender/MapDrawTarget.h"
 
+#include "framework/core/ConnectionList.h"
+#include "maprender/LinearProjection.h"
+#include "maprender/MapViewCompositor.h"
+#include "maprender/MapWindow.h"
 #include "maprender/ViewChangeClassification.h"
 #include "tests/support/maprender/FlatTestProjection.h"
 #include "tests/support/platform/DibSurface.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,8 +36,8 @@ protected:
 
     std::int32_t PaintOnce(std::uint8_t force = 0, const RECT* rect = nullptr) {
         auto target =
-            MapDrawTarget::Create(parameters, window.Dc(), nullptr,
-                                  rect != nullptr ? *rect : client, projection, nullptr, force);
+            CreateMapDrawTarget(parameters, window.Dc(), nullptr, rect != nullptr ? *rect : client,
+                                projection, nullptr, force);
         EXPECT_NE(target, nullptr);
         return target != nullptr ? target->GetChangeCode() : -1;
     }
@@ -56,8 +64,8 @@ TEST_F(MapDrawTargetTest, UnchangedViewDrawsOnlyInsideTheClipBox) {
         SelectClipRgn(window.Dc(), clip);
         DeleteObject(clip);
         {
-            auto target = MapDrawTarget::Create(parameters, window.Dc(), nullptr, client,
-                                                projection, nullptr, 0);
+            auto target = CreateMapDrawTarget(parameters, window.Dc(), nullptr, client, projection,
+                                              nullptr, 0);
             ASSERT_NE(target, nullptr);
             EXPECT_EQ(target->GetChangeCode(), ViewChange::kUnchanged);
             EXPECT_TRUE(SameRect(target->GetClientRect(), c.expected));
@@ -75,7 +83,7 @@ TEST_F(MapDrawTargetTest, UnchangedViewDrawsOnlyInsideTheClipBox) {
 
 TEST_F(MapDrawTargetTest, DrawingGoesThroughTheSurfaceAndIsClippedToTheClientArea) {
     auto target =
-        MapDrawTarget::Create(parameters, window.Dc(), nullptr, client, projection, nullptr, 0);
+        CreateMapDrawTarget(parameters, window.Dc(), nullptr, client, projection, nullptr, 0);
     ASSERT_NE(target, nullptr);
     ASSERT_NE(target->GetScreen(), nullptr);
     EXPECT_NE(target->GetDeviceContext(), window.Dc());
@@ -121,12 +129,108 @@ TEST_F(MapDrawTargetTest, LargerClientAreaMakesASurfaceOfExactlyItsSize) {
 
 TEST_F(MapDrawTargetTest, NamesNeedANameSourceAndTheirSwitches) {
     auto target =
-        MapDrawTarget::Create(parameters, window.Dc(), nullptr, client, projection, nullptr, 0);
+        CreateMapDrawTarget(parameters, window.Dc(), nullptr, client, projection, nullptr, 0);
     ASSERT_NE(target, nullptr);
     const ScreenPoint line[] = {{0, 0}, {5000, 0}};
-    EXPECT_EQ(target->PlacePointLabel(1, ScreenPoint{100, 100}, 0), 0);
+    EXPECT_EQ(target->PlacePointLabel(1, ScreenPoint{100, 100}, 0, nullptr, 0, 0), 0);
     EXPECT_EQ(target->PlaceLineLabel(1, line, 2, 0), 0);
     EXPECT_EQ(target->DrawRoadNumber(1, line, 2, 49, 1), 0);
 }
 
 } // namespace
+
+namespace {
+
+// What the compositor relays of the draw target's events, in order.
+class CompositorRecorder {
+public:
+    explicit CompositorRecorder(MapViewCompositor& compositor) {
+        compositor.ZoomAnimationStart()->connect(this, &CompositorRecorder::OnZoom);
+        compositor.ZoomAnimationStop()->connect(this, &CompositorRecorder::OnZoomStop);
+        compositor.PanAnimationStart()->connect(this, &CompositorRecorder::OnPan);
+        compositor.PanAnimationStop()->connect(this, &CompositorRecorder::OnPanStop);
+        compositor.ZoomTargetRect()->connect(this, &CompositorRecorder::OnArea);
+    }
+    void OnZoom() { calls.push_back("zoom"); }
+    void OnZoomStop() { calls.push_back("zoom stop"); }
+    void OnPan(const POINT* offset) {
+        calls.push_back("pan " + std::to_string(offset->x) + "," + std::to_string(offset->y));
+    }
+    void OnPanStop() { calls.push_back("pan stop"); }
+    void OnArea(const GeoRect* rect) {
+        calls.push_back("area");
+        area = *rect;
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+    std::vector<std::string> calls;
+    GeoRect area{0, 0, 0, 0};
+
+private:
+    vexo::ConnectionList connections_;
+};
+
+} // namespace
+
+TEST(MapDrawTargetEventsTest, TheListenerHearsOfZoomsPansAndTheVisibleArea) {
+    platform::SetScreenSize(120, 80);
+    MapWindow window;
+    const RECT rect{0, 0, 120, 80};
+    ASSERT_TRUE(window.Create(nullptr, &rect, WS_POPUP, 0));
+    MapViewCompositor compositor(window.GetHwnd(), window.GetFrontView(), nullptr, 0, nullptr);
+    CompositorRecorder recorder(compositor);
+    test_support::DibSurface dc{120, 80, test_support::DibSurface::Format::Rgb565};
+    LinearProjection projection{GeoRect{13000000, 52000000, 14000000, 53000000}};
+    projection.SetViewport(120, 80);
+    projection.SetCenter(GeoPoint{13500000, 52500000});
+    projection.SetScale(10.0);
+    MapViewParametersPtr parameters{new MapViewParameters()};
+    struct Case {
+        const char* what;
+        std::uint8_t notifyZoom, notifyPan;
+        std::function<void()> change;
+        std::vector<std::string> calls;
+    };
+    // A pan of 20 pixels to the east: the picture moves 20 pixels to the west.
+    const auto panEast = [&] {
+        projection.SetCenter(projection.ScreenToGeo(ScreenPoint{(60 + 20) * 100, 40 * 100}));
+    };
+    const Case cases[] = {
+        {"first paint", 1, 1, [] {}, {"area", "zoom stop", "pan stop"}},
+        {"zoom in",
+         1,
+         1,
+         [&] { projection.SetScale(5.0); },
+         {"zoom", "area", "zoom stop", "pan stop"}},
+        {"pan", 1, 1, panEast, {"pan -20,0", "area", "zoom stop", "pan stop"}},
+        {"zoom without notices", 0, 0, [&] { projection.SetScale(10.0); }, {"area"}},
+        {"pan without notices", 0, 0, panEast, {"area"}},
+    };
+    for (const Case& c : cases) {
+        parameters->notifyZoom = c.notifyZoom;
+        parameters->notifyPan = c.notifyPan;
+        c.change();
+        recorder.calls.clear();
+        {
+            auto target = CreateMapDrawTarget(parameters, dc.Dc(), nullptr, RECT{0, 0, 120, 80},
+                                              projection, &compositor, 0);
+            ASSERT_NE(target, nullptr);
+        }
+        EXPECT_EQ(recorder.calls, c.calls) << c.what;
+        const MapRenderRecord& record = *parameters->GetRenderRecord();
+        EXPECT_EQ(recorder.area.x0, record.snapshotCorners[0].x) << c.what;
+        EXPECT_EQ(recorder.area.y0, record.snapshotCorners[0].y) << c.what;
+        EXPECT_EQ(recorder.area.x1, record.snapshotCorners[2].x) << c.what;
+        EXPECT_EQ(recorder.area.y1, record.snapshotCorners[2].y) << c.what;
+    }
+    // Without a listener nothing is told, and pans are not noticed for one.
+    recorder.calls.clear();
+    parameters->notifyPan = 1;
+    panEast();
+    {
+        auto target = CreateMapDrawTarget(parameters, dc.Dc(), nullptr, RECT{0, 0, 120, 80},
+                                          projection, nullptr, 0);
+    }
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(parameters->GetRenderRecord()->panNotify, 0);
+}

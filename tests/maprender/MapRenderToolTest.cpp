@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -94,10 +95,18 @@ protected:
                 ++colours;
             }
         EXPECT_GE(colours, 6) << "too few colours for roads, areas and labels";
-        EXPECT_TRUE(test_support::MatchesGolden(
-            GoldenPath(golden), width, height,
-            [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }, 8,
-            width * height / 200));
+        // The drawing is deterministic: the picture matches pixel for pixel.
+        const auto at = [&](int x, int y) {
+            return pixels[static_cast<std::size_t>(y) * width + x];
+        };
+        EXPECT_TRUE(test_support::MatchesGolden(GoldenPath(golden), width, height, at, 0, 0));
+        // A picture one pixel off is told apart (not while the golden images are rewritten).
+        const char* update = std::getenv("RUVATO_UPDATE_GOLDEN");
+        if (update == nullptr || std::string(update) != "1") {
+            EXPECT_FALSE(test_support::MatchesGolden(
+                GoldenPath(golden), width, height,
+                [&](int x, int y) { return at(x > 0 ? x - 1 : x, y); }, 0, 0));
+        }
     }
 
     TempDeviceRoot root;
@@ -105,8 +114,10 @@ protected:
 };
 
 TEST_F(MapRenderToolTest, FlatDayViewOfTheTownFolderMatchesItsGoldenImage) {
-    // The old town at the detailed level: the park, the town hall's name and Main Street.
-    RenderAndCompare(Host(L"\\Bramwick") + " 13.405 52.5011 1", "MapRenderTown2DDay.png", 480, 272);
+    // The old town at the detailed level by day: the park, Swan Lake, the town hall's name
+    // and Main Street with its name.
+    RenderAndCompare(Host(L"\\Bramwick") + " 13.405 52.50085 1", "MapRenderTown2DDay.png", 480,
+                     272);
 }
 
 TEST_F(MapRenderToolTest, TiltedNightViewOfTheTownContainerMatchesItsGoldenImage) {

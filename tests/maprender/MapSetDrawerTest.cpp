@@ -23,6 +23,7 @@
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/mapdata/IsoLevelFileWriter.h"
 #include "tools/writers/maprender/FixtureStyles.h"
 
 #include <gtest/gtest.h>
@@ -166,8 +167,8 @@ protected:
     bool Draw(IMapDrawer& drawer, IMapDrawCallback* callback, MapProjection& projection,
               float scale) {
         std::unique_ptr<MapDrawTarget> target =
-            MapDrawTarget::Create(parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight},
-                                  projection, nullptr, 1);
+            CreateMapDrawTarget(parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight},
+                                projection, nullptr, 1);
         EXPECT_NE(target, nullptr);
         return target != nullptr && drawer.Draw(*target, scale, callback);
     }
@@ -437,7 +438,7 @@ TEST_F(MapSetDrawerTest, OverlayLinesAndShapesDrawOnlyDuringADrawing) {
 }
 
 TEST_F(MapSetDrawerTest, ObjectsAreDrawnByTheirTypeLetter) {
-    std::unique_ptr<MapDrawTarget> target = MapDrawTarget::Create(
+    std::unique_ptr<MapDrawTarget> target = CreateMapDrawTarget(
         parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight}, projection_, nullptr, 1);
     ASSERT_NE(target, nullptr);
     const MapDrawer::StyleSetPtr styles = mapSet_->GetStyleSet(kScale);
@@ -658,3 +659,148 @@ TEST_F(MapSetDrawerTest, TheHostPaintsAgainOnlyAfterAnAbortedDrawing) {
 }
 
 } // namespace
+
+namespace {
+
+const LabelRecord* FindLabel(const LabelLayer& labels, const std::wstring& text) {
+    for (const LabelRecord& label : labels.Labels())
+        if (label.text == text)
+            return &label;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MapSetDrawerTest, StreetNamesStandOnTheSeenPartOfTheirLines) {
+    // Views at 1 and 2 m a pixel in which Main Street or Mill Lane cross the picture while
+    // their lines run far beyond it.
+    struct Case {
+        GeoPoint centre;
+        float scale;
+        const wchar_t* street;
+    };
+    const Case cases[] = {
+        {{13405500, 52500700}, 1.0f, L"Main Street"},
+        {{13409000, 52503000}, 1.0f, L"Mill Lane"},
+        {{13412000, 52500400}, 2.0f, L"Main Street"},
+    };
+    for (const Case& c : cases) {
+        LinearProjection projection{GeoRect{13300000, 52400000, 13600000, 52600000}};
+        projection.SetViewport(kWidth, kHeight);
+        projection.SetCenter(c.centre);
+        projection.SetScale(c.scale);
+        std::unique_ptr<MapDrawTarget> target =
+            CreateMapDrawTarget(parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight},
+                                projection, nullptr, 1);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(drawer_->Draw(*target, c.scale, nullptr));
+        const LabelRecord* name = FindLabel(target->GetLabels(), c.street);
+        ASSERT_NE(name, nullptr) << c.centre.x << " " << c.street;
+        for (const LabelRecord& label : target->GetLabels().Labels()) {
+            EXPECT_GT(label.anchor.x, 0) << c.centre.x;
+            EXPECT_LT(label.anchor.x, kWidth * 100) << c.centre.x;
+            EXPECT_GT(label.anchor.y, 0) << c.centre.x;
+            EXPECT_LT(label.anchor.y, kHeight * 100) << c.centre.x;
+        }
+    }
+}
+
+TEST_F(MapSetDrawerTest, PlaceNamesTakeTheirStyleAndTheAdmissionOfEveryLabel) {
+    LinearProjection projection{GeoRect{13300000, 52400000, 13600000, 52600000}};
+    projection.SetViewport(kWidth, kHeight);
+    projection.SetCenter(GeoPoint{13405500, 52500700});
+    projection.SetScale(1.0);
+    const mpl_writer::File style = mpl_writer::FixtureStyle("Day.mpl");
+    const auto townHall = std::find_if(style.fonts.begin(), style.fonts.end(),
+                                       [](const auto& f) { return f.common.code == 7001; });
+    ASSERT_NE(townHall, style.fonts.end());
+    // prefill: labels already in the layer before the drawing (far from the view); the
+    // cases run in this order, so the last one knows the style font's id.
+    std::uint32_t fontId = 0;
+    struct Case {
+        const char* what;
+        std::uint32_t prefill;
+        bool named;
+    };
+    const Case cases[] = {{"an empty layer", 0, true},
+                          {"a full layer", LabelLayer::MaxLabels, false},
+                          {"the same name placed already", 1, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<MapDrawTarget> target =
+            CreateMapDrawTarget(parameters_, window_.Dc(), nullptr, RECT{0, 0, kWidth, kHeight},
+                                projection, nullptr, 1);
+        ASSERT_NE(target, nullptr);
+        LabelLayer& labels = target->GetLabels();
+        if (c.prefill == 1)
+            labels.AddLineLabel(LabelPoint{0, -900000}, LabelPoint{2000, -900000}, L"Town Hall",
+                                7001, fontId, 0, 0);
+        else
+            for (std::uint32_t i = 0; i < c.prefill; ++i)
+                labels.AddLineLabel(LabelPoint{static_cast<std::int32_t>(i) * 6000, -900000},
+                                    LabelPoint{static_cast<std::int32_t>(i) * 6000 + 100, -900000},
+                                    L"x" + std::to_wstring(i), 5000, 0, 0, 0);
+        ASSERT_EQ(labels.Labels().size(), c.prefill) << c.what;
+        ASSERT_TRUE(drawer_->Draw(*target, 1.0f, nullptr)) << c.what;
+        const LabelRecord* name = FindLabel(labels, L"Town Hall");
+        if (!c.named) {
+            EXPECT_TRUE(name == nullptr || name->anchor.y < 0) << c.what;
+            continue;
+        }
+        ASSERT_NE(name, nullptr) << c.what;
+        fontId = name->fontId;
+        EXPECT_GE(fontId, 2u) << c.what << ": the style's font, registered";
+        EXPECT_EQ(name->textColour, townHall->colour1) << c.what;
+        EXPECT_EQ(name->haloColour, townHall->colour2) << c.what;
+    }
+}
+
+TEST_F(MapSetDrawerTest, ATiltedViewDrawsTheFarBackgroundCellsToo) {
+    // A background layer of cells 0.005 degrees high (the grid has two columns, the
+    // second past the east edge), each filled red, named by the level file: the rows of a
+    // tilted view that the map's objects are drawn in (from 20 below the horizon) are red
+    // before the town's objects are drawn over them, the far ones too.
+    iso_writer::File layer;
+    layer.x0 = 13.30f;
+    layer.y0 = 52.40f;
+    layer.x1 = 13.60f;
+    layer.y1 = 52.60f;
+    layer.cellWidth = 0.30f;
+    layer.cellHeight = 0.005f;
+    for (int row = 0; row <= 40; ++row) {
+        const float south = 52.40f + 0.005f * static_cast<float>(row);
+        iso_writer::Polygon cell;
+        cell.points = {
+            {13.30f, south}, {13.60f, south}, {13.60f, south + 0.005f}, {13.30f, south + 0.005f}};
+        layer.cells.push_back(cell);
+        layer.cells.push_back(cell);
+    }
+    layer.palette = {0x0000FF};
+    root_.WriteHostFile(L"\\Maps\\Bramwick\\town.iso", iso_writer::WriteFile(layer));
+    root_.WriteHostFile(L"\\Maps\\Bramwick\\town2.iso", iso_writer::WriteFile(layer));
+    std::string levels = root_.ReadHostFile(path_);
+    const std::string section = "[PDA_Profile]\r\n";
+    const std::size_t at = levels.find(section);
+    ASSERT_NE(at, std::string::npos);
+    levels.insert(at + section.size(), "Iso_Level_0=town.iso\r\nIso_Resolution_0=1\r\n"
+                                       "Iso_Level_1=town2.iso\r\nIso_Resolution_1=2\r\n");
+    root_.WriteHostFile(path_, levels);
+    drawer_.reset();
+    mapSet_->CloseMap();
+    ASSERT_TRUE(mapSet_->OpenMap(path_.c_str(), 0));
+    ASSERT_EQ(mapSet_->IsoLevels().Levels().size(), 2u);
+    drawer_ = std::make_unique<MapSetDrawer>(mapSet_);
+
+    auto flat = std::make_unique<LinearProjection>(GeoRect{13300000, 52400000, 13600000, 52600000});
+    flat->SetViewport(kWidth, kHeight);
+    flat->SetCenter(kTownCentre);
+    flat->SetScale(kScale);
+    PerspectiveProjection tilted(std::move(flat));
+    ASSERT_TRUE(tilted.SetTilt(60));
+    ASSERT_TRUE(Draw(*drawer_, nullptr, tilted, kScale));
+    const int horizon = std::max(tilted.GetHorizonRow(), 0);
+    ASSERT_LT(horizon, kHeight / 2);
+    int red = 0, rows = 0;
+    for (int y = horizon + 21; y < kHeight; ++y, ++rows)
+        red += GetPixel(window_.Dc(), 2, y) == RGB(248, 0, 0) ? 1 : 0;
+    EXPECT_GE(red, rows * 9 / 10) << red << " of " << rows << " rows";
+}

@@ -5,6 +5,7 @@
 #include "framework/core/ConnectionList.h"
 #include "maprender/DrawStyleSet.h"
 #include "maprender/DrawStyleSetFactory.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/StyleTestFiles.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
@@ -78,6 +79,8 @@ protected:
     MapSetPtr mapSet_;
     EventCounter events_;
 };
+
+RUVATO_THREADED_SUITE(MapSetStylesTest);
 
 TEST_F(MapSetStylesTest, OpensTheLevelsWithTheirDayStyles) {
     CountEvents();

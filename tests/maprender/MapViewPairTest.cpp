@@ -3,6 +3,7 @@
 #include "maprender/LinearProjection.h"
 #include "maprender/PerspectiveProjection.h"
 #include "tests/maprender/ViewEventRecorder.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ void OnOtherThread(const std::function<void()>& work) {
 }
 
 } // namespace
+
+RUVATO_THREADED_SUITE(MapViewPairTest);
 
 TEST(MapViewPairTest, NoTransformsBeforeInit) {
     MapViewPair pair(CreateManualResetEvent());

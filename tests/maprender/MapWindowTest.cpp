@@ -6,6 +6,7 @@
 #include "maprender/detail/PackedPicture.h"
 #include "navlib/geometry/CoordinateConversions.h"
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,8 @@ protected:
 
     MapWindow window;
 };
+
+RUVATO_THREADED_SUITE(MapWindowTest);
 
 TEST_F(MapWindowTest, HeadlessWindowShowsItsWorldAtTheDefaultView) {
     ASSERT_NE(window.GetFrontView(), nullptr);
@@ -409,6 +412,8 @@ TEST_F(MapWindowTest, ScrollRequestsMoveTheViewAndThumbPositionsMapOntoTheWorld)
     EXPECT_EQ(P(Front().GetCenter()), P(twin->GetCenter()));
     EXPECT_EQ(vertical.seen.size(), 2u);
 }
+
+RUVATO_THREADED_SUITE(MapWindowScrollBarTest);
 
 TEST(MapWindowScrollBarTest, BarsFollowTheViewOnTheWindowThread) {
     MapWindow window;

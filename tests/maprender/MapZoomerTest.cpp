@@ -2,6 +2,7 @@
 
 #include "maprender/MapViewTransform.h"
 #include "platform/user/User.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/maprender/FlatTestProjection.h"
 #include "tests/support/platform/DibSurface.h"
 
@@ -87,6 +88,8 @@ protected:
     test_support::DibSurface image{Width, Height, test_support::DibSurface::Format::Rgb565};
     int requests = 0;
 };
+
+RUVATO_THREADED_SUITE(MapZoomerTest);
 
 TEST_F(MapZoomerTest, FramesMoveTheImageInQuarterStepsTowardTheTarget) {
     struct Case {

@@ -1,6 +1,7 @@
 #include "maprender/OverlayProvider.h"
 
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/maprender/FakeOverlayWindow.h"
 #include "tests/support/maprender/FakeTrafficFeed.h"
 #include "tests/support/platform/DibSurface.h"
@@ -62,6 +63,8 @@ protected:
     RecordingPopup::Log popup;
     OverlayProviderPtr provider;
 };
+
+RUVATO_THREADED_SUITE(OverlayProviderTest);
 
 TEST_F(OverlayProviderTest, AnAddedMessageOfTwoChainedObjectsIsDrawnAsOnePath) {
     ASSERT_FALSE(provider.IsEmpty());

@@ -8,6 +8,7 @@
 #include "mapdata/overmap/OverlayIds.h"
 #include "mapdata/overmap/OvermapErrors.h"
 #include "maprender/DrawStyleSetFactory.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/FixtureOverlays.h"
 #include "tests/support/platform/TempDeviceRoot.h"
@@ -94,6 +95,8 @@ protected:
     std::wstring basePath_;
     OvermapEnginePtr engine_;
 };
+
+RUVATO_THREADED_SUITE(OvermapEngineTest);
 
 TEST_F(OvermapEngineTest, MergedQueriesYieldBaseThenOverlayIdsTaggedWithTheirIndex) {
     AddBoth();

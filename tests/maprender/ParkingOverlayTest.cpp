@@ -4,6 +4,7 @@
 #include "framework/core/ErrorInfo.h"
 #include "mapdata/cache/BlockCache.h"
 #include "tests/support/maprender/FakeOverlayWindow.h"
+#include "tests/support/maprender/FlatTestProjection.h"
 #include "tests/support/platform/DibSurface.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/maprender/ParkingFilesWriter.h"
@@ -176,3 +177,67 @@ TEST(ParkingLotOverlayTest, CutToRangeFollowsTheLineLength) {
 }
 
 } // namespace
+
+namespace {
+
+// A tilted view's answers for points beyond its near limit (row 80): a single point comes
+// back mirrored, as a projection behind the viewer gives it, while segments are cut at
+// the limit.
+class TiltedOverlayWindow : public FakeOverlayWindow {
+public:
+    static constexpr LONG kNearRow = 80;
+    using FakeOverlayWindow::FakeOverlayWindow;
+
+    POINT GeoToScreen(const GeoPointF& point) override {
+        POINT p = FakeOverlayWindow::GeoToScreen(point);
+        if (p.y > kNearRow)
+            p.y = 2 * kNearRow - p.y;
+        return p;
+    }
+    bool GeoSegmentToScreen(const GeoPointF& a, const GeoPointF& b, POINT& outA,
+                            POINT& outB) override {
+        outA = FakeOverlayWindow::GeoToScreen(a);
+        outB = FakeOverlayWindow::GeoToScreen(b);
+        if (outA.y > kNearRow && outB.y > kNearRow)
+            return false;
+        auto cut = [](POINT& behind, const POINT& other) {
+            if (behind.y <= kNearRow)
+                return;
+            behind.x = other.x + (behind.x - other.x) * (kNearRow - other.y) / (behind.y - other.y);
+            behind.y = kNearRow;
+        };
+        cut(outA, outB);
+        cut(outB, outA);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ParkingTiltedViewTest, PointsBehindTheViewerAreNotMirroredOntoTheMap) {
+    TempDeviceRoot root;
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 2);
+    TiltedOverlayWindow window{13.0f, 53.0f, 1000.0, 200, 100};
+    FlatTestProjection tilted(200, 100); // only its presence counts
+    window.perspective = &tilted;
+    // A street from row 20 down to row 160, behind the viewer from row 80 on.
+    window.AddLine(0x123, {window.At(100, 20), window.At(100, 160)});
+    ParkingFilesWriter files;
+    files.AddLot(7);
+    files.AddStreet(7, 0x123, 0, 100);
+    files.AddParking(1, 7);
+    files.WriteTo(root, L"\\tmc", true, true);
+    ParkingData parking(cache);
+    ASSERT_TRUE(parking.Open(L"\\tmc"));
+    OverlayStore store;
+    store.SetParkingOccupancy(1, 1, parking, window);
+    DibSurface surface(200, 100, DibSurface::Format::Rgb32);
+    surface.Fill(kWhite);
+    store.DrawParking(window, surface.Dc());
+    // Drawn from row 20 to the near limit; nothing mirrored above the street's start.
+    EXPECT_EQ(surface.Pixel(100, 50), RGB(0, 255, 0));
+    EXPECT_EQ(surface.Pixel(100, 75), RGB(0, 255, 0));
+    EXPECT_EQ(surface.Pixel(100, 2), kWhite);
+    window.perspective = nullptr;
+}

@@ -6,6 +6,7 @@
 #include "mapdata/mapset/MapLevelList.h"
 #include "maprender/DrawStyleSet.h"
 #include "maprender/DrawStyleSetFactory.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/FlatTestProjection.h"
 #include "tests/support/maprender/StyleTestFiles.h"
@@ -123,6 +124,8 @@ protected:
     std::vector<std::uint32_t> ids;
     RenderCache cache_;
 };
+
+RUVATO_THREADED_SUITE(RenderCacheTest);
 
 TEST_F(RenderCacheTest, FillGroupsByTypeByteAndCommitMakesThemTheFront) {
     cache_.Fill(Filter(10.0f), 10.0f);

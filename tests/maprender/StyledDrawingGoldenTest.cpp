@@ -116,30 +116,34 @@ TEST_F(StyledDrawingGoldenTest, FixtureTownLinesAreasAndSymbols) {
     });
     context.EndFrame();
 
-    // The recorded calls: the park, then the line batches of pass 0 in query order, then
-    // the second lines of the roads. Main Street (1004) is 9 and 7 pixels wide.
     // The recorded calls. Pass 0 in query order: each line batch is drawn when the next
     // object of another code arrives, so Church Walk's batch, still open when the park
-    // comes, lands on top of it; the railway has one line. Pass 1: the second lines.
+    // comes, lands on top of it; the railway has one line. Pass 1: the second lines. Widths
+    // and colours are the style's.
     struct Expected {
         std::uint32_t flags;
         std::int32_t width;
         std::uint32_t colour;
     };
-    const std::uint32_t casing = 0x202020, fill = 0xF0F0F0;
+    const mpl_writer::File style = TownStyle();
+    auto line = [&](std::uint16_t code, bool second) {
+        for (const mpl_writer::Line& l : style.lines)
+            if (l.common.code == code)
+                return Expected{StyledLineDrawer::LineFlags, second ? l.width2 : l.width1,
+                                second ? l.colour2 : l.colour1};
+        return Expected{0, 0, 0};
+    };
+    std::uint32_t park = 0;
+    for (const mpl_writer::Area& a : style.areas)
+        if (a.common.code == 3001)
+            park = a.colour;
     const Expected expected[] = {
-        {StyledLineDrawer::LineFlags, 9, casing},
-        {StyledLineDrawer::LineFlags, 10, casing},
-        {StyledLineDrawer::LineFlags, 8, casing},
-        {StyledShapeDrawer::AreaFlags, 0, 0x40A040 + 3001},
-        {StyledLineDrawer::LineFlags, 11, casing},
-        {StyledLineDrawer::LineFlags, 2, 0},
-        {StyledLineDrawer::LineFlags, 7, casing},
-        {StyledLineDrawer::LineFlags, 7, fill},
-        {StyledLineDrawer::LineFlags, 8, fill},
-        {StyledLineDrawer::LineFlags, 6, fill},
-        {StyledLineDrawer::LineFlags, 9, fill},
-        {StyledLineDrawer::LineFlags, 5, fill},
+        line(1004, false), line(1005, false),
+        line(1003, false), {StyledShapeDrawer::AreaFlags, 0, park},
+        line(1006, false), line(2001, false),
+        line(1002, false), line(1004, true),
+        line(1005, true),  line(1003, true),
+        line(1006, true),  line(1002, true),
     };
     eGML_Bitmap* surface = context.GetSurface();
     ASSERT_EQ(context.primitives.size(), std::size(expected));
@@ -166,9 +170,9 @@ TEST_F(StyledDrawingGoldenTest, FixtureTownLinesAreasAndSymbols) {
                                                                 {K::Line, 2001},
                                                                 {K::Line, 1002}}));
 
-    EXPECT_TRUE(test_support::MatchesGolden(GoldenPath("StyledDrawingFixtureTown.png"), Width,
-                                            Height,
-                                            [&](int x, int y) { return context.Pixel(x, y); }));
+    EXPECT_TRUE(test_support::MatchesGolden(
+        GoldenPath("StyledDrawingFixtureTown.png"), Width, Height,
+        [&](int x, int y) { return context.Pixel(x, y); }, 0, 0));
 }
 
 } // namespace

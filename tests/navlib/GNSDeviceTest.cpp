@@ -10,6 +10,7 @@
 #include "positioning/GpsReceiver.h"
 #include "positioning/ReceiverDevice.h"
 #include "positioning/ReceiverStatus.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaDriveWriter.h"
 #include "tests/support/positioning/TextRoadObjects.h"
@@ -192,6 +193,8 @@ std::shared_ptr<ReceiverDevice> Share(const GNSDevice::Pointer& device) {
 }
 
 } // namespace
+
+RUVATO_THREADED_SUITE(GNSDeviceTest);
 
 TEST_F(GNSDeviceTest, TheInstanceIsSharedAndItsWindowHidden) {
     CreateDevice();

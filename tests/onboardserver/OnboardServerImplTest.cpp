@@ -3,6 +3,7 @@
 #include "framework/config/ProfileFunctions.h"
 #include "framework/core/ErrorInfo.h"
 #include "guidance/AdviceKind.h"
+#include "guidance/SpokenDistances.h"
 #include "mapdata/overmap/OvermapEngine.h"
 #include "maprender/DrawStyleSetFactory.h"
 #include "maprender/OvermapDrawer.h"
@@ -17,6 +18,7 @@
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 #include "framework/geo/GeoMath.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,7 @@ public:
             advices_.push_back(
                 std::to_string(sentence->getKind()) + " " +
                 std::string(sentence->getListText().begin(), sentence->getListText().end()));
+            distances_.push_back(sentence->getManoeuvreDistance());
         }
         Note("advice", static_cast<bool>(sentence));
     }
@@ -123,16 +126,15 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return sound_ && threads_.size() == 1 && *threads_.begin() != GetCurrentThreadId();
     }
-    bool WaitForAdvice(const std::string& advice) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, 60s, [&] {
-            return std::find(advices_.begin(), advices_.end(), advice) != advices_.end();
-        });
-    }
     // Each new advice as its kind and the text of its first sentence.
     std::vector<std::string> Advices() {
         std::lock_guard<std::mutex> lock(mutex_);
         return advices_;
+    }
+    // Metres from the car to the manoeuvre, of each advice above.
+    std::vector<std::int32_t> AdviceDistances() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return distances_;
     }
     std::vector<std::int32_t> RouteLengths() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -163,29 +165,42 @@ private:
     std::set<DWORD> threads_;
     std::vector<std::int32_t> routeLengths_;
     std::vector<std::string> advices_;
+    std::vector<std::int32_t> distances_;
     bool sound_ = true;
 };
 
-// Counts the matched fixes a GPS receiver fires.
-class MatchedFixCounter {
+// Counts the positions a GPS receiver fires, and those matched to a road; bounded waits.
+class ReceiverPositions {
 public:
-    explicit MatchedFixCounter(GpsReceiver& receiver) : receiver_(receiver) {
-        receiver_.positionEvent.connect(this, &MatchedFixCounter::OnPosition);
+    explicit ReceiverPositions(GpsReceiver& receiver) : receiver_(receiver) {
+        receiver_.positionEvent.connect(this, &ReceiverPositions::OnPosition);
     }
-    ~MatchedFixCounter() { receiver_.positionEvent.disconnect(this); }
-    MatchedFixCounter(const MatchedFixCounter&) = delete;
-    MatchedFixCounter& operator=(const MatchedFixCounter&) = delete;
+    ~ReceiverPositions() { receiver_.positionEvent.disconnect(this); }
+    ReceiverPositions(const ReceiverPositions&) = delete;
+    ReceiverPositions& operator=(const ReceiverPositions&) = delete;
     void OnPosition(const GPSPosition* p) {
-        if (p->matchFlag != 0) {
-            ++matched;
-        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++all_;
+        matched_ += p->matchFlag != 0 ? 1 : 0;
+        changed_.notify_all();
+    }
+    bool WaitFor(std::size_t n) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, 60s, [&] { return all_ >= n; });
+    }
+    std::size_t Matched() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return matched_;
     }
     vexo::ConnectionList& GetConnectionList() { return connections_; }
-    std::atomic<std::size_t> matched{0};
 
 private:
     GpsReceiver& receiver_;
     vexo::ConnectionList connections_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t all_ = 0;
+    std::size_t matched_ = 0;
 };
 
 // Records the progress a calculation reports; can ask it to stop.
@@ -213,6 +228,8 @@ protected:
         gps.Set(L"Operation", L"OperationTimeOut", 1)
             .Set(L"Operation", L"PredictionActive", 0)
             .Set(L"Parser", L"AutoDetectEnabled", 0)
+            // The fed drives wait for each fix to be reported: no empty fixes in between.
+            .Set(L"Default GPS", L"NmeaTimeOut", 3600000)
             .Set(L"NMEA", L"Input1",
                  L"GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,altitude,,,,,")
             .Set(L"NMEA", L"Input2", L"GPVTG,course,,,,,,speed,");
@@ -231,7 +248,7 @@ protected:
     }
 
     // A drive along the corners at about 10 m a second, a fix every second.
-    void WriteDrive(const std::vector<GeoPointF>& corners) {
+    static std::vector<DriveFix> Drive(const std::vector<GeoPointF>& corners) {
         std::vector<DriveFix> fixes;
         std::uint32_t second = 43200;
         for (std::size_t i = 1; i < corners.size(); ++i) {
@@ -250,16 +267,43 @@ protected:
                     DriveFix{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 36.0, course, second++});
             }
         }
-        root.WriteHostFile(kDrive, NmeaDriveWriter::Drive(fixes));
-        driveFixes = fixes.size();
+        return fixes;
+    }
+    void WriteDrive(const std::vector<GeoPointF>& corners) {
+        root.WriteHostFile(kDrive, NmeaDriveWriter::Drive(Drive(corners)));
+    }
+
+    // Drives the receiver through its feed source at the pace of a receiver that sends a fix a
+    // second: each fix is pushed once the receiver has reported the one before, so every fix
+    // is a position of its own however fast or loaded the machine is.
+    // Counts the positions matched to a road, each of which the server handles.
+    static ::testing::AssertionResult
+    FeedDrive(GpsReceiver& receiver, const std::vector<GeoPointF>& corners, std::size_t& matched) {
+        receiver.setMode(3);
+        if (!receiver.HasFeedSource()) {
+            return ::testing::AssertionFailure() << "no feed source";
+        }
+        ReceiverPositions positions(receiver);
+        const std::vector<DriveFix> fixes = Drive(corners);
+        for (std::size_t i = 0; i < fixes.size(); ++i) {
+            const std::string text = NmeaDriveWriter::Sentences(fixes[i]);
+            if (receiver.feedSentence(std::wstring(text.begin(), text.end())) !=
+                    GpsReceiver::kSuccess ||
+                !positions.WaitFor(i + 1)) {
+                return ::testing::AssertionFailure() << "fix " << i << " was not reported";
+            }
+        }
+        matched = positions.Matched();
+        return ::testing::AssertionSuccess();
     }
 
     TempDeviceRoot root;
     FixtureTown town;
     FixtureMapWriter map;
     MapDatasetPtr datasets;
-    std::size_t driveFixes = 0;
 };
+
+RUVATO_THREADED_SUITE(OnboardServerImplTest);
 
 TEST_F(OnboardServerImplTest, OpensTheConfiguredMapAndAnswersItsModules) {
     OnboardServerPtr server = Create();
@@ -515,7 +559,7 @@ TEST_F(OnboardServerImplTest, TheRoutingEngineHandedOutOutlivesTheServerAndItsDa
     EXPECT_GE(walk->GetCurrent()->shape.size(), 2u);
 }
 
-TEST_F(OnboardServerImplTest, AReplayedDriveFiresPositionsAdvicesAndARecalculationOffTheRoute) {
+TEST_F(OnboardServerImplTest, ADriveOffTheRouteFiresPositionsAdvicesAndARecalculation) {
     OnboardServerPtr server = Create();
     ASSERT_TRUE(server);
     ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
@@ -531,26 +575,28 @@ TEST_F(OnboardServerImplTest, AReplayedDriveFiresPositionsAdvicesAndARecalculati
     server->GetCurrentPosition(current);
     EXPECT_FALSE(current); // no matched position yet
 
-    WriteDrive({driveStart, kMillLane, GeoPointF{13.4140f, 52.50f}});
     GpsReceiverPtr receiver;
     server->GetGPSReceiver(receiver);
-    MatchedFixCounter fixes(*receiver);
-    EXPECT_EQ(receiver->setMode(2), GpsReceiver::kSuccess);
-    EXPECT_EQ(receiver->openReplayFile(kDrive), GpsReceiver::kSuccess);
-    EXPECT_EQ(receiver->setReplayRate(0.0f), GpsReceiver::kSuccess);
-    ASSERT_TRUE(recorder.WaitFor("finished", 1));
-    ASSERT_TRUE(recorder.WaitFor("position", driveFixes / 2));
-    receiver->stop();
+    std::size_t matched = 0;
+    ASSERT_TRUE(
+        FeedDrive(*receiver, {driveStart, kMillLane, GeoPointF{13.4140f, 52.50f}}, matched));
     // One position per matched fix, once the server has handled what it was given.
-    EXPECT_TRUE(recorder.WaitFor("position", fixes.matched.load()));
-    EXPECT_EQ(recorder.Count("position"), fixes.matched.load());
+    ASSERT_TRUE(recorder.WaitFor("position", matched));
+    ASSERT_TRUE(recorder.WaitFor("finished", 1));
+    receiver->stop();
+    EXPECT_EQ(recorder.Count("position"), matched);
 
     const std::vector<std::string> order = recorder.Order();
     const auto started = std::find(order.begin(), order.end(), "started");
     ASSERT_NE(started, order.end());
-    // Advices of the arrival came while the car approached it; the new route came between
-    // recalculation started and finished.
-    EXPECT_GE(std::count(order.begin(), started, "advice"), 1);
+    // The turn was announced far, near and at hand while the car approached it; the new
+    // route came between recalculation started and finished.
+    EXPECT_EQ(std::count(order.begin(), started, "advice"), 3);
+    const std::string turn = std::to_string(AdviceKind::Right) + " Turn right into Main Street";
+    const std::vector<std::string> advices = recorder.Advices();
+    ASSERT_GE(advices.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(advices.begin(), advices.begin() + 3),
+              std::vector<std::string>(3, turn));
     const auto finished = std::find(started, order.end(), "finished");
     ASSERT_NE(finished, order.end());
     EXPECT_NE(std::find(started, finished, "route"), finished);
@@ -564,31 +610,56 @@ TEST_F(OnboardServerImplTest, ADriveAlongTheRouteIsAdvisedWithTheTurnsAndStreets
     ASSERT_TRUE(server);
     ASSERT_TRUE(server->OpenMap(kTownMap.c_str()));
     ServerRecorder recorder(*server);
-    // East along Main Street, left into Mill Lane, and round the bend into Church Walk.
+    // East along Main Street, left into Mill Lane, left into Church Walk and along it to a
+    // destination the engine places on it.
     const GeoPointF start{13.402f, 52.50f};
     const GeoPointF target{13.407f, 52.51f};
+    RoutingEnginePtr routing;
+    server->GetRoutingEngine(routing);
+    RoutePointPtr destination;
+    routing->CreateRoutePointAt(destination, &target, nullptr);
+    ASSERT_TRUE(destination);
     RouteResult route(RouteResult::kNoRoute);
-    server->CalculateRouteFromPoints(route, At(start), Point(target), 0, nullptr, -1);
+    server->CalculateRouteFromPoints(route, At(start), destination, 0, nullptr, -1);
     ASSERT_EQ(route.code, RouteResult::kCalculated);
     ASSERT_TRUE(recorder.WaitFor("route", 1));
 
-    WriteDrive({start, kMillLane, kMillNorth, target});
     GpsReceiverPtr receiver;
     server->GetGPSReceiver(receiver);
-    EXPECT_EQ(receiver->setMode(2), GpsReceiver::kSuccess);
-    EXPECT_EQ(receiver->openReplayFile(kDrive), GpsReceiver::kSuccess);
-    EXPECT_EQ(receiver->setReplayRate(0.0f), GpsReceiver::kSuccess);
-    const std::string turn = std::to_string(AdviceKind::Left) + " Turn left into Mill Lane";
-    const std::string arrival = std::to_string(AdviceKind::Arrival) + " Destination reached@";
-    EXPECT_TRUE(recorder.WaitForAdvice(arrival)) << ::testing::PrintToString(recorder.Advices());
+    std::size_t matched = 0;
+    ASSERT_TRUE(FeedDrive(*receiver, {start, kMillLane, kMillNorth, target}, matched));
+    ASSERT_TRUE(recorder.WaitFor("position", matched));
     receiver->stop();
 
+    // A fix every 10 m: every announcement is heard once, within its distance of the manoeuvre:
+    // far, near and at hand for each turn, then near and at hand for the arrival, which
+    // follows the last turn closer than the far announcement's distance.
+    using SD = SpokenDistances;
+    const std::string mill = std::to_string(AdviceKind::Left) + " Turn left into Mill Lane";
+    const std::string church = std::to_string(AdviceKind::Left) + " Turn left into Church Walk";
+    const std::string arrival = std::to_string(AdviceKind::Arrival) + " Destination reached@";
+    struct Heard {
+        std::string advice;
+        std::int32_t beyond; // metres from the manoeuvre: more than this
+        std::int32_t within; // and at most this
+    };
+    const std::vector<Heard> expected = {{mill, SD::kNear, SD::kFar},
+                                         {mill, SD::kAtHand, SD::kNear},
+                                         {mill, -1, SD::kAtHand},
+                                         {church, SD::kNear, SD::kFar},
+                                         {church, SD::kAtHand, SD::kNear},
+                                         {church, -1, SD::kAtHand},
+                                         {arrival, SD::kArrived, SD::kNear},
+                                         {arrival, -1, SD::kArrived}};
     const std::vector<std::string> advices = recorder.Advices();
-    const auto firstTurn = std::find(advices.begin(), advices.end(), turn);
-    ASSERT_NE(firstTurn, advices.end()) << ::testing::PrintToString(advices);
-    const auto firstArrival = std::find(advices.begin(), advices.end(), arrival);
-    ASSERT_NE(firstArrival, advices.end()) << ::testing::PrintToString(advices);
-    EXPECT_LT(firstTurn, firstArrival);
+    const std::vector<std::int32_t> distances = recorder.AdviceDistances();
+    ASSERT_EQ(advices.size(), expected.size()) << ::testing::PrintToString(advices);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(advices[i], expected[i].advice);
+        EXPECT_GT(distances[i], expected[i].beyond);
+        EXPECT_LE(distances[i], expected[i].within);
+    }
     // The drive stays on the route: nothing is calculated again.
     EXPECT_EQ(recorder.Count("started"), 0u);
     EXPECT_TRUE(recorder.AllOnOneWorkerThread());

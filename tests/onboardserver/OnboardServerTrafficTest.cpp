@@ -1,4 +1,5 @@
 #include "onboardserver/CreateIOnboardServer.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/traffic/TrafficFixture.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
@@ -179,6 +180,8 @@ protected:
     OnboardServerPtr server;
     TMCMessageStorePtr store;
 };
+
+RUVATO_THREADED_SUITE(OnboardServerTrafficTest);
 
 TEST_F(OnboardServerTrafficTest, MessagesOnTheRouteAreCollisionsUntilTheyGo) {
     Route();

@@ -3,6 +3,7 @@
 #include "positioning/FeedSource.h"
 
 #include "tests/positioning/SourceTestSupport.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
 #include "tools/writers/framework/IniTextWriter.h"
@@ -36,6 +37,8 @@ protected:
     }
     TempDeviceRoot root;
 };
+
+RUVATO_THREADED_SUITE(FeedSourceTest);
 
 TEST_F(FeedSourceTest, PushedSentencesBecomeOneFixPerSet) {
     Write(60000);

@@ -3,6 +3,7 @@
 #include "positioning/FixQueue.h"
 
 #include "positioning/GpsSourceBase.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,8 @@ bool WaitForStatusWake(FixQueue& queue) {
 }
 
 } // namespace
+
+RUVATO_THREADED_SUITE(FixQueueTest);
 
 TEST(FixQueueTest, FixesArriveInOrderAndStatusesWakeTheWorker) {
     ScriptedSource source;

@@ -1,5 +1,6 @@
 // gpsmatch run as a person runs it: a drive along a road of the fixture map, and inputs that
 // are no map or no log.
+#include "tests/positioning/InterruptedTool.h"
 #include "tests/positioning/MatcherTestSupport.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/platform/TempDeviceRoot.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -79,6 +82,29 @@ TEST_F(GpsMatchToolTest, PrintsTheRoadAndTheSnappedFlagOfEveryPosition) {
     EXPECT_GE(onStation, 9) << run.output;
     // Snapped onto the road: on its latitude, not 4 m north of it where the fixes are.
     EXPECT_NE(run.output.find("at 52.50500"), std::string::npos) << run.output;
+}
+
+// Without a configuration the tool keeps an empty one in a folder of its own, under $TMPDIR,
+// and removes it when it is interrupted.
+TEST_F(GpsMatchToolTest, AnInterruptedMatchLeavesNothingInTheTemporaryFolder) {
+    std::vector<DriveFix> drive;
+    for (int i = 0; i < 12; ++i) {
+        const GeoPointF p = matchertest::At(10 * i, 4, GeoPointF{13.425f, 52.505f});
+        drive.push_back(DriveFix{p.x, p.y, 36.0, 90.0, 36000u + static_cast<unsigned>(i)});
+    }
+    root.WriteHostFile(L"\\drive.nmea", NmeaDriveWriter::Drive(drive));
+    const std::string temp = root.HostPath(L"\\temp");
+    std::filesystem::create_directory(temp);
+    // Paced at four sentences a second, it would match far more positions than it gets to.
+    const InterruptedRun run =
+        InterruptTool({RUVATO_GPSMATCH, MapPath(), root.HostPath(L"\\drive.nmea"), "-rate", "4",
+                       "-fixes", "100000"},
+                      temp, "position 1 ", SIGINT);
+    EXPECT_TRUE(run.ready) << run.output;
+    ASSERT_EQ(run.whileRunning.size(), 1u) << run.output;
+    EXPECT_EQ(run.whileRunning[0].rfind("gpsmatch-", 0), 0u) << run.whileRunning[0];
+    EXPECT_EQ(run.endSignal, SIGINT) << run.output;
+    EXPECT_TRUE(run.after.empty()) << run.after.front();
 }
 
 TEST_F(GpsMatchToolTest, RunsWithTheRoutingGraphOfTheRouteDataBesideTheMap) {

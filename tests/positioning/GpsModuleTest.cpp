@@ -3,6 +3,7 @@
 #include "positioning/GpsModule.h"
 
 #include "tests/positioning/MatcherTestSupport.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/positioning/TextRoadObjects.h"
 #include "tests/support/routing/RouteGraphFixture.h"
 #include "tests/support/routing/TextNetwork.h"
@@ -70,6 +71,8 @@ private:
 };
 
 } // namespace
+
+RUVATO_THREADED_SUITE(GpsModuleTest);
 
 TEST(GpsModuleTest, WithoutMapDataEveryOperationDoesNothing) {
     GpsModulePtr module = CreateGpsModule(nullptr);

@@ -9,6 +9,7 @@
 #include "positioning/SerialPortSection.h"
 #include "tests/positioning/MatcherTestSupport.h"
 #include "tests/positioning/SourceTestSupport.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/PseudoTerminal.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaDriveWriter.h"
@@ -171,6 +172,8 @@ struct ProviderGuard {
 };
 
 } // namespace
+
+RUVATO_THREADED_SUITE(GpsReceiverTest);
 
 TEST_F(GpsReceiverTest, AReplayedDriveIsMatchedOntoTheRoadAndPassedOnUncorrected) {
     WriteSettings(1, 1); // prediction on: it must not touch replayed fixes

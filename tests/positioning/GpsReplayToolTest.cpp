@@ -1,9 +1,11 @@
 // gpsreplay run as a person runs it: on a log of a receiver, and on files that are no
 // log at all.
+#include "tests/positioning/InterruptedTool.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,32 @@ TEST_F(GpsReplayToolTest, ExplainsWhatIsWrongWithItsInput) {
         const ToolRun run = RunTool(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.text), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+// Without a configuration the tool keeps an empty one in a folder of its own, under $TMPDIR,
+// and removes it when it is interrupted.
+TEST_F(GpsReplayToolTest, AnInterruptedReplayLeavesNothingInTheTemporaryFolder) {
+    std::string log;
+    for (int second = 1; second <= 3; ++second) {
+        const std::string s = std::to_string(second);
+        log += NmeaSentenceWriter::Frame("GPGGA,12000" + s + ",5230.10" + s +
+                                         ",N,01323.500,W,1,07,1.1,34.0,M,40.0,M,,");
+        log += NmeaSentenceWriter::Frame("GPVTG,054.7,T,034.4,M,005.5,N,01" + s + ".0,K");
+    }
+    const std::string drive = Write("drive.nmea", log);
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const std::filesystem::path temp = folder / ("temp" + std::to_string(signal));
+        std::filesystem::create_directory(temp);
+        // Paced at four sentences a second, it replays until interrupted.
+        const InterruptedRun run =
+            InterruptTool({RUVATO_GPSREPLAY, drive, "-rate", "4"}, temp.string(), "fix 1", signal);
+        EXPECT_TRUE(run.ready) << run.output;
+        ASSERT_EQ(run.whileRunning.size(), 1u) << run.output;
+        EXPECT_EQ(run.whileRunning[0].rfind("gpsreplay-", 0), 0u) << run.whileRunning[0];
+        EXPECT_EQ(run.endSignal, signal) << run.output;
+        EXPECT_TRUE(run.after.empty()) << run.after.front();
     }
 }
 

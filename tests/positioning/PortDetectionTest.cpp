@@ -8,6 +8,7 @@
 #include "positioning/IProgressListener.h"
 #include "positioning/NmeaPortProbe.h"
 #include "positioning/ReceiverAutoDetection.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/PseudoTerminal.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
@@ -120,6 +121,8 @@ void WriteOperation(const TempDeviceRoot& root, int operationTimeOut, int attemp
         .WriteTo(root, kIni);
 }
 
+RUVATO_THREADED_SUITE(ReceiverAutoDetectionTest);
+
 TEST(ReceiverAutoDetectionTest, SetupMakesOneProbePerPortAndSplitsTheProgress) {
     struct Case {
         std::vector<std::int32_t> ports;
@@ -186,6 +189,8 @@ TEST(ReceiverAutoDetectionTest, AListenerOfAnEarlierScanIsNotToldAboutALaterOne)
     EXPECT_EQ(later.Values(), (std::vector<std::int32_t>{0, 100}));
     EXPECT_EQ(scan.ProbeCount(), 0u);
 }
+
+RUVATO_THREADED_SUITE(NmeaPortProbeTest);
 
 TEST(NmeaPortProbeTest, APortOutsideTheAllowedDevicesFailsWithoutAWrite) {
     // A terminal that exists but is not in the table of allowed devices.
@@ -278,6 +283,8 @@ protected:
     PseudoTerminal unlisted; // a terminal the configuration does not allow
     GPSReceiverSettings settings;
 };
+
+RUVATO_THREADED_SUITE(ComPortDetectionTest);
 
 TEST_F(ComPortDetectionTest, FindsThePortAndBaudRateThatSpeakNmea) {
     WriteOperation(root, 20000, 1);

@@ -4,6 +4,7 @@
 
 #include "tests/positioning/GpsTestSupport.h"
 #include "tests/positioning/SourceTestSupport.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
 #include "tools/writers/framework/IniTextWriter.h"
@@ -73,6 +74,8 @@ protected:
 
     TempDeviceRoot root;
 };
+
+RUVATO_THREADED_SUITE(ReplaySourceTest);
 
 TEST_F(ReplaySourceTest, LogsOfDifferentReceiversAreDetectedAndReplayed) {
     std::string leadingGarbage = "\x01\x02\xff garbage $GPGGA,trunc";

@@ -5,6 +5,7 @@
 
 #include "tests/positioning/GpsTestSupport.h"
 #include "tests/positioning/SourceTestSupport.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/PseudoTerminal.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
@@ -75,6 +76,8 @@ protected:
     TempDeviceRoot root;
     std::unique_ptr<PseudoTerminal> line = std::make_unique<PseudoTerminal>();
 };
+
+RUVATO_THREADED_SUITE(SerialSourceTest);
 
 TEST_F(SerialSourceTest, AFixIsStampedWithTheArrivalOfItsFirstByte) {
     line->Attach(L"COM1:");

@@ -5,6 +5,7 @@
 
 #include "framework/core/ErrorInfo.h"
 #include "platform/modules/GpsTmcLibrary.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/PseudoTerminal.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/traffic/SourceEventRecorder.h"
@@ -96,6 +97,8 @@ protected:
     StoreEventRecorder messages_{store_};
     std::string broadcast_; // eight group lines: two messages
 };
+
+RUVATO_THREADED_SUITE(RDSDataSourceTest);
 
 TEST_F(RDSDataSourceTest, ReplayFileFeedsTheStore) {
     // Noise and a last line without its line end, as a cut recording has them.

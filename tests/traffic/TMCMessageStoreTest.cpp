@@ -1,5 +1,6 @@
 #include "traffic/TMCMessageStore.h"
 
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/traffic/StoreEventRecorder.h"
 #include "tests/support/traffic/TestTrafficClock.h"
@@ -68,6 +69,8 @@ protected:
     StoreEventRecorder events_{store_};
     RdsGroupWriter service_{TrafficFixture::kPi};
 };
+
+RUVATO_THREADED_SUITE(TMCMessageStoreTest);
 
 TEST_F(TMCMessageStoreTest, BroadcastBecomesMessagesWithTextsAndLocationsOnTheMap) {
     std::vector<RdsGroup> broadcast;

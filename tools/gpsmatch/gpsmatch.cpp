@@ -25,6 +25,7 @@
 #include "routing/RouteCacheBudget.h"
 #include "routing/RouteDataLoader.h"
 #include "routing/RoutingGraph.h"
+#include "tools/ScratchFolder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -154,15 +156,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    fs::path scratch;
+    std::unique_ptr<ScratchFolder> scratch;
     if (config.empty()) {
-        char folder[] = "/tmp/gpsmatch-XXXXXX";
-        if (mkdtemp(folder) == nullptr) {
+        scratch.reset(new ScratchFolder("gpsmatch", "DUZED.ini"));
+        if (scratch->Path().empty()) {
             std::fprintf(stderr, "gpsmatch: cannot make a temporary folder\n");
             return 1;
         }
-        scratch = folder;
-        config = (scratch / "DUZED.ini").string();
+        config = scratch->File();
     } else if (!fs::is_regular_file(config, ec)) {
         std::fprintf(stderr, "gpsmatch: %s: no such file\n", config.c_str());
         return 1;
@@ -246,7 +247,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!scratch.empty())
-        fs::remove_all(scratch, ec);
     return result;
 }

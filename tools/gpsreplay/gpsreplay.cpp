@@ -14,12 +14,14 @@
 #include "platform/kernel/Kernel.h"
 #include "positioning/GPSReceiverSettings.h"
 #include "positioning/ReplaySource.h"
+#include "tools/ScratchFolder.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -168,15 +170,14 @@ int main(int argc, char** argv) {
     }
     // Without a configuration the settings come from an empty one in a folder of our
     // own, so nothing is read from or written to anybody else's files.
-    fs::path scratch;
+    std::unique_ptr<ScratchFolder> scratch;
     if (config.empty()) {
-        char folder[] = "/tmp/gpsreplay-XXXXXX";
-        if (mkdtemp(folder) == nullptr) {
+        scratch.reset(new ScratchFolder("gpsreplay", "DUZED.ini"));
+        if (scratch->Path().empty()) {
             std::fprintf(stderr, "gpsreplay: cannot make a temporary folder\n");
             return 1;
         }
-        scratch = folder;
-        config = (scratch / "DUZED.ini").string();
+        config = scratch->File();
     } else if (!fs::is_regular_file(config, ec)) {
         std::fprintf(stderr, "gpsreplay: %s: no such file\n", config.c_str());
         return 1;
@@ -222,7 +223,5 @@ int main(int argc, char** argv) {
         source->fixEvent.disconnect(&printer);
         source->statusEvent.disconnect(&printer);
     }
-    if (!scratch.empty())
-        fs::remove_all(scratch, ec);
     return result;
 }

@@ -24,13 +24,11 @@ bool Inside(const GeoRectF& bounds, GeoPointF point) {
 } // namespace
 
 MapFrame::MapFrame(int width, int height)
-    : width_(width), height_(height), parameters_(new MapViewParameters()),
-      labels_(labelRenderer_) {
+    : width_(width), height_(height), parameters_(new MapViewParameters()) {
     // An off-screen paint: drawn to its end whatever input arrives.
     parameters_->noAbortOnInput = 1;
     if (width > 0 && height > 0)
         CreateDibSurface(picture_, nullptr, width, height);
-    labels_.PrepareFonts();
 }
 
 std::unique_ptr<MapProjection> MapFrame::MakeProjection(const View& view, int width, int height) {
@@ -65,22 +63,18 @@ MapFrame::Result MapFrame::Draw(IMapDrawer& drawer, const View& view) {
     const RECT client{0, 0, width_, height_};
     HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     FillRect(picture_->GetMemoryDC(), &client, white);
-    labels_.ClearLabels();
     bool drawn = false;
     {
-        std::unique_ptr<MapDrawTarget> target = MapDrawTarget::Create(
+        // A full redraw: the names of the previous frame are dropped.
+        std::unique_ptr<MapDrawTarget> target = CreateMapDrawTarget(
             parameters_, picture_->GetMemoryDC(), nullptr, client, *projection, nullptr, 1);
         if (target == nullptr)
             return Result::NoPicture;
-        target->SetLabelLayer(&labels_);
         // A frame for a file takes part in nothing: no callback, every object is drawn.
         drawn = drawer.Draw(*target, scale, nullptr);
-        // The target puts the frame onto the picture as it goes.
+        // The target puts the frame, names included, onto the picture as it goes.
     }
-    if (!drawn)
-        return Result::NotDrawn;
-    labels_.DrawLabels(*picture_, true);
-    return Result::Drawn;
+    return drawn ? Result::Drawn : Result::NotDrawn;
 }
 
 std::uint16_t MapFrame::Pixel(int x, int y) const {

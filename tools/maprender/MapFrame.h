@@ -1,13 +1,11 @@
 #pragma once
 // One off-screen frame of a map drawer, drawn the way the map window paints: a draw target
 // over a 16-bit picture of the frame's size, the projection of the view (flat, or tilted
-// with the sky above the horizon), the drawer's Draw, the labels over the map. The picture
-// can then be read pixel by pixel or written as a PNG file.
+// with the sky above the horizon), the drawer's Draw, the names the target draws over the map. The
+// picture can then be read pixel by pixel or written as a PNG file.
 
 #include "extcomp/egml/comps/egml/code/egml_pocket/DibSurface.h"
 #include "framework/geo/GeoPointF.h"
-#include "maprender/LabelLayer.h"
-#include "maprender/LabelRenderer.h"
 #include "maprender/MapProjection.h"
 #include "maprender/MapViewParameters.h"
 
@@ -62,6 +60,4 @@ private:
     int height_;
     DibSurfacePtr picture_;
     MapViewParametersPtr parameters_;
-    LabelRenderer labelRenderer_;
-    LabelLayer labels_;
 };

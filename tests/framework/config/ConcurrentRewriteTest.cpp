@@ -4,6 +4,7 @@
 #include "framework/config/ProfileFunctions.h"
 #include "platform/kernel/Kernel.h"
 #include "tests/framework/config/IniTestFolder.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@ std::string Number(int n) {
 std::wstring WideNumber(int n) {
     return std::to_wstring(n);
 }
+
+RUVATO_THREADED_SUITE(ConcurrentRewriteTest);
 
 TEST(ConcurrentRewriteTest, BothFamiliesRewritingAtOnceKeepEachFileTheirOwn) {
     TempDeviceRoot root;

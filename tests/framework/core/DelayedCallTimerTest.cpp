@@ -2,6 +2,7 @@
 
 #include "framework/core/WaitForHandle.h"
 #include "framework/core/WorkerThread.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,8 @@ class DelayedCallTimerTest : public testing::Test {
 protected:
     void TearDown() override { platform::SetThreadCreationFails(false); }
 };
+
+RUVATO_THREADED_SUITE(DelayedCallTimerTest);
 
 TEST_F(DelayedCallTimerTest, CallbackAnsweringZeroRunsOnceOnTimerThread) {
     Owner owner;
@@ -201,6 +204,8 @@ DWORD SetEventAndEnd(LPVOID parameter) {
     SetEvent(static_cast<HANDLE>(parameter));
     return 0;
 }
+
+RUVATO_THREADED_SUITE(WorkerThreadTest);
 
 TEST(WorkerThreadTest, JoinWaitsForThreadAndClosesHandle) {
     WorkerThread record;

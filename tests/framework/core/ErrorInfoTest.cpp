@@ -1,6 +1,7 @@
 #include "framework/core/ErrorInfo.h"
 
 #include "framework/core/ModuleIds.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <thread>
 
 namespace {
+
+RUVATO_THREADED_SUITE(ErrorInfoTest);
 
 TEST(ErrorInfoTest, ThreadHasNoRecordBeforeItsFirstReport) {
     // On a thread of its own: the test program's main thread keeps the records that

@@ -1,6 +1,7 @@
 #include "framework/core/EventPublisher.h"
 
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,8 @@ public:
 private:
     vexo::ConnectionList connections_;
 };
+
+RUVATO_THREADED_SUITE(EventCrossThreadTest);
 
 // The use-after-free case: a disconnect on another thread while the subscriber's own
 // handler runs returns only after that handler has returned, and the subscriber is

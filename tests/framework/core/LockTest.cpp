@@ -2,6 +2,7 @@
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/LockHandle.h"
 #include "framework/core/NullLock.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ bool FreeForOtherThreads(CountedCriticalSection& section) {
     }
     return free;
 }
+
+RUVATO_THREADED_SUITE(LockTest);
 
 TEST(LockTest, CountFollowsNestedEnters) {
     CountedCriticalSection section;

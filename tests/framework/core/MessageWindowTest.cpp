@@ -4,6 +4,7 @@
 #include "framework/core/MessageHandler.h"
 #include "framework/core/MessageWindowClass.h"
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/FreshProcess.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,8 @@ int CheckClassNameComesFromTheRecord() {
         return step;
     return 0;
 }
+
+RUVATO_THREADED_SUITE(MessageWindowTest);
 
 TEST(MessageWindowTest, TheClassNameComesFromTheRecord) {
     EXPECT_IN_FRESH_PROCESS(CheckClassNameComesFromTheRecord);

@@ -2,6 +2,7 @@
 
 #include "framework/core/MTModel.h"
 #include "framework/core/STModel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,8 @@ TYPED_TEST(RefCntPtrTest, DestroysThroughVirtualDestructor) {
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(derivedDestroyed, 1);
 }
+
+RUVATO_THREADED_SUITE(RefCntPtrMTModelTest);
 
 TEST(RefCntPtrMTModelTest, CopiesOnManyThreadsDestroyOnce) {
     using Ptr = vexo::RefCntPtr<Counted, vexo::MTModel>;

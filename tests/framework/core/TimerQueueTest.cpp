@@ -1,6 +1,7 @@
 #include "framework/core/TimerQueue.h"
 
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,8 @@ void AdvanceAndRearm(vexo::TimerQueue<Owner>& queue, DWORD ticks) {
     platform::SetFakeTickCount(ticks);
     EXPECT_FALSE(queue.reschedule(0xFFFFFFF0u, 0));
 }
+
+RUVATO_THREADED_SUITE(TimerQueueTest);
 
 TEST_F(TimerQueueTest, IdsStartAtOneAndCountUp) {
     platform::SetFakeTickCount(1000);

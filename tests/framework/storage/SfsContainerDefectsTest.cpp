@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/MessageBox.h"
+#include "tests/support/ThreadedSuite.h"
 
 namespace sfstest {
 namespace {
@@ -15,6 +16,8 @@ SfsContainerWriter::Image GoodImage() {
     w.SetForm(Form::DeflateDynamic);
     return w.Build();
 }
+
+RUVATO_THREADED_SUITE(SfsContainerDefectsTest);
 
 TEST_F(SfsContainerDefectsTest, BadContainersDoNotMount) {
     struct Case {

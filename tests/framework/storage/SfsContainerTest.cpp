@@ -1,6 +1,7 @@
 #include "tests/framework/storage/SfsFixture.h"
 
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +11,8 @@ namespace sfstest {
 namespace {
 
 using SfsContainerTest = SfsTest;
+
+RUVATO_THREADED_SUITE(SfsContainerTest);
 
 TEST_F(SfsContainerTest, EveryFileReadsBackInEveryBlockForm) {
     const Form forms[] = {Form::Raw,           Form::Lzss,         Form::ZipCopy,

@@ -4,6 +4,7 @@
 #include "framework/storage/SfsMountRegistry.h"
 #include "platform/kernel/Kernel.h"
 #include "tests/framework/storage/SfsFixture.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/FreshProcess.h"
 
 #include <memory>
@@ -35,6 +36,8 @@ int ReadByte(const std::wstring& path) {
     SfsClose(h);
     return got == 1 ? byte : -1;
 }
+
+RUVATO_THREADED_SUITE(SfsMountTest);
 
 TEST_F(SfsMountTest, ANullPathSetsUpTheLayerAndMountsNothing) {
     // The registry is the process's: whether it exists before the first mount object is

@@ -3,6 +3,7 @@
 #include "mapdata/cache/GateSideGuard.h"
 #include "mapdata/cache/detail/GateLock.h"
 
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/FreshProcess.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,8 @@ std::mutex GateUser::logMutex;
 std::vector<GateUser*> GateUser::live;
 
 } // namespace
+
+RUVATO_THREADED_SUITE(DatasetGate);
 
 TEST(DatasetGate, StartsOpenWithBothEventsSignalled) {
     DatasetGate gate;

@@ -1,11 +1,14 @@
 #include "mapdata/cache/MapDataLock.h"
 
 #include "framework/core/CriticalSectionGuard.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
+
+RUVATO_THREADED_SUITE(MapDataLock);
 
 TEST(MapDataLock, IsOneInstanceForTheProcess) {
     EXPECT_EQ(&GetMapDataLock(), &GetMapDataLock());

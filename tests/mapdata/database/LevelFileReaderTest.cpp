@@ -51,7 +51,14 @@ const char* const kLevelFile = "[PDA_Profile]\r\n"
                                "Level_1=sub\\level1.rid\r\n"
                                "Day_Style_1=day1.mpl\r\n"
                                "Resolution_1=5\r\n"
-                               "Dat_Cache_1=4\r\n";
+                               "Dat_Cache_1=4\r\n"
+                               "[WIN_Profile]\r\n"
+                               "Level_0=a.rid\r\n"
+                               "Rid_Cache_0=-5\r\n"
+                               "Dat_Cache_0=100000\r\n"
+                               "Level_1=b.rid\r\n"
+                               "Rid_Cache_1=1024\r\n"
+                               "Dat_Cache_1=0\r\n";
 
 } // namespace
 
@@ -69,7 +76,10 @@ TEST(LevelFileReader, ReadsTheLevelsOfAProfileUpToTheFirstGap) {
         {1,
          {{In(L"sub\\level0.rid"), In(L""), In(L""), 1, 50, 10},
           {In(L"sub\\level1.rid"), In(L"day1.mpl"), In(L""), 5, 50, 4}}},
-        {2, {}},
+        // Cache sizes outside 1 to 1024 slots give the defaults.
+        {2,
+         {{In(L"a.rid"), In(L""), In(L""), 0, 50, 10},
+          {In(L"b.rid"), In(L""), In(L""), 0, 1024, 10}}},
         {3, {}}, // no section name
     };
     for (const Case& c : cases) {

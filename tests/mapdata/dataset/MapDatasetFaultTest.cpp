@@ -14,6 +14,7 @@
 #include "mapdata/dataset/MapContainerHolds.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +46,8 @@ protected:
 
     TempDeviceRoot root_;
 };
+
+RUVATO_THREADED_SUITE(MapDatasetFaultTest);
 
 TEST_P(MapDatasetFaultTest, FailedOpenLeavesNothingOpen) {
     const FixtureMapWriter map(ParsedFixtureTown());
@@ -423,6 +426,8 @@ TEST_P(MapDatasetFaultTest, TableFlagsAreThoseOfTheOpenLevel) {
     dataset->GetTableFlags(flags);
     EXPECT_EQ(flags, 0u);
 }
+
+RUVATO_THREADED_SUITE(MapDatasetMountTest);
 
 // A ".map" file that does not mount is refused with error 2, and a missing path with error
 // 3; the level open before stays.

@@ -1,4 +1,5 @@
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ DWORD TryToEnter(LPVOID parameter) {
     SetEvent(shared->tried);
     return 0;
 }
+
+RUVATO_THREADED_SUITE(CriticalSectionTest);
 
 TEST(CriticalSectionTest, ReentrantForTheOwnerAndExcludingOthers) {
     Shared shared{};

@@ -1,5 +1,6 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/detail/WaitDispatcher.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@ namespace {
 
 // Generous bound for anything that must happen "soon" on a loaded machine.
 constexpr DWORD kLong = 10000;
+
+RUVATO_THREADED_SUITE(EventTest);
 
 TEST(EventTest, InitialStateAndManualReset) {
     struct Case {

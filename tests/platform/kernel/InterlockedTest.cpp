@@ -1,8 +1,11 @@
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+RUVATO_THREADED_SUITE(InterlockedTest);
 
 TEST(InterlockedTest, OperationsAnswerAsOnTheDevice) {
     LONG volatile value = 5;

@@ -1,4 +1,5 @@
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ DWORD ProbeSlot(LPVOID parameter) {
     probe->after = TlsGetValue(probe->slot);
     return 0;
 }
+
+RUVATO_THREADED_SUITE(ThreadLocalStorageTest);
 
 TEST(ThreadLocalStorageTest, ValuesArePerThread) {
     DWORD slot = TlsAlloc();

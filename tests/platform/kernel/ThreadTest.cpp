@@ -1,4 +1,5 @@
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ DWORD RunJob(LPVOID parameter) {
         return 1;
     return 77;
 }
+
+RUVATO_THREADED_SUITE(ThreadTest);
 
 TEST(ThreadTest, HandleIsSignalledWhenTheThreadEnds) {
     Job job{CreateEventW(nullptr, TRUE, FALSE, nullptr), 0};

@@ -1,5 +1,6 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/detail/WaitDispatcher.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ DWORD SetWhenStarted(LPVOID parameter) {
     SetEvent(job->target);
     return 0;
 }
+
+RUVATO_THREADED_SUITE(WaitTest);
 
 TEST(WaitTest, WaitOnSeveralEventsAnswersTheOneSet) {
     HANDLE events[4];

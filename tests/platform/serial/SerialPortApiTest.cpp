@@ -2,6 +2,7 @@
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/serial/Serial.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@ class SerialPortApiTest : public ::testing::Test {
 protected:
     void TearDown() override { platform::ClearSerialDevices(); }
 };
+
+RUVATO_THREADED_SUITE(SerialPortApiTest);
 
 TEST_F(SerialPortApiTest, OnlyDeviceNamesOfTheTableOpen) {
     PseudoTerminal line;

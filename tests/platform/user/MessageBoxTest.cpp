@@ -1,5 +1,6 @@
 #include "platform/user/MessageBox.h"
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+RUVATO_THREADED_SUITE(MessageBoxTest);
 
 TEST(MessageBoxTest, DefaultAnswerIsTheFirstButton) {
     struct Case {

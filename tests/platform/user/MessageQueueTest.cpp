@@ -1,5 +1,6 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,8 @@ private:
     DWORD threadId_ = 0;
     int quitCode_ = -1;
 };
+
+RUVATO_THREADED_SUITE(MessageQueueTest);
 
 TEST(MessageQueueTest, PostedMessagesComeInOrderThroughTheFilter) {
     HWND window = MakeWindow();

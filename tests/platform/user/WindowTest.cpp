@@ -1,5 +1,6 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/FreshProcess.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,8 @@ int CheckClassesAreRegisteredOncePerNameInAnyCase() {
         return 5;
     return 0;
 }
+
+RUVATO_THREADED_SUITE(WindowTest);
 
 TEST(WindowTest, ClassesAreRegisteredOncePerNameInAnyCase) {
     EXPECT_IN_FRESH_PROCESS(CheckClassesAreRegisteredOncePerNameInAnyCase);

@@ -7,9 +7,12 @@
 #include "maprender/DrawStyleSetFactory.h"
 #include "maprender/IMapDrawCallback.h"
 #include "maprender/IMapDrawer.h"
+#include "maprender/LabelFontSet.h"
 #include "maprender/MapDrawTarget.h"
 #include "maprender/MapSetDrawer.h"
+#include "maprender/MapWindowHost.h"
 #include "navlib/geometry/CoordinateConversions.h"
+#include "platform/user/User.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/TempDeviceRoot.h"
@@ -218,21 +221,82 @@ TEST(MapFrameTest, UnwritableFileAndImpossiblePictureAreClearFailures) {
     EXPECT_FALSE(error.empty());
 }
 
+// The fixture town written as a map folder with its styles, open in a map set drawer.
+class TownMap {
+public:
+    TownMap() {
+        FixtureTown town;
+        std::string error;
+        EXPECT_TRUE(ParseFixtureTown(kFixtureTownDescription, town, error)) << error;
+        FixtureMapWriter writer(town);
+        writer.WriteFolder(root, L"\\Maps\\Town");
+        mpl_writer::WriteFixtureStyles(
+            root, L"\\Maps\\Town",
+            {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+        CreateMapSet(mapSet, 1024, &DrawStyleSetFactory::Instance());
+        drawer = std::make_shared<MapSetDrawer>(mapSet);
+        opened = drawer->OpenMap((L"\\Maps\\Town\\" + writer.LevelFileName()).c_str(), 0);
+    }
+    ~TownMap() { drawer->CloseMap(); }
+
+    TempDeviceRoot root;
+    MapSetPtr mapSet;
+    std::shared_ptr<MapSetDrawer> drawer;
+    bool opened = false;
+};
+
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+TEST(MapFrameTest, AWindowPaintShowsTheTownWithItsNamesAsTheFrameDoes) {
+    TownMap town;
+    ASSERT_TRUE(town.opened);
+    constexpr int kWidth = 320, kHeight = 240;
+    const GeoPointF centre{13.4055f, 52.5007f};
+    MapFrame frame(kWidth, kHeight);
+    MapFrame::View view;
+    view.centre = centre;
+    view.scale = 1.0;
+    ASSERT_EQ(frame.Draw(*town.drawer, view), MapFrame::Result::Drawn);
+
+    platform::SetScreenSize(kWidth, kHeight);
+    MapWindowHost host;
+    const RECT rect{0, 0, kWidth, kHeight};
+    ASSERT_TRUE(host.Create(nullptr, &rect, WS_POPUP | WS_VISIBLE, 0));
+    ASSERT_TRUE(host.SetMapDrawer(town.drawer));
+    host.SetView(centre, 0.0, 1.0);
+    Pump();
+    host.Invalidate();
+    Pump();
+
+    // The street names' text colour by day, and the town hall's from its style.
+    const std::uint16_t streetText = To565(LabelFontSet::DefaultTextColour);
+    const std::uint16_t placeText = To565(RGB(44, 44, 52));
+    int differing = 0, street = 0, place = 0;
+    HDC screen = GetDC(nullptr);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint16_t pixel = To565(GetPixel(screen, x, y));
+            differing += pixel != frame.Pixel(x, y) ? 1 : 0;
+            street += pixel == streetText ? 1 : 0;
+            place += pixel == placeText ? 1 : 0;
+        }
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(differing, 0) << "the window and the frame differ";
+    EXPECT_GT(street, 20) << "no street name in the window";
+    EXPECT_GT(place, 20) << "no place name in the window";
+    host.SetMapDrawer(nullptr);
+}
+
 TEST(MapFrameTest, TheTownsRoadsShowBelowTheHorizonOfATiltedView) {
     // The map set's own drawing: the overview level's roads, casing and fill, must reach
     // the tilted picture, not only its background and sky.
-    FixtureTown town;
-    std::string error;
-    ASSERT_TRUE(ParseFixtureTown(kFixtureTownDescription, town, error)) << error;
-    TempDeviceRoot root;
-    FixtureMapWriter writer(town);
-    writer.WriteFolder(root, L"\\Maps\\Town");
-    mpl_writer::WriteFixtureStyles(
-        root, L"\\Maps\\Town", {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
-    MapSetPtr mapSet;
-    CreateMapSet(mapSet, 1024, &DrawStyleSetFactory::Instance());
-    MapSetDrawer drawer(mapSet);
-    ASSERT_TRUE(drawer.OpenMap((L"\\Maps\\Town\\" + writer.LevelFileName()).c_str(), 0));
+    TownMap town;
+    ASSERT_TRUE(town.opened);
+    MapSetDrawer& drawer = *town.drawer;
     for (std::int32_t tilt : {0, 55}) {
         MapFrame frame(MapFrame::kDefaultWidth, MapFrame::kDefaultHeight);
         MapFrame::View view;
@@ -256,7 +320,56 @@ TEST(MapFrameTest, TheTownsRoadsShowBelowTheHorizonOfATiltedView) {
         EXPECT_NE(frame.Pixel(x, y), ground) << "tilt " << tilt << " at " << x << "," << y;
         EXPECT_EQ(frame.Pixel(x, y - 14), ground) << "tilt " << tilt << " at " << x << "," << y;
     }
-    drawer.CloseMap();
 }
 
 } // namespace
+
+namespace {
+
+// The pixels of the row within 60 of x that differ from the ground colour.
+int RoadPixels(const MapFrame& frame, int x, int y, std::uint16_t ground) {
+    int n = 0;
+    for (int i = std::max(x - 60, 0); i < std::min(x + 60, frame.Width()); ++i)
+        n += frame.Pixel(i, y) != ground ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(MapFrameTest, RoadsOfATiltedViewNarrowWithDepth) {
+    TownMap town;
+    ASSERT_TRUE(town.opened);
+    // Mill Lane runs north into the distance from the bottom of the picture.
+    MapFrame::View view;
+    view.centre = GeoPointF{13.4085f, 52.5035f};
+    view.scale = 1.0;
+    // Two points of the lane, near the bottom of the picture and far up it.
+    struct Case {
+        std::int32_t tilt;
+        float nearLatitude, farLatitude;
+        bool narrows;
+    };
+    for (const Case& c : {Case{0, 52.5028f, 52.5042f, false}, Case{55, 52.5025f, 52.5075f, true}}) {
+        view.tilt = c.tilt;
+        const GeoPointF nearEnd{13.41f, c.nearLatitude}, farEnd{13.41f, c.farLatitude};
+        MapFrame frame(MapFrame::kDefaultWidth, MapFrame::kDefaultHeight);
+        ASSERT_EQ(frame.Draw(*town.drawer, view), MapFrame::Result::Drawn);
+        const std::unique_ptr<MapProjection> projection =
+            MapFrame::MakeProjection(view, frame.Width(), frame.Height());
+        const ScreenPoint nearPoint = projection->GeoToScreen(DegreesToMicroDegrees(nearEnd));
+        const ScreenPoint farPoint = projection->GeoToScreen(DegreesToMicroDegrees(farEnd));
+        const int nearY = nearPoint.y / 100, farY = farPoint.y / 100;
+        ASSERT_LT(farY, nearY);
+        ASSERT_GT(farY, std::max(projection->GetHorizonRow(), 0));
+        ASSERT_LT(nearY, frame.Height());
+        const std::uint16_t ground = frame.Pixel(2, nearY);
+        const int nearWidth = RoadPixels(frame, nearPoint.x / 100, nearY, ground);
+        const int farWidth = RoadPixels(frame, farPoint.x / 100, farY, ground);
+        EXPECT_GT(nearWidth, 4) << "tilt " << c.tilt;
+        if (c.narrows)
+            EXPECT_LT(farWidth * 3, nearWidth * 2)
+                << "tilt " << c.tilt << ": " << farWidth << " far, " << nearWidth << " near";
+        else
+            EXPECT_NEAR(farWidth, nearWidth, 1) << "tilt " << c.tilt;
+    }
+}

@@ -342,21 +342,16 @@ void eGML_Bitmap565::DrawLine(const eGML_Vector2& point0, const eGML_Vector2& po
     if (!clipTo(clip.x0 - M, clip.y0 - M, clip.x1 + M - 1, clip.y1 + M - 1, p0, p1, w0, w1))
         return;
     const ClipBox box{clip.x0, clip.y0, clip.x1, clip.y1};
-    const std::uint32_t pieceFlags = flags | eGML_LineNarrow | eGML_LinePiece;
+    // A segment wholly inside the clip shrunk by M needs no tests per pixel. One that reaches
+    // beyond it is drawn in one clipping pass: split into pieces, the pieces' ends would
+    // show as a seam across the line inside the picture.
     eGML_Vector2 i0 = p0, i1 = p1;
     eGML_Fixed iw0 = w0, iw1 = w1;
     const bool inner =
         M > 0 && clip.x1 - M - 1 > clip.x0 + M && clip.y1 - M - 1 > clip.y0 + M &&
-        clipTo(clip.x0 + M, clip.y0 + M, clip.x1 - M - 1, clip.y1 - M - 1, i0, i1, iw0, iw1);
-    if (!inner) {
-        WideLine(plot, p0, p1, pieceFlags, w0, w1, &box);
-    } else {
-        if (p0.x != i0.x || p0.y != i0.y)
-            WideLine(plot, p0, i0, pieceFlags, w0, iw0, &box);
-        if (p1.x != i1.x || p1.y != i1.y)
-            WideLine(plot, i1, p1, pieceFlags, iw1, w1, &box);
-        WideLine(plot, i0, i1, flags, iw0, iw1, nullptr);
-    }
+        clipTo(clip.x0 + M, clip.y0 + M, clip.x1 - M - 1, clip.y1 - M - 1, i0, i1, iw0, iw1) &&
+        i0.x == p0.x && i0.y == p0.y && i1.x == p1.x && i1.y == p1.y;
+    WideLine(plot, p0, p1, flags, w0, w1, inner ? nullptr : &box);
     caps(w0, w1);
 }
 

@@ -284,22 +284,17 @@ void Line(eGML_Bitmap565& b, const eGML_Vector2& point0, const eGML_Vector2& poi
     if (!clipTo(b.clip.x0 - M, b.clip.y0 - M, b.clip.x1 + M - 1, b.clip.y1 + M - 1, p0, p1, w0, w1))
         return;
     const ClipBox box{b.clip.x0, b.clip.y0, b.clip.x1, b.clip.y1};
-    const std::uint32_t pieceFlags = flags | eGML_LineNarrow | eGML_LinePiece;
+    // A segment wholly inside the clip shrunk by M needs no tests per pixel. One that reaches
+    // beyond it is drawn in one clipping pass: split into pieces, the pieces' ends would
+    // show as a seam across the line inside the picture.
     eGML_Vector2 i0 = p0, i1 = p1;
     eGML_Fixed iw0 = w0, iw1 = w1;
     const bool inner = M > 0 && b.clip.x1 - M - 1 > b.clip.x0 + M &&
                        b.clip.y1 - M - 1 > b.clip.y0 + M &&
                        clipTo(b.clip.x0 + M, b.clip.y0 + M, b.clip.x1 - M - 1, b.clip.y1 - M - 1,
-                              i0, i1, iw0, iw1);
-    if (!inner) {
-        WideLine(plot, p0, p1, pieceFlags, w0, w1, &box);
-    } else {
-        if (p0.x != i0.x || p0.y != i0.y)
-            WideLine(plot, p0, i0, pieceFlags, w0, iw0, &box);
-        if (p1.x != i1.x || p1.y != i1.y)
-            WideLine(plot, i1, p1, pieceFlags, iw1, w1, &box);
-        WideLine(plot, i0, i1, flags, iw0, iw1, nullptr);
-    }
+                              i0, i1, iw0, iw1) &&
+                       i0.x == p0.x && i0.y == p0.y && i1.x == p1.x && i1.y == p1.y;
+    WideLine(plot, p0, p1, flags, w0, w1, inner ? nullptr : &box);
     caps(w0, w1);
 }
 

@@ -122,6 +122,48 @@ TEST(EgmlLinesTest, ClippedLinesKeepTheirInterpolatedWidths) {
     EXPECT_LT(RowsInColumn(whole, 6), RowsInColumn(whole, 40));
 }
 
+TEST(EgmlLinesTest, WideLinesAcrossThePictureHaveNoSeamNearItsEdges) {
+    // A road that runs out of the picture on both sides is the same in every row (vertical)
+    // or column (horizontal) of the picture: no seam where a piece would end inside it, and
+    // no cap mark at the edge.
+    struct Case {
+        const char* name;
+        bool vertical;
+        double across, width;
+        std::uint32_t flags;
+        std::uint32_t inset; // of the clip rectangle from the bitmap's edges
+    };
+    const Case cases[] = {
+        {"vertical, anti-aliased", true, 30.3, 14.0, eGML_LineAntiAlias, 0},
+        {"vertical, exact with caps", true, 20.6, 9.5,
+         eGML_LineExact | eGML_LineCapStart | eGML_LineCapEnd, 0},
+        {"horizontal, plain with caps", false, 25.5, 12.0, eGML_LineCapStart | eGML_LineCapEnd, 0},
+        {"horizontal, anti-aliased, clip inset", false, 33.2, 20.0, eGML_LineAntiAlias, 4},
+    };
+    for (const Case& c : cases) {
+        Screen565 s(64, 56);
+        const std::uint32_t inset = c.inset;
+        s.screen->SetClipRect(inset, inset, 63 - inset, 55 - inset);
+        const eGML_Vector2 a =
+            c.vertical ? eGML_Vector2{F(c.across), F(-20)} : eGML_Vector2{F(-20), F(c.across)};
+        const eGML_Vector2 b =
+            c.vertical ? eGML_Vector2{F(c.across), F(80)} : eGML_Vector2{F(90), F(c.across)};
+        s.Buffer()->DrawLine(a, b, White, c.flags, F(c.width), 0);
+        const std::uint32_t along = c.vertical ? 56 : 64, other = c.vertical ? 64 : 56;
+        const std::uint32_t middle = along / 2;
+        auto at = [&](std::uint32_t i, std::uint32_t j) {
+            return c.vertical ? s.At(j, i) : s.At(i, j);
+        };
+        int road = 0;
+        for (std::uint32_t j = 0; j < other; ++j)
+            road += at(middle, j) == White;
+        EXPECT_GE(road, static_cast<int>(c.width) - 2) << c.name;
+        for (std::uint32_t i = inset; i < along - inset; ++i)
+            for (std::uint32_t j = 0; j < other; ++j)
+                ASSERT_EQ(at(i, j), at(middle, j)) << c.name << " at " << i << ", " << j;
+    }
+}
+
 TEST(EgmlLinesTest, SmallDotsSpreadOverFourPixelsThroughTheGammaTable) {
     Screen565 s(10, 10);
     s.Buffer()->DrawDot(F(3.5), F(7), F(1), White, 0x10000);
