@@ -4,6 +4,7 @@
 #include "framework/core/TraceHook.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
 #include "maprender/DrawStyleSetFactory.h"
+#include "navlib/AdressSearchImpl.h"
 #include "navlib/GNSDevice.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "platform/files/Files.h"
@@ -121,6 +122,7 @@ NavLibCoreImpl::~NavLibCoreImpl() {
     // The members go in reverse order: the player and the map side before the server.
     overlayCatalogues_.clear();
     pendingAdvice_ = AdvicePtr();
+    adressSearch_.release();
     soundPlayer_ = SoundPlayerPtr();
     retrievalEngine_.reset();
     drawer_ = decltype(drawer_)();
@@ -228,8 +230,18 @@ vexo::IntfPtr<TMCManagerImpl>& NavLibCoreImpl::getTMCManager(vexo::IntfPtr<TMCMa
 }
 
 vexo::IntfPtr<AdressSearchImpl>&
-NavLibCoreImpl::getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out, bool) {
-    out.reset();
+NavLibCoreImpl::getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out, bool create) {
+    if (!adressSearch_ && create && server_) {
+        adressSearch_ =
+            vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>(new AdressSearchImpl(this));
+        StreetIndexPtr index;
+        getStreetIndex(index);
+        adressSearch_->setLanguage(language_);
+        adressSearch_->setSources(retrievalEngine_, index);
+        adressSearch_->readCategoryFiles(overlayCatalogues_);
+    }
+    out = adressSearch_ ? vexo::IntfPtr<AdressSearchImpl>(adressSearch_)
+                        : vexo::IntfPtr<AdressSearchImpl>();
     return out;
 }
 
@@ -392,6 +404,12 @@ bool NavLibCoreImpl::selectMap(const std::wstring& name) {
     // handle on the retrieval engine follows at once.
     server_->GetRetrievalEngine(retrievalEngine_);
     openMapName_ = activated->GetName();
+    if (adressSearch_) {
+        StreetIndexPtr index;
+        getStreetIndex(index);
+        adressSearch_->reset();
+        adressSearch_->setSources(retrievalEngine_, index);
+    }
     return true;
 }
 
@@ -494,6 +512,9 @@ void NavLibCoreImpl::applyGuidanceSettings(std::int32_t language, std::int32_t m
         soundPlayer_->open(0, folder + kSoundFolder, pack);
     }
     language_ = language;
+    if (adressSearch_) {
+        adressSearch_->setLanguage(language);
+    }
     adviceMode_ = mode;
     adviceFlag_ = flag;
 }

@@ -1,4 +1,4 @@
-#include "framework/config/detail/AtomicRewrite.h"
+#include "framework/config/AtomicRewrite.h"
 
 #include "platform/crt/WideText.h"
 #include "platform/files/Files.h"

@@ -1,8 +1,8 @@
 #include "framework/config/CIniFile.h"
 
+#include "framework/config/AtomicRewrite.h"
 #include "framework/config/IniLineReader.h"
 #include "framework/config/ProfileErrors.h"
-#include "framework/config/detail/AtomicRewrite.h"
 #include "framework/config/detail/IniStream.h"
 #include "framework/config/detail/IniSyntax.h"
 #include "platform/crt/WideFile.h"

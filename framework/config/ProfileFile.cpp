@@ -1,10 +1,10 @@
 #include "framework/config/detail/ProfileFile.h"
 
+#include "framework/config/AtomicRewrite.h"
 #include "framework/config/EngineIniScan.h"
 #include "framework/config/IniLineReader.h"
 #include "framework/config/ProfileErrors.h"
 #include "framework/config/ResolveInProgramFolder.h"
-#include "framework/config/detail/AtomicRewrite.h"
 #include "framework/config/detail/IniStream.h"
 #include "framework/config/detail/IniSyntax.h"
 #include "platform/crt/WideFile.h"

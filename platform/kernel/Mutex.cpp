@@ -1,9 +1,14 @@
-// Mutexes: owned by one thread at a time, re-entrant for the owner.
+// Mutexes: owned by one thread at a time, re-entrant for the owner. A named mutex is known
+// across the user's processes by its lock file: it "already exists" while another live
+// process holds the name.
 
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/detail/HandleTable.h"
+#include "platform/kernel/detail/NameLocks.h"
 #include "platform/kernel/detail/NamedObjects.h"
 #include "platform/kernel/detail/WaitDispatcher.h"
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +34,9 @@ public:
         return true;
     }
 
+    // Holds the name across processes for as long as this process knows the mutex.
+    std::unique_ptr<platform::NameLock> nameLock;
+
 private:
     DWORD owner_;
     DWORD count_;
@@ -47,6 +55,11 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
         if (!mutex) {
             SetLastError(ERROR_INVALID_HANDLE);
             return nullptr;
+        }
+        if (!existed) {
+            bool elsewhere = false;
+            mutex->nameLock = std::make_unique<platform::NameLock>(name, elsewhere);
+            existed = elsewhere;
         }
     } else {
         mutex = make();

@@ -33,6 +33,8 @@ int AfxWinMain() {
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return 1;
+    if (!app->InitApplication())
+        return 0;
     if (!app->InitInstance())
         return app->ExitInstance();
     return app->Run();

@@ -9,12 +9,16 @@ public:
     explicit CWinApp(LPCWSTR appName = nullptr);
     ~CWinApp() override;
 
+    // Before InitInstance: FALSE ends the program at once.
+    virtual BOOL InitApplication() { return TRUE; }
     virtual BOOL InitInstance() { return TRUE; }
     // The exit code of the program.
     virtual int ExitInstance() { return exitCode_; }
     virtual int Run();
 
     LPCWSTR m_pszAppName;
+    // The program's command line after its name ("" when none was given).
+    LPCWSTR m_lpCmdLine = L"";
     CWnd* m_pMainWnd = nullptr;
 
 private:
@@ -22,5 +26,6 @@ private:
 };
 
 CWinApp* AfxGetApp();
-// The program's entry: the application object's InitInstance, Run and ExitInstance.
+// The program's entry: the application object's InitApplication, InitInstance, Run and
+// ExitInstance.
 int AfxWinMain();

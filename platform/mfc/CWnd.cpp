@@ -4,6 +4,8 @@
 
 #include <map>
 #include <mutex>
+#include <set>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
 
@@ -66,7 +68,9 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         object->PostNcDestroy(); // may delete the object
         return result;
     }
-    object->current_ = saved;
+    // A message that destroyed the window (a frame's WM_CLOSE) may have deleted the object.
+    if (FromHandlePermanent(window) == object)
+        object->current_ = saved;
     return result;
 }
 
@@ -243,4 +247,27 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::Default() {
     return DefWindowProc(current_.message, current_.wParam, current_.lParam);
+}
+
+LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+    static std::mutex lock;
+    static std::set<std::wstring> names;
+    std::wstring name = L"Afx:" + std::to_wstring(classStyle);
+    for (const void* handle :
+         {static_cast<const void*>(cursor), static_cast<const void*>(background),
+          static_cast<const void*>(icon)})
+        name += L":" + std::to_wstring(reinterpret_cast<UINT_PTR>(handle));
+    std::lock_guard<std::mutex> guard(lock);
+    auto [it, added] = names.insert(name);
+    if (added) {
+        WNDCLASSW windowClass{};
+        windowClass.style = classStyle;
+        windowClass.lpfnWndProc = &CWnd::AfxWndProc;
+        windowClass.hCursor = cursor;
+        windowClass.hbrBackground = background;
+        windowClass.hIcon = icon;
+        windowClass.lpszClassName = it->c_str();
+        RegisterClassW(&windowClass);
+    }
+    return it->c_str();
 }

@@ -41,6 +41,11 @@ public:
 
     bool CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
                   const RECT& rect, CWnd* parent, UINT id);
+    // CreateEx without extended style, as MFC's Create.
+    bool Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                UINT id) {
+        return CreateEx(0, className, windowName, style, rect, parent, id);
+    }
     bool SubclassWindow(HWND window);
     HWND UnsubclassWindow();
     virtual bool DestroyWindow();
@@ -105,3 +110,8 @@ private:
     WNDPROC superProc_ = nullptr; // the window's procedure before it was subclassed
     MSG current_{};               // the message being handled, for Default
 };
+
+// Registers (once per set of arguments) a class of windows whose messages go to their CWnd
+// and answers its name, which stays valid for the life of the process.
+LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                            HICON icon = nullptr);

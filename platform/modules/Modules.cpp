@@ -3,6 +3,7 @@
 #include "platform/crt/Utf8.h"
 #include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/modules/Commod02Library.h"
 #include "platform/modules/GpsTmcLibrary.h"
 #include "platform/modules/RapiLibrary.h"
 #include "platform/modules/SimulatedModule.h"
@@ -26,7 +27,8 @@ std::mutex& ModulesLock() {
 // One slot per known library; the handle is the slot's address.
 LoadedModule* Slots(std::size_t& count) {
     static LoadedModule slots[] = {{&platform::GpsTmcModule(), 0, false},
-                                   {&platform::RapiModule(), 0, false}};
+                                   {&platform::RapiModule(), 0, false},
+                                   {&platform::Commod02Module(), 0, false}};
     count = sizeof slots / sizeof slots[0];
     return slots;
 }

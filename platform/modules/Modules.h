@@ -3,7 +3,8 @@
 // libraries (the GPS and TMC receiver library "gpstmc.dll") and the desktop's remote API
 // ("rapi.dll") do not exist here; the layer simulates them, and a module name is looked up
 // only among those it knows, case-insensitively: a library known by its bare name loads
-// by that name only, one of the system folder only by its full path ("\\Windows\\rapi.dll").
+// by that name only, one of the system folder only by its full path ("\\Windows\\rapi.dll",
+// "\\windows\\commod02.dll").
 // Any other path or name loads nothing, so no file can be made to load in a library's
 // place.
 

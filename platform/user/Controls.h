@@ -13,6 +13,12 @@
 #define WM_SYSCOLORCHANGE 0x0015
 #define WM_GETDLGCODE 0x0087
 
+// Edit control selection messages: EM_GETSEL answers the start in the low word and the end
+// in the high word.
+#define EM_GETSEL 0x00B0
+#define EM_SETSEL 0x00B1
+#define EM_SCROLLCARET 0x00B7
+
 #define HWND_BROADCAST (reinterpret_cast<HWND>(0xFFFF))
 
 // Button styles (the low 4 bits are the kind).

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/DisplayBackend.h"
+#include "platform/user/detail/RemoteWindows.h"
 #include "platform/user/detail/UserState.h"
 
 #include <chrono>
@@ -168,6 +169,8 @@ BOOL Post(const std::shared_ptr<ThreadQueue>& queue, HWND window, UINT message, 
 } // namespace
 
 LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (platform::user::IsRemoteWindow(handle))
+        return platform::user::SendRemoteMessage(handle, message, wParam, lParam);
     Lock lock(UserState::Instance().Mutex());
     UserState& state = UserState::Instance();
     auto window = state.FindWindowRecord(handle);

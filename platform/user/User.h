@@ -18,6 +18,9 @@
 #include "platform/WinTypes.h"
 #include "platform/gdi/Gdi.h"
 
+#include <cstdint>
+#include <string>
+
 #ifndef CALLBACK
 #define CALLBACK
 #endif
@@ -294,6 +297,37 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 
 // WM_SETTEXT and WM_GETTEXT through the window procedure; DefWindowProcW keeps the text.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
+// The top-level window with the class (null: any) and the title (null: any), titles
+// compared exactly: one of this process, else, by title, one that another process of the
+// user publishes (PublishTopLevelWindows); null when there is none.
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+BOOL SetForegroundWindow(HWND window);
+HWND GetForegroundWindow();
+
+// WM_COPYDATA hands a block of bytes to a window: wParam the sender's window, lParam a
+// COPYDATASTRUCT valid for the duration of the send.
+#define WM_COPYDATA 0x004A
+struct COPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    PVOID lpData;
+};
+using PCOPYDATASTRUCT = COPYDATASTRUCT*;
+#define WM_SETTINGCHANGE 0x001A
+#define SETTINGCHANGE_RESET 0x3002
+
+namespace platform {
+// The largest text block a window accepts by WM_COPYDATA.
+constexpr DWORD kMaxCopyDataBytes = 2048;
+// The wide text of a WM_COPYDATA block, its UTF-16 units ended at the first zero or at
+// cbData / 2: false for a block without data, of an odd size, or outside 2 to
+// kMaxCopyDataBytes bytes.
+bool CopyDataText(const COPYDATASTRUCT* data, std::wstring& text);
+// Lets the user's other processes find this process's top-level windows by title
+// (FindWindowW) and send them WM_COPYDATA and messages without pointers. Once per process.
+void PublishTopLevelWindows();
+} // namespace platform
+
 int GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/user/detail/UserState.h"
 
+#include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/DisplayBackend.h"
 
@@ -165,6 +166,21 @@ void ReportShown(HWND window, bool visible) {
 void ReportDestroyed(HWND window) {
     if (auto backend = platform::GetDisplayBackend())
         backend->WindowDestroyed(window);
+}
+
+HWND UserState::FindTopLevel(const wchar_t* className, const wchar_t* title) const {
+    UINT_PTR best = 0;
+    for (const auto& [value, record] : windows_) {
+        if (record->parent != nullptr || record->destroying)
+            continue;
+        if (title != nullptr && record->title != title)
+            continue;
+        if (className != nullptr && _wcsicmp(record->windowClass->name.c_str(), className) != 0)
+            continue;
+        if (best == 0 || value < best)
+            best = value;
+    }
+    return reinterpret_cast<HWND>(best);
 }
 
 } // namespace platform::user

@@ -2,6 +2,7 @@
 
 #include "framework/config/ProfileFunctions.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
+#include "navlib/AdressSearchImpl.h"
 #include "navlib/GNSDevice.h"
 #include "onboardserver/OnboardServerImpl.h"
 #include "platform/kernel/Kernel.h"
@@ -11,6 +12,7 @@
 #include "tests/support/maprender/FixtureOverlays.h"
 #include "tests/support/navlib/VoicePackWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/addressindex/FixtureAddressWriter.h"
 #include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
 #include "tools/writers/maprender/FixtureStyles.h"
@@ -219,6 +221,34 @@ TEST_F(NavLibCoreImplTest, OpensTheConfiguredMapThroughTheServerOnce) {
     OnboardServerPtr again;
     core.getServer(again);
     EXPECT_EQ(again.get(), server.get());
+}
+
+TEST_F(NavLibCoreImplTest, TheAddressSearchIsMadeOnceOnTheServersStreetIndex) {
+    // The town again, now with its address tables and street files.
+    FixtureAddressWriter address(map);
+    FixtureMapWriter::WriteFolder(root, L"\\Maps\\Bramwick", address.MapFiles());
+    NavLibCoreImpl core(1024, kProgram, L"", L"");
+    ASSERT_TRUE(core.Open());
+    vexo::IntfPtr<AdressSearchImpl> search;
+    EXPECT_FALSE(core.getAdressSearch(search, false));
+    ASSERT_TRUE(core.getAdressSearch(search, true));
+    vexo::IntfPtr<AdressSearchImpl> again;
+    ASSERT_TRUE(core.getAdressSearch(again, false));
+    EXPECT_EQ(again.get(), search.get());
+    // The server hands out its street index unopened; opened on the server's map, it
+    // answers the manager's searches.
+    StreetIndexPtr index;
+    core.getStreetIndex(index);
+    ASSERT_TRUE(index);
+    search->setCountry(49);
+    if (!index->IsOpen()) {
+        EXPECT_FALSE(search->findCitiesByName(L"Bramwick"));
+        ASSERT_TRUE(index->Open(kTownMap));
+    }
+    EXPECT_TRUE(search->findCitiesByName(L"Bramwick"));
+    AddressRecord city;
+    EXPECT_TRUE(search->nextCity(city));
+    EXPECT_EQ(city.m_name, L"Bramwick");
 }
 
 TEST_F(NavLibCoreImplTest, AMapThatDoesNotOpenLeavesTheFacadeOpenWithoutAMap) {

@@ -6,12 +6,14 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/user/User.h"
 #include "tools/png/Rgb565Png.h"
+#include "ui/controls/CAbcKeyboardWnd.h"
 #include "ui/controls/CBatteryStatusButton.h"
 #include "ui/controls/CGpsStatusButton.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CSkinButton.h"
 #include "ui/controls/CSkinPicture.h"
 #include "ui/controls/CSkinStatic.h"
+#include "ui/controls/CT9KeyboardWnd.h"
 #include "ui/controls/CSkinStyle.h"
 #include "ui/controls/CTmcStatusButton.h"
 
@@ -54,10 +56,62 @@ public:
     }
 };
 
+// A keyboard section ("keyboard" ABC or T9, "pad" 10, 20 or 30, "orientation" 10 or 20,
+// by default that of the screen) drawn at (x, y) in every panel, in the pressed panel with
+// its top-left key held down; false for an unknown kind or a pad without a picture.
+bool DrawKeyboard(const std::wstring& layoutFile, const std::wstring& name, CWnd& host, HDC dc,
+                  int panelWidth) {
+    auto profiles = CProfileManager::GetInstance();
+    const std::wstring kind = profiles->ReadString(layoutFile, name, L"keyboard", L"");
+    const CLayoutResolution& resolution = CLayoutResolution::Instance();
+    const int orientation =
+        profiles->ReadInt(layoutFile, name, L"orientation", resolution.IsLandscape() ? 20 : 10);
+    const int pad = profiles->ReadInt(layoutFile, name, L"pad", 10);
+    CAbcKeyboardWnd abc;
+    CT9KeyboardWnd t9;
+    CKeyGridWnd* keyboard = nullptr;
+    if (kind == L"ABC") {
+        abc.LoadLayout();
+        if (abc.Create(&host, 1)) {
+            abc.SelectPad(orientation, pad, false);
+            keyboard = &abc;
+        }
+    } else if (kind == L"T9") {
+        t9.LoadLayout();
+        if (t9.Create(&host, 1)) {
+            t9.SelectPad(orientation, pad, false);
+            keyboard = &t9;
+        }
+    }
+    if (keyboard == nullptr || !keyboard->GetNormalBitmap())
+        return false;
+    const int x = resolution.ScaleX(profiles->ReadInt(layoutFile, name, L"x", 0));
+    const int y = resolution.ScaleY(profiles->ReadInt(layoutFile, name, L"y", 0));
+    const int width = keyboard->GetNormalBitmap()->width;
+    const int height = keyboard->GetNormalBitmap()->height;
+    HDC cell = CreateCompatibleDC(dc);
+    HBITMAP cellBitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ cellOld = SelectObject(cell, cellBitmap);
+    for (int state = 0; state < SkinView::kStates; ++state) {
+        const bool held = state == 2;
+        if (held)
+            keyboard->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        keyboard->Paint(cell);
+        if (held) // moving off cancels the press
+            keyboard->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, static_cast<LPARAM>(0x7FFF7FFF));
+        BitBlt(dc, state * (panelWidth + kGap) + x, y, width, height, cell, 0, 0, SRCCOPY);
+    }
+    SelectObject(cell, cellOld);
+    DeleteObject(cellBitmap);
+    DeleteDC(cell);
+    return true;
+}
+
 void ClearSkinStyle() {
     CSkinButton::SetSkinStyle(nullptr);
     CSkinStatic::SetSkinStyle(nullptr);
     CSkinPicture::SetSkinStyle(nullptr);
+    CKeyGridWnd::SetSkinStyle(nullptr);
 }
 
 } // namespace
@@ -82,6 +136,7 @@ bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
     CSkinButton::SetSkinStyle(&style);
     CSkinStatic::SetSkinStyle(&style);
     CSkinPicture::SetSkinStyle(&style);
+    CKeyGridWnd::SetSkinStyle(&style);
 
     width_ = kStates * screenWidth + (kStates - 1) * kGap;
     height_ = screenHeight;
@@ -193,6 +248,11 @@ bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
         return true;
     };
     for (const std::wstring& name : Sections(layoutFile)) {
+        if (!profiles->ReadString(layoutFile, name, L"keyboard", L"").empty()) {
+            if (DrawKeyboard(layoutFile, name, host, dc, screenWidth))
+                controls_.push_back(name);
+            continue;
+        }
         if (profiles->ReadInt(layoutFile, name, L"cx", CSkinButton::kAbsent) ==
             CSkinButton::kAbsent)
             continue;

@@ -6,7 +6,8 @@
 // the kind of control: "button" (the default), "static" (a skinned text), "picture" (a map
 // picture's background and border), or the title bars' "battery", "gps" and "tmc" status
 // controls, which show their statuses 0, 1 and 2 in the first three panels and 0 in the
-// fourth.
+// fourth. A section with a "keyboard" key (ABC or T9) is an on-screen keyboard instead,
+// drawn at (x, y) with its top-left key held down in the pressed panel.
 
 #include <cstdint>
 #include <string>

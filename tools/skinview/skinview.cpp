@@ -1,6 +1,7 @@
 // skinview: draws the controls of a layout file with a skin into a PNG file, each control
 // at its place in its four states (normal, focused, pressed, disabled: four panels side by
-// side), so that a person can look at a skin without the program.
+// side), and the on-screen keyboards its "keyboard" sections name, so that a person can
+// look at a skin without the program.
 //
 //   skinview <skins folder> <skin> <layout.ini> <output.png> [-size WIDTHxHEIGHT]
 //

@@ -24,12 +24,6 @@ constexpr BYTE kDefaultCharset = 1;     // DEFAULT_CHARSET
 constexpr BYTE kAntialiasedQuality = 4; // ANTIALIASED_QUALITY
 constexpr BYTE kVariableSwiss = 0x22;   // VARIABLE_PITCH | FF_SWISS
 
-// A name from a skin that may be joined to a folder: no separators, drives or "..".
-bool IsBareName(const std::wstring& name) {
-    return name.find_first_of(L"\\/:") == std::wstring::npos &&
-           name.find(L"..") == std::wstring::npos;
-}
-
 std::wstring FontFile(const std::wstring& face) {
     return std::wstring(CSkinStyle::kFontsFolder) + L"\\" + face + L".ttf";
 }
@@ -56,6 +50,11 @@ bool ReadContainerFile(const std::wstring& path, std::vector<BYTE>& bytes) {
 }
 
 } // namespace
+
+bool IsBareName(const std::wstring& name) {
+    return name.find_first_of(L"\\/:") == std::wstring::npos &&
+           name.find(L"..") == std::wstring::npos;
+}
 
 COLORREF ParseHexColor(const std::wstring& text) {
     return static_cast<COLORREF>(std::wcstol(text.c_str(), nullptr, 16));

@@ -20,6 +20,9 @@
 // character; empty or non-hex is 0) used as the COLORREF 0x00BBGGRR, so "0000FF" is red.
 COLORREF ParseHexColor(const std::wstring& text);
 
+// A name from a skin that may be joined to a folder: no separators, drives or "..".
+bool IsBareName(const std::wstring& name);
+
 class CSkinStyle {
 public:
     CSkinStyle() = default;

@@ -32,6 +32,10 @@ public:
     std::shared_ptr<Window> FindWindowRecord(HWND window) const;
     void RemoveWindow(HWND window);
     std::vector<HWND> ChildrenOf(HWND window) const;
+    // The live top-level window with the lowest handle whose class (when given) and title
+    // match, case-sensitively as on the device; null when none does.
+    HWND FindTopLevel(const wchar_t* className, const wchar_t* title) const;
+    HWND foreground = nullptr;
     // The live window of the thread with the lowest handle that has an update area, or null.
     std::shared_ptr<Window> FirstToPaint(DWORD threadId, HWND filter) const;
     // The window's top-left corner on the screen (its parents' positions added up).

@@ -1,4 +1,4 @@
-#include "framework/config/detail/AtomicRewrite.h"
+#include "framework/config/AtomicRewrite.h"
 
 #include "framework/config/ProfileFunctions.h"
 #include "platform/kernel/Kernel.h"

@@ -63,3 +63,33 @@ TEST(ModulesTest, ExportsByNameAndReferenceCounts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ModulesTest, CompanionLibraryLoadsOnlyAtItsSystemFolderPath) {
+    struct Case {
+        const wchar_t* name;
+        bool loads;
+    };
+    const Case cases[] = {
+        {L"\\windows\\commod02.dll", true},
+        {L"\\Windows\\COMMOD02.DLL", true},
+        {L"commod02.dll", false},
+        {L"\\Storage Card\\commod02.dll", false},
+        {L"\\windows\\sub\\commod02.dll", false},
+        {L"\\windows\\..\\commod02.dll", false},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        HMODULE module = LoadLibraryW(c.name);
+        EXPECT_EQ(module != nullptr, c.loads) << c.name;
+        if (module != nullptr) {
+            EXPECT_NE(GetProcAddress(module, "SV_Init_V01"), nullptr);
+            EXPECT_TRUE(FreeLibrary(module));
+        } else {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << c.name;
+        }
+    }
+}
+
+} // namespace

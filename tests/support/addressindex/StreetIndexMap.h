@@ -33,6 +33,7 @@ public:
     const FixtureAddressWriter& Address() const { return address_; }
     const MapDatasetPtr& Dataset() const { return dataset_; }
     StreetIndexModule& Module() { return *module_; }
+    const StreetIndexPtr& ModulePtr() const { return module_; }
     const TempDeviceRoot& Root() const { return root_; }
 
     // Removes the file from the files of a map.

@@ -2,6 +2,7 @@
 
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/ui/controls/KeyboardPicture.h"
 #include "tests/support/ui/controls/TestSkin.h"
 #include "ui/controls/CLayoutResolution.h"
 
@@ -37,6 +38,12 @@ protected:
                        false);
         skin.AddBitmap(L"gps_fix.bmp", test_support::TestSkin::FramedPicture(12, 12, 0x00FF00),
                        false);
+        // The ABC numbers pad, 3 x 4 keys of 10 x 10.
+        const std::vector<std::vector<std::wstring>> keys(4, {L"1", L"2", L"3"});
+        skin.AddBitmap(L"highnumbers.bmp", test_support::KeyboardPicture(keys, 10, 10, false),
+                       false);
+        skin.AddBitmap(L"highnumberspressed.bmp", test_support::KeyboardPicture(keys, 10, 10, true),
+                       false);
         skin.Write(root);
         IniTextWriter layout;
         layout.Set(L"Ok", L"x", 10)
@@ -47,6 +54,9 @@ protected:
         layout.Set(L"Title", L"font", L"Big"); // no size: not a control
         layout.Set(L"Back", L"x", 100).Set(L"Back", L"y", 200).Set(L"Back", L"cx", 40);
         layout.Set(L"Back", L"cy", 40);
+        layout.Set(L"Keys", L"keyboard", L"ABC").Set(L"Keys", L"pad", 20);
+        layout.Set(L"Keys", L"x", 150).Set(L"Keys", L"y", 250);
+        layout.Set(L"NoPicture", L"keyboard", L"T9"); // the T9 letters pictures are missing
         layout.WriteTo(root, kLayout);
     }
     void TearDown() override {
@@ -61,7 +71,7 @@ TEST_F(SkinViewTest, ControlsAreDrawnInTheirFourStatesSideBySide) {
     SkinView view;
     std::string error;
     ASSERT_TRUE(view.Render(kSkins, L"Day", kLayout, 240, 320, error)) << error;
-    EXPECT_EQ(view.Controls(), (std::vector<std::wstring>{L"Ok", L"Back"}));
+    EXPECT_EQ(view.Controls(), (std::vector<std::wstring>{L"Ok", L"Back", L"Keys"}));
     EXPECT_EQ(view.Width(), 4 * 240 + 3 * 4);
     EXPECT_EQ(view.Height(), 320);
     const std::uint16_t surfaces[] = {Rgb565(255, 0, 0), Rgb565(0, 255, 0), Rgb565(0, 0, 255),
@@ -80,6 +90,20 @@ TEST_F(SkinViewTest, ControlsAreDrawnInTheirFourStatesSideBySide) {
     ASSERT_TRUE(test_support::ReadPng(png, width, height, rgb));
     EXPECT_EQ(width, view.Width());
     EXPECT_EQ(rgb[(22u * width + 12) * 3], 255);
+}
+
+TEST_F(SkinViewTest, KeyboardsAreDrawnWithTheirTopLeftKeyHeldInThePressedPanel) {
+    SkinView view;
+    std::string error;
+    ASSERT_TRUE(view.Render(kSkins, L"Day", kLayout, 240, 320, error)) << error;
+    const std::uint16_t face = Rgb565(24, 40, 96);
+    const std::uint16_t held = Rgb565(255, 160, 0);
+    for (int state = 0; state < SkinView::kStates; ++state) {
+        const int left = state * 244;
+        EXPECT_EQ(view.Pixel(left + 151, 251), state == 2 ? held : face) << state;
+        EXPECT_EQ(view.Pixel(left + 171, 281), face) << state; // the bottom-right key
+        EXPECT_EQ(view.Pixel(left + 181, 291), Rgb565(64, 64, 64)) << state;
+    }
 }
 
 TEST_F(SkinViewTest, LayoutIsScaledToTheScreen) {

@@ -1,0 +1,125 @@
+// Windows of another process of the user: found by title, WM_COPYDATA handed over with
+// its bytes, no pointer carried across, and nothing for another user.
+
+#include "platform/kernel/Kernel.h"
+#include "platform/user/User.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> received;
+std::vector<UINT> privateMessages;
+
+LRESULT CALLBACK Receiver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        std::wstring text;
+        platform::CopyDataText(reinterpret_cast<const COPYDATASTRUCT*>(lParam), text);
+        received.push_back(text);
+        return 7;
+    }
+    if (message >= WM_USER) {
+        privateMessages.push_back(message);
+        return 9;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class RemoteWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ruvato-remote-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        setenv("RUVATO_LOCK_DIR", folder_.c_str(), 1);
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &Receiver;
+        windowClass.lpszClassName = L"RemoteWindowsTest";
+        RegisterClassW(&windowClass);
+        title_ = L"Remote " + std::to_wstring(getpid());
+        window_ = CreateWindowExW(0, L"RemoteWindowsTest", title_.c_str(), WS_POPUP, 0, 0, 10, 10,
+                                  nullptr, nullptr, nullptr, nullptr);
+        platform::PublishTopLevelWindows();
+        received.clear();
+        privateMessages.clear();
+    }
+    void TearDown() override {
+        DestroyWindow(window_);
+        unsetenv("RUVATO_LOCK_DIR");
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Runs the child's part and serves this process's messages until it ends; answers its
+    // exit code.
+    template <typename Child> int InChild(Child child) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            // The child's copy of the window goes: it must find the parent's.
+            DestroyWindow(window_);
+            _exit(child());
+        }
+        int status = 0;
+        // Bounded by a generous limit: the child ends by itself.
+        for (int i = 0; i < 60000; ++i) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            Sleep(1); // polls the child's end; the messages it sends wake nothing here
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+
+    std::string folder_;
+    std::wstring title_;
+    HWND window_ = nullptr;
+};
+
+TEST_F(RemoteWindowsTest, AnotherProcessFindsTheWindowAndHandsTextOver) {
+    const std::wstring title = title_;
+    const int code = InChild([title] {
+        HWND found = FindWindowW(nullptr, title.c_str());
+        if (found == nullptr)
+            return 1;
+        const char16_t text[] = u"Bramwick";
+        COPYDATASTRUCT data{0, sizeof text, const_cast<char16_t*>(text)};
+        if (SendMessageW(found, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) != 7)
+            return 2;
+        if (SendMessageW(found, WM_USER + 5, 3, 0) != 9)
+            return 3;
+        // A pointer means nothing over there: the message does not cross.
+        if (SendMessageW(found, WM_USER + 6, 0, reinterpret_cast<LPARAM>(&data)) != 0)
+            return 4;
+        if (FindWindowW(nullptr, L"no such window") != nullptr)
+            return 5;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(received, std::vector<std::wstring>{L"Bramwick"});
+    EXPECT_EQ(privateMessages, std::vector<UINT>{WM_USER + 5});
+}
+
+TEST_F(RemoteWindowsTest, AnotherUsersProcessFindsNothing) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs to run as root to become another user";
+    const std::wstring title = title_;
+    const int code = InChild([title] {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            return 2;
+        return FindWindowW(nullptr, title.c_str()) == nullptr ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(received.empty());
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "tests/support/navlib/RecordingNavLibCore.h"
+
+#include "platform/crt/Utf8.h"
+
+std::vector<std::string>& RecordingNavLibCore::Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void RecordingNavLibCore::Record(const std::string& call) {
+    Calls().push_back(call);
+}
+
+void RecordingNavLibCore::Make(NavLibCorePtr& out, const std::uint32_t* budgetKB) {
+    Record("CreateNavLibCore(" + std::to_string(budgetKB != nullptr ? *budgetKB : 0) + ")");
+    out = NavLibCorePtr(new RecordingNavLibCore);
+}
+
+namespace {
+std::string Flag(bool create) {
+    return create ? "(create)" : "(no create)";
+}
+} // namespace
+
+bool RecordingNavLibCore::Open() {
+    Record("Open");
+    return openResult;
+}
+vexo::IntfPtr<LogFacilityImpl>&
+RecordingNavLibCore::getLogFacility(vexo::IntfPtr<LogFacilityImpl>& out, bool create) {
+    Record("getLogFacility" + Flag(create));
+    return out;
+}
+vexo::IntfPtr<TMCManagerImpl>&
+RecordingNavLibCore::getTMCManager(vexo::IntfPtr<TMCManagerImpl>& out, bool create) {
+    Record("getTMCManager" + Flag(create));
+    return out;
+}
+vexo::IntfPtr<AdressSearchImpl>&
+RecordingNavLibCore::getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out, bool create) {
+    Record("getAdressSearch" + Flag(create));
+    return out;
+}
+vexo::IntfPtr<MapControlImpl>&
+RecordingNavLibCore::getMapControl(vexo::IntfPtr<MapControlImpl>& out, bool create) {
+    Record("getMapControl" + Flag(create));
+    return out;
+}
+vexo::IntfPtr<GPSManagerImpl>&
+RecordingNavLibCore::getGPSManager(vexo::IntfPtr<GPSManagerImpl>& out, bool create) {
+    Record("getGPSManager" + Flag(create));
+    return out;
+}
+vexo::IntfPtr<RoutingImpl>& RecordingNavLibCore::getRouting(vexo::IntfPtr<RoutingImpl>& out,
+                                                            bool create) {
+    Record("getRouting" + Flag(create));
+    return out;
+}
+vexo::IntfPtr<SchematicViewDrawerImpl>&
+RecordingNavLibCore::getSchematicViewDrawer(vexo::IntfPtr<SchematicViewDrawerImpl>& out,
+                                            bool create) {
+    Record("getSchematicViewDrawer" + Flag(create));
+    return out;
+}
+vexo::IntfPtr<TargetStorageImpl>&
+RecordingNavLibCore::TargetStorageFactory(vexo::IntfPtr<TargetStorageImpl>& out,
+                                          const std::wstring& fileName) {
+    Record("TargetStorageFactory(" + platform::WideToUtf8(fileName) + ")");
+    return out;
+}
+vexo::IntfPtr<RouteManagerImpl>&
+RecordingNavLibCore::RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) {
+    Record("RouteManagerFactory");
+    return out;
+}
+vexo::IntfPtr<TargetImpl>& RecordingNavLibCore::TargetFactory(vexo::IntfPtr<TargetImpl>& out) {
+    Record("TargetFactory");
+    return out;
+}
+vexo::IntfPtr<StoredTargetRecord>&
+RecordingNavLibCore::StoredTargetFactory(vexo::IntfPtr<StoredTargetRecord>& out) {
+    Record("StoredTargetFactory");
+    return out;
+}
+void RecordingNavLibCore::getMapNames(std::list<std::wstring>&) {
+    Record("getMapNames");
+}
+std::wstring& RecordingNavLibCore::getOpenMapName(std::wstring& out) {
+    Record("getOpenMapName");
+    out.clear();
+    return out;
+}
+bool RecordingNavLibCore::selectMap(const std::wstring& name) {
+    Record("selectMap(" + platform::WideToUtf8(name) + ")");
+    return false;
+}
+bool RecordingNavLibCore::isMapOpen() {
+    Record("isMapOpen");
+    return false;
+}
+bool RecordingNavLibCore::isOpenMap(const std::wstring& name) {
+    Record("isOpenMap(" + platform::WideToUtf8(name) + ")");
+    return false;
+}
+bool RecordingNavLibCore::resetMapState() {
+    Record("resetMapState");
+    return true;
+}
+bool RecordingNavLibCore::loadOverlayMaps(const std::wstring& folder) {
+    Record("loadOverlayMaps(" + platform::WideToUtf8(folder) + ")");
+    return true;
+}
+void RecordingNavLibCore::removeOverlayMaps() {
+    Record("removeOverlayMaps");
+}
+void RecordingNavLibCore::setSoundLanguage(std::int32_t language) {
+    Record("setSoundLanguage(" + std::to_string(language) + ")");
+}
+std::int32_t RecordingNavLibCore::getSoundLanguage() {
+    Record("getSoundLanguage");
+    return 0;
+}
+void RecordingNavLibCore::setAdviceMode(std::int32_t mode) {
+    Record("setAdviceMode(" + std::to_string(mode) + ")");
+}
+std::uint8_t RecordingNavLibCore::setAdviceFlag(std::uint8_t flag) {
+    Record("setAdviceFlag(" + std::to_string(flag) + ")");
+    return 0;
+}
+bool RecordingNavLibCore::announceLouder() {
+    Record("announceLouder");
+    return false;
+}
+bool RecordingNavLibCore::announceQuieter() {
+    Record("announceQuieter");
+    return false;
+}
+bool RecordingNavLibCore::playAttention() {
+    Record("playAttention");
+    return false;
+}
+std::uint32_t RecordingNavLibCore::setVolume(std::int32_t volume) {
+    Record("setVolume(" + std::to_string(volume) + ")");
+    return 0;
+}
+std::int32_t RecordingNavLibCore::getVolume() {
+    Record("getVolume");
+    return 0;
+}
+std::wstring& RecordingNavLibCore::getProgramFolder(std::wstring& out) {
+    Record("getProgramFolder");
+    return out;
+}
+void RecordingNavLibCore::clearCaches() {
+    Record("clearCaches");
+}
+std::uint32_t RecordingNavLibCore::getInstanceValue() {
+    Record("getInstanceValue");
+    return 0;
+}
+bool RecordingNavLibCore::hasStreetIndexFlag() {
+    Record("hasStreetIndexFlag");
+    return false;
+}

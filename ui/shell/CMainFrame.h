@@ -1,0 +1,90 @@
+#pragma once
+// The program's only top-level window. It shows one task view at a time: each view class
+// is made once, on first use, and kept; a back history of view classes lets the driver go
+// back. It also takes the command line a second start hands over and closes the program
+// in order, deferring a close that arrives before the map view has finished its set-up.
+
+#include "platform/mfc/CFrameWnd.h"
+#include "ui/shell/ShellViewClasses.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CStrVanDoc;
+
+// Private messages of the frame.
+constexpr UINT WM_FRAME_BRINGTOFRONT = WM_USER + 1;
+constexpr UINT WM_FRAME_CLOSE = WM_USER + 3;
+constexpr UINT WM_FRAME_CLEARCACHES = WM_USER - 1;
+constexpr UINT WM_FRAME_HOME = 0x8458;
+// The main menu view's command that shows the nearby points of interest.
+constexpr UINT kMainMenuNearbyCommand = 1096;
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+
+public:
+    CMainFrame() = default;
+
+    // The one switching operation; see the Show operations.
+    void SwitchView(CRuntimeClass* viewClass, bool record, bool historyMode);
+    bool GoBack();
+    bool IsHistoryEmpty() const { return history_.empty(); }
+    const std::vector<CRuntimeClass*>& History() const { return history_; }
+
+    void ShowMainMenuView(bool historyMode);
+    void ShowTargetView(bool historyMode);
+    void ShowRouteManagerView(bool historyMode);
+    void ShowRouteView(bool historyMode);
+    void ShowNewDestView(bool historyMode);
+    void ShowAdressView(bool historyMode);
+    void ShowRouteOptionsView(bool historyMode);
+    void ShowPOIMainView(bool historyMode);
+    void ShowPOINationalView(bool historyMode);
+    void ShowPOINearestView(bool historyMode);
+    void ShowPOIOtherView(bool historyMode);
+    void ShowPreferencesView(bool historyMode);
+    void ShowMapView(bool historyMode, bool clearHistory);
+
+    CView* GetMapView();
+    HWND GetMainMenuViewWindow() const;
+    // Views made so far (one per class).
+    std::size_t CachedViewCount() const { return cache_.size(); }
+
+    virtual bool BringToFront();
+    void ToggleMode() { BringToFront(); }
+
+    void SetDocument(CStrVanDoc* document) { document_ = document; }
+    CStrVanDoc* GetDocument() const { return document_; }
+
+    // Set by the map view once its first set-up is done; a close that came before is
+    // then carried out (the map view posts WM_CLOSE when it finds IsClosePending).
+    void SetStartupComplete() { startupComplete_ = true; }
+    bool IsStartupComplete() const { return startupComplete_; }
+    bool IsClosePending() const { return closePending_; }
+    bool IsClosing() const { return closing_; }
+
+    // The command-line notifier: every open dialog connects and closes itself when a
+    // handed-over command line arrives. Answers the connection's id.
+    int ConnectCommandLine(std::function<void(int)> handler);
+    void DisconnectCommandLine(int id);
+
+protected:
+    bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnClose() override;
+
+private:
+    void ShowView(ShellView view, bool historyMode);
+    bool OnCopyData(const COPYDATASTRUCT* data);
+    bool IsActive(ShellView view) const;
+
+    std::map<CRuntimeClass*, CView*> cache_;
+    std::vector<CRuntimeClass*> history_;
+    CStrVanDoc* document_ = nullptr;
+    std::map<int, std::function<void(int)>> commandLineHandlers_;
+    int nextHandler_ = 1;
+    bool startupComplete_ = false;
+    bool closePending_ = false;
+    bool closing_ = false;
+};

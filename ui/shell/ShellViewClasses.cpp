@@ -1,0 +1,17 @@
+#include "ui/shell/ShellViewClasses.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+std::array<CRuntimeClass*, static_cast<std::size_t>(ShellView::Count)> classes{};
+} // namespace
+
+void ShellViewClasses::Register(ShellView view, CRuntimeClass* runtimeClass) {
+    if (view < ShellView::Count)
+        classes[static_cast<std::size_t>(view)] = runtimeClass;
+}
+
+CRuntimeClass* ShellViewClasses::Get(ShellView view) {
+    return view < ShellView::Count ? classes[static_cast<std::size_t>(view)] : nullptr;
+}

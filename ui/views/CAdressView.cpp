@@ -1,0 +1,3 @@
+#include "ui/views/CAdressView.h"
+
+IMPLEMENT_DYNCREATE(CAdressView, CBaseView)

@@ -1,0 +1,3 @@
+#include "ui/views/CMainMenuView.h"
+
+IMPLEMENT_DYNCREATE(CMainMenuView, CBaseView)

@@ -1,0 +1,3 @@
+#include "ui/views/CNewDestView.h"
+
+IMPLEMENT_DYNCREATE(CNewDestView, CBaseView)

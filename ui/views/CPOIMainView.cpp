@@ -1,0 +1,3 @@
+#include "ui/views/CPOIMainView.h"
+
+IMPLEMENT_DYNCREATE(CPOIMainView, CBaseView)

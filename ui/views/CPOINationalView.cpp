@@ -1,0 +1,3 @@
+#include "ui/views/CPOINationalView.h"
+
+IMPLEMENT_DYNCREATE(CPOINationalView, CBaseView)

@@ -1,0 +1,3 @@
+#include "ui/views/CPOINearestView.h"
+
+IMPLEMENT_DYNCREATE(CPOINearestView, CBaseView)

@@ -1,0 +1,3 @@
+#include "ui/views/CPOIOtherView.h"
+
+IMPLEMENT_DYNCREATE(CPOIOtherView, CBaseView)

@@ -1,0 +1,3 @@
+#include "ui/views/CPreferencesView.h"
+
+IMPLEMENT_DYNCREATE(CPreferencesView, CBaseView)

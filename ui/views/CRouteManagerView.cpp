@@ -1,0 +1,3 @@
+#include "ui/views/CRouteManagerView.h"
+
+IMPLEMENT_DYNCREATE(CRouteManagerView, CBaseView)

@@ -1,0 +1,3 @@
+#include "ui/views/CRouteOptionsView.h"
+
+IMPLEMENT_DYNCREATE(CRouteOptionsView, CBaseView)

@@ -1,0 +1,3 @@
+#include "ui/views/CRouteView.h"
+
+IMPLEMENT_DYNCREATE(CRouteView, CBaseView)

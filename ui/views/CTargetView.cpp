@@ -1,0 +1,3 @@
+#include "ui/views/CTargetView.h"
+
+IMPLEMENT_DYNCREATE(CTargetView, CBaseView)
