@@ -13,8 +13,8 @@
 #include "ui/controls/CSkinButton.h"
 #include "ui/controls/CSkinPicture.h"
 #include "ui/controls/CSkinStatic.h"
-#include "ui/controls/CT9KeyboardWnd.h"
 #include "ui/controls/CSkinStyle.h"
+#include "ui/controls/CT9KeyboardWnd.h"
 #include "ui/controls/CTmcStatusButton.h"
 
 #include <cstring>
