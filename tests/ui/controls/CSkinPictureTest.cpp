@@ -146,14 +146,15 @@ TEST_F(CSkinPictureTest, TranslucentPicturesTintWhatLiesBehindAndKeepTheirFaceWi
     EXPECT_EQ(picture->GetAlpha(), 127);
 
     DibSurface behind(20, 20, DibSurface::Format::Rgb565);
-    behind.Fill(RGB(0, 0, 0));
+    behind.Fill(RGB(0, 0, 255));
     picture->PrepareBackground(behind.Dc());
     DibSurface face(10, 10, DibSurface::Format::Rgb565);
     picture->Draw(face.Dc());
-    // (255 x 127 + 0 x 128) / 255 = 127 in each channel.
+    // Red and green (255 x 127 + 0 x 128) / 255 = 127; blue stays 255.
     const COLORREF tinted = face.Pixel(5, 5);
     EXPECT_NEAR(GetRValue(tinted), 127, 8);
     EXPECT_NEAR(GetGValue(tinted), 127, 4);
+    EXPECT_GE(GetBValue(tinted), 0xF0);
 
     // What the subclass drew stays when no parent DC is given.
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));

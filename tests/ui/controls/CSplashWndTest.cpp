@@ -1,10 +1,10 @@
 #include "ui/controls/CSplashWnd.h"
 
+#include "platform/mfc/CRect.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/BmpWriter.h"
 #include "tests/support/platform/SourceTree.h"
 #include "tests/support/platform/TempDeviceRoot.h"
-#include "platform/mfc/CRect.h"
 #include "ui/controls/CLayoutResolution.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +37,8 @@ HWND ShellWindow(const wchar_t* className) {
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.lpszClassName = className;
     RegisterClassW(&windowClass);
-    return CreateWindowExW(0, className, L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
-                           nullptr, nullptr, nullptr);
+    return CreateWindowExW(0, className, L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                           nullptr, nullptr);
 }
 
 COLORREF ScreenPixel(int x, int y) {
@@ -51,8 +51,8 @@ COLORREF ScreenPixel(int x, int y) {
 ::testing::AssertionResult ScreenMatches(const char* golden, int width, int height, int step) {
     HDC screen = GetDC(nullptr);
     auto result = test_support::MatchesGolden(
-        (test_support::SourceTreePath("tests/ui/controls/golden") / golden).string(), width,
-        height, [&](int x, int y) {
+        (test_support::SourceTreePath("tests/ui/controls/golden") / golden).string(), width, height,
+        [&](int x, int y) {
             const COLORREF c = GetPixel(screen, x * step, y * step);
             return static_cast<std::uint16_t>((GetRValue(c) >> 3) << 11 | (GetGValue(c) >> 2) << 5 |
                                               (GetBValue(c) >> 3));
