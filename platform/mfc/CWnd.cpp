@@ -1,5 +1,7 @@
 #include "platform/mfc/CWnd.h"
 
+#include "platform/user/EditControl.h"
+
 #include <map>
 #include <mutex>
 #include <set>
@@ -189,6 +191,11 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         }
         return false;
     }
+    case WM_CTLCOLOREDIT: {
+        // Reflected to the control, which may answer its own brush.
+        CWnd* child = FromHandlePermanent(reinterpret_cast<HWND>(lParam));
+        return child != nullptr && child->OnChildNotify(message, wParam, lParam, result);
+    }
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         CWnd* child = item != nullptr ? FromHandlePermanent(item->hwndItem) : nullptr;
@@ -208,6 +215,14 @@ bool CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 }
 
 bool CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_CTLCOLOREDIT) {
+        const LRESULT brush = WindowProc(WM_REFLECT_BASE + WM_CTLCOLOR, wParam, lParam);
+        if (brush == 0)
+            return false;
+        if (result != nullptr)
+            *result = brush;
+        return true;
+    }
     if (message != WM_COMMAND)
         return false;
     const LRESULT answer = WindowProc(WM_REFLECT_BASE + WM_COMMAND, wParam, lParam);

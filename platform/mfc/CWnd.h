@@ -8,7 +8,8 @@
 // WM_DRAWITEM from a child that has a CWnd go first to that child's OnChildNotify; what the
 // child does not handle reaches the parent's OnCommand or OnDrawItem. Reflected commands
 // arrive at the child as WM_REFLECT_BASE + WM_COMMAND with the parent's wParam and lParam;
-// a non-zero answer keeps the notification from the parent.
+// a non-zero answer keeps the notification from the parent. WM_CTLCOLOREDIT arrives as
+// WM_REFLECT_BASE + WM_CTLCOLOR: a non-zero answer is the brush the parent answers.
 
 #include "platform/WinTypes.h"
 #include "platform/gdi/Gdi.h"

@@ -290,8 +290,11 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 #define SWP_NOZORDER 0x0004
 #define SWP_NOREDRAW 0x0008
 #define SWP_NOACTIVATE 0x0010
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
 
-// The z-order is not kept; insertAfter is ignored.
+// The z-order is not kept; insertAfter is ignored. SWP_HIDEWINDOW hides the window,
+// SWP_SHOWWINDOW shows it without activating it.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 
 #define WM_SETTEXT 0x000C

@@ -91,7 +91,13 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
 }
 
 BOOL SetWindowPos(HWND handle, HWND, int x, int y, int width, int height, UINT flags) {
-    return Place(handle, x, y, width, height, (flags & SWP_NOMOVE) == 0, (flags & SWP_NOSIZE) == 0);
+    if (!Place(handle, x, y, width, height, (flags & SWP_NOMOVE) == 0, (flags & SWP_NOSIZE) == 0))
+        return FALSE;
+    if (flags & SWP_HIDEWINDOW)
+        ShowWindow(handle, SW_HIDE);
+    else if (flags & SWP_SHOWWINDOW)
+        ShowWindow(handle, SW_SHOWNOACTIVATE);
+    return TRUE;
 }
 
 BOOL SetWindowTextW(HWND handle, LPCWSTR text) {

@@ -7,13 +7,19 @@
 #include "platform/user/User.h"
 #include "tools/png/Rgb565Png.h"
 #include "ui/controls/CAbcKeyboardWnd.h"
+#include "ui/controls/CBatteryStatusButton.h"
+#include "ui/controls/CGpsStatusButton.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CSkinButton.h"
+#include "ui/controls/CSkinPicture.h"
+#include "ui/controls/CSkinStatic.h"
 #include "ui/controls/CSkinStyle.h"
 #include "ui/controls/CT9KeyboardWnd.h"
+#include "ui/controls/CTmcStatusButton.h"
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -101,6 +107,13 @@ bool DrawKeyboard(const std::wstring& layoutFile, const std::wstring& name, CWnd
     return true;
 }
 
+void ClearSkinStyle() {
+    CSkinButton::SetSkinStyle(nullptr);
+    CSkinStatic::SetSkinStyle(nullptr);
+    CSkinPicture::SetSkinStyle(nullptr);
+    CKeyGridWnd::SetSkinStyle(nullptr);
+}
+
 } // namespace
 
 bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
@@ -121,6 +134,8 @@ bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
     style.Load(skinsFolder, skin);
     style.fontScale = std::min(resolution.GetScaleX(), resolution.GetScaleY());
     CSkinButton::SetSkinStyle(&style);
+    CSkinStatic::SetSkinStyle(&style);
+    CSkinPicture::SetSkinStyle(&style);
     CKeyGridWnd::SetSkinStyle(&style);
 
     width_ = kStates * screenWidth + (kStates - 1) * kGap;
@@ -134,8 +149,7 @@ bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
     HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (picture == nullptr) {
         error = "the picture cannot be made";
-        CSkinButton::SetSkinStyle(nullptr);
-        CKeyGridWnd::SetSkinStyle(nullptr);
+        ClearSkinStyle();
         return false;
     }
     HDC dc = CreateCompatibleDC(nullptr);
@@ -157,6 +171,82 @@ bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
     profiles->OpenFile(layoutFile, true);
     controls_.clear();
     const UINT states[kStates] = {0, ODS_FOCUS, ODS_SELECTED, ODS_DISABLED};
+    // A cell of the place's size holding what the panel shows there: the controls draw at
+    // the cell's (0, 0), and the cell is copied back to the place.
+    auto drawInCell = [&](int state, const CRect& place, const std::function<void(HDC)>& draw) {
+        const int left = state * (screenWidth + kGap) + place.left;
+        HDC cell = CreateCompatibleDC(dc);
+        HBITMAP cellBitmap = CreateCompatibleBitmap(dc, place.Width(), place.Height());
+        HGDIOBJ cellOld = SelectObject(cell, cellBitmap);
+        BitBlt(cell, 0, 0, place.Width(), place.Height(), dc, left, place.top, SRCCOPY);
+        draw(cell);
+        BitBlt(dc, left, place.top, place.Width(), place.Height(), cell, 0, 0, SRCCOPY);
+        SelectObject(cell, cellOld);
+        DeleteObject(cellBitmap);
+        DeleteDC(cell);
+    };
+    auto drawButton = [&](CSkinButton& button, const std::wstring& text) {
+        if (!button.Create(text.c_str(), WS_VISIBLE, RECT{0, 0, 1, 1}, &host, 1))
+            return false;
+        button.ReadLayout(layoutFile);
+        button.ApplySkinStyle();
+        const CRect place = button.GetLayoutRect();
+        if (place.IsRectEmpty())
+            return false;
+        auto* status = dynamic_cast<CStatusButton*>(&button);
+        for (int state = 0; state < kStates; ++state) {
+            // Status controls show their statuses 0, 1 and 2, then 0 again.
+            if (status != nullptr)
+                status->SetStatus(state % 3);
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_BUTTON;
+            item.itemAction = ODA_DRAWENTIRE;
+            item.itemState = status != nullptr ? 0 : states[state];
+            item.hwndItem = button.GetSafeHwnd();
+            item.rcItem = RECT{0, 0, place.Width(), place.Height()};
+            drawInCell(state, place, [&](HDC cell) {
+                item.hDC = cell;
+                button.DrawItem(&item);
+            });
+        }
+        return true;
+    };
+    auto drawStatic = [&](CSkinStatic& element, const std::wstring& text) {
+        element.ReadLayout(layoutFile);
+        element.ApplySkinStyle();
+        element.SetText(text);
+        const RECT place = element.GetRect();
+        for (int state = 0; state < kStates; ++state) {
+            const int left = state * (screenWidth + kGap);
+            element.SetRect(RECT{place.left + left, place.top, place.right + left, place.bottom});
+            element.Draw(dc);
+        }
+        return true;
+    };
+    auto drawPicture = [&](CSkinPicture& picture) {
+        if (!picture.CreateEx(0, L"SkinViewHost", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 1, 1},
+                              &host, 1))
+            return false;
+        picture.ReadLayout(layoutFile);
+        picture.ApplySkinStyle();
+        const CRect place = picture.GetLayoutRect();
+        if (place.IsRectEmpty())
+            return false;
+        for (int state = 0; state < kStates; ++state) {
+            // What lies behind a translucent picture: the panel, as the screen shows it.
+            HDC behind = CreateCompatibleDC(dc);
+            HBITMAP behindBitmap = CreateCompatibleBitmap(dc, screenWidth, screenHeight);
+            HGDIOBJ behindOld = SelectObject(behind, behindBitmap);
+            BitBlt(behind, 0, 0, screenWidth, screenHeight, dc, state * (screenWidth + kGap), 0,
+                   SRCCOPY);
+            picture.PrepareBackground(behind);
+            drawInCell(state, place, [&](HDC cell) { picture.Draw(cell); });
+            SelectObject(behind, behindOld);
+            DeleteObject(behindBitmap);
+            DeleteDC(behind);
+        }
+        return true;
+    };
     for (const std::wstring& name : Sections(layoutFile)) {
         if (!profiles->ReadString(layoutFile, name, L"keyboard", L"").empty()) {
             if (DrawKeyboard(layoutFile, name, host, dc, screenWidth))
@@ -167,36 +257,29 @@ bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
             CSkinButton::kAbsent)
             continue;
         const std::wstring text = profiles->ReadString(layoutFile, name, L"text", name);
-        CSkinButton button(name);
-        if (!button.Create(text.c_str(), WS_VISIBLE, RECT{0, 0, 1, 1}, &host, 1))
-            continue;
-        button.ReadLayout(layoutFile);
-        button.ApplySkinStyle();
-        const CRect place = button.GetLayoutRect();
-        if (place.IsRectEmpty())
-            continue;
-        controls_.push_back(name);
-        for (int state = 0; state < kStates; ++state) {
-            DRAWITEMSTRUCT item{};
-            item.CtlType = ODT_BUTTON;
-            item.itemAction = ODA_DRAWENTIRE;
-            item.itemState = states[state];
-            item.hwndItem = button.GetSafeHwnd();
-            item.rcItem = RECT{0, 0, place.Width(), place.Height()};
-            // The button draws at the DC's (0, 0): a cell of its size, copied to its place.
-            HDC cell = CreateCompatibleDC(dc);
-            HBITMAP cellBitmap = CreateCompatibleBitmap(dc, place.Width(), place.Height());
-            HGDIOBJ cellOld = SelectObject(cell, cellBitmap);
-            BitBlt(cell, 0, 0, place.Width(), place.Height(), dc,
-                   state * (screenWidth + kGap) + place.left, place.top, SRCCOPY);
-            item.hDC = cell;
-            button.DrawItem(&item);
-            BitBlt(dc, state * (screenWidth + kGap) + place.left, place.top, place.Width(),
-                   place.Height(), cell, 0, 0, SRCCOPY);
-            SelectObject(cell, cellOld);
-            DeleteObject(cellBitmap);
-            DeleteDC(cell);
+        const std::wstring kind = profiles->ReadString(layoutFile, name, L"kind", L"button");
+        bool drawn = false;
+        if (kind == L"static") {
+            CSkinStatic element(name);
+            drawn = drawStatic(element, text);
+        } else if (kind == L"picture") {
+            CSkinPicture picture(name);
+            drawn = drawPicture(picture);
+        } else if (kind == L"battery") {
+            CBatteryStatusButton battery(name);
+            drawn = drawButton(battery, L"");
+        } else if (kind == L"gps") {
+            CGpsStatusButton gps(name);
+            drawn = drawButton(gps, L"");
+        } else if (kind == L"tmc") {
+            CTmcStatusButton tmc(name);
+            drawn = drawButton(tmc, L"");
+        } else {
+            CSkinButton button(name);
+            drawn = drawButton(button, text);
         }
+        if (drawn)
+            controls_.push_back(name);
     }
     profiles->CloseFile(layoutFile);
     SelectObject(dc, old);
@@ -208,8 +291,7 @@ bool SkinView::Render(const std::wstring& skinsFolder, const std::wstring& skin,
         std::memcpy(pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_),
                     rows + static_cast<size_t>(y) * stride, static_cast<size_t>(width_) * 2);
     DeleteObject(picture);
-    CSkinButton::SetSkinStyle(nullptr);
-    CKeyGridWnd::SetSkinStyle(nullptr);
+    ClearSkinStyle();
     return true;
 }
 

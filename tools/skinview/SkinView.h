@@ -2,9 +2,12 @@
 // A layout's controls drawn with a skin, the way the screens show them: every section of
 // the layout file that gives a size (cx) is a skinned button, drawn at its place in each of
 // the four states, one panel per state side by side (normal, focused, pressed, disabled).
-// A section's "text" key is the button's text (default: the section's name). A section with
-// a "keyboard" key (ABC or T9) is an on-screen keyboard instead, drawn at (x, y) with its
-// top-left key held down in the pressed panel.
+// A section's "text" key is the button's text (default: the section's name), its "kind" key
+// the kind of control: "button" (the default), "static" (a skinned text), "picture" (a map
+// picture's background and border), or the title bars' "battery", "gps" and "tmc" status
+// controls, which show their statuses 0, 1 and 2 in the first three panels and 0 in the
+// fourth. A section with a "keyboard" key (ABC or T9) is an on-screen keyboard instead,
+// drawn at (x, y) with its top-left key held down in the pressed panel.
 
 #include <cstdint>
 #include <string>

@@ -28,7 +28,16 @@ protected:
             .Set(L"BUTTONSTANDARD", L"SurfaceNormal", L"0000FF")
             .Set(L"BUTTONSTANDARD", L"SurfaceFocus", L"00FF00")
             .Set(L"BUTTONSTANDARD", L"SurfacePressed", L"FF0000")
-            .Set(L"BUTTONSTANDARD", L"SurfaceDisabled", L"FFFFFF");
+            .Set(L"BUTTONSTANDARD", L"SurfaceDisabled", L"FFFFFF")
+            .Set(L"ELEMENTMAP", L"Surface", L"00FFFF")
+            .Set(L"ELEMENTMAP", L"Border", L"FFFFFF")
+            .Set(L"ELEMENTMAP", L"Alpha", L"1.0")
+            .Set(L"STATICTEXT", L"Text", L"00FF00");
+        skin.AddBitmap(L"gps.bmp", test_support::TestSkin::FramedPicture(12, 12, 0x0000FF), false);
+        skin.AddBitmap(L"gps_off.bmp", test_support::TestSkin::FramedPicture(12, 12, 0x808080),
+                       false);
+        skin.AddBitmap(L"gps_fix.bmp", test_support::TestSkin::FramedPicture(12, 12, 0x00FF00),
+                       false);
         // The ABC numbers pad, 3 x 4 keys of 10 x 10.
         const std::vector<std::vector<std::wstring>> keys(4, {L"1", L"2", L"3"});
         skin.AddBitmap(L"highnumbers.bmp", test_support::KeyboardPicture(keys, 10, 10, false),
@@ -104,6 +113,37 @@ TEST_F(SkinViewTest, LayoutIsScaledToTheScreen) {
     EXPECT_EQ(view.Pixel(2 * 10 + 2, 2 * 20 + 2), Rgb565(255, 0, 0));
     EXPECT_EQ(view.Pixel(2 * 70 + 2, 2 * 20 + 2), Rgb565(64, 64, 64)); // right of the button
     EXPECT_EQ(view.Pixel(2 * 70 - 2, 2 * 50 - 2), Rgb565(255, 0, 0));
+}
+
+TEST_F(SkinViewTest, TextsPicturesAndStatusControlsAreDrawnToo) {
+    IniTextWriter layout;
+    layout.Set(L"Title", L"kind", L"static").Set(L"Title", L"x", 0).Set(L"Title", L"y", 0);
+    layout.Set(L"Title", L"cx", 100).Set(L"Title", L"cy", 20).Set(L"Title", L"text", L"MMMM");
+    layout.Set(L"Title", L"font", L"Normal");
+    layout.Set(L"Map", L"kind", L"picture").Set(L"Map", L"x", 10).Set(L"Map", L"y", 40);
+    layout.Set(L"Map", L"cx", 30).Set(L"Map", L"cy", 20);
+    layout.Set(L"Gps", L"kind", L"gps").Set(L"Gps", L"x", 100).Set(L"Gps", L"y", 100);
+    layout.Set(L"Gps", L"cx", 20).Set(L"Gps", L"cy", 20).Set(L"Gps", L"PicNormal", L"gps.bmp");
+    layout.Set(L"Gps", L"PicDisabled", L"gps_off.bmp").Set(L"Gps", L"PicPressed", L"gps_fix.bmp");
+    layout.WriteTo(root, kLayout);
+    SkinView view;
+    std::string error;
+    ASSERT_TRUE(view.Render(kSkins, L"Day", kLayout, 240, 320, error)) << error;
+    EXPECT_EQ(view.Controls(), (std::vector<std::wstring>{L"Title", L"Map", L"Gps"}));
+    // The GPS pictures of statuses 0, 1, 2 and 0 again, centred in the control.
+    const std::uint16_t gps[] = {Rgb565(0, 0, 255), Rgb565(128, 128, 128), Rgb565(0, 255, 0),
+                                 Rgb565(0, 0, 255)};
+    for (int state = 0; state < SkinView::kStates; ++state) {
+        const int left = state * 244;
+        int green = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 100; ++x)
+                green += view.Pixel(left + x, y) == Rgb565(0, 255, 0) ? 1 : 0;
+        EXPECT_GT(green, 20) << state;                                        // the text
+        EXPECT_EQ(view.Pixel(left + 10, 40), Rgb565(255, 255, 255)) << state; // the border
+        EXPECT_EQ(view.Pixel(left + 20, 50), Rgb565(255, 255, 0)) << state;   // the surface
+        EXPECT_EQ(view.Pixel(left + 110, 110), gps[state]) << state;
+    }
 }
 
 TEST_F(SkinViewTest, MissingLayoutOrSkinIsReported) {
