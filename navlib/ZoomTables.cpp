@@ -10,7 +10,8 @@ template <typename Reader> void ForEachEntry(const std::wstring& text, Reader re
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(L',', start);
-        if (end == std::wstring::npos) end = text.size();
+        if (end == std::wstring::npos)
+            end = text.size();
         reader(text.substr(start, end - start));
         start = end + 1;
     }
@@ -20,7 +21,8 @@ template <typename Entry>
 const Entry& Select(const std::vector<Entry>& table, Entry& current, std::uint32_t speed) {
     const double value = static_cast<double>(speed);
     for (const Entry& entry : table)
-        if (entry.speed < value) current = entry;
+        if (entry.speed < value)
+            current = entry;
     return current;
 }
 
