@@ -9,7 +9,9 @@
 
 MapControlImpl::MapControlImpl() = default;
 
-MapControlImpl::~MapControlImpl() { destroyMapWindow(); }
+MapControlImpl::~MapControlImpl() {
+    destroyMapWindow();
+}
 
 bool MapControlImpl::setMapDrawer(std::shared_ptr<IMapDrawer> drawer) {
     drawer_ = std::move(drawer);
@@ -22,11 +24,13 @@ bool MapControlImpl::setMapDrawer(std::shared_ptr<IMapDrawer> drawer) {
 
 bool MapControlImpl::createMapWindow(HWND parent, std::int32_t left, std::int32_t top,
                                      std::int32_t right, std::int32_t bottom) {
-    if (host_ != nullptr) destroyMapWindow();
+    if (host_ != nullptr)
+        destroyMapWindow();
     CriticalSectionGuard guard(windowLock_);
     auto host = std::make_unique<MapWindowHost>();
     windowRect_ = RECT{left, top, right, bottom};
-    if (!host->Create(parent, &windowRect_, kWindowStyle, 0)) return false;
+    if (!host->Create(parent, &windowRect_, kWindowStyle, 0))
+        return false;
     host_ = std::move(host);
     zoomTables_.setZoomTables(ZoomTables::kDefaultSpeedTable, ZoomTables::kDefault3DTable);
     northUpNow_ = northUpBrowsing_;
@@ -41,34 +45,42 @@ bool MapControlImpl::createMapWindow(HWND parent, std::int32_t left, std::int32_
 
 bool MapControlImpl::destroyMapWindow() {
     CriticalSectionGuard guard(windowLock_);
-    if (host_ == nullptr) return false;
+    if (host_ == nullptr)
+        return false;
     host_->OverlayPaintList()->disconnect(this);
-    if (host_->GetHwnd() != nullptr) DestroyWindow(host_->GetHwnd());
+    if (host_->GetHwnd() != nullptr)
+        DestroyWindow(host_->GetHwnd());
     mapReady_ = false;
     host_.reset();
     return true;
 }
 
-HWND MapControlImpl::getWindowHandle() { return host_ != nullptr ? host_->GetHwnd() : nullptr; }
+HWND MapControlImpl::getWindowHandle() {
+    return host_ != nullptr ? host_->GetHwnd() : nullptr;
+}
 
 void MapControlImpl::invalidate() {
-    if (host_ != nullptr) host_->Invalidate();
+    if (host_ != nullptr)
+        host_->Invalidate();
 }
 
 void MapControlImpl::OnWindowPainted(HDC*) {
     if (!mapReady_) {
-        if (!followPosition_) host_->EnableCompositor(true, nullptr);
+        if (!followPosition_)
+            host_->EnableCompositor(true, nullptr);
         mapReady_ = true;
     }
     mapPainted_.emit(0);
 }
 
 void MapControlImpl::setNavigationMode(bool on) {
-    if (host_ == nullptr || on == navigationMode_) return;
+    if (host_ == nullptr || on == navigationMode_)
+        return;
     if (on) {
         setFollowPosition(true);
         northUpNow_ = northUpNavigating_;
-        if (northUpNow_) host_->SetHeading(0.0);
+        if (northUpNow_)
+            host_->SetHeading(0.0);
     } else {
         northUpBrowsing_ = northUpNow_;
     }
@@ -77,29 +89,35 @@ void MapControlImpl::setNavigationMode(bool on) {
 }
 
 void MapControlImpl::setNorthUpBrowsing(bool on) {
-    if (host_ == nullptr || on == northUpBrowsing_) return;
+    if (host_ == nullptr || on == northUpBrowsing_)
+        return;
     northUpBrowsing_ = on;
     if (!navigationMode_) {
         northUpNow_ = on;
-        if (on) host_->SetHeading(0.0);
+        if (on)
+            host_->SetHeading(0.0);
     }
     FireMapChanged();
 }
 
 void MapControlImpl::setNorthUpNavigating(bool on) {
-    if (host_ == nullptr || on == northUpNavigating_) return;
+    if (host_ == nullptr || on == northUpNavigating_)
+        return;
     northUpNavigating_ = on;
     if (navigationMode_) {
         northUpNow_ = on;
-        if (on) host_->SetHeading(0.0);
+        if (on)
+            host_->SetHeading(0.0);
     }
     FireMapChanged();
 }
 
 void MapControlImpl::setFollowPosition(bool on) {
-    if (on == followPosition_) return;
+    if (on == followPosition_)
+        return;
     if (on) {
-        if (host_ == nullptr) return;
+        if (host_ == nullptr)
+            return;
         host_->EnableCompositor(false, nullptr);
     } else if (host_ != nullptr && mapReady_) {
         host_->EnableCompositor(true, nullptr);
@@ -109,13 +127,15 @@ void MapControlImpl::setFollowPosition(bool on) {
 }
 
 void MapControlImpl::setShowPosition(bool on) {
-    if (on == showPosition_) return;
+    if (on == showPosition_)
+        return;
     showPosition_ = on;
     FireMapChanged();
 }
 
 void MapControlImpl::setShowRawPosition(bool on) {
-    if (on == showRawPosition_) return;
+    if (on == showRawPosition_)
+        return;
     showRawPosition_ = on;
     FireMapChanged();
 }
@@ -161,15 +181,18 @@ void MapControlImpl::ApplyView(bool on) {
 
 void MapControlImpl::set3DView(bool on) {
     view3D_ = on;
-    if (host_ == nullptr) return;
+    if (host_ == nullptr)
+        return;
     ApplyView(on);
     FireMapChanged();
-    if (on) setNorthUpNavigating(!navigationMode_);
+    if (on)
+        setNorthUpNavigating(!navigationMode_);
 }
 
 void MapControlImpl::set3DWhileNavigating(bool on) {
     view3DWhileNavigating_ = on;
-    if (navigationMode_) set3DView(on);
+    if (navigationMode_)
+        set3DView(on);
 }
 
 bool MapControlImpl::is3DActive() {
@@ -183,7 +206,8 @@ void MapControlImpl::ApplyScaleLimits() {
 }
 
 void MapControlImpl::setDisplayScaleFactor(float factor) {
-    if (!(factor > 0.0f) || factor == displayScaleFactor_) return;
+    if (!(factor > 0.0f) || factor == displayScaleFactor_)
+        return;
     displayScaleFactor_ = factor;
     ApplyScaleLimits();
 }
@@ -194,7 +218,8 @@ void MapControlImpl::setScaleLimits(double minimum, double maximum) {
 }
 
 void MapControlImpl::setCenter(const GeoPointF& center) {
-    if (host_ != nullptr) host_->SetCenterDirect(center);
+    if (host_ != nullptr)
+        host_->SetCenterDirect(center);
 }
 
 GeoPointF MapControlImpl::getCenter() {
@@ -202,11 +227,13 @@ GeoPointF MapControlImpl::getCenter() {
 }
 
 void MapControlImpl::zoomIn() {
-    if (host_ != nullptr) host_->ZoomIn();
+    if (host_ != nullptr)
+        host_->ZoomIn();
 }
 
 void MapControlImpl::zoomOut() {
-    if (host_ != nullptr) host_->ZoomOut();
+    if (host_ != nullptr)
+        host_->ZoomOut();
 }
 
 double MapControlImpl::getScale() {
@@ -214,38 +241,51 @@ double MapControlImpl::getScale() {
 }
 
 void MapControlImpl::setScale(double scale) {
-    if (host_ != nullptr) host_->SetScale(scale);
+    if (host_ != nullptr)
+        host_->SetScale(scale);
 }
 
 void MapControlImpl::Scroll(UINT message, WPARAM code) {
-    if (host_ != nullptr) PostMessageW(host_->GetHwnd(), message, code, 0);
+    if (host_ != nullptr)
+        PostMessageW(host_->GetHwnd(), message, code, 0);
 }
 
 void MapControlImpl::scrollUp() {
-    if (foreignTarget_ && host_ != nullptr) host_->ScrollUp();
-    else Scroll(WM_VSCROLL, SB_LINEUP);
+    if (foreignTarget_ && host_ != nullptr)
+        host_->ScrollUp();
+    else
+        Scroll(WM_VSCROLL, SB_LINEUP);
 }
 
 void MapControlImpl::scrollDown() {
-    if (foreignTarget_ && host_ != nullptr) host_->ScrollDown();
-    else Scroll(WM_VSCROLL, SB_LINEDOWN);
+    if (foreignTarget_ && host_ != nullptr)
+        host_->ScrollDown();
+    else
+        Scroll(WM_VSCROLL, SB_LINEDOWN);
 }
 
 void MapControlImpl::scrollLeft() {
-    if (foreignTarget_ && host_ != nullptr) host_->ScrollLeft();
-    else Scroll(WM_HSCROLL, SB_LINELEFT);
+    if (foreignTarget_ && host_ != nullptr)
+        host_->ScrollLeft();
+    else
+        Scroll(WM_HSCROLL, SB_LINELEFT);
 }
 
 void MapControlImpl::scrollRight() {
-    if (foreignTarget_ && host_ != nullptr) host_->ScrollRight();
-    else Scroll(WM_HSCROLL, SB_LINERIGHT);
+    if (foreignTarget_ && host_ != nullptr)
+        host_->ScrollRight();
+    else
+        Scroll(WM_HSCROLL, SB_LINERIGHT);
 }
 
 void MapControlImpl::setHeading(double heading) {
-    if (host_ != nullptr) host_->SetHeading(heading);
+    if (host_ != nullptr)
+        host_->SetHeading(heading);
 }
 
-double MapControlImpl::getHeading() { return host_ != nullptr ? host_->GetHeading() : 0.0; }
+double MapControlImpl::getHeading() {
+    return host_ != nullptr ? host_->GetHeading() : 0.0;
+}
 
 GeoRectF MapControlImpl::getVisibleArea() {
     return host_ != nullptr ? host_->MapWindow::GetVisibleArea() : GeoRectF{};
@@ -262,7 +302,8 @@ void MapControlImpl::showWholeMap() {
 }
 
 std::wstring MapControlImpl::getViewStateText() {
-    if (host_ == nullptr) return {};
+    if (host_ == nullptr)
+        return {};
     const GeoRectF area = getVisibleArea();
     wchar_t text[128];
     std::swprintf(text, 128, L"%f|%f|%f|%f|", static_cast<double>(area.x0),
@@ -280,9 +321,11 @@ bool MapControlImpl::setViewStateText(const std::wstring& text) {
     std::size_t start = 0;
     for (int i = 0; i < 4 && start < text.size(); ++i) {
         std::size_t end = text.find(L'|', start);
-        if (end == std::wstring::npos) end = text.size();
+        if (end == std::wstring::npos)
+            end = text.size();
         const std::wstring token = text.substr(start, end - start);
-        if (token != L"-") values[i] = std::wcstod(token.c_str(), nullptr);
+        if (token != L"-")
+            values[i] = std::wcstod(token.c_str(), nullptr);
         start = end + 1;
     }
     const GeoRectF area{static_cast<float>(values[0]), static_cast<float>(values[1]),

@@ -15,8 +15,8 @@ TEST(ZoomTablesTest, SpeedTableSearchTakesTheLastEntryStrictlyBelowTheSpeed) {
     };
     // 70 km/h selects "65-1"; 20 is not below 20; 0 selects nothing, so "0-0.2" chosen before
     // stays; an unknown speed (-1 widened) selects the last entry.
-    const Case cases[] = {{70, 1.0}, {20, 0.2}, {95, 2.0}, {0, 2.0}, {ZoomTables::kUnknownSpeed, 4.0},
-                          {21, 0.4}};
+    const Case cases[] = {
+        {70, 1.0}, {20, 0.2}, {95, 2.0}, {0, 2.0}, {ZoomTables::kUnknownSpeed, 4.0}, {21, 0.4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         EXPECT_DOUBLE_EQ(tables.selectSpeedEntry(c.speed).viewWidth, c.expectedWidth);
