@@ -42,7 +42,9 @@ void Pump() {
 // Counts the map-changed events.
 class ChangeCounter {
 public:
-    explicit ChangeCounter(MapControlImpl& control) { control.MapChanged().connect(this, &ChangeCounter::OnChanged); }
+    explicit ChangeCounter(MapControlImpl& control) {
+        control.MapChanged().connect(this, &ChangeCounter::OnChanged);
+    }
     vexo::ConnectionList& GetConnectionList() { return connections_; }
     void OnChanged(std::uint32_t) { ++count; }
     int count = 0;
@@ -61,9 +63,9 @@ protected:
         ASSERT_TRUE(ParseFixtureTown(kFixtureTownDescription, town, error)) << error;
         FixtureMapWriter map(town);
         map.WriteFolder(root_, L"\\Maps\\Bramwick");
-        mpl_writer::WriteFixtureStyles(root_, L"\\Maps\\Bramwick",
-                                       {"Day.mpl", "Night.mpl", "DayOverview.mpl",
-                                        "NightOverview.mpl"});
+        mpl_writer::WriteFixtureStyles(
+            root_, L"\\Maps\\Bramwick",
+            {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
         const std::wstring path = L"\\Maps\\Bramwick\\" + map.LevelFileName();
         CreateMapSet(mapSet_, 1024, &DrawStyleSetFactory::Instance());
         ASSERT_FALSE(mapSet_.IsEmpty());
@@ -198,14 +200,15 @@ TEST_F(MapControlImplTest, ViewStateTextRoundTripsAndRejectsEmptyOrOutsideRectan
     std::swprintf(dashed, 128, L"-|%f|%f|%f|", world.y0 + h / 4, world.x0 + w / 2,
                   world.y0 + h / 2);
     wchar_t flat[128];
-    std::swprintf(flat, 128, L"%f|%f|%f|%f|", world.x0 + w / 4, world.y0 + h / 4,
-                  world.x0 + w / 4, world.y0 + h / 2);
+    std::swprintf(flat, 128, L"%f|%f|%f|%f|", world.x0 + w / 4, world.y0 + h / 4, world.x0 + w / 4,
+                  world.y0 + h / 2);
     wchar_t outside[128];
-    std::swprintf(outside, 128, L"%f|%f|%f|%f|", world.x0 - w, world.y0 + h / 4,
-                  world.x0 + w / 2, world.y0 + h / 2);
+    std::swprintf(outside, 128, L"%f|%f|%f|%f|", world.x0 - w, world.y0 + h / 4, world.x0 + w / 2,
+                  world.y0 + h / 2);
     // "-" leaves x0 at 0, outside this world; zero width; partly outside.
-    for (const wchar_t* bad : {static_cast<const wchar_t*>(dashed), static_cast<const wchar_t*>(flat),
-                               static_cast<const wchar_t*>(outside)}) {
+    for (const wchar_t* bad :
+         {static_cast<const wchar_t*>(dashed), static_cast<const wchar_t*>(flat),
+          static_cast<const wchar_t*>(outside)}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(bad)));
         control_.setViewStateText(inside);
         EXPECT_FALSE(control_.setViewStateText(bad));
