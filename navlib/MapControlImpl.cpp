@@ -3,11 +3,15 @@
 #include "framework/core/CriticalSectionGuard.h"
 #include "maprender/MapWindowHost.h"
 #include "maprender/PerspectiveProjection.h"
+#include "navlib/geometry/CoordinateConversions.h"
 
 #include <cstdio>
 #include <cwchar>
 
-MapControlImpl::MapControlImpl() = default;
+MapControlImpl::MapControlImpl(MapInterpolation::Clock* clock)
+    : interpolation_(
+          [this](const GeoPointF& point, std::int16_t heading) { moveTo(point, heading); }, clock) {
+}
 
 MapControlImpl::~MapControlImpl() {
     destroyMapWindow();
@@ -33,17 +37,21 @@ bool MapControlImpl::createMapWindow(HWND parent, std::int32_t left, std::int32_
         return false;
     host_ = std::move(host);
     zoomTables_.setZoomTables(ZoomTables::kDefaultSpeedTable, ZoomTables::kDefault3DTable);
-    northUpNow_ = northUpBrowsing_;
+    northUpNow_ = northUpBrowsing_.load();
     host_->EnableCompositor(false, nullptr);
     host_->SetMapDrawer(drawer_);
     host_->OverlayPaintList()->connect(this, &MapControlImpl::OnWindowPainted);
     ApplyView(false);
     view3D_ = host_->GetPerspectiveSettings().enabled != 0;
     ApplyScaleLimits();
+    interpolation_.Start();
     return true;
 }
 
 bool MapControlImpl::destroyMapWindow() {
+    // The thread ends before the window lock is taken: a move step never meets a window
+    // being destroyed.
+    interpolation_.Stop();
     CriticalSectionGuard guard(windowLock_);
     if (host_ == nullptr)
         return false;
@@ -65,6 +73,7 @@ void MapControlImpl::invalidate() {
 }
 
 void MapControlImpl::OnWindowPainted(HDC*) {
+    interpolation_.PaintingDone();
     if (!mapReady_) {
         if (!followPosition_)
             host_->EnableCompositor(true, nullptr);
@@ -78,11 +87,11 @@ void MapControlImpl::setNavigationMode(bool on) {
         return;
     if (on) {
         setFollowPosition(true);
-        northUpNow_ = northUpNavigating_;
+        northUpNow_ = northUpNavigating_.load();
         if (northUpNow_)
             host_->SetHeading(0.0);
     } else {
-        northUpBrowsing_ = northUpNow_;
+        northUpBrowsing_ = northUpNow_.load();
     }
     navigationMode_ = on;
     FireMapChanged();
@@ -146,6 +155,7 @@ void MapControlImpl::setAutoZoom(bool in2D, bool in3D) {
 }
 
 void MapControlImpl::setZoomTables(const std::wstring& speedTable, const std::wstring& table3D) {
+    CriticalSectionGuard guard(windowLock_);
     zoomTables_.setZoomTables(speedTable, table3D);
 }
 
@@ -337,4 +347,69 @@ bool MapControlImpl::setViewStateText(const std::wstring& text) {
     }
     showWholeMap();
     return false;
+}
+
+void MapControlImpl::setPositionAnchor(std::int32_t x, std::int32_t y) {
+    anchorX_ = x;
+    anchorY_ = y;
+}
+
+POINT MapControlImpl::getPositionAnchor() {
+    return POINT{anchorX_.load(), anchorY_.load()};
+}
+
+GeoPointF MapControlImpl::GetMarkerPosition() {
+    CriticalSectionGuard guard(windowLock_);
+    return markerPosition_;
+}
+
+void MapControlImpl::onNewPosition(const GPSPosition& position) {
+    const GPSFix& fix = position.fix;
+    if (!mapReady_ || fix.hdop < 0.0f || (fix.longitude == 0.0f && fix.latitude == 0.0f))
+        return;
+    // Position lock first, then the window lock: the window cannot be freed under the
+    // automatic zoom below.
+    CriticalSectionGuard positions(interpolation_.PositionLock());
+    CriticalSectionGuard window(windowLock_);
+    if (host_ == nullptr)
+        return;
+    rawPosition_ = GeoPointF{fix.longitude, fix.latitude};
+    interpolation_.Queue(position.matcherData, position.matcherText,
+                         interpolation10_ ? GPSPosition::kInterpolatedPoints : 1);
+    if (!navigationMode_)
+        return;
+    // The speed is read as signed and widened: unknown (-1) becomes the largest speed.
+    const auto speed = static_cast<std::uint32_t>(static_cast<std::int32_t>(fix.speed));
+    if (view3D_) {
+        ApplyCamera(zoomTables_.select3DEntry(autoZoom3D_ ? speed : ZoomTables::kUnknownSpeed),
+                    false);
+    } else if (autoZoom2D_) {
+        const double scale = ZoomTables::AutoZoomScale(zoomTables_.selectSpeedEntry(speed),
+                                                       windowRect_.right - windowRect_.left);
+        if (host_->MapWindow::GetScale() != scale)
+            host_->SetScale(scale);
+    }
+}
+
+void MapControlImpl::moveTo(const GeoPointF& point, std::int16_t heading) {
+    CriticalSectionGuard guard(windowLock_);
+    markerPosition_ = point;
+    if (markerSuppressed_ || host_ == nullptr)
+        return;
+    if (followPosition_) {
+        const double viewHeading = northUpNow_ ? 360.0 : 360.0 - heading;
+        MapProjection* projection = host_->LockProjection();
+        std::unique_ptr<MapProjection> copy = projection != nullptr ? projection->Clone() : nullptr;
+        host_->UnlockProjection(false);
+        if (copy == nullptr)
+            return;
+        copy->SetHeading(viewHeading);
+        const GeoPoint p = DegreesToMicroDegrees(point);
+        const GeoPoint c = copy->GetCenter();
+        const GeoPoint q = copy->ScreenToGeo(ScreenPoint{anchorX_ * 100, anchorY_ * 100});
+        const GeoPoint centre{p.x + c.x - q.x, p.y + c.y - q.y};
+        host_->SetView(MicroDegreesToDegrees(centre), viewHeading, 0.0);
+    } else if (showPosition_) {
+        InvalidateRect(host_->GetHwnd(), nullptr, FALSE);
+    }
 }

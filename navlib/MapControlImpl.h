@@ -14,9 +14,12 @@
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRectF.h"
 #include "maprender/IMapDrawer.h"
+#include "navlib/MapInterpolation.h"
 #include "navlib/ZoomTables.h"
+#include "navlib/records/GPSPosition.h"
 #include "platform/user/User.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +30,8 @@ class MapControlImpl {
 public:
     static constexpr DWORD kWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 
-    MapControlImpl();
+    // The clock of the interpolation thread; null for the system's.
+    explicit MapControlImpl(MapInterpolation::Clock* clock = nullptr);
     virtual ~MapControlImpl();
     MapControlImpl(const MapControlImpl&) = delete;
     MapControlImpl& operator=(const MapControlImpl&) = delete;
@@ -92,6 +96,17 @@ public:
     virtual bool setViewStateText(const std::wstring& text);
     virtual void repaint() { invalidate(); }
 
+    // The onboard server's matched position, on the server's thread: queues its points for
+    // the interpolation thread and applies the automatic zoom while navigating.
+    void onNewPosition(const GPSPosition& position);
+    virtual void setInterpolation(bool on) { interpolation10_ = on; }
+    virtual bool getInterpolation() { return interpolation10_; }
+    virtual void setPositionAnchor(std::int32_t x, std::int32_t y);
+    virtual POINT getPositionAnchor();
+    virtual void suppressMarker() { markerSuppressed_ = true; }
+    virtual void releaseMarker() { markerSuppressed_ = false; }
+    GeoPointF GetMarkerPosition();
+
     // Fired with 0 on every state change other screens must notice.
     vexo::EventPublisher<std::uint32_t>& MapChanged() { return mapChanged_; }
     // Fired with the first word of each paint notification.
@@ -99,6 +114,8 @@ public:
 
 private:
     void OnWindowPainted(HDC* dc);
+    // One step of the interpolation thread: the map follows the point.
+    void moveTo(const GeoPointF& point, std::int16_t heading);
     void ApplyView(bool on);
     void ApplyCamera(const Zoom3DEntry& entry, bool switching);
     void ApplyScaleLimits();
@@ -113,21 +130,28 @@ private:
     std::shared_ptr<IMapDrawer> drawer_;
     ZoomTables zoomTables_;
     RECT windowRect_{};
+    GeoPointF rawPosition_{-1.0f, -1.0f};
+    GeoPointF markerPosition_{-1.0f, -1.0f};
+    std::atomic<std::int32_t> anchorX_{120};
+    std::atomic<std::int32_t> anchorY_{204};
 
-    bool northUpNow_ = true;
-    bool mapReady_ = false;
-    bool foreignTarget_ = false;
-    bool autoZoom2D_ = true;
-    bool autoZoom3D_ = true;
-    bool view3D_ = false;
-    bool view3DWhileNavigating_ = false;
-    bool northUpNavigating_ = true;
-    bool navigationMode_ = false;
-    bool northUpBrowsing_ = true;
-    bool showPosition_ = true;
-    bool showRawPosition_ = false;
-    bool followPosition_ = false;
-    float displayScaleFactor_ = 1.0f;
+    std::atomic<bool> northUpNow_{true};
+    std::atomic<bool> mapReady_{false};
+    std::atomic<bool> foreignTarget_{false};
+    std::atomic<bool> autoZoom2D_{true};
+    std::atomic<bool> autoZoom3D_{true};
+    std::atomic<bool> view3D_{false};
+    std::atomic<bool> view3DWhileNavigating_{false};
+    std::atomic<bool> northUpNavigating_{true};
+    std::atomic<bool> navigationMode_{false};
+    std::atomic<bool> northUpBrowsing_{true};
+    std::atomic<bool> showPosition_{true};
+    std::atomic<bool> showRawPosition_{false};
+    std::atomic<bool> followPosition_{false};
+    std::atomic<float> displayScaleFactor_{1.0f};
     double minimumScale_ = 0.55;
     double maximumScale_ = 6400.0;
+    std::atomic<bool> interpolation10_{true};
+    std::atomic<bool> markerSuppressed_{false};
+    MapInterpolation interpolation_;
 };

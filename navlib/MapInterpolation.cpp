@@ -18,14 +18,16 @@ MapInterpolation::~MapInterpolation() {
 }
 
 bool MapInterpolation::Start() {
-    if (thread_ != nullptr) return true;
+    if (thread_ != nullptr)
+        return true;
     ResetEvent(stop_);
     thread_ = CreateThread(nullptr, 0, &MapInterpolation::ThreadEntry, this, 0, nullptr);
     return thread_ != nullptr;
 }
 
 void MapInterpolation::Stop() {
-    if (thread_ == nullptr) return;
+    if (thread_ == nullptr)
+        return;
     SetEvent(stop_);
     WaitForSingleObject(thread_, INFINITE);
     CloseHandle(thread_);
@@ -65,7 +67,8 @@ void MapInterpolation::Run() {
     for (;;) {
         if (timeout != 0) {
             const HANDLE waits[] = {stop_, newPositions_};
-            if (Wait(2, waits, timeout) == WAIT_OBJECT_0) return;
+            if (Wait(2, waits, timeout) == WAIT_OBJECT_0)
+                return;
         }
         {
             CriticalSectionGuard guard(positionLock_);
@@ -92,7 +95,8 @@ void MapInterpolation::Run() {
         }
         const HANDLE waits[] = {stop_, paintingDone_, newPositions_};
         const DWORD woken = Wait(3, waits, kPaintWaitMs);
-        if (woken == WAIT_OBJECT_0) return;
+        if (woken == WAIT_OBJECT_0)
+            return;
         if (woken != WAIT_OBJECT_0 + 1) {
             timeout = 0; // new positions, or no paint within the wait
             continue;

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -247,6 +250,78 @@ TEST_F(MapControlImplTest, ASecondWindowReplacesTheFirst) {
     EXPECT_EQ(control_.getScale(), -1.0);
     Paint();
     EXPECT_GT(control_.getScale(), 0.0);
+}
+
+GPSPosition PositionAt(const GeoPointF& point) {
+    GPSPosition position{};
+    position.fix.longitude = point.x;
+    position.fix.latitude = point.y;
+    position.fix.hdop = 1.0f;
+    position.fix.speed = 30;
+    for (int i = 0; i < GPSPosition::kInterpolatedPoints; ++i) {
+        position.matcherData[i] = GeoPointF{point.x + 0.0001f * static_cast<float>(i), point.y};
+        position.matcherText[i] = 0;
+    }
+    return position;
+}
+
+// Pumps the window's messages until the condition holds or ten seconds have passed.
+template <typename Condition> bool PumpUntil(Condition condition) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        Pump();
+        Sleep(1); // polls the condition; the bound above decides failure
+    }
+    return true;
+}
+
+TEST_F(MapControlImplTest, PositionsAreIgnoredUntilTheFirstPaintThenTheMapFollows) {
+    ASSERT_TRUE(control_.createMapWindow(parent_, 0, 0, 240, 320));
+    control_.setNavigationMode(true);
+    const GeoPointF target{control_.getCenter().x + 0.002f, control_.getCenter().y + 0.001f};
+    // Before the first paint, without a fix, or at (0, 0): ignored.
+    EXPECT_EQ(control_.getScale(), -1.0);
+    control_.onNewPosition(PositionAt(target));
+    Paint();
+    GPSPosition noFix = PositionAt(target);
+    noFix.fix.hdop = -1.0f;
+    control_.onNewPosition(noFix);
+    control_.onNewPosition(PositionAt(GeoPointF{0.0f, 0.0f}));
+    EXPECT_EQ(control_.GetMarkerPosition().x, -1.0f);
+
+    control_.onNewPosition(PositionAt(target));
+    // 30 km/h selects "20-0.4": 0.4 km across 240 pixels.
+    EXPECT_DOUBLE_EQ(control_.getScale(), 0.4 / 240 * 1000);
+    ASSERT_TRUE(PumpUntil([&] { return control_.GetMarkerPosition().x >= target.x; }));
+    // The position is kept at the anchor point (120, 204).
+    ASSERT_TRUE(PumpUntil([&] {
+        const PixelPoint at =
+            control_.GetWindowHost()->MapWindow::GeoToScreen(control_.GetMarkerPosition());
+        return std::abs(at.x - 120) <= 1 && std::abs(at.y - 204) <= 1;
+    }));
+}
+
+TEST_F(MapControlImplTest, PositionsArrivingWhileTheWindowIsDestroyed) {
+    Create();
+    Paint();
+    control_.setNavigationMode(true);
+    const GeoPointF centre = control_.getCenter();
+    std::atomic<bool> done{false};
+    std::thread server([&] {
+        for (int i = 0; !done.load(); ++i)
+            control_.onNewPosition(
+                PositionAt(GeoPointF{centre.x + 0.00001f * static_cast<float>(i % 100), centre.y}));
+    });
+    Pump();
+    EXPECT_TRUE(control_.destroyMapWindow());
+    Create();
+    Paint();
+    EXPECT_TRUE(control_.destroyMapWindow());
+    done = true;
+    server.join();
+    EXPECT_EQ(control_.getWindowHandle(), nullptr);
 }
 
 } // namespace

@@ -15,8 +15,9 @@ constexpr DWORD kEventWaitMs = 10000;
 // announced, and paint waits can be made to block for real.
 class FakeClock : public MapInterpolation::Clock {
 public:
-    FakeClock() : idle_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-                  paintWait_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    FakeClock()
+        : idle_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+          paintWait_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
     ~FakeClock() override {
         CloseHandle(idle_);
         CloseHandle(paintWait_);
@@ -24,7 +25,8 @@ public:
     DWORD Now() override { return now.load(); }
     DWORD Wait(DWORD count, const HANDLE* handles, DWORD milliseconds) override {
         const DWORD ready = WaitForMultipleObjects(count, handles, FALSE, 0);
-        if (ready != WAIT_TIMEOUT) return ready;
+        if (ready != WAIT_TIMEOUT)
+            return ready;
         if (milliseconds == INFINITE) {
             SetEvent(idle_);
             return WaitForMultipleObjects(count, handles, FALSE, INFINITE);
@@ -33,12 +35,15 @@ public:
             SetEvent(paintWait_);
             return WaitForMultipleObjects(count, handles, FALSE, INFINITE);
         }
-        if (count == 3) ++paintTimeouts;
+        if (count == 3)
+            ++paintTimeouts;
         now += milliseconds;
         return WAIT_TIMEOUT;
     }
     bool WaitIdle() { return WaitForSingleObject(idle_, kEventWaitMs) == WAIT_OBJECT_0; }
-    bool WaitInPaintWait() { return WaitForSingleObject(paintWait_, kEventWaitMs) == WAIT_OBJECT_0; }
+    bool WaitInPaintWait() {
+        return WaitForSingleObject(paintWait_, kEventWaitMs) == WAIT_OBJECT_0;
+    }
 
     std::atomic<DWORD> now{5000};
     std::atomic<bool> blockPaintWaits{false};
@@ -59,13 +64,15 @@ struct Move {
 class MapInterpolationTest : public ::testing::Test {
 protected:
     MapInterpolationTest()
-        : interpolation([this](const GeoPointF& point, std::int16_t heading) {
-              moves.push_back(Move{point.x, heading, clock.Now()});
-              if (paintMs < 0) return; // this paint never confirms
-              clock.now += static_cast<DWORD>(paintMs);
-              interpolation.PaintingDone();
-          },
-                        &clock) {}
+        : interpolation(
+              [this](const GeoPointF& point, std::int16_t heading) {
+                  moves.push_back(Move{point.x, heading, clock.Now()});
+                  if (paintMs < 0)
+                      return; // this paint never confirms
+                  clock.now += static_cast<DWORD>(paintMs);
+                  interpolation.PaintingDone();
+              },
+              &clock) {}
     void SetUp() override {
         ASSERT_TRUE(interpolation.Start());
         ASSERT_TRUE(clock.WaitIdle());
@@ -81,7 +88,8 @@ protected:
     }
     std::vector<std::int16_t> Shown() const {
         std::vector<std::int16_t> shown;
-        for (const Move& move : moves) shown.push_back(move.heading);
+        for (const Move& move : moves)
+            shown.push_back(move.heading);
         return shown;
     }
 
