@@ -99,6 +99,10 @@ public:
     // The onboard server's matched position, on the server's thread: queues its points for
     // the interpolation thread and applies the automatic zoom while navigating.
     void onNewPosition(const GPSPosition& position);
+    void OnServerPosition(const GPSPosition* position) {
+        if (position != nullptr)
+            onNewPosition(*position);
+    }
     virtual void setInterpolation(bool on) { interpolation10_ = on; }
     virtual bool getInterpolation() { return interpolation10_; }
     virtual void setPositionAnchor(std::int32_t x, std::int32_t y);

@@ -5,6 +5,7 @@
 #include "mapdata/dataset/CoordinateSignMode.h"
 #include "maprender/DrawStyleSetFactory.h"
 #include "navlib/GNSDevice.h"
+#include "navlib/MapControlImpl.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "platform/files/Files.h"
 #include "platform/sound/Sound.h"
@@ -114,6 +115,13 @@ NavLibCoreImpl::~NavLibCoreImpl() {
         server_->ClearRoute();
     }
     unsubscribeAll();
+    if (!mapControl_.IsEmpty()) {
+        if (server_) {
+            server_->positionEvent.disconnect(mapControl_.get());
+        }
+        mapControl_->destroyMapWindow();
+        mapControl_ = decltype(mapControl_)();
+    }
     if (receiverInstalled_) {
         ReceiverDevice::SetProvider({});
     }
@@ -234,8 +242,21 @@ NavLibCoreImpl::getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out, bool) {
 }
 
 vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapControlImpl>& out,
-                                                             bool) {
-    out.reset();
+                                                             bool create) {
+    if (mapControl_.IsEmpty() && create) {
+        mapControl_ = decltype(mapControl_)(new MapControlImpl());
+        if (!drawer_.IsEmpty()) {
+            // The window host shares the server's drawer: the shared pointer keeps a counted
+            // reference on it.
+            IMapDrawer* drawer = drawer_.get();
+            mapControl_->setMapDrawer(
+                std::shared_ptr<IMapDrawer>(drawer, [keep = drawer_](IMapDrawer*) {}));
+        }
+        if (server_) {
+            server_->positionEvent.connect(mapControl_.get(), &MapControlImpl::OnServerPosition);
+        }
+    }
+    out = vexo::IntfPtr<MapControlImpl>(mapControl_);
     return out;
 }
 

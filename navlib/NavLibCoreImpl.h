@@ -135,6 +135,7 @@ private:
     MapDatasetPtr datasets_;
     vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrievalEngine_;
     SoundPlayerPtr soundPlayer_;
+    vexo::RefCntPtr<MapControlImpl, vexo::MTModel> mapControl_;
     std::wstring iniPath_;
     std::wstring gpsSettingsPath_;
     std::wstring openMapName_;
