@@ -193,7 +193,11 @@ void MapControlImpl::set3DView(bool on) {
     view3D_ = on;
     if (host_ == nullptr)
         return;
-    ApplyView(on);
+    {
+        // The zoom tables' current entries are shared with the position handler.
+        CriticalSectionGuard guard(windowLock_);
+        ApplyView(on);
+    }
     FireMapChanged();
     if (on)
         setNorthUpNavigating(!navigationMode_);
