@@ -8,6 +8,7 @@
 #include "navlib/GNSDevice.h"
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/TMCManagerImpl.h"
+#include "navlib/MapControlImpl.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "platform/files/Files.h"
 #include "platform/sound/Sound.h"
@@ -117,6 +118,13 @@ NavLibCoreImpl::~NavLibCoreImpl() {
         server_->ClearRoute();
     }
     unsubscribeAll();
+    if (!mapControl_.IsEmpty()) {
+        if (server_) {
+            server_->positionEvent.disconnect(mapControl_.get());
+        }
+        mapControl_->destroyMapWindow();
+        mapControl_ = decltype(mapControl_)();
+    }
     // The routing manager joins its threads before the server goes.
     routing_ = RoutingImplPtr();
     if (receiverInstalled_) {
@@ -266,8 +274,21 @@ NavLibCoreImpl::getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out, bool creat
 }
 
 vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapControlImpl>& out,
-                                                             bool) {
-    out.reset();
+                                                             bool create) {
+    if (mapControl_.IsEmpty() && create) {
+        mapControl_ = decltype(mapControl_)(new MapControlImpl());
+        if (!drawer_.IsEmpty()) {
+            // The window host shares the server's drawer: the shared pointer keeps a counted
+            // reference on it.
+            IMapDrawer* drawer = drawer_.get();
+            mapControl_->setMapDrawer(
+                std::shared_ptr<IMapDrawer>(drawer, [keep = drawer_](IMapDrawer*) {}));
+        }
+        if (server_) {
+            server_->positionEvent.connect(mapControl_.get(), &MapControlImpl::OnServerPosition);
+        }
+    }
+    out = vexo::IntfPtr<MapControlImpl>(mapControl_);
     return out;
 }
 

@@ -137,6 +137,7 @@ private:
     vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrievalEngine_;
     SoundPlayerPtr soundPlayer_;
     vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel> adressSearch_;
+    vexo::RefCntPtr<MapControlImpl, vexo::MTModel> mapControl_;
     std::wstring iniPath_;
     std::wstring gpsSettingsPath_;
     std::wstring openMapName_;

@@ -396,6 +396,8 @@ SHORT GetKeyState(int virtualKey);
 
 #define SB_LINEUP 0
 #define SB_LINEDOWN 1
+#define SB_LINELEFT 0
+#define SB_LINERIGHT 1
 #define SB_PAGEUP 2
 #define SB_PAGEDOWN 3
 #define SB_THUMBPOSITION 4

@@ -3,10 +3,13 @@
 #include "framework/config/ProfileFunctions.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
 #include "navlib/AdressSearchImpl.h"
+#include "maprender/MapWindowHost.h"
 #include "navlib/GNSDevice.h"
+#include "navlib/MapControlImpl.h"
 #include "onboardserver/OnboardServerImpl.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/sound/Sound.h"
+#include "platform/user/User.h"
 #include "positioning/ReceiverDevice.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
@@ -496,6 +499,36 @@ TEST_F(NavLibCoreImplTest, TheRoutingManagerIsMadeOnceAndGoesWithTheFacadeAfterI
         routing.get()->OnNewAdvice(AdvicePtr(new ArrivalAdvice()));
         routing.get()->stopNavigation();
     }
+}
+
+TEST_F(NavLibCoreImplTest, TheMapControlIsMadeOnceAndDrawsTheFacadesMap) {
+    NavLibCoreImpl core(1024, kProgram, L"", L"");
+    vexo::IntfPtr<MapControlImpl> none;
+    EXPECT_FALSE(core.getMapControl(none, false));
+    ASSERT_TRUE(core.Open()); // Open makes it
+    vexo::IntfPtr<MapControlImpl> control;
+    vexo::IntfPtr<MapControlImpl> again;
+    ASSERT_TRUE(core.getMapControl(control, false));
+    ASSERT_TRUE(core.getMapControl(again, true));
+    EXPECT_EQ(control.get(), again.get());
+    WNDCLASSW parentClass{};
+    parentClass.lpfnWndProc = DefWindowProcW;
+    parentClass.lpszClassName = L"NavLibCoreMapParent";
+    RegisterClassW(&parentClass); // a second registration in a repeated run fails harmlessly
+    platform::SetScreenSize(240, 320);
+    HWND parent = CreateWindowExW(0, L"NavLibCoreMapParent", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240,
+                                  320, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_TRUE(control->createMapWindow(parent, 0, 0, 240, 320));
+    ASSERT_NE(control->GetWindowHost(), nullptr);
+    EXPECT_TRUE(control->GetWindowHost()->HasMap());
+    control->invalidate();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+    EXPECT_GT(control->getScale(), 0.0);
+    EXPECT_TRUE(control->destroyMapWindow());
+    DestroyWindow(parent);
 }
 
 } // namespace

@@ -1,0 +1,116 @@
+#include "navlib/MapInterpolation.h"
+
+#include "framework/core/CriticalSectionGuard.h"
+
+#include <cmath>
+
+MapInterpolation::MapInterpolation(MoveFunction move, Clock* clock)
+    : move_(std::move(move)), clock_(clock),
+      newPositions_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      paintingDone_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      stop_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
+MapInterpolation::~MapInterpolation() {
+    Stop();
+    CloseHandle(newPositions_);
+    CloseHandle(paintingDone_);
+    CloseHandle(stop_);
+}
+
+bool MapInterpolation::Start() {
+    if (thread_ != nullptr)
+        return true;
+    ResetEvent(stop_);
+    thread_ = CreateThread(nullptr, 0, &MapInterpolation::ThreadEntry, this, 0, nullptr);
+    return thread_ != nullptr;
+}
+
+void MapInterpolation::Stop() {
+    if (thread_ == nullptr)
+        return;
+    SetEvent(stop_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+}
+
+void MapInterpolation::Queue(const GeoPointF* points, const std::int16_t* headings,
+                             std::size_t count) {
+    CriticalSectionGuard guard(positionLock_);
+    deadline_ = Now() + kQueueSpanMs;
+    points_.assign(points, points + count);
+    headings_.assign(headings, headings + count);
+    SetEvent(newPositions_);
+}
+
+void MapInterpolation::ForceMove() {
+    CriticalSectionGuard guard(positionLock_);
+    forceMove_ = true;
+}
+
+DWORD MapInterpolation::ThreadEntry(LPVOID self) {
+    static_cast<MapInterpolation*>(self)->Run();
+    return 0;
+}
+
+DWORD MapInterpolation::Wait(DWORD count, const HANDLE* handles, DWORD milliseconds) {
+    return clock_ != nullptr ? clock_->Wait(count, handles, milliseconds)
+                             : WaitForMultipleObjects(count, handles, FALSE, milliseconds);
+}
+
+void MapInterpolation::Run() {
+    DWORD timeout = INFINITE;
+    bool drawn = false; // the first point is always drawn
+    std::int32_t lastX = 0;
+    std::int32_t lastY = 0;
+    std::int16_t lastHeading = 0;
+    for (;;) {
+        if (timeout != 0) {
+            const HANDLE waits[] = {stop_, newPositions_};
+            if (Wait(2, waits, timeout) == WAIT_OBJECT_0)
+                return;
+        }
+        {
+            CriticalSectionGuard guard(positionLock_);
+            ResetEvent(newPositions_);
+            if (points_.empty()) {
+                timeout = INFINITE;
+                continue;
+            }
+            const GeoPointF point = points_.front();
+            const std::int16_t heading = headings_.front();
+            ResetEvent(paintingDone_);
+            const auto x = static_cast<std::int32_t>(std::trunc(point.x * 100000.0));
+            const auto y = static_cast<std::int32_t>(std::trunc(point.y * 100000.0));
+            if (drawn && x == lastX && y == lastY && heading == lastHeading && !forceMove_) {
+                SetEvent(paintingDone_); // nothing to draw
+            } else {
+                move_(point, heading);
+                lastX = x;
+                lastY = y;
+                drawn = true;
+                forceMove_ = false;
+            }
+            lastHeading = heading;
+        }
+        const HANDLE waits[] = {stop_, paintingDone_, newPositions_};
+        const DWORD woken = Wait(3, waits, kPaintWaitMs);
+        if (woken == WAIT_OBJECT_0)
+            return;
+        if (woken != WAIT_OBJECT_0 + 1) {
+            timeout = 0; // new positions, or no paint within the wait
+            continue;
+        }
+        CriticalSectionGuard guard(positionLock_);
+        const DWORD now = Now();
+        const DWORD remaining =
+            static_cast<std::int32_t>(deadline_ - now) > 0 ? deadline_ - now : 0;
+        // A point whose slot has begun is dropped too (<=): the time-out left is then never
+        // 0 while points wait, so a point shown before is not looked at again in a spin.
+        while (!points_.empty() && remaining <= kPointIntervalMs * points_.size()) {
+            points_.pop_front();
+            headings_.pop_front();
+        }
+        timeout = remaining - kPointIntervalMs * static_cast<DWORD>(points_.size());
+    }
+}

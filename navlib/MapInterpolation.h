@@ -1,0 +1,69 @@
+#pragma once
+// The interpolation thread of the map control: each matched position brings ten points for
+// the coming second; the thread moves the map to one point after the other, about every
+// 100 ms, waits for each paint to be confirmed and drops points that are already late.
+//
+// The position lock guards the queues, the deadline and force-move. The move callback runs
+// on the thread under the position lock (the map control then takes its window lock: the
+// lock order is position lock, then window lock).
+
+#include "framework/core/CountedCriticalSection.h"
+#include "framework/geo/GeoPointF.h"
+#include "platform/kernel/Kernel.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+class MapInterpolation {
+public:
+    // Time and waits of the thread; tests pass a clock of their own.
+    class Clock {
+    public:
+        virtual ~Clock() = default;
+        virtual DWORD Now() = 0;
+        // WaitForMultipleObjects for any of the handles.
+        virtual DWORD Wait(DWORD count, const HANDLE* handles, DWORD milliseconds) = 0;
+    };
+    using MoveFunction = std::function<void(const GeoPointF& point, std::int16_t heading)>;
+
+    static constexpr DWORD kPointIntervalMs = 100;
+    static constexpr DWORD kQueueSpanMs = 1000;
+    static constexpr DWORD kPaintWaitMs = 1000;
+
+    // Null clock: GetTickCount and WaitForMultipleObjects.
+    MapInterpolation(MoveFunction move, Clock* clock = nullptr);
+    ~MapInterpolation();
+    MapInterpolation(const MapInterpolation&) = delete;
+    MapInterpolation& operator=(const MapInterpolation&) = delete;
+
+    bool Start();
+    // Signals the stop event and joins the thread; idle when not running.
+    void Stop();
+
+    // Replaces the queue by the points and headings (the same count) due within a second.
+    void Queue(const GeoPointF* points, const std::int16_t* headings, std::size_t count);
+    // The next point moves the map even when it equals the last drawn one.
+    void ForceMove();
+    // The paint of the last move is done.
+    void PaintingDone() { SetEvent(paintingDone_); }
+    CountedCriticalSection& PositionLock() { return positionLock_; }
+
+private:
+    static DWORD ThreadEntry(LPVOID self);
+    void Run();
+    DWORD Now() { return clock_ != nullptr ? clock_->Now() : GetTickCount(); }
+    DWORD Wait(DWORD count, const HANDLE* handles, DWORD milliseconds);
+
+    MoveFunction move_;
+    Clock* clock_;
+    CountedCriticalSection positionLock_;
+    std::deque<GeoPointF> points_;
+    std::deque<std::int16_t> headings_;
+    DWORD deadline_ = 0;
+    bool forceMove_ = false;
+    HANDLE newPositions_;
+    HANDLE paintingDone_;
+    HANDLE stop_;
+    HANDLE thread_ = nullptr;
+};

@@ -1,0 +1,327 @@
+#include "navlib/MapControlImpl.h"
+
+#include "framework/core/ConnectionList.h"
+#include "maprender/DrawStyleSetFactory.h"
+#include "maprender/MapSetDrawer.h"
+#include "maprender/MapWindowHost.h"
+#include "platform/user/User.h"
+#include "tests/support/mapdata/FixtureMapTown.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/FixtureMapDescription.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/maprender/FixtureStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LPCWSTR ParentClass() {
+    static const bool registered = [] {
+        WNDCLASSW wndClass{};
+        wndClass.lpfnWndProc = ParentProc;
+        wndClass.lpszClassName = L"MapControlTestParent";
+        return RegisterClassW(&wndClass) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return L"MapControlTestParent";
+}
+
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+// Counts the map-changed events.
+class ChangeCounter {
+public:
+    explicit ChangeCounter(MapControlImpl& control) {
+        control.MapChanged().connect(this, &ChangeCounter::OnChanged);
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+    void OnChanged(std::uint32_t) { ++count; }
+    int count = 0;
+
+private:
+    vexo::ConnectionList connections_;
+};
+
+class MapControlImplTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Pump();
+        platform::SetScreenSize(240, 320);
+        FixtureTown town;
+        std::string error;
+        ASSERT_TRUE(ParseFixtureTown(kFixtureTownDescription, town, error)) << error;
+        FixtureMapWriter map(town);
+        map.WriteFolder(root_, L"\\Maps\\Bramwick");
+        mpl_writer::WriteFixtureStyles(
+            root_, L"\\Maps\\Bramwick",
+            {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+        const std::wstring path = L"\\Maps\\Bramwick\\" + map.LevelFileName();
+        CreateMapSet(mapSet_, 1024, &DrawStyleSetFactory::Instance());
+        ASSERT_FALSE(mapSet_.IsEmpty());
+        ASSERT_TRUE(mapSet_->OpenMap(path.c_str(), 0));
+        drawer_ = std::make_shared<MapSetDrawer>(mapSet_);
+        parent_ = CreateWindowExW(0, ParentClass(), L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320,
+                                  nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(parent_, nullptr);
+        control_.setMapDrawer(drawer_);
+    }
+    void TearDown() override {
+        control_.destroyMapWindow();
+        DestroyWindow(parent_);
+        Pump();
+    }
+    void Create() {
+        ASSERT_TRUE(control_.createMapWindow(parent_, 0, 0, 240, 320));
+        Pump();
+    }
+    void Paint() {
+        control_.invalidate();
+        Pump();
+    }
+
+    TempDeviceRoot root_;
+    MapSetPtr mapSet_;
+    std::shared_ptr<MapSetDrawer> drawer_;
+    HWND parent_ = nullptr;
+    MapControlImpl control_;
+};
+
+TEST_F(MapControlImplTest, ScaleIsUnknownUntilTheFirstPaint) {
+    EXPECT_EQ(control_.getScale(), -1.0);
+    ASSERT_TRUE(control_.createMapWindow(parent_, 0, 0, 240, 320));
+    EXPECT_EQ(control_.getScale(), -1.0);
+    Paint();
+    EXPECT_GT(control_.getScale(), 0.0);
+    EXPECT_TRUE(control_.destroyMapWindow());
+    EXPECT_FALSE(control_.destroyMapWindow());
+    EXPECT_EQ(control_.getScale(), -1.0);
+}
+
+TEST_F(MapControlImplTest, SettersFireTheMapChangedEventOnlyOnAChange) {
+    ChangeCounter counter(control_);
+    // Without a window only the position flags act.
+    control_.setShowPosition(false);
+    EXPECT_EQ(counter.count, 1);
+    control_.setNorthUpBrowsing(false);
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_TRUE(control_.getNorthUpBrowsing());
+    Create();
+    Paint();
+    control_.setHeading(45.0);
+
+    struct Case {
+        const char* name;
+        void (*set)(MapControlImpl&);
+        int events;
+    };
+    const Case cases[] = {
+        {"show position again", [](MapControlImpl& c) { c.setShowPosition(false); }, 0},
+        {"show raw position", [](MapControlImpl& c) { c.setShowRawPosition(true); }, 1},
+        {"north-up browsing off", [](MapControlImpl& c) { c.setNorthUpBrowsing(false); }, 1},
+        {"north-up browsing off again", [](MapControlImpl& c) { c.setNorthUpBrowsing(false); }, 0},
+        // Follow position and the mode each fire.
+        {"navigation mode on", [](MapControlImpl& c) { c.setNavigationMode(true); }, 2},
+        {"navigation mode on again", [](MapControlImpl& c) { c.setNavigationMode(true); }, 0},
+        {"follow position again", [](MapControlImpl& c) { c.setFollowPosition(true); }, 0},
+        {"north-up navigating off", [](MapControlImpl& c) { c.setNorthUpNavigating(false); }, 1},
+        {"follow position off", [](MapControlImpl& c) { c.setFollowPosition(false); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = counter.count;
+        c.set(control_);
+        EXPECT_EQ(counter.count - before, c.events);
+    }
+    control_.MapChanged().disconnect(&counter);
+}
+
+TEST_F(MapControlImplTest, NavigationModeWithNorthUpTurnsToHeadingZero) {
+    Create();
+    Paint();
+    control_.setHeading(90.0);
+    EXPECT_DOUBLE_EQ(control_.getHeading(), 90.0);
+    control_.setNavigationMode(true);
+    EXPECT_TRUE(control_.isNorthUp());
+    EXPECT_TRUE(control_.getFollowPosition());
+    EXPECT_DOUBLE_EQ(control_.getHeading(), 0.0);
+    // Off again: the browsing option takes the north-up state, the heading stays.
+    control_.setNorthUpNavigating(false);
+    control_.setHeading(30.0);
+    control_.setNavigationMode(false);
+    EXPECT_FALSE(control_.getNorthUpBrowsing());
+    EXPECT_DOUBLE_EQ(control_.getHeading(), 30.0);
+}
+
+TEST_F(MapControlImplTest, ScrollingPostsLineMessagesToTheWindow) {
+    Create();
+    Paint();
+    control_.scrollUp();
+    control_.scrollRight();
+    MSG message;
+    ASSERT_TRUE(PeekMessageW(&message, control_.getWindowHandle(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_VSCROLL));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(SB_LINEUP));
+    ASSERT_TRUE(PeekMessageW(&message, control_.getWindowHandle(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_HSCROLL));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(SB_LINERIGHT));
+}
+
+TEST_F(MapControlImplTest, ViewStateTextRoundTripsAndRejectsEmptyOrOutsideRectangles) {
+    EXPECT_EQ(control_.getViewStateText(), L"");
+    EXPECT_FALSE(control_.setViewStateText(L"1|2|3|4|"));
+    Create();
+    Paint();
+    GeoRectF world{};
+    ASSERT_TRUE(drawer_->GetMapBounds(world));
+    const float w = world.x1 - world.x0;
+    const float h = world.y1 - world.y0;
+    wchar_t inside[128];
+    std::swprintf(inside, 128, L"%f|%f|%f|%f|", world.x0 + w / 4, world.y0 + h / 4,
+                  world.x0 + w / 2, world.y0 + h / 2);
+    EXPECT_TRUE(control_.setViewStateText(inside));
+    // The view is centred on the rectangle (the fit keeps the window's aspect).
+    EXPECT_NEAR(control_.getCenter().x, world.x0 + 3 * w / 8, 1e-3f);
+    EXPECT_NEAR(control_.getCenter().y, world.y0 + 3 * h / 8, 1e-3f);
+    const std::wstring text = control_.getViewStateText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), L'|'), 4);
+
+    wchar_t dashed[128];
+    std::swprintf(dashed, 128, L"-|%f|%f|%f|", world.y0 + h / 4, world.x0 + w / 2,
+                  world.y0 + h / 2);
+    wchar_t flat[128];
+    std::swprintf(flat, 128, L"%f|%f|%f|%f|", world.x0 + w / 4, world.y0 + h / 4, world.x0 + w / 4,
+                  world.y0 + h / 2);
+    wchar_t outside[128];
+    std::swprintf(outside, 128, L"%f|%f|%f|%f|", world.x0 - w, world.y0 + h / 4, world.x0 + w / 2,
+                  world.y0 + h / 2);
+    // "-" leaves x0 at 0, outside this world; zero width; partly outside.
+    for (const wchar_t* bad :
+         {static_cast<const wchar_t*>(dashed), static_cast<const wchar_t*>(flat),
+          static_cast<const wchar_t*>(outside)}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(bad)));
+        control_.setViewStateText(inside);
+        EXPECT_FALSE(control_.setViewStateText(bad));
+        // The whole map shows again.
+        EXPECT_NEAR(control_.getCenter().x, world.x0 + w / 2, 1e-3f);
+        EXPECT_NEAR(control_.getCenter().y, world.y0 + h / 2, 1e-3f);
+        EXPECT_GT(control_.getVisibleArea().x1 - control_.getVisibleArea().x0, 0.9f * w);
+    }
+}
+
+TEST_F(MapControlImplTest, ThreeDViewUsesTheLastTableEntry) {
+    Create();
+    Paint();
+    EXPECT_FALSE(control_.is3DActive());
+    control_.set3DView(true);
+    EXPECT_TRUE(control_.is3DActive());
+    // Last default entry "120-50-54-190-3" in a 320-pixel window: tilt 54 / sqrt(320 x 0.00344).
+    MapProjection* projection = control_.GetWindowHost()->LockProjection();
+    ASSERT_NE(projection, nullptr);
+    EXPECT_EQ(projection->GetTilt(), 51);
+    EXPECT_DOUBLE_EQ(projection->GetScale(), 3.0);
+    control_.GetWindowHost()->UnlockProjection(false);
+    control_.set3DView(false);
+    EXPECT_FALSE(control_.is3DActive());
+}
+
+TEST_F(MapControlImplTest, ASecondWindowReplacesTheFirst) {
+    Create();
+    Paint();
+    const HWND first = control_.getWindowHandle();
+    ASSERT_TRUE(IsWindow(first));
+    ASSERT_TRUE(control_.createMapWindow(parent_, 0, 0, 240, 320));
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(IsWindow(control_.getWindowHandle()));
+    // The new window is not ready until its own first paint.
+    EXPECT_EQ(control_.getScale(), -1.0);
+    Paint();
+    EXPECT_GT(control_.getScale(), 0.0);
+}
+
+GPSPosition PositionAt(const GeoPointF& point) {
+    GPSPosition position{};
+    position.fix.longitude = point.x;
+    position.fix.latitude = point.y;
+    position.fix.hdop = 1.0f;
+    position.fix.speed = 30;
+    for (int i = 0; i < GPSPosition::kInterpolatedPoints; ++i) {
+        position.matcherData[i] = GeoPointF{point.x + 0.0001f * static_cast<float>(i), point.y};
+        position.matcherText[i] = 0;
+    }
+    return position;
+}
+
+// Pumps the window's messages until the condition holds or ten seconds have passed.
+template <typename Condition> bool PumpUntil(Condition condition) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        Pump();
+        Sleep(1); // polls the condition; the bound above decides failure
+    }
+    return true;
+}
+
+TEST_F(MapControlImplTest, PositionsAreIgnoredUntilTheFirstPaintThenTheMapFollows) {
+    ASSERT_TRUE(control_.createMapWindow(parent_, 0, 0, 240, 320));
+    control_.setNavigationMode(true);
+    const GeoPointF target{control_.getCenter().x + 0.002f, control_.getCenter().y + 0.001f};
+    // Before the first paint, without a fix, or at (0, 0): ignored.
+    EXPECT_EQ(control_.getScale(), -1.0);
+    control_.onNewPosition(PositionAt(target));
+    Paint();
+    GPSPosition noFix = PositionAt(target);
+    noFix.fix.hdop = -1.0f;
+    control_.onNewPosition(noFix);
+    control_.onNewPosition(PositionAt(GeoPointF{0.0f, 0.0f}));
+    EXPECT_EQ(control_.GetMarkerPosition().x, -1.0f);
+
+    control_.onNewPosition(PositionAt(target));
+    // 30 km/h selects "20-0.4": 0.4 km across 240 pixels.
+    EXPECT_DOUBLE_EQ(control_.getScale(), 0.4 / 240 * 1000);
+    ASSERT_TRUE(PumpUntil([&] { return control_.GetMarkerPosition().x >= target.x; }));
+    // The position is kept at the anchor point (120, 204).
+    ASSERT_TRUE(PumpUntil([&] {
+        const PixelPoint at =
+            control_.GetWindowHost()->MapWindow::GeoToScreen(control_.GetMarkerPosition());
+        return std::abs(at.x - 120) <= 1 && std::abs(at.y - 204) <= 1;
+    }));
+}
+
+TEST_F(MapControlImplTest, PositionsArrivingWhileTheWindowIsDestroyed) {
+    Create();
+    Paint();
+    control_.setNavigationMode(true);
+    const GeoPointF centre = control_.getCenter();
+    std::atomic<bool> done{false};
+    std::thread server([&] {
+        for (int i = 0; !done.load(); ++i)
+            control_.onNewPosition(
+                PositionAt(GeoPointF{centre.x + 0.00001f * static_cast<float>(i % 100), centre.y}));
+    });
+    Pump();
+    EXPECT_TRUE(control_.destroyMapWindow());
+    Create();
+    Paint();
+    EXPECT_TRUE(control_.destroyMapWindow());
+    done = true;
+    server.join();
+    EXPECT_EQ(control_.getWindowHandle(), nullptr);
+}
+
+} // namespace
