@@ -5,6 +5,7 @@
 #include "maprender/MapSetDrawer.h"
 #include "maprender/MapWindowHost.h"
 #include "platform/user/User.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
@@ -99,6 +100,8 @@ protected:
     HWND parent_ = nullptr;
     MapControlImpl control_;
 };
+
+RUVATO_THREADED_SUITE(MapControlImplTest);
 
 TEST_F(MapControlImplTest, ScaleIsUnknownUntilTheFirstPaint) {
     EXPECT_EQ(control_.getScale(), -1.0);

@@ -1,4 +1,5 @@
 #include "navlib/MapInterpolation.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,8 @@ protected:
     std::vector<Move> moves; // written on the thread, read once it is idle
     MapInterpolation interpolation;
 };
+
+RUVATO_THREADED_SUITE(MapInterpolationTest);
 
 TEST_F(MapInterpolationTest, ShortPaintsShowEveryPointAbout100MsApart) {
     QueueTen(13.4f);

@@ -2,8 +2,8 @@
 
 #include "framework/config/ProfileFunctions.h"
 #include "mapdata/dataset/CoordinateSignMode.h"
-#include "navlib/AdressSearchImpl.h"
 #include "maprender/MapWindowHost.h"
+#include "navlib/AdressSearchImpl.h"
 #include "navlib/GNSDevice.h"
 #include "navlib/MapControlImpl.h"
 #include "onboardserver/OnboardServerImpl.h"
