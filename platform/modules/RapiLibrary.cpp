@@ -181,7 +181,8 @@ HANDLE CeCreateFile(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DW
     default:
         break;
     }
-    const int descriptor = ::open(host.c_str(), flags, 0644);
+    // The device's FAT store has no permission bits: every file on it can be run.
+    const int descriptor = ::open(host.c_str(), flags, 0755);
     if (descriptor < 0) {
         Fail(errno == ELOOP ? ERROR_ACCESS_DENIED : platform::ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;

@@ -142,6 +142,10 @@ TEST_F(CUpdaterDialogTest, CopiesTheProgramInChunksWithItsProgress) {
         EXPECT_EQ(dialog.DoModal(), IDOK) << c.size;
         EXPECT_TRUE(ReadDevice(kDeviceProgram) == program) << c.size;
         EXPECT_EQ(ProgramFolder(), std::vector<std::string>{"ruvato.exe"}) << c.size;
+        // The device's store keeps no permission bits: the program copied onto it runs.
+        EXPECT_NE(fs::status(device_ / kDeviceProgram).permissions() & fs::perms::owner_exec,
+                  fs::perms::none)
+            << c.size;
         EXPECT_EQ(dialog.FinalProgress(), c.progress) << c.size;
         EXPECT_EQ(dialog.FinalProgressMaximum(), c.maximum) << c.size;
         ASSERT_EQ(boxes_.size(), 1u) << c.size;
