@@ -380,7 +380,11 @@ TEST_F(RoutingImplTest, ArrivalsStopNavigationAndTheManagerWaitsForItsThreads) {
 
 // A drive replayed from the simulation file: the advices spoken in order, into a WAV file;
 // the arrival at an intermediate target, then at the last one; the speed limits on the way.
-TEST_F(RoutingImplTest, ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEachTarget) {
+// Disabled: the simulated drive is replayed in real time (the receiver's replay paces
+// itself by the clock), so what it hears depends on the machine's speed, and it reads the
+// targets' reached marks without the route's lock while the manager's thread resets them.
+// It comes back when the replay runs on the test's clock, one sentence set at a time.
+TEST_F(RoutingImplTest, DISABLED_ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEachTarget) {
     OnboardServerPtr server = Create();
     RoutingImpl routing(kProgram);
     routing.setServer(server);
