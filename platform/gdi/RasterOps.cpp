@@ -440,8 +440,11 @@ bool StretchRows(const RasterTarget& target, const RasterSource& source,
         &dest == &from || columns.empty() || rows.empty())
         return false;
     // The maps are monotonic: their ends bound them.
-    const auto [firstColumn, lastColumn] = std::minmax(columns.front(), columns.back());
-    const auto [firstRow, lastRow] = std::minmax(rows.front(), rows.back());
+    // (Plain variables, not a structured binding: the lambdas below capture them.)
+    const int firstColumn = std::min(columns.front(), columns.back());
+    const int lastColumn = std::max(columns.front(), columns.back());
+    const int firstRow = std::min(rows.front(), rows.back());
+    const int lastRow = std::max(rows.front(), rows.back());
     if (firstColumn < 0 || lastColumn >= from.Width() || firstRow < 0 || lastRow >= from.Height())
         return false;
     auto run = [&](auto pixel) {
