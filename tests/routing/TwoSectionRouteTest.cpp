@@ -15,6 +15,20 @@
 
 namespace {
 
+// Pairs routed per kind. The sanitizer build runs the test's own code unoptimised, where
+// the exact search of 200 pairs outlasts the time-out: it checks the first 40 of them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kQueries = 40;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int kQueries = 40;
+#else
+constexpr int kQueries = 200;
+#endif
+#else
+constexpr int kQueries = 200;
+#endif
+
 constexpr std::uint8_t kNone = 31;
 
 // The grid's detailed section as the test wrote it: crossings, their links and the prohibited
@@ -150,7 +164,7 @@ TEST(TwoSectionRouteTest, EveryConnectedPairGetsALawfulRouteShortestAndFastest) 
         search.SetParams(parameters);
         std::mt19937 random(23);
         Tally t;
-        for (int query = 0; query < 200; ++query) {
+        for (int query = 0; query < kQueries; ++query) {
             const int from = static_cast<int>(random() % static_cast<unsigned>(n * n));
             const int to = static_cast<int>(random() % static_cast<unsigned>(n * n));
             if (from == to) {
@@ -187,10 +201,10 @@ TEST(TwoSectionRouteTest, EveryConnectedPairGetsALawfulRouteShortestAndFastest) 
             EXPECT_LE(ratio, 1.3) << "type " << routeType << ": " << from << " -> " << to;
         }
         SCOPED_TRACE(testing::Message() << "route type " << routeType << ": worst " << t.worst);
-        EXPECT_GT(t.reachable, 180);
+        EXPECT_GT(t.reachable, kQueries * 9 / 10);
         EXPECT_EQ(t.routed, t.reachable);
         EXPECT_EQ(t.lawful, t.routed);
-        EXPECT_GT(t.climbed, 15) << "long routes run over section 1";
+        EXPECT_GT(t.climbed, kQueries * 3 / 40) << "long routes run over section 1";
         EXPECT_GE(t.withinOnePercent * 10, t.lawful * 8);
     }
 }
