@@ -24,7 +24,7 @@ public:
     virtual bool getPosition(GeoPointF& out) = 0;
     virtual std::wstring getAddressText() = 0;
     // The points the leg to this target passes through, in order.
-    virtual std::vector<IRouteTarget*> getIntermediateTargets() = 0;
+    virtual std::vector<IRouteTarget*> getViaTargets() = 0;
     virtual void setRouteResult(const RouteResult& result, std::uint8_t copyGeometry) = 0;
     virtual RouteResult getRouteResult() = 0;
     virtual bool isReached() = 0;
