@@ -4,6 +4,7 @@
 #include "addressindex/StreetIndexModule.h"
 #include "mapdata/address/CityCursor.h"
 #include "mapdata/address/SearchScope.h"
+#include "mapdata/dataset/IDatasetObjects.h"
 #include "navlib/NavLibCoreImpl.h"
 #include "platform/crt/WideText.h"
 
@@ -131,6 +132,32 @@ std::wstring PointText(float x, float y) {
 // Both empty or both equal; a non-empty text differs from an empty one.
 bool BothSetAndDiffer(const std::wstring& a, const std::wstring& b) {
     return !a.empty() && !b.empty() && a != b;
+}
+
+// The map object of a place: its own, or, for a place the street index lists by its area
+// alone, the place object (types 1 to 19) that stands for that area.
+std::uint32_t PlaceObject(const PlaceRecord& place, NavLibCoreImpl& core) {
+    if (place.GetObjectId() != 0) {
+        return place.GetObjectId();
+    }
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine;
+    core.getRetrievalEngine(engine);
+    auto* objects = dynamic_cast<IDatasetObjects*>(engine.get());
+    if (objects == nullptr || !place.HasAreaReference()) {
+        return TargetImpl::kNone;
+    }
+    GeoRectF box{};
+    place.GetRectangle(box);
+    IMapObjectIteratorPtr found;
+    objects->QueryObjects(found, box, 1, 20);
+    for (; found.get() != nullptr && found->IsValid(); found->Next()) {
+        MapObjectPtr object;
+        found->Current(object);
+        if (object.get() != nullptr && object->GetAreaReference() == place.GetAreaReference()) {
+            return object->GetId();
+        }
+    }
+    return TargetImpl::kNone;
 }
 
 } // namespace
@@ -486,7 +513,6 @@ int StoredTargetRecord::fillTarget(TargetHandle handle, bool) {
     }
     const SearchScope saved = index->GetSearchScope();
     SearchScope scope;
-    scope.matchMode = SearchScope::kVariantMatches;
     index->SetSearchScope(scope);
     PlaceRecordPtr city;
     CityCursorPtr cities;
@@ -529,12 +555,17 @@ int StoredTargetRecord::fillTarget(TargetHandle handle, bool) {
         }
     }
     index->SetSearchScope(saved);
-    if (city.get() == nullptr) {
+    const std::uint32_t cityObject =
+        city.get() != nullptr ? PlaceObject(*city, *core_) : TargetImpl::kNone;
+    if (cityObject == TargetImpl::kNone) {
         return kNothingFound;
     }
     t->setCountry(countryId);
     t->setFederalState(federalStateId);
-    t->setCity(city->GetObjectId(), L"");
+    t->setCity(cityObject, L"");
+    if (!t->hasCity()) {
+        return kNothingFound;
+    }
     int answer = kFilled;
     if (street.get() != nullptr) {
         t->setStreetObject(street->GetKey());

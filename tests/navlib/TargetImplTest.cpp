@@ -5,6 +5,9 @@
 #include "framework/geo/GeoMath.h"
 #include "mapdata/address/AddressPosition.h"
 #include "mapdata/dataset/IDatasetObjects.h"
+#include "navlib/RouteManagerImpl.h"
+#include "navlib/StoredTargetRecord.h"
+#include "navlib/TargetStorageImpl.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/TownCore.h"
 
@@ -342,6 +345,30 @@ TEST_F(TargetImplTest, ClonesAndIntermediateTargets) {
     EXPECT_FALSE(t->hasCity());
     EXPECT_TRUE(t->hasCountry());
     EXPECT_EQ(t->getLabel(), L"");
+}
+
+TEST_F(TargetImplTest, TheFacadeMakesTheShortLivedObjects) {
+    ASSERT_TRUE(town.IsOpen());
+    NavLibCoreImpl& core = town.Core();
+    vexo::IntfPtr<TargetImpl> target;
+    ASSERT_TRUE(core.TargetFactory(target));
+    EXPECT_EQ(target->core(), &core);
+    target->setCity(City(L"Bramwick"), L"");
+    vexo::IntfPtr<StoredTargetRecord> record;
+    ASSERT_TRUE(core.StoredTargetFactory(record));
+    ASSERT_TRUE(record->assignFrom(target->clone()));
+    EXPECT_EQ(record->cityName, L"Bramwick");
+    // Without a street the display text shows where the target lies.
+    EXPECT_EQ(target->getDisplayText(0), L"Bramwick, 13.4200 / 52.5150");
+    vexo::IntfPtr<TargetStorageImpl> storage;
+    ASSERT_TRUE(core.TargetStorageFactory(storage, L"\\favorites.txt"));
+    EXPECT_EQ(storage->fileName(), L"\\favorites.txt");
+    vexo::IntfPtr<RouteManagerImpl> route;
+    ASSERT_TRUE(core.RouteManagerFactory(route));
+    EXPECT_EQ(route->addTarget(target), 1);
+    vexo::IntfPtr<RouteManagerImpl> second;
+    core.RouteManagerFactory(second);
+    EXPECT_NE(second.get(), route.get()); // a new one for each call
 }
 
 } // namespace
