@@ -34,7 +34,8 @@ private:
 
 // A bare file name: no folder parts, nothing that leaves the folder.
 bool IsBareName(const std::wstring& name) {
-    return !name.empty() && _wcsicmp(name.c_str(), RouteManagerImpl::kExtension) != 0 && name.find_first_of(L"\\/:") == std::wstring::npos &&
+    return !name.empty() && _wcsicmp(name.c_str(), RouteManagerImpl::kExtension) != 0 &&
+           name.find_first_of(L"\\/:") == std::wstring::npos &&
            name.find(L"..") == std::wstring::npos;
 }
 

@@ -31,6 +31,9 @@ std::wstring Field(const std::wstring& text) {
     if (text.empty()) {
         return L"-|";
     }
+    if (text == L"-") {
+        return L"%2D|"; // a lone "-" would read back as an empty text
+    }
     std::wstring out;
     out.reserve(text.size() + 1);
     for (wchar_t c : text) {
@@ -64,6 +67,7 @@ std::wstring Unescape(const std::wstring& text) {
                                    : code == L"0D" ? L"\r"
                                    : code == L"0A" ? L"\n"
                                    : code == L"25" ? L"%"
+                                   : code == L"2D" ? L"-"
                                                    : nullptr;
             if (found != nullptr) {
                 out += found;
@@ -460,10 +464,9 @@ int StoredTargetRecord::matchTarget(TargetHandle handle) {
     }
     GeoPointF at{};
     const bool placed = t->getPosition(at);
-    const bool samePosition = placed && at.x < x + kSamePositionTolerance &&
-                              at.x > x - kSamePositionTolerance &&
-                              at.y < y + kSamePositionTolerance &&
-                              at.y > y - kSamePositionTolerance;
+    const bool samePosition =
+        placed && at.x < x + kSamePositionTolerance && at.x > x - kSamePositionTolerance &&
+        at.y < y + kSamePositionTolerance && at.y > y - kSamePositionTolerance;
     if (!t->hasCity()) {
         // Without a city only the same position is the same target.
         return samePosition ? kSameTarget : kDifferent;
@@ -520,16 +523,16 @@ int StoredTargetRecord::fillTarget(TargetHandle handle, bool) {
     for (; cities.get() != nullptr && cities->HasCurrent(); cities->Next()) {
         PlaceRecordPtr candidate;
         cities->GetCurrent(candidate);
-        if (candidate.get() == nullptr || _wcsicmp(candidate->GetName().c_str(),
-                                                   cityName.c_str()) != 0) {
+        if (candidate.get() == nullptr ||
+            _wcsicmp(candidate->GetName().c_str(), cityName.c_str()) != 0) {
             continue;
         }
         GeoRectF box{};
         candidate->GetRectangle(box);
-        const bool postalFits = !cityPostalCode.empty() && candidate->GetPostalCode() ==
-                                                               cityPostalCode;
-        const bool boxFits = cityPostalCode.empty() && x >= box.x0 && x < box.x1 &&
-                             y >= box.y0 && y < box.y1;
+        const bool postalFits =
+            !cityPostalCode.empty() && candidate->GetPostalCode() == cityPostalCode;
+        const bool boxFits =
+            cityPostalCode.empty() && x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
         if (city.get() == nullptr || postalFits || boxFits) {
             city = candidate;
             if (postalFits || boxFits) {

@@ -7,7 +7,7 @@
 // The line has 17 fields, each ended by "|"; an empty text is written as "-". The reader
 // also takes the older 13- and 15-field forms. A "|", a carriage return, a line feed or a
 // "%" inside a text is written as "%7C", "%0D", "%0A" or "%25", so that a typed label can
-// never shift the fields.
+// never shift the fields; a text that is a lone "-" is written "%2D".
 
 #include "framework/core/IntfPtr.h"
 #include "framework/core/MTModel.h"

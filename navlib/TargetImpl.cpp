@@ -426,7 +426,7 @@ std::uint32_t TargetImpl::getCityAreaId() {
 
 std::uint32_t TargetImpl::getStreetObjectId() {
     return hasCountry() && hasCity() && streetObject_.get() != nullptr ? streetObject_->GetKey()
-                                                                        : kNone;
+                                                                       : kNone;
 }
 
 std::uint32_t TargetImpl::getMapPoiId() {
@@ -478,8 +478,8 @@ bool TargetImpl::getPosition(GeoPointF& out) {
     if (coordinatesMoved_ && hasCoordinates()) {
         at = GeoPointF{x_, y_};
         found = true;
-    } else if ((houseNumberObject_.get() != nullptr || mapPoi_.get() != nullptr) &&
-               x_ != 0.0f && y_ != 0.0f) {
+    } else if ((houseNumberObject_.get() != nullptr || mapPoi_.get() != nullptr) && x_ != 0.0f &&
+               y_ != 0.0f) {
         at = GeoPointF{x_, y_};
         found = true;
     } else if (streetObject_.get() != nullptr) {

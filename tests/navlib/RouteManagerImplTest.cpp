@@ -244,8 +244,8 @@ TEST_F(RouteManagerImplTest, NamesThatLeaveTheRoutesFolderAreRefused) {
     town.Root().WriteHostFile(L"\\Keep.rte", std::string("-|-|49|-|-|Bramwick|-|-|-|-|-|"
                                                          "13.42000|52.51500|-|-|-|-|\n"));
     route.addTarget(Address(L"Bramwick", L"Main Street", L""));
-    for (const wchar_t* name : {L"..\\Keep.rte", L"../Keep.rte", L"a\\b.rte", L"c:Keep.rte",
-                                L"..", L""}) {
+    for (const wchar_t* name :
+         {L"..\\Keep.rte", L"../Keep.rte", L"a\\b.rte", L"c:Keep.rte", L"..", L""}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(route.saveRoute(L"\\Routes", name));
         EXPECT_FALSE(route.deleteRoute(L"\\Routes", name));

@@ -52,14 +52,13 @@ TEST(StoredTargetRecordTest, LineForms) {
          L"Main Street", L"", L"", 49, 0, 13.405f, 52.501f, 0.0f, 0.0f, -1},
         // A type in field 14: fields 7 and 8 are the index point of interest.
         {L"-|-|49|3|-|Bramwick|12345|Bramwick Station|-|-|-|13.44000|52.50500|7010|-|-|-|", true,
-         L"", L"Bramwick", L"", L"Bramwick Station", L"", 49, 3, 13.44f, 52.505f, 0.0f, 0.0f,
-         7010},
+         L"", L"Bramwick", L"", L"Bramwick Station", L"", 49, 3, 13.44f, 52.505f, 0.0f, 0.0f, 7010},
         // A number in field 12 with "-" in field 13 is no position.
         {L"-|-|49|3|-|Bramwick|-|Main Street|-|-|-|13.40500|-|-|-|-|-|", true, L"", L"Bramwick",
          L"Main Street", L"", L"", 49, 3, 0.0f, 0.0f, 0.0f, 0.0f, -1},
         // A single hyphen is an empty label; text fields are trimmed.
-        {L"-|  Mill  |7|-|-|Ashby|-|-|-|-|-|13.30000|52.40000|-|-|-|-|", true, L"", L"Ashby",
-         L"", L"", L"", 7, 0, 13.3f, 52.4f, 0.0f, 0.0f, -1},
+        {L"-|  Mill  |7|-|-|Ashby|-|-|-|-|-|13.30000|52.40000|-|-|-|-|", true, L"", L"Ashby", L"",
+         L"", L"", 7, 0, 13.3f, 52.4f, 0.0f, 0.0f, -1},
         // Fewer than 15 fields.
         {L"Home|-|49|3|12345|Bramwick|", false},
         {L"", false},
@@ -108,12 +107,14 @@ TEST(StoredTargetRecordTest, LinesReadBackAsWritten) {
     StoredTargetRecord full = Full();
     full.label = L"Work | Office\r\nFloor 2";
     full.note = L"50% off\nat noon";
+    full.streetName = L"-";
     const std::wstring line = full.formatLine();
     EXPECT_EQ(line.find_first_of(L"\r\n"), std::wstring::npos);
     StoredTargetRecord back(nullptr);
     ASSERT_TRUE(back.parseLine(line + L"\n"));
     EXPECT_EQ(back.label, full.label);
     EXPECT_EQ(back.note, full.note);
+    EXPECT_EQ(back.streetName, L"-");
     EXPECT_EQ(back.countryId, 49u);
     EXPECT_EQ(back.mapPoiName, L"Town Hall");
     EXPECT_EQ(back.geoStreetName, L"Main St");

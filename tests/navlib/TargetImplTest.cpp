@@ -56,9 +56,7 @@ public:
         out = elements_[index_].shape;
         return true;
     }
-    RoutePtr NewFromStart() const override {
-        return RoutePtr(new CountedRoute(alive_, elements_));
-    }
+    RoutePtr NewFromStart() const override { return RoutePtr(new CountedRoute(alive_, elements_)); }
     RoutePtr Clone() const override { return NewFromStart(); }
     bool Previous() override { return false; }
 
@@ -314,8 +312,8 @@ TEST_F(TargetImplTest, ADeepCopiedResultOutlivesTheEnginesRoute) {
         links.push_back(walk->GetCurrent()->linkId);
         std::vector<GeoPointF> shape;
         const RouteElement& e = *walk->GetCurrent();
-        EXPECT_TRUE(walk->GetShapeOf(TaggedGeoPointF{e.startPoint.x, e.startPoint.y, e.linkId},
-                                     shape));
+        EXPECT_TRUE(
+            walk->GetShapeOf(TaggedGeoPointF{e.startPoint.x, e.startPoint.y, e.linkId}, shape));
         EXPECT_EQ(shape.size(), 2u);
     }
     EXPECT_EQ(links, (std::vector<std::uint32_t>{100, 101, 102}));

@@ -94,8 +94,8 @@ TEST_F(TargetStorageImplTest, ShortAndBrokenLinesAreSkipped) {
     const std::string good(
         "-|-|49|-|-|Bramwick|-|Main Street|7|-|-|13.40070|52.50000|-|-|-|-|\r\n");
     root.WriteHostFile(kRecent, good +
-                                    "-|-|-|-|\r\n"    // 8 characters and the line end
-                                    "-|-|-|-|-\r\n"   // 9: read, but no target
+                                    "-|-|-|-|\r\n"     // 8 characters and the line end
+                                    "-|-|-|-|-\r\n"    // 9: read, but no target
                                     "Home|-|49|3|\r\n" // too few fields
                                     + good);
     TargetStorageImpl recent(nullptr, kRecent);

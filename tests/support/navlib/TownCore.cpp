@@ -18,8 +18,9 @@ TownCore::TownCore(const std::string& extraDescription) {
     const FixtureMapWriter map(town);
     FixtureMapWriter::WriteFolder(root_, L"\\Maps\\Bramwick", FixtureAddressWriter(map).MapFiles());
     WriteTownRouteData(town, root_, L"\\Maps\\Bramwick");
-    mpl_writer::WriteFixtureStyles(root_, L"\\Maps\\Bramwick",
-                                   {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+    mpl_writer::WriteFixtureStyles(
+        root_, L"\\Maps\\Bramwick",
+        {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
     root_.MakeHostFolder(L"\\Prog");
     IniTextWriter config;
     config.Set(L"Map", L"Path", kLevelPath);
