@@ -45,6 +45,11 @@ bool EndsWithExtension(const std::wstring& name) {
            _wcsicmp(name.c_str() + name.size() - n, RouteManagerImpl::kExtension) == 0;
 }
 
+// A route's file name: the name with ".rte", added when it is missing.
+std::wstring FileName(const std::wstring& name) {
+    return EndsWithExtension(name) ? name : name + RouteManagerImpl::kExtension;
+}
+
 bool Exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -357,7 +362,7 @@ bool RouteManagerImpl::listRoutes(const std::wstring& folder, std::list<std::wst
 }
 
 bool RouteManagerImpl::saveRoute(const std::wstring& folder, const std::wstring& name) {
-    const std::wstring path = RoutePath(folder, EndsWithExtension(name) ? name : name + kExtension);
+    const std::wstring path = RoutePath(folder, FileName(name));
     if (path.empty()) {
         return false;
     }
@@ -379,7 +384,7 @@ bool RouteManagerImpl::saveRoute(const std::wstring& folder, const std::wstring&
 
 std::int32_t RouteManagerImpl::loadRoute(const std::wstring& folder, const std::wstring& name) {
     clear();
-    const std::wstring path = RoutePath(folder, EndsWithExtension(name) ? name : name + kExtension);
+    const std::wstring path = RoutePath(folder, FileName(name));
     if (path.empty()) {
         return 0;
     }
@@ -403,14 +408,14 @@ std::int32_t RouteManagerImpl::loadRoute(const std::wstring& folder, const std::
 }
 
 bool RouteManagerImpl::deleteRoute(const std::wstring& folder, const std::wstring& fileName) {
-    const std::wstring path = RoutePath(folder, fileName);
+    const std::wstring path = RoutePath(folder, FileName(fileName));
     return !path.empty() && Exists(path) && DeleteFileW(path.c_str());
 }
 
 bool RouteManagerImpl::renameRoute(const std::wstring& folder, const std::wstring& oldName,
                                    const std::wstring& newName) {
-    const std::wstring from = RoutePath(folder, oldName);
-    const std::wstring to = RoutePath(folder, newName);
+    const std::wstring from = RoutePath(folder, FileName(oldName));
+    const std::wstring to = RoutePath(folder, FileName(newName));
     if (from.empty() || to.empty() || from == to || !Exists(from)) {
         return false;
     }

@@ -69,14 +69,15 @@ public:
     virtual std::int32_t getRemainingTravelTime();
     virtual std::int32_t countFollowingTargets();
 
-    // Route files. False when a name is refused or the folder cannot be made.
+    // Route files. False when a name is refused or the folder cannot be made; every name may
+    // carry ".rte" or not.
     // The names of the route files in the folder (with ".rte"), in the file system's order.
     virtual bool listRoutes(const std::wstring& folder, std::list<std::wstring>& names);
     // Writes the route; false when a target could not be stored (reported in a message box
     // per target, the others are written) or the file could not be written.
     virtual bool saveRoute(const std::wstring& folder, const std::wstring& name);
-    // Replaces the targets by the route's; answers their number. The name may carry
-    // ".rte" or not. A target that cannot be found again empties the route.
+    // Replaces the targets by the route's; answers their number. A target that cannot be
+    // found again empties the route.
     virtual std::int32_t loadRoute(const std::wstring& folder, const std::wstring& name);
     // True when the file existed and is gone.
     virtual bool deleteRoute(const std::wstring& folder, const std::wstring& fileName);

@@ -117,7 +117,8 @@ bool MakeTargets(NavLibCoreImpl& core, std::vector<TargetHandle>& out) {
         const wchar_t* street;
         int numbers;
     };
-    for (const Street& s : {Street{L"Bramwick", L"Main Street", 20}, Street{L"Eastfield", L"[12]", 10}}) {
+    for (const Street& s :
+         {Street{L"Bramwick", L"Main Street", 20}, Street{L"Eastfield", L"[12]", 10}}) {
         for (int n = 1; n <= s.numbers; ++n) {
             StoredTargetHandle record = StoredTargetRecord::Make(&core);
             record->countryId = 49;

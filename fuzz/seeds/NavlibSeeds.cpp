@@ -39,8 +39,9 @@ void AddStoredTargetSeeds(Corpus& corpus) {
     corpus.Add(target, "recent", file);
     corpus.Add(target, "recent.cut", Cut(file));
     // The older 13-field form.
-    corpus.Add(target, "old", std::string("-|-|49|-|Bramwick|-|Main Street|-|-|-|13.40500|"
-                                          "52.50100|-|\r\n"));
+    corpus.Add(target, "old",
+               std::string("-|-|49|-|Bramwick|-|Main Street|-|-|-|13.40500|"
+                           "52.50100|-|\r\n"));
 }
 
 } // namespace fuzzseeds

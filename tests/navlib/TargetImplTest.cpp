@@ -33,6 +33,8 @@ road "[12]" type 1004 attr 0x4000 houses 1-9 2-10 in "Tenby" : 13.8500 52.8500, 
 city "Nordby" in "Nordmark" box 13.720 52.720 13.780 52.780
 poi "Nordby" type 5 letter t attr 0x1 : 13.7500 52.7400
 road "[12]" type 1004 attr 0x4000 houses 1-9 2-10 in "Nordby" : 13.7500 52.7500, 13.7600 52.7500
+country "Farland" code 11 box 14.000 50.000 16.000 52.000
+poi "Lone Hut" type 7020 : 15.0000 51.0000
 )";
 
 // A calculated route over fixed elements that counts the cursors alive on it.
@@ -343,6 +345,45 @@ TEST_F(TargetImplTest, ClonesAndIntermediateTargets) {
     EXPECT_FALSE(t->hasCity());
     EXPECT_TRUE(t->hasCountry());
     EXPECT_EQ(t->getLabel(), L"");
+}
+
+TEST_F(TargetImplTest, AMapObjectWithoutCoordinatesIsPlacedByItsCity) {
+    ASSERT_TRUE(town.IsOpen());
+    TargetHandle t = NewTarget();
+    t->setCity(City(L"Bramwick"), L"");
+    // A caller gives no coordinates with the map object: the city places the target, and
+    // nothing the caller passed in is taken or cached.
+    t->setMapPoi(City(L"Eastfield"), 0.0f, 0.0f);
+    EXPECT_TRUE(t->hasMapPoi());
+    GeoPointF at{99.0f, 99.0f};
+    ASSERT_TRUE(t->getPosition(at));
+    EXPECT_FLOAT_EQ(at.x, 13.42f);
+    GeoPointF again{55.0f, 55.0f};
+    ASSERT_TRUE(t->getPosition(again));
+    EXPECT_FLOAT_EQ(again.x, 13.42f);
+}
+
+TEST_F(TargetImplTest, AnIndexObjectFarFromAnyPlaceGetsNoCity) {
+    ASSERT_TRUE(town.IsOpen());
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine;
+    town.Core().getRetrievalEngine(engine);
+    auto* objects = dynamic_cast<IDatasetObjects*>(engine.get());
+    ASSERT_TRUE(objects);
+    IMapObjectIteratorPtr it;
+    objects->QueryObjects(it, GeoRectF{14.999f, 50.999f, 15.001f, 51.001f}, 7020, 7021);
+    MapObjectPtr hut;
+    if (it && it->IsValid()) {
+        it->Current(hut);
+    }
+    ASSERT_TRUE(hut);
+    // The nearest place object lies more than a degree away: the search for a place around
+    // the hut ends when its square is 1.1 degrees wide.
+    TargetHandle t = NewTarget();
+    t->setIndexObject(hut->GetId());
+    ASSERT_TRUE(t->hasIndexObject());
+    EXPECT_FALSE(t->hasCity());
+    t->setIndexObject(TargetImpl::kNone);
+    EXPECT_FALSE(t->hasIndexObject());
 }
 
 TEST_F(TargetImplTest, TheFacadeMakesTheShortLivedObjects) {
