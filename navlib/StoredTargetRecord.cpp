@@ -499,8 +499,9 @@ int StoredTargetRecord::matchTarget(TargetHandle handle) {
 
 // Finds the record's parts again by name in the open map: the city of that name (the one
 // with the stored postal code, else the one whose box holds the position, else the first),
-// the street of that exact name in it with its house number, and the stored position. It
-// asks no questions: the first fitting candidate is taken.
+// the street of that exact name in it with its house number, and the stored position; a
+// record without a city, its country and position. It asks no questions: the first fitting
+// candidate is taken.
 int StoredTargetRecord::fillTarget(TargetHandle handle, bool) {
     TargetImpl* t = handle.get();
     if (t == nullptr) {
@@ -511,8 +512,20 @@ int StoredTargetRecord::fillTarget(TargetHandle handle, bool) {
     if (core_ != nullptr) {
         core_->getStreetIndex(index);
     }
-    if (!index || cityName.empty()) {
+    if (!index) {
         return kNothingFound;
+    }
+    if (cityName.empty()) {
+        // A point in a country (as the map makes one): its country and its position.
+        if (countryId == 0 || x == 0.0f || y == 0.0f) {
+            return kNothingFound;
+        }
+        t->setCountry(countryId);
+        t->setFederalState(federalStateId);
+        t->setCoordinates(GeoPointF{x, y});
+        t->setLabel(label);
+        t->setNote(note);
+        return t->hasCountry() ? kFilled : kNothingFound;
     }
     const SearchScope saved = index->GetSearchScope();
     SearchScope scope;

@@ -3,6 +3,7 @@
 #include "addressindex/IResultSource.h"
 #include "addressindex/StreetIndexModule.h"
 #include "mapdata/dataset/IDatasetObjects.h"
+#include "navlib/RoutingImpl.h"
 #include "platform/user/MessageBox.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/TownCore.h"
@@ -188,6 +189,51 @@ TEST_F(RouteManagerImplTest, TheRoutingManagerSharesTheTargets) {
     EXPECT_EQ(shared->getNextTarget(), nullptr);
 }
 
+// The number of elements of a leg's route that carry a shape.
+int ShapedElements(const RouteResult& leg) {
+    int shaped = 0;
+    RoutePtr walk = leg.getRouteGeometry();
+    for (; walk && walk->IsValid(); walk->Next()) {
+        const RouteElement& e = *walk->GetCurrent();
+        std::vector<GeoPointF> shape;
+        if (walk->GetShapeOf(TaggedGeoPointF{e.startPoint.x, e.startPoint.y, e.linkId}, shape) &&
+            !shape.empty()) {
+            ++shaped;
+        }
+    }
+    return shaped;
+}
+
+TEST_F(RouteManagerImplTest, TheRoutingManagerCalculatesTheLegsIntoTheTargets) {
+    ASSERT_TRUE(town.IsOpen());
+    vexo::IntfPtr<RoutingImpl> routing;
+    ASSERT_TRUE(town.Core().getRouting(routing, true));
+    vexo::IntfPtr<RouteManagerImpl> handle;
+    town.Core().RouteManagerFactory(handle);
+    handle->addTarget(Address(L"Bramwick", L"Main Street", L"5"));
+    handle->addTarget(Address(L"Eastfield", L"Harbour Road", L""));
+    IRouteTarget* failed = nullptr;
+    ASSERT_EQ(routing->calculateRoute(RouteManagerImpl::Share(handle), failed, nullptr),
+              RouteResult::kCalculated);
+    EXPECT_EQ(failed, nullptr);
+    TargetHandle destination;
+    handle->getTarget(destination, 1);
+    const RouteResult leg = destination->getRouteResult();
+    EXPECT_GT(leg.length, 0);
+    EXPECT_EQ(handle->getTotalLength(), leg.length);
+    const int shaped = ShapedElements(leg);
+    EXPECT_GT(shaped, 0);
+    // The engine calculates another route; the stored leg keeps its own copy of the shape.
+    vexo::IntfPtr<RouteManagerImpl> back;
+    town.Core().RouteManagerFactory(back);
+    back->addTarget(Address(L"Eastfield", L"Harbour Road", L""));
+    back->addTarget(Address(L"Bramwick", L"Mill Lane", L""));
+    ASSERT_EQ(routing->calculateRoute(RouteManagerImpl::Share(back), failed, nullptr),
+              RouteResult::kCalculated);
+    EXPECT_EQ(ShapedElements(destination->getRouteResult()), shaped);
+    EXPECT_EQ(handle->getRouteResults().size(), 1u);
+}
+
 TEST_F(RouteManagerImplTest, RouteFilesInTheRoutesFolder) {
     ASSERT_TRUE(town.IsOpen());
     std::vector<std::wstring> boxes;
@@ -197,6 +243,10 @@ TEST_F(RouteManagerImplTest, RouteFilesInTheRoutesFolder) {
     });
     route.addTarget(Address(L"Bramwick", L"Main Street", L"5"));
     route.addTarget(Address(L"Eastfield", L"Harbour Road", L""));
+    TargetHandle point = Point(13.45f, 52.52f); // picked on the map: a country, no city
+    point->setCountry(49);
+    point->setCoordinates(GeoPointF{13.45f, 52.52f});
+    route.addTarget(point);
     // A folder given with a leading backslash is found from the device root.
     ASSERT_TRUE(route.saveRoute(L"\\Routes", L"Tour"));
     EXPECT_TRUE(town.Root().HostFileExists(L"\\Routes\\Tour.rte"));
@@ -208,16 +258,21 @@ TEST_F(RouteManagerImplTest, RouteFilesInTheRoutesFolder) {
     for (const wchar_t* name : {L"Tour.rte", L"Tour"}) {
         SCOPED_TRACE(name);
         RouteManagerImpl loaded(&town.Core());
-        ASSERT_EQ(loaded.loadRoute(L"\\Routes", name), 2);
+        ASSERT_EQ(loaded.loadRoute(L"\\Routes", name), 3);
         TargetHandle first;
         TargetHandle second;
+        TargetHandle third;
         loaded.getTarget(first, 0);
         loaded.getTarget(second, 1);
+        loaded.getTarget(third, 2);
         EXPECT_EQ(first->getCityName(), L"Bramwick");
         EXPECT_EQ(first->getStreetObjectName(), L"Main Street");
         EXPECT_EQ(first->getHouseNumber(), L"5");
         EXPECT_EQ(second->getCityName(), L"Eastfield");
         EXPECT_EQ(second->getStreetObjectName(), L"Harbour Road");
+        EXPECT_EQ(third->getCountryId(), 49u);
+        EXPECT_FALSE(third->hasCity());
+        EXPECT_EQ(third->getCoordinatesText(), L"13.4500 / 52.5200");
     }
 
     EXPECT_FALSE(route.renameRoute(L"\\Routes", L"Tour.rte", L"Tour.rte"));
