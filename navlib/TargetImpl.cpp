@@ -20,8 +20,11 @@
 
 namespace {
 
-constexpr std::uint32_t kCountryNamesLanguage1 = 21; // guidance languages whose country
-constexpr std::uint32_t kCountryNamesLanguage6 = 26; // names come in another language
+// Guidance languages whose country names are those of languages 1 and 6.
+constexpr std::uint32_t kCountryNamesLanguage1 = 21;
+constexpr std::uint32_t kCountryNamesLanguage6 = 26;
+
+// Countries that write the house number before the street.
 bool UsesNumberFirst(std::uint32_t country) {
     return country == 49 || country == 10;
 }
