@@ -8,7 +8,10 @@
 #include "navlib/GNSDevice.h"
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/MapControlImpl.h"
+#include "navlib/RouteManagerImpl.h"
+#include "navlib/StoredTargetRecord.h"
 #include "navlib/TMCManagerImpl.h"
+#include "navlib/TargetStorageImpl.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "platform/files/Files.h"
 #include "platform/sound/Sound.h"
@@ -329,29 +332,34 @@ NavLibCoreImpl::getSchematicViewDrawer(vexo::IntfPtr<SchematicViewDrawerImpl>& o
 }
 
 vexo::IntfPtr<TargetStorageImpl>&
-NavLibCoreImpl::TargetStorageFactory(vexo::IntfPtr<TargetStorageImpl>& out, const std::wstring&) {
+NavLibCoreImpl::TargetStorageFactory(vexo::IntfPtr<TargetStorageImpl>& out,
+                                     const std::wstring& fileName) {
     TraceHook(L"TargetStorageFactory\n");
-    out.reset();
+    auto* storage = new (std::nothrow) TargetStorageImpl(this, fileName);
+    out = storage != nullptr ? vexo::IntfPtr<TargetStorageImpl>(TargetStoragePtr(storage))
+                             : vexo::IntfPtr<TargetStorageImpl>();
     return out;
 }
 
 vexo::IntfPtr<RouteManagerImpl>&
 NavLibCoreImpl::RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) {
     TraceHook(L"RouteManagerFactory\n");
-    out.reset();
+    auto* route = new (std::nothrow) RouteManagerImpl(this);
+    out = route != nullptr ? vexo::IntfPtr<RouteManagerImpl>(RouteManagerImplPtr(route))
+                           : vexo::IntfPtr<RouteManagerImpl>();
     return out;
 }
 
 vexo::IntfPtr<TargetImpl>& NavLibCoreImpl::TargetFactory(vexo::IntfPtr<TargetImpl>& out) {
     TraceHook(L"TargetFactory\n");
-    out.reset();
+    out = TargetImpl::Make(this);
     return out;
 }
 
 vexo::IntfPtr<StoredTargetRecord>&
 NavLibCoreImpl::StoredTargetFactory(vexo::IntfPtr<StoredTargetRecord>& out) {
     TraceHook(L"StoredTargetFactory\n");
-    out.reset();
+    out = StoredTargetRecord::Make(this);
     return out;
 }
 
