@@ -135,9 +135,8 @@ public:
     void UTurn(Fixed centreX, bool right) {
         constexpr Fixed kAlpha = 45720; // about 40 degrees, in radians
         const Fixed r = F(s_.radius);
-        const Point c{centreX,
-                      eGML_FixedMul(r, eGML_FixedSin(kAlpha)) +
-                          eGML_FixedMul(r, eGML_FixedCos(kAlpha))};
+        const Point c{centreX, eGML_FixedMul(r, eGML_FixedSin(kAlpha)) +
+                                   eGML_FixedMul(r, eGML_FixedCos(kAlpha))};
         const Fixed arm = (F(s_.radius) + F(s_.raRadius)) / 2;
         const Point a = Polar(c, right ? -140 : 140, arm);
         const Point b = Polar(c, right ? -40 : 40, arm);

@@ -165,7 +165,8 @@ void SchematicViewDrawerImpl::onNewAdvice(AdvicePtr advice) {
         sentenceIndex_ = index;
         nextIndex_ = next;
         const std::vector<AdviceItemPtr> items = sentence->getAdviceItems();
-        const bool noArms = !items.empty() && items.front() && items.front()->type == AdviceItem::kNoArms;
+        const bool noArms =
+            !items.empty() && items.front() && items.front()->type == AdviceItem::kNoArms;
         hasMain_ = true;
         hasSecond_ = sentence->hasFollowing();
         changed = static_cast<std::uint16_t>((hasSecond_ ? 1 : 0) | (noArms ? 0x100 : 0));

@@ -2,8 +2,8 @@
 
 #include "guidance/CreateAdviceBuilder.h"
 #include "tests/support/guidance/TownRoute.h"
-#include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
+#include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/DibSurface.h"
 #include "tests/support/platform/SourceTree.h"
 
@@ -43,8 +43,7 @@ SchematicStyle DefaultStyle() {
 
 bool Near(COLORREF a, COLORREF b) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= 8 &&
-           std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+           std::abs(GetGValue(a) - GetGValue(b)) <= 8 && std::abs(GetBValue(a) - GetBValue(b)) <= 8;
 }
 
 AdviceItemPtr Item(std::int32_t type, float exit = 0.0f, std::vector<float> arms = {},
@@ -80,8 +79,8 @@ void AddRing(FixtureTown& town, double x, double y, bool counterClockwise) {
     const double dx = 0.003;
     const double dy = 0.002;
     std::vector<std::pair<double, double>> nodes = {
-        {x, y - dy},      {x + dx, y - dy}, {x + dx, y},      {x + dx, y + dy},
-        {x, y + dy},      {x - dx, y + dy}, {x - dx, y},      {x - dx, y - dy}};
+        {x, y - dy}, {x + dx, y - dy}, {x + dx, y}, {x + dx, y + dy},
+        {x, y + dy}, {x - dx, y + dy}, {x - dx, y}, {x - dx, y - dy}};
     if (!counterClockwise)
         std::reverse(nodes.begin() + 1, nodes.end());
     constexpr std::uint32_t kOneWay = 1u << 9; // driven in digitised direction only
@@ -109,8 +108,8 @@ GeoPointF P(double x, double y) {
 
 // The sentences of every advice of a route through the crossings, in driving order.
 std::vector<AdviceSentencePtr> Sentences(TownRoute& town, const std::vector<GeoPointF>& route) {
-    AdviceBuilderPtr builder = CreateAdviceBuilder({}, town.Calculate(route), L"", {3, 1, 0, 0},
-                                                   &town);
+    AdviceBuilderPtr builder =
+        CreateAdviceBuilder({}, town.Calculate(route), L"", {3, 1, 0, 0}, &town);
     std::vector<AdviceSentencePtr> out;
     for (AdvicePtr a = builder ? builder->nextAdvice() : AdvicePtr(); a && a->getFlag();
          a->nextIndex())
@@ -164,9 +163,11 @@ TEST_F(SchematicDrawingTest, EveryItemTypeDrawsItsJunctionPicture) {
         const double dx = 0.003, dy = 0.002;
         std::vector<GeoPointF> r = {P(x, 52.49 - 3 * dy), P(x, 52.49 - dy)};
         const std::vector<std::pair<double, double>> ccw = {{x + dx, 52.49 - dy}};
-        const std::vector<std::pair<double, double>> cw = {
-            {x - dx, 52.49 - dy}, {x - dx, 52.49}, {x - dx, 52.49 + dy},
-            {x, 52.49 + dy},      {x + dx, 52.49 + dy}};
+        const std::vector<std::pair<double, double>> cw = {{x - dx, 52.49 - dy},
+                                                           {x - dx, 52.49},
+                                                           {x - dx, 52.49 + dy},
+                                                           {x, 52.49 + dy},
+                                                           {x + dx, 52.49 + dy}};
         for (const auto& [px, py] : counterClockwise ? ccw : cw)
             r.push_back(P(px, py));
         r.push_back(P(x + dx, 52.49));
@@ -206,13 +207,13 @@ TEST_F(SchematicDrawingTest, EveryItemTypeDrawsItsJunctionPicture) {
         COLORREF probed; // at (probeX, probeY)
         int probeX, probeY;
     } cases[] = {
-        {"junction", junction, kOrange, 20, 32},                // left into Mill Lane
-        {"roundabout mode 1", modeOne, kOrange, 43, 34},        // the short way, on the right
-        {"roundabout mode 2", modeTwo, kOrange, 21, 30},        // the long way, on the left
-        {"arrival", arrival, kOrange, 32, 20},                  // straight up, no arms
+        {"junction", junction, kOrange, 20, 32},         // left into Mill Lane
+        {"roundabout mode 1", modeOne, kOrange, 43, 34}, // the short way, on the right
+        {"roundabout mode 2", modeTwo, kOrange, 21, 30}, // the long way, on the left
+        {"arrival", arrival, kOrange, 32, 20},           // straight up, no arms
         // Down the side it turns to.
         {"U-turn", uTurn, kOrange, uTurnLeft ? 20 : 44, 30},
-        {"type 1", Sentence({Item(1)}), RGB(0, 0, 255), 5, 5},  // the first picture
+        {"type 1", Sentence({Item(1)}), RGB(0, 0, 255), 5, 5},   // the first picture
         {"type 2", Sentence({Item(2)}), RGB(0, 255, 0), 60, 60}, // the second picture
         {"type 3", Sentence({Item(3, 90.0f, {270.0f}, {0.0f})}), kRed, 32, 14},
         {"type 4", Sentence({Item(4)}), kWhite, 42, 18},
