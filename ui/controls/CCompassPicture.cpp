@@ -10,9 +10,9 @@ void CCompassPicture::SetDirection(int sector) {
 
 void CCompassPicture::LoadLayout(const std::wstring& layoutFile) {
     CSkinPicture::ReadLayout(layoutFile);
-    static const wchar_t* const kNames[8] = {
-        L"North.bmp", L"NorthEast.bmp", L"East.bmp", L"SouthEast.bmp",
-        L"South.bmp", L"SouthWest.bmp", L"West.bmp", L"NorthWest.bmp"};
+    static const wchar_t* const kNames[8] = {L"North.bmp",     L"NorthEast.bmp", L"East.bmp",
+                                             L"SouthEast.bmp", L"South.bmp",     L"SouthWest.bmp",
+                                             L"West.bmp",      L"NorthWest.bmp"};
     for (std::size_t i = 0; i < directions_.size(); ++i)
         directions_[i] = skinStyle_ != nullptr ? skinStyle_->GetBitmap(kNames[i]) : nullptr;
 }

@@ -14,7 +14,8 @@ void CZoomIndicator::ReadLayout(const std::wstring& layoutFile) {
     profiles->OpenFile(layoutFile, true);
     const std::wstring stroke = profiles->ReadString(layoutFile, name_, L"bitmapstroke", L"");
     profiles->CloseFile(layoutFile);
-    stepBitmap_ = skinStyle_ != nullptr && !stroke.empty() ? skinStyle_->GetBitmap(stroke) : nullptr;
+    stepBitmap_ =
+        skinStyle_ != nullptr && !stroke.empty() ? skinStyle_->GetBitmap(stroke) : nullptr;
 
     const CLayoutResolution& resolution = CLayoutResolution::Instance();
     const float s = std::min(resolution.GetScaleX(), resolution.GetScaleY());

@@ -218,8 +218,8 @@ TEST_F(OverlayPicturesTest, ATapStopsTheSpeakerAndRequestsTheAdvices) {
 TEST_F(OverlayPicturesTest, TheZoomStepsScaleWithTheLayoutAndReachTheMapOnlyWhenApplied) {
     SetScreen(480, 640);
     auto zoom = Make<CZoomIndicator>(L"zoom");
-    const double expected[15] = {9999.5, 4550, 2065, 940, 425, 195, 88, 40, 18, 8.5,
-                                 3.75,   1.7,  0.8,  0.355, 0.16};
+    const double expected[15] = {9999.5, 4550, 2065, 940, 425, 195,   88,  40,
+                                 18,     8.5,  3.75, 1.7, 0.8, 0.355, 0.16};
     for (int n = 0; n < 15; ++n)
         EXPECT_DOUBLE_EQ(zoom->GetScale(n), expected[n]) << n;
 
