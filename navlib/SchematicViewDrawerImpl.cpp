@@ -25,29 +25,50 @@ SchematicViewDrawerImpl::~SchematicViewDrawerImpl() {
     retrievalEngine_.reset();
 }
 
+SchematicStyle SchematicViewDrawerImpl::DefaultStyle() {
+    SchematicStyle style;
+    style.arrowSize = 8;
+    style.radius = 24;
+    style.raRadius = 11;
+    style.routeWidth = 6;
+    style.allWidth = 4;
+    style.forWidth = 2;
+    style.lineBorderWidth = 1;
+    style.backgroundColor = kBackground;
+    style.borderColor = 0xFFFFFF;
+    style.routeColor = 0x0082BF;
+    style.allColor = 0xFFFFFF;
+    style.forColor = 0x0000FF;
+    return style;
+}
+
+// Colours are hexadecimal COLORREF texts: "0000FF" is red.
 void SchematicViewDrawerImpl::ReadStyle(const std::wstring& file, const std::wstring& section,
                                         SchematicStyle& style) {
+    const SchematicStyle d = DefaultStyle();
     style = SchematicStyle();
     auto profiles = CProfileManager::GetInstance();
     profiles->OpenFile(file, true);
-    auto colour = [&](const wchar_t* key, const wchar_t* fallback) {
-        const std::wstring text = profiles->ReadString(file, section, key, fallback);
-        return static_cast<COLORREF>(std::wcstol(text.c_str(), nullptr, 16));
+    auto colour = [&](const wchar_t* key, COLORREF fallback) {
+        wchar_t text[16];
+        std::swprintf(text, 16, L"%06X", static_cast<unsigned>(fallback));
+        const std::wstring value = profiles->ReadString(file, section, key, text);
+        return static_cast<COLORREF>(std::wcstol(value.c_str(), nullptr, 16));
     };
     auto number = [&](const wchar_t* key, int fallback) {
         return profiles->ReadInt(file, section, key, fallback);
     };
-    style.allColor = colour(L"allcolor", L"FFFFFF");
-    style.forColor = colour(L"forcolor", L"0000FF");
-    style.routeColor = colour(L"routecolor", L"0082BF");
-    style.borderColor = colour(L"bordercolor", L"FFFFFF");
-    style.allWidth = number(L"allwidth", 4);
-    style.forWidth = number(L"forwidth", 2);
-    style.routeWidth = number(L"routewidth", 6);
-    style.radius = number(L"radius", 24);
-    style.raRadius = number(L"raradius", 11);
-    style.lineBorderWidth = number(L"borderwidth", 1);
-    style.arrowSize = number(L"arrowsize", 8);
+    style.allColor = colour(L"allcolor", d.allColor);
+    style.forColor = colour(L"forcolor", d.forColor);
+    style.routeColor = colour(L"routecolor", d.routeColor);
+    style.borderColor = colour(L"bordercolor", d.borderColor);
+    style.allWidth = number(L"allwidth", d.allWidth);
+    style.forWidth = number(L"forwidth", d.forWidth);
+    style.routeWidth = number(L"routewidth", d.routeWidth);
+    style.radius = number(L"radius", d.radius);
+    style.raRadius = number(L"raradius", d.raRadius);
+    style.lineBorderWidth = number(L"borderwidth", d.lineBorderWidth);
+    style.arrowSize = number(L"arrowsize", d.arrowSize);
     profiles->CloseFile(file);
 }
 

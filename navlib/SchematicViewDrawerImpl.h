@@ -24,6 +24,8 @@ public:
     static constexpr COLORREF kBackground = 0x7D7D7D;
 
     explicit SchematicViewDrawerImpl(const std::wstring& settingsFile);
+    // The style of a section without keys.
+    static SchematicStyle DefaultStyle();
     ~SchematicViewDrawerImpl() override;
     SchematicViewDrawerImpl(const SchematicViewDrawerImpl&) = delete;
     SchematicViewDrawerImpl& operator=(const SchematicViewDrawerImpl&) = delete;

@@ -70,7 +70,7 @@ protected:
 TEST_F(CSignpostPictureTest, RoadNumbersAreCutToThreeCharacters) {
     auto sign = Make();
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"A8", L"A8"},     {L"E45", L"E45"}, {L"A 661", L"661"}, {L"B27a", L"27"},
+        {L"A8", L"A8"},     {L"E45", L"E45"},  {L"A 661", L"661"}, {L"B27a", L"27"},
         {L"L1234", L"123"}, {L"Ring", L"Rin"}, {L"", L""}};
     for (const auto& [given, kept] : cases) {
         sign->SetRoadNumber(given);
@@ -104,8 +104,7 @@ TEST_F(CSignpostPictureTest, TheDisplayTextJoinsNameAndListOrShortensToFit) {
               DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
     SelectObject(dc, previous);
     sign->GetPanel().ReleaseDC();
-    EXPECT_LE(measured.right - measured.left,
-              sign->GetTextRect().right - sign->GetTextRect().left);
+    EXPECT_LE(measured.right - measured.left, sign->GetTextRect().right - sign->GetTextRect().left);
 }
 
 TEST_F(CSignpostPictureTest, ColourSetsComeFromTheColourFileOnceEach) {
