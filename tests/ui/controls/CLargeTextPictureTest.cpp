@@ -1,5 +1,6 @@
 #include "ui/controls/CLargeTextPicture.h"
 
+#include "platform/resources/Resources.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/navlib/SchematicAdvice.h"
 #include "tests/support/platform/DibSurface.h"
@@ -155,6 +156,34 @@ TEST_F(CLargeTextPictureTest, MainAndSecondPicturesShowTheDrawersJunctions) {
             .string(),
         sheet.Width(), sheet.Height(),
         [&](int x, int y) { return static_cast<std::uint16_t>(sheet.Raw(x, y)); }));
+}
+
+// Second mode draws the caption of the language library in white beside the picture, main
+// mode none.
+TEST_F(CLargeTextPictureTest, SecondModeDrawsTheCaptionAndMainModeNone) {
+    test_support::RecordingShell shell;
+    HINSTANCE language = reinterpret_cast<HINSTANCE>(0x4712);
+    shell.languageModule = language;
+    ASSERT_TRUE(platform::SetStringTable(language, "743 Then\n"));
+    const vexo::IntfPtr<SchematicViewDrawerImpl> drawer = Drawer();
+    auto main = Make(L"schematic", CLargeTextPicture::kMain, drawer);
+    auto second = Make(L"schematic2", CLargeTextPicture::kSecond, drawer);
+    auto whitePixels = [](Face& face) {
+        int white = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 40; ++x)
+                white += Near(face.Pixel(x, y), RGB(255, 255, 255)) ? 1 : 0;
+        return white;
+    };
+    Face face(100, 60, Face::Format::Rgb565);
+    second->Draw(face.Dc());
+    EXPECT_EQ(second->GetCaption(), L"Then");
+    EXPECT_GT(whitePixels(face), 10);
+    main->SetLevel(100); // no gauge either
+    main->Draw(face.Dc());
+    EXPECT_TRUE(main->GetCaption().empty());
+    EXPECT_EQ(whitePixels(face), 0);
+    platform::RemoveStringTable(language);
 }
 
 TEST_F(CLargeTextPictureTest, TheGaugeEmptiesAsTheLevelRises) {

@@ -1,4 +1,5 @@
 #include "platform/kernel/Kernel.h"
+#include "platform/resources/Resources.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/platform/DibSurface.h"
@@ -249,6 +250,25 @@ TEST_F(OverlayPicturesTest, TheZoomStepsScaleWithTheLayoutAndReachTheMapOnlyWhen
     EXPECT_EQ(compass->GetDirection(), 5);
     compass->Render(); // without a language library the caption stays empty
     EXPECT_TRUE(compass->GetCaption().empty());
+}
+
+// The caption of the compass comes from the language library once; one the library lacks is
+// looked up again at the next paint.
+TEST_F(OverlayPicturesTest, TheCompassCaptionIsLoadedOnceFromTheLanguageLibrary) {
+    test_support::RecordingShell shell;
+    HINSTANCE language = reinterpret_cast<HINSTANCE>(0x4711);
+    shell.languageModule = language;
+    ASSERT_TRUE(platform::SetStringTable(language, "1 Other\n"));
+    auto compass = Make<CCompassPicture>(L"compass");
+    compass->Render();
+    EXPECT_TRUE(compass->GetCaption().empty());
+    ASSERT_TRUE(platform::SetStringTable(language, "744 Heading\n"));
+    compass->Render();
+    EXPECT_EQ(compass->GetCaption(), L"Heading");
+    ASSERT_TRUE(platform::SetStringTable(language, "744 Course\n"));
+    compass->Render();
+    EXPECT_EQ(compass->GetCaption(), L"Heading");
+    platform::RemoveStringTable(language);
 }
 
 TEST_F(OverlayPicturesTest, SettersRepaintWithErasing) {
