@@ -87,27 +87,29 @@ void SchematicViewDrawerImpl::setSecondRect(const RECT& rect) {
 }
 
 void SchematicViewDrawerImpl::drawMain(HDC dc) {
+    CriticalSectionGuard guard(lock_);
     if (!hasMain_ || !drawing_)
         return;
-    CriticalSectionGuard guard(lock_);
     drawing_->drawMain(dc, mainRect_.left, mainRect_.top, mainRect_.right - mainRect_.left,
                        mainRect_.bottom - mainRect_.top);
 }
 
 void SchematicViewDrawerImpl::drawSecond(HDC dc) {
+    CriticalSectionGuard guard(lock_);
     if (!hasSecond_ || !drawing_)
         return;
-    CriticalSectionGuard guard(lock_);
     drawing_->drawSecond(dc, secondRect_.left, secondRect_.top,
                          secondRect_.right - secondRect_.left,
                          secondRect_.bottom - secondRect_.top);
 }
 
 bool SchematicViewDrawerImpl::hasMain() {
+    CriticalSectionGuard guard(lock_);
     return hasMain_;
 }
 
 bool SchematicViewDrawerImpl::hasSecond() {
+    CriticalSectionGuard guard(lock_);
     return hasSecond_;
 }
 
