@@ -50,6 +50,8 @@ public:
     // The route flag a route that came before the drawer leaves (the facade's hand-over).
     void setRouteValid(bool valid);
 
+    RECT mainRect() const { return mainRect_; }
+    RECT secondRect() const { return secondRect_; }
     const SchematicStyle& mainStyle() const { return mainStyle_; }
     const SchematicStyle& secondStyle() const { return secondStyle_; }
     float scale() const { return scale_; }

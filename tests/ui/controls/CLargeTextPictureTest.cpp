@@ -1,5 +1,6 @@
 #include "ui/controls/CLargeTextPicture.h"
 
+#include "platform/mfc/CRect.h"
 #include "platform/resources/Resources.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/navlib/SchematicAdvice.h"
@@ -132,6 +133,8 @@ TEST_F(CLargeTextPictureTest, MainAndSecondPicturesShowTheDrawersJunctions) {
     auto main = Make(L"schematic", CLargeTextPicture::kMain, drawer);
     auto second = Make(L"schematic2", CLargeTextPicture::kSecond, drawer);
     // Without the Bitmap key the drawer draws over the whole picture.
+    EXPECT_EQ(CRect(drawer->mainRect()), CRect(0, 0, 100, 60));
+    EXPECT_EQ(CRect(drawer->secondRect()), CRect(0, 0, 100, 60));
     EXPECT_EQ(drawer->mainStyle().radius, 24);
     EXPECT_EQ(drawer->secondStyle().radius, 12);
     EXPECT_FLOAT_EQ(drawer->scale(), 1.0f);
@@ -206,6 +209,10 @@ TEST_F(CLargeTextPictureTest, ASchematicBackgroundPlacesTheDrawerInsideItAtTheLa
     auto picture = Make(L"framed", CLargeTextPicture::kMain, drawer);
     EXPECT_FLOAT_EQ(drawer->scale(), 2.0f);
     EXPECT_EQ(drawer->mainStyle().radius, 48);
+    // (26, 2) to (100 - 2, 60 - 2) of the bitmap, at twice the design size.
+    EXPECT_EQ(CRect(drawer->mainRect()), CRect(52, 4, 196, 116));
+    auto framedSecond = Make(L"framed", CLargeTextPicture::kSecond, drawer);
+    EXPECT_EQ(CRect(drawer->secondRect()), CRect(40, 4, 190, 116));
     Face face(200, 120, Face::Format::Rgb565);
     picture->SetLevel(100);
     picture->Draw(face.Dc());
