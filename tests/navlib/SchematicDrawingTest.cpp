@@ -201,6 +201,9 @@ TEST_F(SchematicDrawingTest, EveryItemTypeDrawsItsJunctionPicture) {
     style.secondPicture = picture2.Bitmap();
     drawing->setStyles(style, style);
 
+    AdviceItemPtr rightTurnBack = Item(AdviceItem::kUTurn, 180.0f);
+    rightTurnBack->uTurnValue = 175.0f;
+
     struct Case {
         const char* name;
         AdviceSentencePtr sentence;
@@ -213,6 +216,7 @@ TEST_F(SchematicDrawingTest, EveryItemTypeDrawsItsJunctionPicture) {
         {"arrival", arrival, kOrange, 32, 20},           // straight up, no arms
         // Down the side it turns to.
         {"U-turn", uTurn, kOrange, uTurnLeft ? 20 : 44, 30},
+        {"U-turn to the right", Sentence({rightTurnBack}), kOrange, 44, 30},
         {"type 1", Sentence({Item(1)}), RGB(0, 0, 255), 5, 5},   // the first picture
         {"type 2", Sentence({Item(2)}), RGB(0, 255, 0), 60, 60}, // the second picture
         {"type 3", Sentence({Item(3, 90.0f, {270.0f}, {0.0f})}), kRed, 32, 14},
