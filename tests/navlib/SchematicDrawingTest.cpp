@@ -261,6 +261,27 @@ TEST_F(SchematicDrawingTest, TypeEightShowsAStraightArmAndTheRouteLeavingLeft) {
     EXPECT_TRUE(Near(tile.Pixel(42, 22), kGrey));   // nothing at +45
 }
 
+// Exit angles run from 0 to 360; the ring's route still turns the ring's way: a left exit
+// (270) of a counter-clockwise ring passes the right of the ring and its top, of a clockwise
+// ring the left only.
+TEST_F(SchematicDrawingTest, ARingExitOnTheLeftFollowsTheRingsDirection) {
+    auto ring = [](std::uint8_t direction) {
+        AdviceItemPtr item = Item(AdviceItem::kRoundabout, 270.0f);
+        item->roundaboutDirection = direction;
+        return Sentence({item});
+    };
+    DibSurface counterClockwise(kTile, kTile, DibSurface::Format::Rgb565);
+    DibSurface clockwise(kTile, kTile, DibSurface::Format::Rgb565);
+    ASSERT_EQ(DrawTile(counterClockwise, ring(1)), 1);
+    ASSERT_EQ(DrawTile(clockwise, ring(0)), 1);
+    // The ring of radius 11 around (32, 32): its right and its top.
+    EXPECT_TRUE(Near(counterClockwise.Pixel(43, 32), kOrange));
+    EXPECT_TRUE(Near(counterClockwise.Pixel(32, 21), kOrange));
+    EXPECT_TRUE(Near(clockwise.Pixel(43, 32), kWhite));
+    EXPECT_TRUE(Near(clockwise.Pixel(32, 21), kWhite));
+    EXPECT_TRUE(Near(clockwise.Pixel(23, 39), kOrange)); // bottom left, on the way out
+}
+
 TEST_F(SchematicDrawingTest, ABorderWidthOfZeroDrawsNoBorderLayer) {
     DibSurface framed(kTile, kTile, DibSurface::Format::Rgb565);
     DibSurface plain(kTile, kTile, DibSurface::Format::Rgb565);
