@@ -138,6 +138,7 @@ NavLibCoreImpl::~NavLibCoreImpl() {
     }
     gpsManager_ = GPSManagerPtr();
     tmcManager_ = TMCManagerPtr();
+    schematicDrawer_ = decltype(schematicDrawer_)();
     TraceHook(L"Destructor NavLibCoreImpl\n");
     // The members go in reverse order: the player and the map side before the server.
     overlayCatalogues_.clear();
@@ -230,6 +231,10 @@ void NavLibCoreImpl::unsubscribeAll() {
         server_->notificationEvent.disconnect(this);
         server_->newRouteEvent.disconnect(this);
         server_->newAdviceEvent.disconnect(this);
+        if (schematicDrawer_) {
+            server_->newRouteEvent.disconnect(schematicDrawer_.get());
+            server_->newAdviceEvent.disconnect(schematicDrawer_.get());
+        }
     }
 }
 
@@ -326,8 +331,39 @@ vexo::IntfPtr<RoutingImpl>& NavLibCoreImpl::getRouting(vexo::IntfPtr<RoutingImpl
 }
 
 vexo::IntfPtr<SchematicViewDrawerImpl>&
-NavLibCoreImpl::getSchematicViewDrawer(vexo::IntfPtr<SchematicViewDrawerImpl>& out, bool) {
-    out.reset();
+NavLibCoreImpl::getSchematicViewDrawer(vexo::IntfPtr<SchematicViewDrawerImpl>& out, bool create) {
+    if (!schematicDrawer_ && create && server_) {
+        schematicDrawer_ =
+            decltype(schematicDrawer_)(new (std::nothrow) SchematicViewDrawerImpl(iniPath_));
+        if (schematicDrawer_) {
+            std::wstring folder;
+            schematicDrawer_->setProgramFolder(GetProgramFolder(folder));
+            vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine;
+            server_->GetRetrievalEngine(engine);
+            schematicDrawer_->setRetrievalEngine(engine);
+            // The route and the advice that came before the drawer; from now on the drawer
+            // hears the server itself.
+            EnterSchematicLock(L"getSChematicDrawer");
+            schematicDrawer_->setRouteValid(routeReady_ != 0);
+            if (advicePending_ != 0) {
+                schematicDrawer_->onNewAdvice(pendingAdvice_);
+            }
+            LeaveSchematicLock(L"getSChematicDrawer");
+            server_->newRouteEvent.disconnect(this);
+            server_->newAdviceEvent.disconnect(this);
+            {
+                CriticalSectionGuard guard(schemDrawCritSec_);
+                pendingAdvice_ = AdvicePtr();
+                advicePending_ = 0;
+            }
+            server_->newRouteEvent.connect(schematicDrawer_.get(),
+                                           &SchematicViewDrawerImpl::onNewRoute);
+            server_->newAdviceEvent.connect(schematicDrawer_.get(),
+                                            &SchematicViewDrawerImpl::onNewAdvice);
+        }
+    }
+    out = schematicDrawer_ ? vexo::IntfPtr<SchematicViewDrawerImpl>(schematicDrawer_)
+                           : vexo::IntfPtr<SchematicViewDrawerImpl>();
     return out;
 }
 
@@ -497,9 +533,11 @@ bool NavLibCoreImpl::resetMapState() {
         CriticalSectionGuard guard(schemDrawCritSec_);
         pendingAdvice_ = AdvicePtr();
     }
-    // The schematic drawer, the map control, the address search and the routing manager
-    // reset their map state here once they exist; without a routing manager the answer is
-    // false.
+    if (schematicDrawer_) {
+        schematicDrawer_->resetMapState();
+    }
+    // The map control, the address search and the routing manager reset their map state
+    // here once they exist; without a routing manager the answer is false.
     return false;
 }
 
