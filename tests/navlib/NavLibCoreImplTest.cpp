@@ -360,7 +360,7 @@ TEST_F(NavLibCoreImplTest, AnAdviceAndARouteBeforeTheDrawerReachItWhenItIsMade) 
         void OnChanged(std::uint16_t v) { out.push_back(v); }
         vexo::ConnectionList& GetConnectionList() { return connections; }
         vexo::ConnectionList connections;
-    } listener{changes};
+    } listener{changes, {}};
     drawer->schematicChangedEvent.connect(&listener, &Listener::OnChanged);
 
     // Later advices and routes no longer pass the facade.
