@@ -23,8 +23,14 @@ void RecordingNavLibCore::Record(const std::string& call) {
 void RecordingNavLibCore::Make(NavLibCorePtr& out, const std::uint32_t* budgetKB) {
     Record("CreateNavLibCore(" + std::to_string(budgetKB != nullptr ? *budgetKB : 0) + ")");
     auto* core = new RecordingNavLibCore;
+    core->mapControl = NextMapControl();
     last = core;
     out = NavLibCorePtr(core);
+}
+
+vexo::RefCntPtr<MapControlImpl, vexo::MTModel>& RecordingNavLibCore::NextMapControl() {
+    static vexo::RefCntPtr<MapControlImpl, vexo::MTModel> next;
+    return next;
 }
 
 RecordingNavLibCore* RecordingNavLibCore::Last() {

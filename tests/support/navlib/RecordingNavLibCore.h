@@ -31,6 +31,8 @@ public:
     std::int32_t volume = -1;
     // Handed out by getMapControl when set.
     vexo::RefCntPtr<MapControlImpl, vexo::MTModel> mapControl;
+    // The map control the next facade Make makes starts with (a test clears it).
+    static vexo::RefCntPtr<MapControlImpl, vexo::MTModel>& NextMapControl();
 
     bool Open() override;
     vexo::IntfPtr<LogFacilityImpl>& getLogFacility(vexo::IntfPtr<LogFacilityImpl>& out,

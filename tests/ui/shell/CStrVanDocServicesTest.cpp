@@ -181,19 +181,18 @@ RUVATO_THREADED_SUITE(CStrVanDocServicesTest);
 TEST_F(CStrVanDocServicesTest, NewDocumentOpensLoadsAppliesAndMakesTheTargets) {
     document_ = new CStrVanDoc;
     ASSERT_TRUE(document_->OnNewDocument());
-    EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "CreateNavLibCore(1024)", "Open",
-                           // ReloadPreferences
-                           "getSoundLanguage", "getInstanceValue", "getTMCManager(create)",
-                           "setVolume(50)", "loadOverlayMaps()",
-                           // ApplySettings
-                           "getInstanceValue", "getTMCManager(create)", "setAdviceMode(0)",
-                           "setAdviceFlag(0)",
-                           // targets
-                           "RouteManagerFactory",
-                           "TargetStorageFactory(\\recent.txt)",
-                           "TargetStorageFactory(\\favorites.txt)",
-                           "StoredTargetFactory", "TargetFactory"}));
+    EXPECT_EQ(
+        Calls(),
+        (std::vector<std::string>{
+            "CreateNavLibCore(1024)", "Open",
+            // ReloadPreferences
+            "getSoundLanguage", "getInstanceValue", "getTMCManager(create)", "setVolume(50)",
+            "loadOverlayMaps()",
+            // ApplySettings
+            "getInstanceValue", "getTMCManager(create)", "setAdviceMode(0)", "setAdviceFlag(0)",
+            // targets
+            "RouteManagerFactory", "TargetStorageFactory(\\recent.txt)",
+            "TargetStorageFactory(\\favorites.txt)", "StoredTargetFactory", "TargetFactory"}));
     EXPECT_EQ(targets_.parsed, std::vector<std::wstring>{StrVanSection::kNoTarget})
         << "the home target from [StrVan] hometarget";
     EXPECT_NE(dialogs_.skinStyle, nullptr);
@@ -323,8 +322,8 @@ TEST_F(CStrVanDocServicesTest, StoreTargetAsFavoriteOpensTheNamingPopup) {
 TEST_F(CStrVanDocServicesTest, LastFederalStateAllNeedsNoSearch) {
     for (const char* text : {"all", "ALL", "All"}) {
         SCOPED_TRACE(text);
-        CStrVanDoc& document =
-            Open((std::string("[StrVan]\r\nLastCountry=3\r\nLastFederal=") + text + "\r\n").c_str());
+        CStrVanDoc& document = Open(
+            (std::string("[StrVan]\r\nLastCountry=3\r\nLastFederal=") + text + "\r\n").c_str());
         EXPECT_EQ(document.GetLastCountry(), 3);
         EXPECT_EQ(document.GetLastFederalState(), 0);
         EXPECT_EQ(Count("getAdressSearch(create)"), 0);
@@ -351,8 +350,7 @@ TEST_F(CStrVanDocServicesTest, LanguageChangeWritesNavLibIniAndShowsText741) {
     document.SetLanguage(1);
     EXPECT_EQ(document.GetLanguage(), 1);
     EXPECT_EQ(dialogs_.boxes, std::vector<UINT>{741});
-    EXPECT_NE(root_.ReadHostFile(ini).find("Language = 1"),
-              std::string::npos);
+    EXPECT_NE(root_.ReadHostFile(ini).find("Language = 1"), std::string::npos);
 }
 
 TEST_F(CStrVanDocServicesTest, OpenMapSendsHintsAroundTheSwitch) {
