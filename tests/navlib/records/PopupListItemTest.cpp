@@ -15,9 +15,12 @@ TEST(PopupListItemTest, FoldingTableUnderTwoLocales) {
         const wchar_t* folded;
     };
     const Case cases[] = {
-        {L"D\u00fcsseldorf", L"duesseldorf"}, {L"Caf\u00e9", L"cafe"},
-        {L"Stra\u00dfe", L"strasse"},         {L"K\u00d6LN", L"koeln"},
-        {L"\u00c5ngstr\u00f6m", L"angstroem"}, {L"Espa\u00f1a \u00c7a", L"espana ca"},
+        {L"D\u00fcsseldorf", L"duesseldorf"},
+        {L"Caf\u00e9", L"cafe"},
+        {L"Stra\u00dfe", L"strasse"},
+        {L"K\u00d6LN", L"koeln"},
+        {L"\u00c5ngstr\u00f6m", L"angstroem"},
+        {L"Espa\u00f1a \u00c7a", L"espana ca"},
         {L"plain", L"plain"},
     };
     const std::string previous = std::setlocale(LC_ALL, nullptr);
@@ -66,9 +69,9 @@ TEST(PopupListItemTest, AddressRecordResetAndCopy) {
     record.m_distance = 120;
     record.m_idList = {1, 2, 3};
     record.m_crossingPos[0] = record.m_houseNumberPos[1] = 7.5F;
-    for (std::wstring* text : {&record.m_name, &record.m_houseNumberAreas, &record.m_extraText,
-                               &record.m_area1, &record.m_area2, &record.m_area3, &record.m_area8,
-                               &record.m_area10})
+    for (std::wstring* text :
+         {&record.m_name, &record.m_houseNumberAreas, &record.m_extraText, &record.m_area1,
+          &record.m_area2, &record.m_area3, &record.m_area8, &record.m_area10})
         *text = L"x";
     AddressRecord copy;
     copy = record;

@@ -176,10 +176,8 @@ TEST_F(CStrVanDocPowerTest, LightSettingsTable) {
         // A failed reading counts as bright.
         {"changebrightness=2\r\nSense=3\r\nbrightnessday=4\r\n", 0xFFFFFFFF, 4, false},
         // At the night level in darkness: the night style only with changemapstyle 2.
-        {"changebrightness=2\r\nSense=2\r\nbrightnessday=1\r\nchangemapstyle=0\r\n", 0, 1,
-         false},
-        {"changebrightness=2\r\nSense=2\r\nbrightnessday=1\r\nchangemapstyle=2\r\n", 0, 1,
-         true},
+        {"changebrightness=2\r\nSense=2\r\nbrightnessday=1\r\nchangemapstyle=0\r\n", 0, 1, false},
+        {"changebrightness=2\r\nSense=2\r\nbrightnessday=1\r\nchangemapstyle=2\r\n", 0, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.display);
