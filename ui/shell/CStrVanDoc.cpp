@@ -547,6 +547,11 @@ void CStrVanDoc::ReloadPreferences(bool applyGps) {
              &format})
         section->Load();
     soundLanguage_ = core_.IsEmpty() ? 0 : core_->getSoundLanguage();
+    if (soundLanguage_ <= 0 && !core_.IsEmpty()) {
+        // A library without a guidance language yet speaks the program's language.
+        core_->setSoundLanguage(languageIndex_);
+        soundLanguage_ = languageIndex_;
+    }
     gps.Load();
     tmc.Load();
     automode.Load();

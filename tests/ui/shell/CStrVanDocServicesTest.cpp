@@ -186,8 +186,8 @@ TEST_F(CStrVanDocServicesTest, NewDocumentOpensLoadsAppliesAndMakesTheTargets) {
         (std::vector<std::string>{
             "CreateNavLibCore(1024)", "Open",
             // ReloadPreferences
-            "getSoundLanguage", "getInstanceValue", "getTMCManager(create)", "setVolume(50)",
-            "loadOverlayMaps()",
+            "getSoundLanguage", "setSoundLanguage(2)", "getInstanceValue", "getTMCManager(create)",
+            "setVolume(50)", "loadOverlayMaps()",
             // ApplySettings
             "getInstanceValue", "getTMCManager(create)", "setAdviceMode(0)", "setAdviceFlag(0)",
             // targets

@@ -7,13 +7,17 @@
 // runs the script (or, without one, writes the first frame to --frame) and ends; with
 // neither it runs until it is closed; the voice goes to --sound. --gps replays an NMEA log
 // (a device path, such as the card's "\Mounted Volume\Vesk\ruvato\Demo\Demo.gps") as the
-// receiver. A script line is one of: "tap X Y", "key VK", "wait MS", "frame FILE.png".
+// receiver. A script line is one of: "tap X Y", "key VK", "wait MS", "frame FILE.png",
+// "louder" and "quieter" (the volume keys' steps, spoken), "speech" (waits until what was
+// said has been played), "fix" (waits until the receiver, or the replayed log, gives a valid
+// fix, and prints it).
 //
 // The simulated device: RUVATO_BACKLIGHT "LEVEL,AMBIENT" installs the backlight driver
 // "PWM1:" (level 1 to 8, the light sensor's value); RUVATO_POWER "battery", "mains" or
 // "charging", with ",high", ",low" or ",critical", sets the power status.
 
 #include "navlib/GPSManagerImpl.h"
+#include "navlib/NavLibCoreImpl.h"
 #include "platform/files/Files.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
@@ -142,6 +146,43 @@ bool StartGpsReplay(const std::string& log) {
     return true;
 }
 
+// Waits until the sound player has played everything said; false after a generous limit.
+bool WaitForSpeech() {
+    CStrVanDoc* document = CStrVanDoc::GetCurrent();
+    auto* core = document != nullptr
+                     ? dynamic_cast<NavLibCoreImpl*>(document->GetNavLibCore().get())
+                     : nullptr;
+    if (core == nullptr || !core->soundPlayer() || !core->soundPlayer()->isOpen())
+        return true; // nothing speaks
+    // Real time: the player's thread plays at the sound's own pace.
+    for (int i = 0; i < 3000; ++i) {
+        if (core->soundPlayer()->isIdle())
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+// Waits (real time, bounded) for a valid fix and prints it; false without one.
+bool WaitForFix() {
+    CStrVanDoc* document = CStrVanDoc::GetCurrent();
+    if (document == nullptr || document->GetNavLibCore().IsEmpty())
+        return false;
+    vexo::IntfPtr<GPSManagerImpl> gps;
+    document->GetNavLibCore()->getGPSManager(gps, true);
+    for (int i = 0; gps && i < 3000; ++i) {
+        GPSInfo info;
+        gps->getGPSInfo(info);
+        if (info.status == GPSInfo::kValidFix) {
+            std::fprintf(stderr, "ruvato: fix %.5f %.5f %d km/h\n", info.longitude, info.latitude,
+                         info.speed);
+            return true;
+        }
+        Sleep(10);
+    }
+    return false;
+}
+
 constexpr DWORD kScriptStepMs = 10;
 
 // Runs the script's lines against the screen; false at the first bad line.
@@ -193,6 +234,17 @@ bool RunScript(const std::string& file) {
                 platform::SetFakeTickCount(scriptClock);
                 PumpMessages();
             }
+        } else if (verb == "louder" || verb == "quieter") {
+            if (CStrVanDoc* document = CStrVanDoc::GetCurrent()) {
+                if (verb == "louder")
+                    document->VolumeUp();
+                else
+                    document->VolumeDown();
+            }
+        } else if (verb == "speech") {
+            ok = WaitForSpeech();
+        } else if (verb == "fix") {
+            ok = WaitForFix();
         } else if (verb == "frame") {
             std::string path;
             ok = static_cast<bool>(words >> path) && WriteFrame(path);
@@ -275,7 +327,7 @@ int main(int argc, char** argv) {
     }
     if (!gpsLog.empty() && !StartGpsReplay(gpsLog))
         std::fprintf(stderr, "ruvato: no GPS manager to replay %s\n", gpsLog.c_str());
-    if (!headless || (script.empty() && framePath.empty())) {
+    if (script.empty() && framePath.empty()) {
         // Runs until closed.
         std::fprintf(stderr, "ruvato: running\n");
         const int code = app.Run();
