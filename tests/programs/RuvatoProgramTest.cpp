@@ -214,6 +214,26 @@ TEST_F(RuvatoProgramTest, TheLouderStepIsSpokenIntoTheSoundFile) {
     EXPECT_NE(Prefs().find("volume = 60"), std::string::npos) << Prefs();
 }
 
+TEST_F(RuvatoProgramTest, TheCardsDriveReplaysAsTheReceiver) {
+    MakeCard();
+    WriteScript("fix.txt", "fix\n");
+    int errFd = -1;
+    pid_t pid = Start({"--headless", "--script", folder_ + "/fix.txt", "--gps",
+                       "\\Mounted Volume\\Vesk\\ruvato\\Demo\\Demo.gps"},
+                      &errFd);
+    ASSERT_GT(pid, 0);
+    running_.push_back(pid);
+    std::string seen;
+    // The drive starts at the town's south-west corner, eastwards at town speed.
+    EXPECT_TRUE(ReadUntil(errFd, "ruvato: fix 13.60", seen)) << seen;
+    EXPECT_TRUE(ReadUntil(errFd, "30 km/h", seen)) << seen;
+    close(errFd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    running_.clear();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST_F(RuvatoProgramTest, SdlWindowAndAudioOnTheDummyDrivers) {
     MakeCard();
     WriteScript("sdl.txt", "frame " + folder_ + "/sdl.png\nlouder\nspeech\n");
