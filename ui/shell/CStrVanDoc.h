@@ -83,8 +83,8 @@ public:
     bool SelectedTargetHasPOI() const { return false; }
     void StopNavigation() {}
     void ClearCaches();
-    // The screen changed shape: every view reads its layout again (update hint 2).
-    void ReloadLayout() { UpdateAllViews(nullptr, 2); }
+    // The screen changed shape: every view and dialog reads its layout again (update hint 2).
+    void ReloadLayout() { SendHint(2); }
 
     bool IsCompanionBound() const { return companionBound_; }
 

@@ -420,3 +420,13 @@ TEST_F(CStrVanDocServicesTest, CloseStoresLastTargetAndVisibleArea) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CStrVanDocServicesTest, ANewScreenShapeReachesViewsAndDialogs) {
+    Open().ReloadLayout();
+    EXPECT_EQ(view_.hints, std::vector<LPARAM>{2});
+    EXPECT_EQ(dialogs_.dialogHints, std::vector<int>{2});
+}
+
+} // namespace
