@@ -18,6 +18,7 @@
 
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/NavLibCoreImpl.h"
+#include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
@@ -139,10 +140,7 @@ bool StartGpsReplay(const std::string& log) {
     document->GetNavLibCore()->getGPSManager(gps, true);
     if (!gps)
         return false;
-    std::wstring path;
-    for (const char* c = log.c_str(); *c; ++c)
-        path += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-    gps->startReplay(path);
+    gps->startReplay(platform::Utf8ToWide(log));
     return true;
 }
 
