@@ -24,12 +24,18 @@ void RecordingNavLibCore::Make(NavLibCorePtr& out, const std::uint32_t* budgetKB
     Record("CreateNavLibCore(" + std::to_string(budgetKB != nullptr ? *budgetKB : 0) + ")");
     auto* core = new RecordingNavLibCore;
     core->mapControl = NextMapControl();
+    core->logFacility = NextLogFacility();
     last = core;
     out = NavLibCorePtr(core);
 }
 
 vexo::RefCntPtr<MapControlImpl, vexo::MTModel>& RecordingNavLibCore::NextMapControl() {
     static vexo::RefCntPtr<MapControlImpl, vexo::MTModel> next;
+    return next;
+}
+
+vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel>& RecordingNavLibCore::NextLogFacility() {
+    static vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel> next;
     return next;
 }
 
@@ -55,6 +61,10 @@ bool RecordingNavLibCore::Open() {
 vexo::IntfPtr<LogFacilityImpl>&
 RecordingNavLibCore::getLogFacility(vexo::IntfPtr<LogFacilityImpl>& out, bool create) {
     Record("getLogFacility" + Flag(create));
+    if (logFacility)
+        out = vexo::IntfPtr<LogFacilityImpl>(logFacility);
+    else
+        out.reset();
     return out;
 }
 vexo::IntfPtr<TMCManagerImpl>&

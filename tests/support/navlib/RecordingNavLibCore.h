@@ -1,11 +1,12 @@
 #pragma once
 // A navigation library facade for the user interface's tests: it records every call by
 // name (with its arguments) in one list shared by all such facades, and hands out no
-// managers but the map control a test gives it. Make stands in for CreateNavLibCore and
-// records "CreateNavLibCore(<budget>)". Calls may come from several threads.
+// managers but the map control and the log book a test gives it. Make stands in for
+// CreateNavLibCore and records "CreateNavLibCore(<budget>)". Calls may come from several threads.
 
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
+#include "navlib/LogFacilityImpl.h"
 #include "navlib/MapControlImpl.h"
 #include "navlib/NavLibCore.h"
 
@@ -33,6 +34,9 @@ public:
     vexo::RefCntPtr<MapControlImpl, vexo::MTModel> mapControl;
     // The map control the next facade Make makes starts with (a test clears it).
     static vexo::RefCntPtr<MapControlImpl, vexo::MTModel>& NextMapControl();
+    // Handed out by getLogFacility when set; the next facade starts with NextLogFacility.
+    vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel> logFacility;
+    static vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel>& NextLogFacility();
 
     bool Open() override;
     vexo::IntfPtr<LogFacilityImpl>& getLogFacility(vexo::IntfPtr<LogFacilityImpl>& out,

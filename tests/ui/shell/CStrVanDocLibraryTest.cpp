@@ -41,9 +41,9 @@ protected:
         FixtureMapWriter map(town);
         map.WriteFolder(root_, L"\\Maps\\Bramwick");
         WriteTownRouteData(town, root_, L"\\Maps\\Bramwick");
-        mpl_writer::WriteFixtureStyles(root_, L"\\Maps\\Bramwick",
-                                       {"Day.mpl", "Night.mpl", "DayOverview.mpl",
-                                        "NightOverview.mpl"});
+        mpl_writer::WriteFixtureStyles(
+            root_, L"\\Maps\\Bramwick",
+            {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
         IniTextWriter config;
         config.Set(L"Map", L"Path", L"\\Maps\\Bramwick\\Bramwick.lvl");
         config.WriteTo(root_, OnboardServerImpl::kConfigurationFile);

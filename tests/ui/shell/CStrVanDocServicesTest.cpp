@@ -222,6 +222,44 @@ TEST_F(CStrVanDocServicesTest, ApplySettingsFollowsTheSections) {
     }
 }
 
+// Answers the log book's start question with yes and counts the questions.
+class StartAnswer {
+public:
+    void OnQuestion(bool* const& answer) {
+        ++questions;
+        *answer = true;
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+    int questions = 0;
+
+private:
+    vexo::ConnectionList connections_;
+};
+
+TEST_F(CStrVanDocServicesTest, DriverLogAutostartStartsATripOnceNotWhileRecording) {
+    auto* log = new LogFacilityImpl(L"\\Log");
+    RecordingNavLibCore::NextLogFacility() = vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel>(log);
+    StartAnswer answer;
+    log->StartQuestion()->connect(&answer, &StartAnswer::OnQuestion);
+    GPSInfo fix;
+    fix.status = GPSInfo::kValidFix;
+    fix.longitude = 13.41F;
+    fix.latitude = 52.5F;
+    log->OnGpsStatus(fix);
+    CStrVanDoc& document = Open("[driverlog]\r\nautostart=1\r\n");
+    RecordingNavLibCore::NextLogFacility() = {};
+    // Start mode 1 at the valid fix, under the default trip name (the texts were empty).
+    EXPECT_TRUE(log->isRecording());
+    EXPECT_EQ(answer.questions, 1);
+    const std::string trip = root_.ReadHostFile(L"\\Log\\DriverLog.tmp");
+    EXPECT_FALSE(trip.empty());
+    document.ApplySettings();
+    EXPECT_EQ(Count("getLogFacility(create)"), 1);
+    EXPECT_EQ(answer.questions, 1);
+    EXPECT_EQ(root_.ReadHostFile(L"\\Log\\DriverLog.tmp"), trip) << "the trip goes on as it was";
+    log->StartQuestion()->disconnect(&answer);
+}
+
 TEST_F(CStrVanDocServicesTest, VolumeStepsClampAndSpeakOnlyWhenTheLevelMoves) {
     struct Case {
         int stored;
