@@ -21,6 +21,8 @@ bool MapControlImpl::setMapDrawer(std::shared_ptr<IMapDrawer> drawer) {
     drawer_ = std::move(drawer);
     if (host_ != nullptr && host_->HasMap()) {
         host_->SetMapDrawer(drawer_);
+        if (nightMode_)
+            host_->SetNightMode(true);
         ApplyScaleLimits();
     }
     return true;
@@ -201,6 +203,16 @@ void MapControlImpl::set3DView(bool on) {
     FireMapChanged();
     if (on)
         setNorthUpNavigating(!navigationMode_);
+}
+
+void MapControlImpl::setNightMode(bool night) {
+    nightMode_ = night;
+    // The window lock keeps the host alive meanwhile; it draws under a lock of its own.
+    CriticalSectionGuard guard(windowLock_);
+    if (host_ == nullptr)
+        return;
+    host_->SetNightMode(night);
+    host_->Invalidate();
 }
 
 void MapControlImpl::set3DWhileNavigating(bool on) {

@@ -95,6 +95,9 @@ public:
     // shows the whole map and answers false.
     virtual bool setViewStateText(const std::wstring& text);
     virtual void repaint() { invalidate(); }
+    // The map's night colours. Safe from any thread: the light sensor's thread switches them.
+    virtual bool isNightMode() { return nightMode_.load(); }
+    virtual void setNightMode(bool night);
 
     // The onboard server's matched position, on the server's thread: queues its points for
     // the interpolation thread and applies the automatic zoom while navigating.
@@ -136,6 +139,7 @@ private:
     RECT windowRect_{};
     GeoPointF rawPosition_{-1.0f, -1.0f};
     GeoPointF markerPosition_{-1.0f, -1.0f};
+    std::atomic<bool> nightMode_{false};
     std::atomic<std::int32_t> anchorX_{120};
     std::atomic<std::int32_t> anchorY_{204};
 
