@@ -104,9 +104,10 @@ bool RunScript(const std::string& file) {
         } else if (verb == "key") {
             int key = 0;
             ok = static_cast<bool>(words >> key);
+            // A hardware key: a hot key reaches the window holding it.
             if (ok && frame != nullptr) {
-                PostMessageW(frame, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
-                PostMessageW(frame, WM_KEYUP, static_cast<WPARAM>(key), 0);
+                platform::PostKeyMessage(frame, true, static_cast<UINT>(key));
+                platform::PostKeyMessage(frame, false, static_cast<UINT>(key));
             }
         } else if (verb == "wait") {
             // The script's own clock moves on in steps; timers due on the way fire and
