@@ -47,9 +47,8 @@ public:
                 SetLastError(ERROR_GEN_FAILURE);
                 return false;
             }
-            state.changed.wait(guard, [&] {
-                return state.events > 0 || state.releases > 0 || !state.installed;
-            });
+            state.changed.wait(
+                guard, [&] { return state.events > 0 || state.releases > 0 || !state.installed; });
             if (state.releases > 0)
                 --state.releases;
             else if (state.events > 0)

@@ -16,9 +16,8 @@ std::atomic<HWND> activeWindow{nullptr};
 
 // Registrations of windows that are gone are dropped as they are met.
 void DropDeadWindows() {
-    std::erase_if(hotKeys, [](const platform::HotKeyRegistration& entry) {
-        return !IsWindow(entry.window);
-    });
+    std::erase_if(
+        hotKeys, [](const platform::HotKeyRegistration& entry) { return !IsWindow(entry.window); });
 }
 
 UINT KeyModifiers(UINT modifiers) {
@@ -46,26 +45,15 @@ HWND GetActiveWindow() {
 
 BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
     if (!IsWindow(window)) {
-        SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     std::lock_guard<std::mutex> guard(hotKeysLock);
     DropDeadWindows();
-    for (const platform::HotKeyRegistration& entry : hotKeys) {
-        const bool same = entry.window == window && entry.id == id;
-        if (!same && entry.virtualKey == virtualKey &&
-            KeyModifiers(entry.modifiers) == KeyModifiers(modifiers)) {
-            SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
-            return FALSE;
-        }
-    }
-    auto existing = std::find_if(hotKeys.begin(), hotKeys.end(), [&](const auto& entry) {
+    std::erase_if(hotKeys, [&](const platform::HotKeyRegistration& entry) {
         return entry.window == window && entry.id == id;
     });
-    if (existing != hotKeys.end())
-        *existing = {window, id, modifiers, virtualKey};
-    else
-        hotKeys.push_back({window, id, modifiers, virtualKey});
+    hotKeys.push_back({window, id, modifiers, virtualKey});
     return TRUE;
 }
 
@@ -96,9 +84,9 @@ bool platform::PostKeyMessage(HWND target, bool down, UINT virtualKey) {
         DropDeadWindows();
         // Keys come without modifiers: a registration with modifiers other than MOD_KEYUP
         // is never met.
-        for (const HotKeyRegistration& entry : hotKeys) {
-            if (entry.virtualKey == virtualKey && KeyModifiers(entry.modifiers) == 0) {
-                found = entry;
+        for (auto entry = hotKeys.rbegin(); entry != hotKeys.rend(); ++entry) {
+            if (entry->virtualKey == virtualKey && KeyModifiers(entry->modifiers) == 0) {
+                found = *entry;
                 isHotKey = true;
                 break;
             }

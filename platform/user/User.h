@@ -463,9 +463,10 @@ HWND GetActiveWindow();
 #define ERROR_HOTKEY_ALREADY_REGISTERED 1409L
 #define ERROR_HOTKEY_NOT_REGISTERED 1419L
 
-// The same window and id again replaces that registration; a key (with its modifiers other
-// than MOD_KEYUP) that another registration holds fails with
-// ERROR_HOTKEY_ALREADY_REGISTERED, as does a window that does not exist.
+// The same window and id again replaces that registration. A key that another
+// registration holds is taken over by the newest one until that is released, when the one
+// before holds it again (a dialog over a dialog takes the keys and hands them back). A
+// window that does not exist fails with ERROR_INVALID_WINDOW_HANDLE.
 BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey);
 // Fails with ERROR_HOTKEY_NOT_REGISTERED when the window has no hot key of the id.
 BOOL UnregisterHotKey(HWND window, int id);

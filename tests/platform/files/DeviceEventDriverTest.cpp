@@ -16,8 +16,7 @@ protected:
     void TearDown() override { platform::InstallDeviceEventDriver(false); }
     static HANDLE Open() {
         return CreateFileW(L"GID1:", GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     }
     static BOOL Call(HANDLE device, DWORD code) {
         DWORD returned = 0;

@@ -28,8 +28,8 @@ protected:
         windowClass.lpfnWndProc = &RecordingProc;
         windowClass.lpszClassName = L"HotKeysTestWindow";
         RegisterClassW(&windowClass);
-        first = CreateWindowExW(0, L"HotKeysTestWindow", L"first", WS_POPUP, 0, 0, 10, 10,
-                                nullptr, nullptr, nullptr, nullptr);
+        first = CreateWindowExW(0, L"HotKeysTestWindow", L"first", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
         second = CreateWindowExW(0, L"HotKeysTestWindow", L"second", WS_POPUP, 0, 0, 10, 10,
                                  nullptr, nullptr, nullptr, nullptr);
     }
@@ -80,23 +80,28 @@ TEST_F(HotKeysTest, KeyUpRegistrationReportsPressAndRelease) {
     EXPECT_EQ(LOWORD(messages[1].lParam), MOD_KEYUP);
 }
 
-TEST_F(HotKeysTest, AKeyHasOneHolderAndUnregisteringFreesIt) {
+TEST_F(HotKeysTest, TheNewestRegistrationHoldsAKeyUntilItIsReleased) {
     ASSERT_TRUE(RegisterHotKey(first, 38, 0, VK_UP));
-    SetLastError(0);
-    EXPECT_FALSE(RegisterHotKey(second, 38, 0, VK_UP));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED));
-    // MOD_KEYUP does not make it another key.
-    EXPECT_FALSE(RegisterHotKey(second, 7, MOD_KEYUP, VK_UP));
+    ASSERT_TRUE(RegisterHotKey(second, 0xBFD9, MOD_KEYUP, VK_UP));
+    platform::PostKeyMessage(nullptr, true, VK_UP);
+    EXPECT_TRUE(UnregisterHotKey(second, 0xBFD9));
+    platform::PostKeyMessage(nullptr, true, VK_UP);
     // The same window and id again replaces the registration.
-    EXPECT_TRUE(RegisterHotKey(first, 38, MOD_KEYUP, VK_UP));
+    EXPECT_TRUE(RegisterHotKey(first, 38, MOD_KEYUP, VK_LEFT));
     ASSERT_EQ(platform::RegisteredHotKeys().size(), 1u);
-    EXPECT_EQ(platform::RegisteredHotKeys()[0].modifiers, static_cast<UINT>(MOD_KEYUP));
+    EXPECT_EQ(platform::RegisteredHotKeys()[0].virtualKey, static_cast<UINT>(VK_LEFT));
+    Pump();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].hwnd, second);
+    EXPECT_EQ(messages[0].wParam, 0xBFD9u);
+    EXPECT_EQ(messages[1].hwnd, first);
+    EXPECT_EQ(messages[1].wParam, 38u);
 
+    SetLastError(0);
     EXPECT_FALSE(UnregisterHotKey(second, 38));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOTKEY_NOT_REGISTERED));
     EXPECT_TRUE(UnregisterHotKey(first, 38));
-    EXPECT_TRUE(RegisterHotKey(second, 38, 0, VK_UP));
-    EXPECT_TRUE(UnregisterHotKey(second, 38));
+    EXPECT_TRUE(platform::RegisteredHotKeys().empty());
 }
 
 TEST_F(HotKeysTest, KeysOfADestroyedWindowAreFree) {
