@@ -117,6 +117,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
+// Moves a child window to another parent, keeping its position in the parent; answers the
+// old parent, null (ERROR_INVALID_WINDOW_HANDLE) when either window does not exist.
+HWND SetParent(HWND window, HWND newParent);
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 BOOL GetClientRect(HWND window, LPRECT rect);
 

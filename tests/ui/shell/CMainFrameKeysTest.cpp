@@ -60,9 +60,8 @@ protected:
     }
     void Open(const std::string& keys = "") {
         root_.WriteHostFile(L"\\Config\\prefs.ini", "[HardwareKeys]\r\n" + keys);
-        templ_ = std::make_unique<CSingleDocTemplate>(128, RUNTIME_CLASS(CStrVanDoc),
-                                                      RUNTIME_CLASS(CMainFrame),
-                                                      RUNTIME_CLASS(KeyView));
+        templ_ = std::make_unique<CSingleDocTemplate>(
+            128, RUNTIME_CLASS(CStrVanDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(KeyView));
         ASSERT_NE(templ_->OpenDocumentFile(nullptr, false), nullptr);
         frame_ = dynamic_cast<CMainFrame*>(app_.m_pMainWnd);
         ASSERT_NE(frame_, nullptr);

@@ -5,14 +5,17 @@
 // device/ in the current folder. Headless, the
 // program starts, runs the script (or, without one, writes the first frame to --frame)
 // and ends; with neither it runs until it is closed. A script line is one of: "tap X Y", "key VK",
-// "wait MS", "frame FILE.png".
+// "wait MS", "frame FILE.png", "device" (one event of the device event driver GID1:).
 
 #include "platform/files/Files.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/resources/DialogTemplates.h"
 #include "platform/user/CommonControls.h"
 #include "platform/user/SdlDisplayBackend.h"
 #include "platform/user/User.h"
+#include "ui/dialogs/CBaseDialog.h"
+#include "ui/dialogs/DialogServices.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanApp.h"
 #include "ui/views/CBaseView.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,6 +123,8 @@ bool RunScript(const std::string& file) {
                 platform::SetFakeTickCount(scriptClock);
                 PumpMessages();
             }
+        } else if (verb == "device") {
+            platform::FireDeviceEvent();
         } else if (verb == "frame") {
             std::string path;
             ok = static_cast<bool>(words >> path) && WriteFrame(path);
@@ -174,7 +180,16 @@ int main(int argc, char** argv) {
         }
     }
     platform::SetModuleFileName(kProgramPath);
+    {
+        std::error_code error;
+        const auto self = std::filesystem::canonical("/proc/self/exe", error);
+        if (error || !platform::LoadDialogTemplateFile(
+                         nullptr, (self.parent_path() / "ruvato.dialogs").string()))
+            std::fprintf(stderr, "ruvato: its dialog templates are missing beside it\n");
+    }
+    platform::InstallDeviceEventDriver(true);
     CBaseView::RegisterViewClasses();
+    DialogServices::Install();
     platform::PublishTopLevelWindows();
     CStrVanApp app;
     app.m_lpCmdLine = commandLine.c_str();
@@ -184,6 +199,7 @@ int main(int argc, char** argv) {
         app.ExitInstance();
         return 1;
     }
+    CBaseDialog::SetStarted();
     if (!headless || (script.empty() && framePath.empty())) {
         // Runs until closed.
         std::fprintf(stderr, "ruvato: running\n");
