@@ -257,8 +257,7 @@ void CBaseDialog::EraseBackground(HDC target) {
         FillRect(memory, &client, backgroundBrush_);
         if (framed_ && skinStyle != nullptr) {
             HBRUSH border = CreateSolidBrush(skinStyle->windowPopup.border);
-            const RECT frame{client.left + 2, client.top + 2, client.right - 2,
-                             client.bottom - 2};
+            const RECT frame{client.left + 2, client.top + 2, client.right - 2, client.bottom - 2};
             CDC dc(memory);
             dc.FrameRect(frame, border);
             dc.Detach();

@@ -110,13 +110,15 @@ protected:
     NavLibCorePtr core_;
     std::map<std::wstring, CLinkedButton*> buttons_;
 
+    // The main frame's key table, copied by CreateControls.
+    std::map<std::wstring, int> hotKeys_;
+
 private:
     void RegisterHotKeys();
     void UnregisterHotKeys();
     LRESULT OnHotKey(WPARAM id, LPARAM modifiers);
     void DisconnectCommandLine();
 
-    std::map<std::wstring, int> hotKeys_;
     RECT layoutRect_{};
     HINSTANCE textModule_ = nullptr;
     COLORREF backgroundColor_ = 0;

@@ -22,8 +22,7 @@ bool HasYesNo(UINT type) {
 
 CMessageBoxDialog::CMessageBoxDialog(CWnd* parent, const std::wstring& text,
                                      const std::wstring& caption, UINT type, HINSTANCE textModule)
-    : CBaseDialog(parent, kPopupTemplate, textModule), text_(text), caption_(caption),
-      type_(type) {
+    : CBaseDialog(parent, kPopupTemplate, textModule), text_(text), caption_(caption), type_(type) {
     layoutFile_ = L"msgboxminlt.ini";
 }
 
@@ -90,8 +89,8 @@ void CMessageBoxDialog::CreateControls() {
 void CMessageBoxDialog::SetMessageFont(const std::wstring& name) {
     fontName_ = name;
     CSkinStyle* style = GetSkinStyle();
-    font_ = style != nullptr ? style->GetFont(name.empty() ? style->staticText.font : name)
-                             : nullptr;
+    font_ =
+        style != nullptr ? style->GetFont(name.empty() ? style->staticText.font : name) : nullptr;
 }
 
 void CMessageBoxDialog::ApplyLayout() {
@@ -123,8 +122,8 @@ void CMessageBoxDialog::ApplyLayout() {
     // The text's height in the message font, word-wrapped in the area's width.
     RECT measured = area;
     HDC dc = GetDC(m_hWnd);
-    HGDIOBJ oldFont = font_ != nullptr && font_->font != nullptr ? SelectObject(dc, font_->font)
-                                                                  : nullptr;
+    HGDIOBJ oldFont =
+        font_ != nullptr && font_->font != nullptr ? SelectObject(dc, font_->font) : nullptr;
     DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &measured,
               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     if (oldFont != nullptr)
@@ -180,8 +179,8 @@ void CMessageBoxDialog::ApplyColors() {
 void CMessageBoxDialog::DrawMessage(HDC dc) {
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(dc, textColor_);
-    HGDIOBJ oldFont = font_ != nullptr && font_->font != nullptr ? SelectObject(dc, font_->font)
-                                                                  : nullptr;
+    HGDIOBJ oldFont =
+        font_ != nullptr && font_->font != nullptr ? SelectObject(dc, font_->font) : nullptr;
     RECT rect = messageRect_;
     DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &rect,
               DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
