@@ -171,9 +171,12 @@ void CMessageBoxDialog::ApplyLayout() {
 
 void CMessageBoxDialog::ApplyColors() {
     CBaseDialog::ApplyColors();
-    for (CLinkedButton* button : {&first_, &second_})
-        if (button->m_hWnd != nullptr)
+    for (CLinkedButton* button : {&first_, &second_}) {
+        if (button->m_hWnd != nullptr) {
             button->ApplySkinStyle();
+            button->Invalidate(true);
+        }
+    }
 }
 
 void CMessageBoxDialog::DrawMessage(HDC dc) {

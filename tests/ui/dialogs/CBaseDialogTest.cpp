@@ -72,8 +72,8 @@ std::vector<std::vector<int>> HotKeysOf(HWND window) {
     std::vector<std::vector<int>> out;
     for (const auto& entry : platform::RegisteredHotKeys())
         if (entry.window == window)
-            out.push_back({entry.id, static_cast<int>(entry.virtualKey),
-                           static_cast<int>(entry.modifiers)});
+            out.push_back(
+                {entry.id, static_cast<int>(entry.virtualKey), static_cast<int>(entry.modifiers)});
     return out;
 }
 
@@ -123,8 +123,7 @@ TEST_F(CBaseDialogTest, TheDialogTakesTheFramesKeysWhileShownAndHandsThemBack) {
         // The frame's fixed 0xBFD9 and its 38 are released; the dialog holds 38 for VK_UP.
         EXPECT_TRUE(HotKeysOf(frame).empty());
         const auto keys = HotKeysOf(dialog.m_hWnd);
-        EXPECT_NE(std::find(keys.begin(), keys.end(), std::vector<int>{38, VK_UP, 0}),
-                  keys.end());
+        EXPECT_NE(std::find(keys.begin(), keys.end(), std::vector<int>{38, VK_UP, 0}), keys.end());
         EXPECT_FALSE(Holds(dialog.m_hWnd, 0xBFD9));
         EXPECT_NE(std::find(keys.begin(), keys.end(), std::vector<int>{0xC3, 0xC3, MOD_KEYUP}),
                   keys.end());
@@ -168,9 +167,9 @@ TEST_F(CBaseDialogTest, FocusSkipsHiddenAndDisabledNeighboursUpToTen) {
     };
     const Case cases[] = {
         {{}, {}, 1},
-        {{1}, {}, 2},          // two steps over a hidden neighbour
-        {{}, {1}, 2},          // and over a disabled one
-        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, 11},   // ten skipped
+        {{1}, {}, 2},                                 // two steps over a hidden neighbour
+        {{}, {1}, 2},                                 // and over a disabled one
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, 11},    // ten skipped
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {}, 0}, // eleven: the focus stays
     };
     DialogBed bed;
@@ -257,8 +256,7 @@ TEST_F(CBaseDialogTest, ADeviceEventWithADialogOpenShowsTheMapThenClosesTheDialo
         });
         EXPECT_TRUE(mapShownAtClose);
         EXPECT_EQ(result, IDCANCEL);
-        EXPECT_TRUE(bed.Frame()->GetActiveView()->IsKindOf(
-            ShellViewClasses::Get(ShellView::Map)));
+        EXPECT_TRUE(bed.Frame()->GetActiveView()->IsKindOf(ShellViewClasses::Get(ShellView::Map)));
         EXPECT_TRUE(bed.Frame()->IsHistoryEmpty());
     }
     platform::InstallDeviceEventDriver(false);

@@ -12,7 +12,6 @@
 #include "ui/views/CBaseView.h"
 #include "ui/views/CMapView.h"
 
-
 namespace test_support {
 
 namespace {
