@@ -63,10 +63,8 @@ TEST_F(CMessageBoxDialogTest, ButtonsFocusAndResultsByType) {
         INT_PTR secondResult;
     };
     const Case cases[] = {
-        {0, L"", L"OK", true, 0, IDOK},
-        {1, L"Cancel", L"OK", true, IDCANCEL, IDOK},
-        {4, L"No", L"Yes", true, IDNO, IDYES},
-        {8, L"Decline", L"Accept", true, IDNO, IDYES},
+        {0, L"", L"OK", true, 0, IDOK},        {1, L"Cancel", L"OK", true, IDCANCEL, IDOK},
+        {4, L"No", L"Yes", true, IDNO, IDYES}, {8, L"Decline", L"Accept", true, IDNO, IDYES},
         {22, L"No", L"Yes", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -91,7 +89,7 @@ TEST_F(CMessageBoxDialogTest, ButtonsFocusAndResultsByType) {
                 else
                     box.SecondButton().SendMessage(BM_CLICK, 0, 0);
             });
-            const INT_PTR expected = press == 2 || !c.buttonsShown ? IDCANCEL
+            const INT_PTR expected = press == 2 || !c.buttonsShown    ? IDCANCEL
                                      : press == 0 && !c.first.empty() ? c.firstResult
                                                                       : c.secondResult;
             EXPECT_EQ(result, expected) << "press " << press;
@@ -195,7 +193,8 @@ TEST_F(CMessageBoxDialogTest, EmptyFontAndColourTakeTheStaticTextStyle) {
     HDC screen = GetDC(nullptr);
     auto result = test_support::MatchesGolden(
         test_support::SourceTreePath(std::string("tests/ui/dialogs/golden/") + golden).string(),
-        window.right - window.left, window.bottom - window.top, [&](int x, int y) {
+        window.right - window.left, window.bottom - window.top,
+        [&](int x, int y) {
             const COLORREF c = GetPixel(screen, window.left + x, window.top + y);
             return static_cast<std::uint16_t>(((GetRValue(c) >> 3) << 11) |
                                               ((GetGValue(c) >> 2) << 5) | (GetBValue(c) >> 3));

@@ -68,7 +68,7 @@ void WriteScreenSkin(const DeviceFiles& root, const std::wstring& skinsFolder) {
     skin.Write(root);
 }
 
-ProgramBed::ProgramBed(const std::string& hardwareKeys) {
+ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactory factory) {
     platform::SetStringTable(nullptr, "65008 \\\\Config\\\\");
     platform::SetDialogTemplates(nullptr, "dialog 148 160 120 \"\"\n");
     root_.WriteHostFile(L"\\Config\\prefs.ini", "[HardwareKeys]\r\n" + hardwareKeys);
@@ -77,7 +77,7 @@ ProgramBed::ProgramBed(const std::string& hardwareKeys) {
     CSkinButton::SetSkinStyle(&style_);
     CSkinStatic::SetSkinStyle(&style_);
     CBaseView::SetSkinStyle(&style_);
-    CStrVanDoc::SetNavLibFactory(&RecordingNavLibCore::Make);
+    CStrVanDoc::SetNavLibFactory(factory ? factory : &RecordingNavLibCore::Make);
     CBaseView::RegisterViewClasses();
     template_ = std::make_unique<CSingleDocTemplate>(
         128, RUNTIME_CLASS(CStrVanDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CMapView));

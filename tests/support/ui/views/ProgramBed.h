@@ -43,7 +43,9 @@ void WriteScreenSkin(const DeviceFiles& root, const std::wstring& skinsFolder);
 // view, and the document and main frame with the views of the program.
 class ProgramBed {
 public:
-    explicit ProgramBed(const std::string& hardwareKeys = "");
+    // The document's facade comes from the factory (RecordingNavLibCore without one).
+    explicit ProgramBed(const std::string& hardwareKeys = "",
+                        CStrVanDoc::NavLibFactory factory = nullptr);
     virtual ~ProgramBed();
     ProgramBed(const ProgramBed&) = delete;
     ProgramBed& operator=(const ProgramBed&) = delete;
