@@ -61,8 +61,8 @@ protected:
 };
 
 std::vector<std::wstring> ChainNames() {
-    std::vector<std::wstring> names{L"start", L"hidden", L"disabled", L"target", L"lost",
-                                    L"dup",   L"dup",    L"far"};
+    std::vector<std::wstring> names{L"start", L"hidden", L"disabled", L"target",
+                                    L"lost",  L"dup",    L"dup",      L"far"};
     for (int i = 1; i <= 11; ++i)
         names.push_back(L"x" + std::to_wstring(i));
     return names;
@@ -122,8 +122,9 @@ TEST_F(CBaseViewTest, ArrowKeysFollowTheLinksOverHiddenAndDisabledButtons) {
                         "[hidden]\r\nbelow=disabled\r\n[disabled]\r\nbelow=target\r\n"
                         "[target]\r\nbelow=lost\r\n";
     for (int i = 1; i <= 11; ++i)
-        chain += "[x" + std::to_string(i) + "]\r\nleft=" +
-                 (i < 11 ? "x" + std::to_string(i + 1) : std::string("far")) + "\r\n";
+        chain += "[x" + std::to_string(i) +
+                 "]\r\nleft=" + (i < 11 ? "x" + std::to_string(i + 1) : std::string("far")) +
+                 "\r\n";
     bed.WriteLayout(L"chainlt.ini", chain);
     ChainView* view = Show<ChainView>(bed, RUNTIME_CLASS(ChainView));
     ASSERT_NE(view, nullptr);
@@ -196,8 +197,12 @@ TEST_F(CBaseViewTest, UpdateHints) {
         LPARAM hint;
         std::vector<std::string> calls;
     };
-    const Case cases[] = {{1, {"OnSkinChanged"}}, {2, {"ApplySkin"}}, {3, {"OnMapClosing"}},
-                          {4, {"OnMapOpened"}},   {5, {}},            {0, {}}};
+    const Case cases[] = {{1, {"OnSkinChanged"}},
+                          {2, {"ApplySkin"}},
+                          {3, {"OnMapClosing"}},
+                          {4, {"OnMapOpened"}},
+                          {5, {}},
+                          {0, {}}};
     for (const Case& c : cases) {
         ValidateRect(view->m_hWnd, nullptr);
         calls.clear();
