@@ -27,7 +27,38 @@ LRESULT CALLBACK ActionProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+constexpr UINT kAnswerTimer = WM_APP + 0x3A2;
+int answer = 0;
+
+LRESULT CALLBACK AnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kAnswerTimer) {
+        const auto& live = CBaseDialog::LiveDialogs();
+        CBaseDialog* dialog = live.empty() ? nullptr : live.back();
+        if (dialog != nullptr && dialog->m_hWnd != nullptr && !dialog->IsModalEnded()) {
+            KillTimer(window, kAnswerTimer);
+            dialog->EndDialog(answer);
+            DestroyWindow(window);
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 } // namespace
+
+void AnswerNextDialog(int result) {
+    static const bool registered = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &AnswerProc;
+        windowClass.lpszClassName = L"AnswerNextDialog";
+        return RegisterClassW(&windowClass) != 0;
+    }();
+    (void)registered;
+    answer = result;
+    HWND helper = CreateWindowExW(0, L"AnswerNextDialog", L"", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                  nullptr, nullptr, nullptr);
+    SetTimer(helper, kAnswerTimer, USER_TIMER_MINIMUM, nullptr);
+}
 
 INT_PTR RunModal(CDialog& dialog, const std::function<void()>& whileShown) {
     static const bool registered = [] {

@@ -15,6 +15,10 @@ namespace test_support {
 // painted; a dialog whileShown leaves running is then ended with IDCANCEL.
 INT_PTR RunModal(CDialog& dialog, const std::function<void()>& whileShown);
 
+// Ends the next dialog that is shown (the newest live one once the queue is idle) with the
+// result, as the driver's tap would.
+void AnswerNextDialog(int result);
+
 class DialogBed : public ProgramBed {
 public:
     explicit DialogBed(const std::string& hardwareKeys = "");

@@ -64,7 +64,12 @@ void WriteScreenSkin(const DeviceFiles& root, const std::wstring& skinsFolder) {
         .Set(L"BUTTONSTANDARD", L"SurfaceDisabled", L"404040")
         .Set(L"BUTTONSTANDARD", L"Alpha", L"1.0")
         .Set(L"FONT", L"Normal_FACE", L"Arial")
-        .Set(L"FONT", L"Normal_SIZE", 11);
+        .Set(L"FONT", L"Normal_SIZE", 11)
+        .Set(L"BITMAP", L"OTHER", L"other.bmp")
+        .Set(L"BITMAP", L"OTHERLANDSCAPE", L"otherwide.bmp");
+    skin.AddBitmap(L"other.bmp", TestSkin::FramedPicture(8, 8, 0x406080), false);
+    skin.AddBitmap(L"otherwide.bmp", TestSkin::FramedPicture(8, 4, 0x804060), false);
+    skin.AddBitmap(L"named.bmp", TestSkin::FramedPicture(4, 4, 0x208020), false);
     skin.Write(root);
 }
 

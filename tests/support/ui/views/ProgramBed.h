@@ -35,7 +35,8 @@ private:
 };
 
 // The skin of the screen tests: grey popups framed in blue, black static text, buttons
-// dark blue with white text (yellow when focused), Arial 11.
+// dark blue with white text (yellow when focused), Arial 11; the backgrounds of other
+// screens "other.bmp" (portrait) and "otherwide.bmp" (landscape), and "named.bmp".
 void WriteScreenSkin(const DeviceFiles& root, const std::wstring& skinsFolder);
 
 // The program without its start-up: a device root with "\Config\prefs.ini" (its
