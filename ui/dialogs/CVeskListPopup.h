@@ -25,8 +25,8 @@ public:
     // Entries of its own.
     CVeskListPopup(CWnd* parent, int rows, const std::wstring& layoutFile = L"");
     // The caller's entries, filled in under the caller's lock (either may be null).
-    CVeskListPopup(CWnd* parent, std::vector<PopupListItemPtr>* entries, LockHandle* lock,
-                   int rows, const std::wstring& layoutFile = L"");
+    CVeskListPopup(CWnd* parent, std::vector<PopupListItemPtr>* entries, LockHandle* lock, int rows,
+                   const std::wstring& layoutFile = L"");
     ~CVeskListPopup() override;
 
     void CreateControls() override;

@@ -31,8 +31,8 @@ void CVeskPopup::ApplyLayout() {
     auto profiles = CProfileManager::GetInstance();
     profiles->OpenFile(titleBar, true);
     CBaseDialog::ApplyLayout();
-    for (CSkinButton* control : std::initializer_list<CSkinButton*>{&back_, &mainMenu_, &battery_,
-                                                                    &tmc_, &gps_})
+    for (CSkinButton* control :
+         std::initializer_list<CSkinButton*>{&back_, &mainMenu_, &battery_, &tmc_, &gps_})
         if (control->m_hWnd != nullptr)
             control->ReadLayout(titleBar);
     title_.ReadLayout(titleBar);
@@ -41,8 +41,8 @@ void CVeskPopup::ApplyLayout() {
 
 void CVeskPopup::ApplyColors() {
     CBaseDialog::ApplyColors();
-    for (CSkinButton* control : std::initializer_list<CSkinButton*>{&mainMenu_, &battery_, &tmc_,
-                                                                    &gps_, &back_}) {
+    for (CSkinButton* control :
+         std::initializer_list<CSkinButton*>{&mainMenu_, &battery_, &tmc_, &gps_, &back_}) {
         if (control->m_hWnd != nullptr) {
             control->ApplySkinStyle();
             control->Invalidate(true);

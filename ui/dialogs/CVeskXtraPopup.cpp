@@ -7,6 +7,28 @@
 
 #include <algorithm>
 
+namespace {
+
+// Holds the caller's lock, when one was given, for a scope; never nested.
+class Locked {
+public:
+    explicit Locked(LockHandle* lock) : lock_(lock) {
+        if (lock_ != nullptr)
+            lock_->Lock();
+    }
+    ~Locked() {
+        if (lock_ != nullptr)
+            lock_->Unlock();
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    LockHandle* lock_;
+};
+
+} // namespace
+
 CVeskXtraPopup::CVeskXtraPopup(CWnd* parent, const XtraPopupSettings& settings)
     : CVeskXtraPopup(parent, nullptr, nullptr, settings) {
     if (settings.editButtons && settings.save)
@@ -87,10 +109,9 @@ void CVeskXtraPopup::AddItem(PopupListItemPtr entry) {
 }
 
 void CVeskXtraPopup::SortItems() {
-    std::stable_sort(entries_->begin(), entries_->end(),
-                     [](const PopupListItemPtr& a, const PopupListItemPtr& b) {
-                         return a->Less(*b);
-                     });
+    std::stable_sort(
+        entries_->begin(), entries_->end(),
+        [](const PopupListItemPtr& a, const PopupListItemPtr& b) { return a->Less(*b); });
 }
 
 void CVeskXtraPopup::Fire(const EntryEvent& event, const PopupListItemPtr& entry) {
@@ -100,6 +121,7 @@ void CVeskXtraPopup::Fire(const EntryEvent& event, const PopupListItemPtr& entry
 }
 
 void CVeskXtraPopup::SelectItem(std::size_t index) {
+    Locked guard(lock_);
     if (index >= entries_->size())
         return;
     selected_ = index;
@@ -107,15 +129,25 @@ void CVeskXtraPopup::SelectItem(std::size_t index) {
 }
 
 void CVeskXtraPopup::SelectItemByText(const std::wstring& text) {
-    for (std::size_t i = 0; i < entries_->size(); ++i)
-        if ((*entries_)[i]->m_text == text)
-            return SelectItem(i);
+    std::size_t found = entries_->size();
+    {
+        Locked guard(lock_);
+        for (std::size_t i = 0; i < entries_->size() && found == entries_->size(); ++i)
+            if ((*entries_)[i]->m_text == text)
+                found = i;
+    }
+    SelectItem(found);
 }
 
 void CVeskXtraPopup::SelectItemByData(std::int32_t value) {
-    for (std::size_t i = 0; i < entries_->size(); ++i)
-        if ((*entries_)[i]->m_value1 == value)
-            return SelectItem(i);
+    std::size_t found = entries_->size();
+    {
+        Locked guard(lock_);
+        for (std::size_t i = 0; i < entries_->size() && found == entries_->size(); ++i)
+            if ((*entries_)[i]->m_value1 == value)
+                found = i;
+    }
+    SelectItem(found);
 }
 
 PopupListItemPtr CVeskXtraPopup::GetSelectedItem() const {
@@ -123,10 +155,12 @@ PopupListItemPtr CVeskXtraPopup::GetSelectedItem() const {
 }
 
 PopupListItemPtr CVeskXtraPopup::GetItem(std::size_t index) const {
+    Locked guard(lock_);
     return index < entries_->size() ? (*entries_)[index] : PopupListItemPtr();
 }
 
 std::size_t CVeskXtraPopup::GetItemCount() const {
+    Locked guard(lock_);
     return entries_->size();
 }
 
@@ -138,10 +172,13 @@ void CVeskXtraPopup::AfterRemoval() {
 }
 
 bool CVeskXtraPopup::RemoveItem(std::size_t index) {
-    if (index >= entries_->size())
-        return false;
-    entries_->erase(entries_->begin() + static_cast<std::ptrdiff_t>(index));
-    AfterRemoval();
+    {
+        Locked guard(lock_);
+        if (index >= entries_->size())
+            return false;
+        entries_->erase(entries_->begin() + static_cast<std::ptrdiff_t>(index));
+        AfterRemoval();
+    }
     if (m_hWnd != nullptr && IsWindowVisible())
         RefreshList();
     return true;
@@ -189,8 +226,8 @@ void CVeskXtraPopup::RefreshList() {
         SetStaticText(*below_[i], index < count ? (*entries_)[index]->m_text : std::wstring());
     }
     const bool any = count != 0;
-    for (CSkinButton* button : std::initializer_list<CSkinButton*>{&choose_, delete_.get(),
-                                                                   edit_.get()})
+    for (CSkinButton* button :
+         std::initializer_list<CSkinButton*>{&choose_, delete_.get(), edit_.get()})
         if (button != nullptr && button->m_hWnd != nullptr)
             button->EnableWindow(any);
     if (up_.m_hWnd != nullptr)
@@ -209,14 +246,19 @@ void CVeskXtraPopup::OnListUp() {
     if (selected_ > 0)
         --selected_;
     RefreshList();
+    Locked guard(lock_);
     if (selected_ < entries_->size())
         Fire(SelectionEvent, (*entries_)[selected_]);
 }
 
 void CVeskXtraPopup::OnListDown() {
-    if (selected_ + 1 < entries_->size())
-        ++selected_;
+    {
+        Locked guard(lock_);
+        if (selected_ + 1 < entries_->size())
+            ++selected_;
+    }
     RefreshList();
+    Locked guard(lock_);
     if (selected_ < entries_->size())
         Fire(SelectionEvent, (*entries_)[selected_]);
 }
@@ -232,12 +274,15 @@ void CVeskXtraPopup::OnDelete() {
     if (box.DoModal() != IDYES)
         return;
     Fire(DeleteEvent, entry);
-    auto found = std::find_if(entries_->begin(), entries_->end(), [&](const auto& candidate) {
-        return candidate.get() == entry.get();
-    });
-    if (found != entries_->end())
-        entries_->erase(found);
-    AfterRemoval();
+    {
+        Locked guard(lock_);
+        auto found = std::find_if(entries_->begin(), entries_->end(), [&](const auto& candidate) {
+            return candidate.get() == entry.get();
+        });
+        if (found != entries_->end())
+            entries_->erase(found);
+        AfterRemoval();
+    }
     RefreshList();
 }
 

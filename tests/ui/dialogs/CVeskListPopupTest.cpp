@@ -67,8 +67,9 @@ TEST_F(CVeskListPopupTest, TheTitleBarTakesItsPlacesFromItsOwnFile) {
     bed.WriteLayout(CVeskPopup::kTitleBarLayout,
                     "[back]\r\nx=3\r\ny=4\r\ncx=30\r\ncy=20\r\nright=mainmenu\r\n"
                     "[mainmenu]\r\nx=40\r\ny=4\r\ncx=30\r\ncy=20\r\nleft=back\r\n");
-    bed.WriteLayout(CVeskListPopup::kDefaultLayout,
-                    "[back]\r\nx=100\r\ny=100\r\n[ListItem1]\r\nx=0\r\ny=40\r\ncx=240\r\ncy=40\r\n");
+    bed.WriteLayout(
+        CVeskListPopup::kDefaultLayout,
+        "[back]\r\nx=100\r\ny=100\r\n[ListItem1]\r\nx=0\r\ny=40\r\ncx=240\r\ncy=40\r\n");
     CVeskListPopup popup(bed.Frame(), 4);
     RunModal(popup, [&] {
         const RECT back = PlaceIn(popup, popup.BackButton());

@@ -82,7 +82,8 @@ INT_PTR RunModal(CDialog& dialog, const std::function<void()>& whileShown) {
     return result;
 }
 
-DialogBed::DialogBed(const std::string& hardwareKeys) : ProgramBed(hardwareKeys) {
+DialogBed::DialogBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactory factory)
+    : ProgramBed(hardwareKeys, std::move(factory)) {
     CBaseDialog::SetSkinStyle(&Style());
     DialogServices::Install();
     CBaseDialog::SetStarted(true);

@@ -21,7 +21,8 @@ void AnswerNextDialog(int result);
 
 class DialogBed : public ProgramBed {
 public:
-    explicit DialogBed(const std::string& hardwareKeys = "");
+    explicit DialogBed(const std::string& hardwareKeys = "",
+                       CStrVanDoc::NavLibFactory factory = nullptr);
     ~DialogBed() override;
 };
 
