@@ -188,7 +188,10 @@ bool CVeskSearchPopup::StartSearch(const std::wstring& text, bool restart) {
         case kPoiNearby: {
             const int step = radiusStep_;
             started = search->findPOIsNear(text, position_[0], position_[1],
-                                           kRadii[step < 0 ? 0 : step > 2 ? 2 : step], category_);
+                                           kRadii[step < 0   ? 0
+                                                  : step > 2 ? 2
+                                                             : step],
+                                           category_);
             if (started) {
                 int listed = 0;
                 if (restart) {
@@ -287,7 +290,8 @@ bool CVeskSearchPopup::ContinueSearch(int count, int skip) {
             if (mode == kPoiNearby) {
                 const std::wstring distance =
                     CUnitFormatter::FormatDistance(poi.m_distance, imperial_, feet_);
-                entry->m_text = distance.empty() ? poi.m_name : L"[" + distance + L"] " + poi.m_name;
+                entry->m_text =
+                    distance.empty() ? poi.m_name : L"[" + distance + L"] " + poi.m_name;
                 entry->m_text2 = entry->m_text + kSeparator + poi.m_extraText;
                 if (!poi.m_area1.empty())
                     entry->m_text2 += L" " + poi.m_area1;
@@ -464,8 +468,8 @@ void CVeskSearchPopup::OnShowList() {
     bool more = false;
     {
         ResultGuard guard(resultSection_);
-        more = chosen < results_.size() && !moreText_.empty() &&
-               results_[chosen]->m_text == moreText_;
+        more =
+            chosen < results_.size() && !moreText_.empty() && results_[chosen]->m_text == moreText_;
         current_ = more ? (chosen < 1 ? 0 : chosen - 1) : chosen;
     }
     if (more) {

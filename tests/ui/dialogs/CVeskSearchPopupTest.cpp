@@ -185,7 +185,8 @@ TEST_F(CVeskSearchPopupTest, WideningTheNearbySearchAppendsOnlyNewResults) {
     CVeskSearchPopup popup(bed_->Frame(), SearchTarget{});
     popup.SetSearchMode(CVeskSearchPopup::kPoiNearby);
     auto endsWith = [](const std::wstring& text, const std::wstring& end) {
-        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+        return text.size() >= end.size() &&
+               text.compare(text.size() - end.size(), end.size(), end) == 0;
     };
     RunModal(popup, [&] {
         // Shown, the nearby popup searches at once, without a name.
@@ -244,8 +245,8 @@ TEST(CVeskSearchPopupRecordsTest, PostalCodesAreDigitsOnlyWithACountry) {
         std::uint32_t country;
         bool postal;
     };
-    const Case cases[] = {{L"12345", 49, true}, {L"12a", 49, false}, {L"", 49, false},
-                          {L"123", 0, false}};
+    const Case cases[] = {
+        {L"12345", 49, true}, {L"12a", 49, false}, {L"", 49, false}, {L"123", 0, false}};
     test_support::DialogBed bed;
     CVeskSearchPopup popup(bed.Frame(), SearchTarget{});
     for (const Case& c : cases)

@@ -28,7 +28,7 @@ LRESULT CALLBACK ActionProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 constexpr UINT kAnswerTimer = WM_APP + 0x3A2;
-int answer = 0;
+std::function<void(CDialog&)> nextAction;
 
 LRESULT CALLBACK AnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == kAnswerTimer) {
@@ -36,8 +36,10 @@ LRESULT CALLBACK AnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         CBaseDialog* dialog = live.empty() ? nullptr : live.back();
         if (dialog != nullptr && dialog->m_hWnd != nullptr && !dialog->IsModalEnded()) {
             KillTimer(window, kAnswerTimer);
-            dialog->EndDialog(answer);
+            const auto action = std::move(nextAction);
+            nextAction = nullptr;
             DestroyWindow(window);
+            action(*dialog);
         }
         return 0;
     }
@@ -47,6 +49,10 @@ LRESULT CALLBACK AnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void AnswerNextDialog(int result) {
+    OnNextDialog([result](CDialog& dialog) { dialog.EndDialog(result); });
+}
+
+void OnNextDialog(std::function<void(CDialog&)> action) {
     static const bool registered = [] {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &AnswerProc;
@@ -54,7 +60,7 @@ void AnswerNextDialog(int result) {
         return RegisterClassW(&windowClass) != 0;
     }();
     (void)registered;
-    answer = result;
+    nextAction = std::move(action);
     HWND helper = CreateWindowExW(0, L"AnswerNextDialog", L"", WS_POPUP, 0, 0, 1, 1, nullptr,
                                   nullptr, nullptr, nullptr);
     SetTimer(helper, kAnswerTimer, USER_TIMER_MINIMUM, nullptr);

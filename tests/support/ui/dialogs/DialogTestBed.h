@@ -18,6 +18,8 @@ INT_PTR RunModal(CDialog& dialog, const std::function<void()>& whileShown);
 // Ends the next dialog that is shown (the newest live one once the queue is idle) with the
 // result, as the driver's tap would.
 void AnswerNextDialog(int result);
+// Runs the action on the next dialog that is shown, from inside its loop.
+void OnNextDialog(std::function<void(CDialog&)> action);
 
 class DialogBed : public ProgramBed {
 public:

@@ -39,8 +39,8 @@ bool FakeAddressSearch::Next(AddressRecord& record) {
         number = ++position_;
         text = current_;
         ++fetches_[text];
-        record.m_name = nearby_ ? L"P" + std::to_wstring(number)
-                                : text + L" " + std::to_wstring(number);
+        record.m_name =
+            nearby_ ? L"P" + std::to_wstring(number) : text + L" " + std::to_wstring(number);
         record.m_cityId = number;
         record.m_objectId = number;
         record.m_distance = nearby_ ? 100 * number : 0;
@@ -87,8 +87,8 @@ vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>& SearchNavLibCore::Manager() {
     return manager;
 }
 
-vexo::IntfPtr<AdressSearchImpl>& SearchNavLibCore::getAdressSearch(
-    vexo::IntfPtr<AdressSearchImpl>& out, bool) {
+vexo::IntfPtr<AdressSearchImpl>&
+SearchNavLibCore::getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out, bool) {
     out = vexo::IntfPtr<AdressSearchImpl>(Manager());
     return out;
 }
