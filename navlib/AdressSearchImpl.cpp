@@ -781,6 +781,17 @@ bool AdressSearchImpl::getNationalPOICategories(std::vector<AddressSearchResult>
     return !national_.empty();
 }
 
+void AdressSearchImpl::endSearch() {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    objects_.release();
+    cities_.release();
+    streets_.release();
+    postalCodes_.release();
+    postalCities_.clear();
+    postalPosition_ = 0;
+    postalResultIndex_ = 0;
+}
+
 void AdressSearchImpl::reset() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     objects_.release();

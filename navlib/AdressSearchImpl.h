@@ -108,6 +108,10 @@ public:
 
     // On map change: drops every result and the open street; the categories stay.
     void reset();
+    // Ends the running city, street or point-of-interest search: its result sources and
+    // cursors are released, so every next-result operation answers false until a new
+    // search starts. The open street (crossings, house numbers) stays.
+    virtual void endSearch();
 
 private:
     struct PostalCity {

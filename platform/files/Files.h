@@ -180,3 +180,23 @@ std::string ResolveDevicePath(LPCWSTR devicePath);
 void SetModuleFileName(LPCWSTR devicePath);
 
 } // namespace platform
+
+// ---------------------------------------------------------------------------
+// The simulated device event driver "GID1:". While it is installed, "GID1:" opens (any
+// access and sharing, OPEN_EXISTING); DeviceIoControl code 0 without buffers waits until the
+// driver has an event and answers TRUE, code 1 releases every waiting (or the next) code 0,
+// which then answers TRUE as well; other codes fail with ERROR_INVALID_FUNCTION. Not
+// installed, opening "GID1:" fails with ERROR_FILE_NOT_FOUND.
+
+namespace platform {
+constexpr DWORD kDeviceEventWait = 0;
+constexpr DWORD kDeviceEventRelease = 1;
+// Installs (or removes) the driver, its events and failures cleared.
+void InstallDeviceEventDriver(bool installed);
+// One device event, as the hardware reports it.
+void FireDeviceEvent();
+// While set, every code 0 fails at once with ERROR_GEN_FAILURE (a driver in trouble).
+void SetDeviceEventFailure(bool failing);
+// How many code 0 calls the driver has had since it was installed.
+unsigned DeviceEventWaitCalls();
+} // namespace platform

@@ -29,6 +29,8 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
 
+    // Whether EndDialog has been called since DoModal began.
+    bool IsModalEnded() const { return ended_; }
     HWND GetDlgItem(int id) const;
     void SetDlgItemText(int id, LPCWSTR text);
 

@@ -118,6 +118,11 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case BM_GETSTATE:
         return State(window);
+    case BM_CLICK:
+        // A click as by a tap, on an enabled button.
+        if (IsWindowEnabled(window))
+            Click(window);
+        return 0;
     case BM_SETSTATE:
         SetState(window,
                  wParam ? State(window) | BST_PUSHED : State(window) & ~LONG_PTR{BST_PUSHED});

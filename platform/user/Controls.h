@@ -36,6 +36,8 @@
 #define BM_GETSTATE 0x00F2
 #define BM_SETSTATE 0x00F3
 #define BM_SETSTYLE 0x00F4
+// Clicks an enabled button: the parent gets BN_CLICKED.
+#define BM_CLICK 0x00F5
 
 #define BST_UNCHECKED 0x0000
 #define BST_CHECKED 0x0001

@@ -4,9 +4,35 @@
 
 #include "platform/user/Controls.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace {
+
+// The caret of each edit that has been given one (EM_SETSEL); others have it at the end.
+std::mutex caretsLock;
+std::map<HWND, std::pair<int, int>> carets;
+
+std::pair<int, int> Selection(HWND window, int length) {
+    std::lock_guard<std::mutex> guard(caretsLock);
+    auto found = carets.find(window);
+    if (found == carets.end())
+        return {length, length};
+    return {std::min(found->second.first, length), std::min(found->second.second, length)};
+}
+
+void SetSelection(HWND window, int start, int end, int length) {
+    auto clamp = [&](int value) { return value < 0 || value > length ? length : value; };
+    std::lock_guard<std::mutex> guard(caretsLock);
+    carets[window] = {clamp(start), clamp(end)};
+}
+
+void ForgetSelection(HWND window) {
+    std::lock_guard<std::mutex> guard(caretsLock);
+    carets.erase(window);
+}
 
 std::wstring Text(HWND window) {
     const auto length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
@@ -68,10 +94,28 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0; // Return, tabs and control characters: a single line takes none
         }
         SetWindowTextW(window, text.c_str());
+        ForgetSelection(window); // typing leaves the caret at the end
         InvalidateRect(window, nullptr, TRUE);
         Notify(window, EN_CHANGE);
         return 0;
     }
+    case EM_GETSEL: {
+        const auto [start, end] = Selection(window, static_cast<int>(Text(window).size()));
+        if (wParam != 0)
+            *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+        if (lParam != 0)
+            *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+        return MAKELONG(start, end);
+    }
+    case EM_SETSEL:
+        SetSelection(window, static_cast<int>(wParam), static_cast<int>(lParam),
+                     static_cast<int>(Text(window).size()));
+        return 0;
+    case EM_SCROLLCARET:
+        return 0; // the whole text is always in view
+    case WM_NCDESTROY:
+        ForgetSelection(window);
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETFOCUS:
         Notify(window, EN_SETFOCUS);
         return 0;

@@ -21,11 +21,15 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 BOOL SetForegroundWindow(HWND window) {
     if (platform::user::IsRemoteWindow(window))
         return TRUE; // the other process's display brings it forward
-    std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
-    UserState& state = UserState::Instance();
-    if (!state.FindWindowRecord(window))
-        return FALSE;
-    state.foreground = window;
+    {
+        std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
+        UserState& state = UserState::Instance();
+        if (!state.FindWindowRecord(window))
+            return FALSE;
+        state.foreground = window;
+    }
+    // The foreground window is the active one.
+    SetActiveWindow(window);
     return TRUE;
 }
 

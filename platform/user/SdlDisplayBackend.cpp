@@ -180,8 +180,8 @@ void SdlDisplayBackend::PumpEvents() {
         case SDL_KEYUP: {
             const UINT key = VirtualKey(event.key.keysym.sym);
             HWND target = GetFocus() != nullptr ? GetFocus() : main_;
-            if (key != 0 && target != nullptr)
-                PostMessageW(target, event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, key, 0);
+            if (key != 0)
+                PostKeyMessage(target, event.type == SDL_KEYDOWN, key);
             break;
         }
         default:

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #ifndef CALLBACK
 #define CALLBACK
@@ -116,6 +117,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
+// Moves a child window to another parent, keeping its position in the parent; answers the
+// old parent, null (ERROR_INVALID_WINDOW_HANDLE) when either window does not exist.
+HWND SetParent(HWND window, HWND newParent);
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 BOOL GetClientRect(HWND window, LPRECT rect);
 
@@ -434,3 +438,55 @@ BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
 // actions.
 #define SPI_GETOEMINFO 258
 BOOL SystemParametersInfoW(UINT action, UINT parameter, PVOID data, UINT winIni);
+
+// ---------------------------------------------------------------------------
+// Activation: one active top-level window for the process. A change sends WM_ACTIVATE to
+// the window that loses it (wParam WA_INACTIVE, lParam the new one) and then to the window
+// that gains it (WA_ACTIVE, lParam the old one).
+
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
+// Answers the window active before; null and nothing sent for a window that does not exist.
+HWND SetActiveWindow(HWND window);
+HWND GetActiveWindow();
+
+// ---------------------------------------------------------------------------
+// Hot keys: a key registered for a window reaches that window as WM_HOTKEY (wParam the
+// hot key's id, lParam the modifiers in the low word and the virtual-key code in the high
+// word) in place of its keyboard messages, wherever the focus is. A key registered with
+// MOD_KEYUP also reports its release, with MOD_KEYUP in the modifiers; the release of
+// any other hot key is dropped. Keys come from the display backend and from the program's
+// scripts through platform::PostKeyMessage.
+
+#define WM_HOTKEY 0x0312
+#define MOD_ALT 0x0001
+#define MOD_CONTROL 0x0002
+#define MOD_SHIFT 0x0004
+#define MOD_WIN 0x0008
+#define MOD_KEYUP 0x1000
+#define ERROR_HOTKEY_ALREADY_REGISTERED 1409L
+#define ERROR_HOTKEY_NOT_REGISTERED 1419L
+
+// The same window and id again replaces that registration. A key that another
+// registration holds is taken over by the newest one until that is released, when the one
+// before holds it again (a dialog over a dialog takes the keys and hands them back). A
+// window that does not exist fails with ERROR_INVALID_WINDOW_HANDLE.
+BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey);
+// Fails with ERROR_HOTKEY_NOT_REGISTERED when the window has no hot key of the id.
+BOOL UnregisterHotKey(HWND window, int id);
+
+namespace platform {
+struct HotKeyRegistration {
+    HWND window;
+    int id;
+    UINT modifiers;
+    UINT virtualKey;
+};
+// The registrations of live windows, in the order they were made.
+std::vector<HotKeyRegistration> RegisteredHotKeys();
+// A key pressed (down) or released: WM_HOTKEY to the window holding it as a hot key, else
+// WM_KEYDOWN or WM_KEYUP posted to the target. Answers whether a message was posted.
+bool PostKeyMessage(HWND target, bool down, UINT virtualKey);
+} // namespace platform

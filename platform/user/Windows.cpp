@@ -167,6 +167,24 @@ HWND GetParent(HWND handle) {
     return window ? window->parent : nullptr;
 }
 
+HWND SetParent(HWND handle, HWND newParent) {
+    HWND old = nullptr;
+    {
+        Lock lock(UserState::Instance().Mutex());
+        UserState& state = UserState::Instance();
+        auto window = state.FindWindowRecord(handle);
+        if (!window || (newParent != nullptr && !state.FindWindowRecord(newParent)) ||
+            newParent == handle) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        old = window->parent;
+        window->parent = newParent;
+    }
+    InvalidateRect(handle, nullptr, TRUE);
+    return old;
+}
+
 DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
     Lock lock(UserState::Instance().Mutex());
     auto window = UserState::Instance().FindWindowRecord(handle);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -361,6 +363,45 @@ TEST_F(AdressSearchImplTest, CitiesByNameThenTheStreetsDetails) {
     EXPECT_TRUE(search.startHouseNumberSearch(noIds));
     EXPECT_TRUE(search.nextHouseNumber(number));
     EXPECT_EQ(number, L"1");
+}
+
+TEST_F(AdressSearchImplTest, EndSearchEndsEveryRunningSearchUntilANewOne) {
+    search.setCountry(49);
+    const AddressRecord bramwick = City(L"Bramwick");
+    AddressRecord record;
+    struct Case {
+        const char* search;
+        std::function<bool()> start;
+        std::function<bool()> next;
+    };
+    const Case cases[] = {
+        {"cities", [&] { return search.findCitiesByName(L"B"); },
+         [&] { return search.nextCity(record); }},
+        {"postal codes", [&] { return search.findCitiesByPostalCode(L"200"); },
+         [&] { return search.nextCity(record); }},
+        {"streets", [&] { return search.findStreetsInCity(L"M", bramwick.m_cityId); },
+         [&] { return search.nextStreet(record); }},
+        {"street table", [&] { return search.findStreetsInStreetTable(L"M", bramwick.m_cityId); },
+         [&] { return search.nextStreetFromTable(record); }},
+    };
+    int started = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        if (!c.start())
+            continue; // a kind the fixture map has no results of
+        ++started;
+        search.endSearch();
+        EXPECT_FALSE(c.next());
+        EXPECT_FALSE(c.next());
+        // A new search finds afresh.
+        ASSERT_TRUE(c.start());
+        EXPECT_TRUE(c.next());
+    }
+    EXPECT_GE(started, 3);
+    // Ending with no search running changes nothing.
+    search.endSearch();
+    EXPECT_FALSE(search.nextCity(record));
+    EXPECT_EQ(City(L"Bramwick").m_cityId, bramwick.m_cityId);
 }
 
 TEST_F(AdressSearchImplTest, CategoriesOfAnAreaAskTheEngineOnce) {

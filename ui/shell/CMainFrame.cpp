@@ -207,6 +207,7 @@ bool CMainFrame::OnCopyData(const COPYDATASTRUCT* data) {
 bool CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
     case WM_CREATE:
+        StartDeviceEventThread();
         PostMessage(WM_FRAME_BRINGTOFRONT);
         if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == nullptr)
             app->m_pMainWnd = this;
@@ -224,6 +225,21 @@ bool CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     case WM_FRAME_CLOSE:
         OnClose();
         *result = 0;
+        return true;
+    case WM_ACTIVATE:
+        CFrameWnd::OnWndMsg(message, wParam, lParam, result);
+        // A tap into the program (WA_CLICKACTIVE) activates it as much as a key does.
+        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)
+            RegisterHardwareKeys();
+        else
+            UnregisterHardwareKeys();
+        *result = 0;
+        return true;
+    case WM_HOTKEY:
+        *result = OnHotKey(wParam, lParam);
+        return true;
+    case WM_FRAME_DEVICEEVENT:
+        *result = OnDeviceEvent();
         return true;
     case WM_COPYDATA:
         *result = OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
@@ -256,5 +272,6 @@ void CMainFrame::OnClose() {
         return;
     }
     closing_ = true;
+    StopDeviceEventThread();
     CFrameWnd::OnClose();
 }

@@ -4,7 +4,9 @@
 // back. It also takes the command line a second start hands over and closes the program
 // in order, deferring a close that arrives before the map view has finished its set-up.
 
+#include "framework/core/WorkerThread.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "ui/shell/HardwareKeysSection.h"
 #include "ui/shell/ShellViewClasses.h"
 
 #include <functional>
@@ -18,6 +20,8 @@ constexpr UINT WM_FRAME_BRINGTOFRONT = WM_USER + 1;
 constexpr UINT WM_FRAME_CLOSE = WM_USER + 3;
 constexpr UINT WM_FRAME_CLEARCACHES = WM_USER - 1;
 constexpr UINT WM_FRAME_HOME = 0x8458;
+// A device event of the "GID1:" driver: the driver goes back to the map.
+constexpr UINT WM_FRAME_DEVICEEVENT = 0x82F7;
 // The main menu view's command that shows the nearby points of interest.
 constexpr UINT kMainMenuNearbyCommand = 1096;
 
@@ -25,7 +29,9 @@ class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
-    CMainFrame() = default;
+    // Reads the hardware keys of "prefs.ini" in the user configuration folder, once.
+    CMainFrame();
+    ~CMainFrame() override;
 
     // The one switching operation; see the Show operations.
     void SwitchView(CRuntimeClass* viewClass, bool record, bool historyMode);
@@ -70,12 +76,34 @@ public:
     int ConnectCommandLine(std::function<void(int)> handler);
     void DisconnectCommandLine(int id);
 
+    // Hardware keys are hot keys of the frame while it is the active window: the five
+    // navigation keys under 0xBFFF minus their code unless the table names that code, every
+    // code of the table under the code itself (with MOD_KEYUP unless it is 13 or 37 to 40).
+    void RegisterHardwareKeys();
+    void UnregisterHardwareKeys();
+    // The key table (name to virtual-key code) the dialogs take over while they are shown.
+    const std::map<std::wstring, int>& GetHardwareKeys() const { return hardwareKeys_.codes; }
+    static int FixedHotKeyId(int virtualKey) { return 0xBFFF - virtualKey; }
+
+    // Waits on the opened "GID1:" device and posts WM_FRAME_DEVICEEVENT for each event. A
+    // failing driver is asked again after a pause; after kMaxDeviceFailures failures in a
+    // row the thread ends.
+    static DWORD WINAPI DeviceEventThread(LPVOID frame);
+    static constexpr int kMaxDeviceFailures = 10;
+    static constexpr DWORD kDeviceRetryMs = 100;
+    // Whether the device event thread runs.
+    bool IsDeviceEventThreadRunning() const;
+
 protected:
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnClose() override;
 
 private:
     void ShowView(ShellView view, bool historyMode);
+    LRESULT OnHotKey(WPARAM id, LPARAM modifiers);
+    LRESULT OnDeviceEvent();
+    void StartDeviceEventThread();
+    void StopDeviceEventThread();
     bool OnCopyData(const COPYDATASTRUCT* data);
     bool IsActive(ShellView view) const;
 
@@ -87,4 +115,7 @@ private:
     bool startupComplete_ = false;
     bool closePending_ = false;
     bool closing_ = false;
+    HardwareKeysSection hardwareKeys_;
+    WorkerThread deviceThread_;
+    HANDLE device_ = INVALID_HANDLE_VALUE; // the thread's, until it ends
 };

@@ -5,7 +5,16 @@
 
 namespace {
 std::array<CRuntimeClass*, static_cast<std::size_t>(ShellView::Count)> classes{};
+IShellDialogs* shellDialogs = nullptr;
 } // namespace
+
+IShellDialogs* IShellDialogs::Get() {
+    return shellDialogs;
+}
+
+void IShellDialogs::Set(IShellDialogs* dialogs) {
+    shellDialogs = dialogs;
+}
 
 void ShellViewClasses::Register(ShellView view, CRuntimeClass* runtimeClass) {
     if (view < ShellView::Count)

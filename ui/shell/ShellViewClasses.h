@@ -4,6 +4,7 @@
 // kind and reaches a view through IShellView.
 
 #include "platform/mfc/CObject.h"
+#include "platform/mfc/CWnd.h"
 
 enum class ShellView {
     Map,
@@ -30,6 +31,40 @@ public:
     virtual void Activate(bool active) = 0;
     // Moves the shared title-bar controls onto this view.
     virtual void AttachStatusControls() = 0;
+
+    // The hardware keys the frame dispatches to the active view, and the device event's
+    // return to the map; a view that does not serve one leaves it doing nothing.
+    virtual void OnHotKeyReturn() {}
+    virtual void OnHotKeyUp() {}
+    virtual void OnHotKeyRight() {}
+    virtual void OnHotKeyDown() {}
+    virtual void OnHotKeyLeft() {}
+    virtual void OnHotKeyBack() {}
+    virtual void OnHotKeyZoomIn() {}
+    virtual void OnHotKeyZoomOut() {}
+    virtual void OnHotKeySettings() {}
+    virtual void OnHotKeyDestination() {}
+    virtual void OnHotKeyLouder() {}
+    virtual void OnHotKeyQuieter() {}
+    virtual void OnHotKeyInfo() {}
+    virtual void ReturnToMap() {}
+};
+
+// What the shell and the views need of the dialogs, which lie above them; the dialogs
+// register their object when the program starts.
+class IShellDialogs {
+public:
+    virtual ~IShellDialogs() = default;
+    // Ends every open dialog as cancelled, the newest first.
+    virtual void CancelAllDialogs() = 0;
+    // The skinned message box with string textId of the language library and the buttons of
+    // the type (0 OK, 4 Yes and No); answers the dialog's result.
+    virtual INT_PTR MessageBox(CWnd* parent, UINT textId, UINT type) = 0;
+
+    // The registered dialogs, or null.
+    static IShellDialogs* Get();
+    // Registers the dialogs (null removes them); the object must outlive its registration.
+    static void Set(IShellDialogs* dialogs);
 };
 
 class ShellViewClasses {

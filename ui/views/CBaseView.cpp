@@ -1,6 +1,16 @@
 #include "ui/views/CBaseView.h"
 
+#include "framework/config/CProfileManager.h"
+#include "navlib/RoutingImpl.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/MessageBox.h"
+#include "ui/controls/CLayoutResolution.h"
+#include "ui/controls/CSkinStyle.h"
+#include "ui/controls/IShellServices.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CStrVanDoc.h"
 #include "ui/views/CAdressView.h"
 #include "ui/views/CMainMenuView.h"
 #include "ui/views/CMapView.h"
@@ -17,18 +27,430 @@
 
 IMPLEMENT_DYNAMIC(CBaseView, CView)
 
+namespace {
+
+CSkinStyle* skinStyle = nullptr;
+
+bool Exists(const CWnd& control) {
+    return control.m_hWnd != nullptr && IsWindow(control.m_hWnd);
+}
+
+// The title-bar controls in the order of the saved links: gps, tmc, mainmenu, battery, back.
+std::vector<CLinkedButton*> LinkOrder(CBaseView::StatusControls& status) {
+    return {&status.gps, &status.tmc, &status.mainmenu, &status.battery, &status.back};
+}
+
+} // namespace
+
+CBaseView::StatusControls& CBaseView::Status() {
+    static StatusControls controls;
+    return controls;
+}
+
+void CBaseView::SetSkinStyle(CSkinStyle* style) {
+    skinStyle = style;
+}
+
+CSkinStyle* CBaseView::GetSkinStyle() {
+    return skinStyle;
+}
+
+CBaseView::CBaseView() = default;
+
+CBaseView::~CBaseView() {
+    OutputDebugStringW(L"Destructor BaseView\n");
+    Status().gps.Disconnect();
+    Status().tmc.Disconnect();
+}
+
+CMainFrame* CBaseView::GetFrame() {
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
+CStrVanDoc* CBaseView::GetDocument() const {
+    return dynamic_cast<CStrVanDoc*>(m_pDocument);
+}
+
 void CBaseView::OnInitialUpdate() {
-    ++initialUpdates_;
     CView::OnInitialUpdate();
+    SetWindowLongW(m_hWnd, GWL_EXSTYLE, 0);
+    if (CStrVanDoc* document = GetDocument())
+        core_ = document->GetNavLibCore();
+    CreateStatusControls();
+    if (IShellServices* shell = IShellServices::Get()) {
+        if (HINSTANCE language = shell->GetLanguageModule())
+            OnLanguageChanged(language);
+    }
+    for (CSkinButton* button : pending_)
+        RegisterButton(button);
+    ApplySkin();
+    OnSkinChanged();
+}
+
+void CBaseView::CreateStatusControls() {
+    StatusControls& status = Status();
+    if (!Exists(status.gps)) {
+        const RECT provisional{0, 0, 40, 20};
+        const DWORD style = WS_CHILD | WS_VISIBLE;
+        status.back.Create(L"", style, provisional, this, kBackId);
+        status.mainmenu.Create(L"", style, provisional, this, kMainMenuId);
+        status.battery.Create(L"", style, provisional, this, kBatteryId);
+        status.tmc.Create(L"", style, provisional, this, kTmcId);
+        status.gps.Create(L"", style, provisional, this, kGpsId);
+        status.gps.Connect();
+        status.tmc.Connect();
+    } else {
+        AttachStatusControls();
+    }
+    for (CSkinButton* control : std::initializer_list<CSkinButton*>{
+             &status.back, &status.mainmenu, &status.gps, &status.tmc, &status.battery})
+        RegisterButton(control);
+}
+
+void CBaseView::AttachStatusControls() {
+    StatusControls& status = Status();
+    for (CWnd* control : std::initializer_list<CWnd*>{&status.back, &status.mainmenu, &status.tmc,
+                                                      &status.battery, &status.gps})
+        if (Exists(*control))
+            SetParent(control->m_hWnd, m_hWnd);
+}
+
+void CBaseView::SaveStatusControlLinks() {
+    const std::vector<CLinkedButton*> controls = LinkOrder(Status());
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        savedLinks_[i] = controls[i]->GetNeighbours();
+}
+
+void CBaseView::RestoreStatusControlLinks() {
+    const std::vector<CLinkedButton*> controls = LinkOrder(Status());
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (!savedLinks_[i].empty())
+            controls[i]->SetNeighbours(savedLinks_[i]);
+}
+
+void CBaseView::Activate(bool active) {
+    active_ = active;
+    StatusControls& status = Status();
+    if (active) {
+        OnActivating();
+        RestoreStatusControlLinks();
+        RestoreFocus();
+        for (CWnd* control : std::initializer_list<CWnd*>{&status.gps, &status.tmc, &status.back,
+                                                          &status.mainmenu, &status.battery})
+            if (Exists(*control))
+                SetWindowPos(control->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    } else {
+        OnDeactivating();
+        SaveStatusControlLinks();
+        SaveFocus();
+    }
+}
+
+void CBaseView::SaveFocus() {
+    HWND focus = ::GetFocus();
+    savedFocus_ = focus != nullptr && ::GetParent(focus) == m_hWnd ? focus : nullptr;
+}
+
+void CBaseView::RestoreFocus() {
+    if (savedFocus_ != nullptr && IsWindow(savedFocus_))
+        ::SetFocus(savedFocus_);
+}
+
+void CBaseView::RegisterButton(CSkinButton* button) {
+    if (button == nullptr)
+        return;
+    const std::wstring& name = button->GetName();
+    if (buttons_.count(name) != 0) {
+        const std::wstring text = L"Duplicate Button \"" + name + L"\"";
+        MessageBoxW(m_hWnd, text.c_str(), L"Error", MB_ICONHAND);
+        return;
+    }
+    buttons_[name] = button;
+}
+
+void CBaseView::UnregisterButton(CSkinButton* button) {
+    if (button == nullptr)
+        return;
+    if (buttons_.erase(button->GetName()) == 0) {
+        const std::wstring text =
+            L"Cant unregister Button \"" + button->GetName() + L"\" - not found!";
+        OutputDebugStringW(text.c_str());
+    }
+}
+
+CLinkedButton* CBaseView::FindNeighbourButton(CLinkedButton* button, int direction, int depth) {
+    if (button == nullptr || depth > 10)
+        return nullptr;
+    const std::wstring name = button->GetNeighbour(direction);
+    if (name.empty())
+        return nullptr;
+    auto found = buttons_.find(name);
+    if (found == buttons_.end())
+        return nullptr;
+    auto* next = dynamic_cast<CLinkedButton*>(found->second);
+    if (next == nullptr)
+        return nullptr;
+    if (Exists(*next) && next->IsWindowVisible() && next->IsWindowEnabled())
+        return next;
+    return FindNeighbourButton(next, direction, depth + 1);
+}
+
+CLinkedButton* CBaseView::GetFocusedButton() {
+    HWND focus = ::GetFocus();
+    if (focus == nullptr)
+        return nullptr;
+    auto* button = dynamic_cast<CLinkedButton*>(CWnd::FromHandlePermanent(focus));
+    const bool usable = button != nullptr && button->IsWindowVisible() && button->IsWindowEnabled();
+    if (usable)
+        return button;
+    // From the view itself or a button that cannot take it, the focus starts at gps.
+    if (focus == m_hWnd || button != nullptr) {
+        if (Exists(Status().gps))
+            Status().gps.SetFocus();
+    }
+    return nullptr;
+}
+
+void CBaseView::MoveFocus(int direction) {
+    if (CLinkedButton* next = FindNeighbourButton(GetFocusedButton(), direction, 0))
+        next->SetFocus();
+}
+
+void CBaseView::OnHotKeyUp() {
+    MoveFocus(CLinkedButton::kAbove);
+}
+void CBaseView::OnHotKeyDown() {
+    MoveFocus(CLinkedButton::kBelow);
+}
+void CBaseView::OnHotKeyRight() {
+    MoveFocus(CLinkedButton::kRight);
+}
+void CBaseView::OnHotKeyLeft() {
+    MoveFocus(CLinkedButton::kLeft);
+}
+
+void CBaseView::OnHotKeyReturn() {
+    if (CLinkedButton* button = GetFocusedButton()) {
+        button->PostMessage(WM_LBUTTONDOWN, 0, 0);
+        button->PostMessage(WM_LBUTTONUP, 0, 0);
+    }
+}
+
+void CBaseView::OnHotKeyBack() {
+    GoBack();
+}
+
+void CBaseView::OnHotKeySettings() {
+    if (CMainFrame* frame = GetFrame())
+        frame->ShowPreferencesView(false);
+}
+
+void CBaseView::OnHotKeyDestination() {
+    vexo::IntfPtr<RoutingImpl> routing;
+    if (!core_.IsEmpty())
+        core_->getRouting(routing, false);
+    if (!routing.IsEmpty() && routing->isNavigating()) {
+        IShellDialogs* dialogs = IShellDialogs::Get();
+        // Only a Yes stops the guidance: No, Back and every cancel from outside keep it.
+        if (dialogs == nullptr || dialogs->MessageBox(this, kDestinationQuestion, 4) != IDYES)
+            return;
+        HCURSOR old = SetCursor(nullptr);
+        routing->stopNavigation();
+        SetCursor(old);
+    }
+    if (CMainFrame* frame = GetFrame())
+        frame->ShowTargetView(false);
+}
+
+void CBaseView::ReturnToMap() {
+    if (CMainFrame* frame = GetFrame())
+        frame->ShowMapView(false, true);
+}
+
+void CBaseView::ReturnToMapReset() {
+    ReturnToMap();
+}
+
+void CBaseView::GoBack() {
+    if (CMainFrame* frame = GetFrame())
+        frame->GoBack();
+}
+
+void CBaseView::ToggleFrameMode() {
+    if (CMainFrame* frame = GetFrame())
+        frame->ToggleMode();
+}
+
+void CBaseView::EnableControls(bool enable) {
+    StatusControls& status = Status();
+    for (CWnd* control : std::initializer_list<CWnd*>{&status.back, &status.mainmenu, &status.gps,
+                                                      &status.tmc, &status.battery})
+        if (Exists(*control))
+            control->EnableWindow(enable);
+    for (CSkinButton* button : pending_)
+        if (Exists(*button))
+            button->EnableWindow(enable);
+    if (enable)
+        Refresh();
+}
+
+void CBaseView::OnSkinChanged() {
+    StatusControls& status = Status();
+    for (CSkinButton* control : std::initializer_list<CSkinButton*>{
+             &status.back, &status.mainmenu, &status.gps, &status.tmc, &status.battery})
+        if (Exists(*control))
+            control->ApplySkinStyle();
+    title_.ApplySkinStyle();
+    for (CSkinButton* button : pending_)
+        if (Exists(*button))
+            button->ApplySkinStyle();
+}
+
+void CBaseView::ApplySkin() {
+    const std::wstring common = GetLayoutFolder() + kCommonLayoutFile;
+    auto profiles = CProfileManager::GetInstance();
+    profiles->OpenFile(common, true);
+    StatusControls& status = Status();
+    const std::initializer_list<CSkinButton*> controls{&status.mainmenu, &status.gps, &status.tmc,
+                                                       &status.back, &status.battery};
+    for (CSkinButton* control : controls)
+        if (Exists(*control))
+            control->ReadLayout(common);
+    title_.ReadLayout(common);
+    if (!layoutFile_.empty()) {
+        const std::wstring own = GetLayoutFolder() + layoutFile_;
+        profiles->OpenFile(own, true);
+        for (CSkinButton* control : controls)
+            if (Exists(*control))
+                control->ReadLayout(own);
+        for (CSkinButton* button : pending_)
+            if (Exists(*button))
+                button->ReadLayout(own);
+        LoadBackground();
+        profiles->CloseFile(own);
+    }
+    profiles->CloseFile(common);
+}
+
+void CBaseView::LoadBackground() {
+    const std::wstring own = GetLayoutFolder() + layoutFile_;
+    auto profiles = CProfileManager::GetInstance();
+    profiles->OpenFile(own, true);
+    const std::wstring name = profiles->ReadString(own, L"size", L"Bitmap", L"");
+    profiles->CloseFile(own);
+    SkinBitmapPtr bitmap;
+    if (skinStyle != nullptr) {
+        if (!name.empty())
+            bitmap = skinStyle->GetBitmap(name);
+        else if (CLayoutResolution::Instance().IsLandscape())
+            bitmap = skinStyle->GetOtherLandscapeBackground();
+        else
+            bitmap = skinStyle->GetOtherBackground();
+    }
+    SetBackground(bitmap);
+}
+
+void CBaseView::SetBackground(const SkinBitmapPtr& background) {
+    background_ = background;
+    if (m_hWnd != nullptr)
+        Invalidate(true);
+}
+
+void CBaseView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    switch (hint) {
+    case 1:
+        OnSkinChanged();
+        break;
+    case 2:
+        ApplySkin();
+        break;
+    case 3:
+        OnMapClosing();
+        break;
+    case 4:
+        OnMapOpened();
+        break;
+    default:
+        CView::OnUpdate(sender, hint, hintObject);
+        break;
+    }
+}
+
+void CBaseView::OnActivateView(bool activate, CView* activated, CView* deactivated) {
+    if (activate) {
+        if (CMainFrame* frame = GetFrame())
+            frame->BringToFront();
+    }
+    CView::OnActivateView(activate, activated, deactivated);
+}
+
+bool CBaseView::OnEraseBkgnd(HDC target) {
+    if (background_ == nullptr || background_->bitmap == nullptr)
+        return false;
+    RECT client{};
+    GetClientRect(&client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    HDC memory = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HBRUSH fill = CreateSolidBrush(GetBkColor(target));
+    FillRect(memory, &client, fill);
+    DeleteObject(fill);
+    HDC source = CreateCompatibleDC(target);
+    HGDIOBJ oldSource = SelectObject(source, background_->bitmap);
+    StretchBlt(memory, 0, 0, width, height, source, 0, 0, background_->width, background_->height,
+               SRCCOPY);
+    SelectObject(source, oldSource);
+    DeleteDC(source);
+    BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return true;
+}
+
+bool CBaseView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        *result = OnEraseBkgnd(reinterpret_cast<HDC>(wParam)) ? 1 : 0;
+        return true;
+    case WM_SIZE:
+        CView::OnWndMsg(message, wParam, lParam, result);
+        if (background_ != nullptr)
+            Invalidate(true);
+        *result = 0;
+        return true;
+    default:
+        return CView::OnWndMsg(message, wParam, lParam, result);
+    }
+}
+
+bool CBaseView::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case kBackId:
+        GoBack();
+        return true;
+    case kMainMenuId:
+        ReturnToMapReset();
+        return true;
+    default:
+        return CView::OnCommand(wParam, lParam);
+    }
 }
 
 void CBaseView::OnDraw(CDC* dc) {
-    RECT rect{};
-    GetClientRect(&rect);
-    dc->FillSolidRect(rect, RGB(0xF2, 0xEF, 0xE6));
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(RGB(0x20, 0x30, 0x40));
-    dc->DrawText(CString(Caption()), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // A view not built yet shows its name on a plain background.
+    if (background_ == nullptr) {
+        RECT rect{};
+        GetClientRect(&rect);
+        dc->FillSolidRect(rect, RGB(0xF2, 0xEF, 0xE6));
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(RGB(0x20, 0x30, 0x40));
+        dc->DrawText(CString(Caption()), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    title_.Draw(dc->GetSafeHdc());
 }
 
 void CBaseView::RegisterViewClasses() {

@@ -10,7 +10,7 @@
 // receiver. A script line is one of: "tap X Y", "key VK", "wait MS", "frame FILE.png",
 // "louder" and "quieter" (the volume keys' steps, spoken), "speech" (waits until what was
 // said has been played), "fix" (waits until the receiver, or the replayed log, gives a valid
-// fix, and prints it).
+// fix, and prints it), "device" (one event of the device event driver GID1:).
 //
 // The simulated device: RUVATO_BACKLIGHT "LEVEL,AMBIENT" installs the backlight driver
 // "PWM1:" (level 1 to 8, the light sensor's value); RUVATO_POWER "battery", "mains" or
@@ -25,9 +25,12 @@
 #include "platform/power/Power.h"
 #include "platform/resources/Resources.h"
 #include "platform/sound/Sound.h"
+#include "platform/resources/DialogTemplates.h"
 #include "platform/user/CommonControls.h"
 #include "platform/user/SdlDisplayBackend.h"
 #include "platform/user/User.h"
+#include "ui/dialogs/CBaseDialog.h"
+#include "ui/dialogs/DialogServices.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanApp.h"
 #include "ui/shell/CStrVanDoc.h"
@@ -40,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -218,9 +222,10 @@ bool RunScript(const std::string& file) {
         } else if (verb == "key") {
             int key = 0;
             ok = static_cast<bool>(words >> key);
+            // A hardware key: a hot key reaches the window holding it.
             if (ok && frame != nullptr) {
-                PostMessageW(frame, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
-                PostMessageW(frame, WM_KEYUP, static_cast<WPARAM>(key), 0);
+                platform::PostKeyMessage(frame, true, static_cast<UINT>(key));
+                platform::PostKeyMessage(frame, false, static_cast<UINT>(key));
             }
         } else if (verb == "wait") {
             // The script's own clock moves on in steps; timers due on the way fire and
@@ -243,6 +248,8 @@ bool RunScript(const std::string& file) {
             ok = WaitForSpeech();
         } else if (verb == "fix") {
             ok = WaitForFix();
+        } else if (verb == "device") {
+            platform::FireDeviceEvent();
         } else if (verb == "frame") {
             std::string path;
             ok = static_cast<bool>(words >> path) && WriteFrame(path);
@@ -312,7 +319,16 @@ int main(int argc, char** argv) {
     SetUpDevice();
     ShellStatusServices statusServices;
     IStatusServices::Set(&statusServices);
+    {
+        std::error_code error;
+        const auto self = std::filesystem::canonical("/proc/self/exe", error);
+        if (error || !platform::LoadDialogTemplateFile(
+                         nullptr, (self.parent_path() / "ruvato.dialogs").string()))
+            std::fprintf(stderr, "ruvato: its dialog templates are missing beside it\n");
+    }
+    platform::InstallDeviceEventDriver(true);
     CBaseView::RegisterViewClasses();
+    DialogServices::Install();
     platform::PublishTopLevelWindows();
     CStrVanApp app;
     app.m_lpCmdLine = commandLine.c_str();
@@ -325,6 +341,7 @@ int main(int argc, char** argv) {
     }
     if (!gpsLog.empty() && !StartGpsReplay(gpsLog))
         std::fprintf(stderr, "ruvato: no GPS manager to replay %s\n", gpsLog.c_str());
+    CBaseDialog::SetStarted();
     if (script.empty() && framePath.empty()) {
         // Runs until closed.
         std::fprintf(stderr, "ruvato: running\n");
