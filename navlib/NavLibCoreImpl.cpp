@@ -122,6 +122,10 @@ NavLibCoreImpl::~NavLibCoreImpl() {
         if (server_) {
             server_->positionEvent.disconnect(mapControl_.get());
         }
+        if (routing_) {
+            routing_->navigationStateChanged.disconnect(mapControl_.get());
+            routing_->routeCalculated.disconnect(mapControl_.get());
+        }
         mapControl_->destroyMapWindow();
         mapControl_ = decltype(mapControl_)();
     }
@@ -286,6 +290,13 @@ vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapCo
         }
         if (server_) {
             server_->positionEvent.connect(mapControl_.get(), &MapControlImpl::OnServerPosition);
+        }
+        if (routing_) {
+            mapControl_->OnNavigationStateChanged(routing_->isNavigating());
+            routing_->navigationStateChanged.connect(mapControl_.get(),
+                                                     &MapControlImpl::OnNavigationStateChanged);
+            routing_->routeCalculated.connect(mapControl_.get(),
+                                              &MapControlImpl::OnRouteCalculated);
         }
     }
     out = vexo::IntfPtr<MapControlImpl>(mapControl_);
