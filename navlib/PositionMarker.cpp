@@ -31,18 +31,18 @@ void PositionMarker::SetScale(float scale) {
 void PositionMarker::WriteGeometry() {
     leftHalf_ = Table({{0, -11}, {-10, 7}, {-10, 9}, {0, 0}});
     leftShade_ = Table({{0, 4}, {-8, 9}, {-10, 9}, {0, 0}});
-    outline_ =
-        Table({{1, -12}, {-1, -12}, {-11, 7}, {-11, 10}, {-7, 10}, {0, 6}, {7, 10}, {11, 10}, {11, 7}});
+    outline_ = Table(
+        {{1, -12}, {-1, -12}, {-11, 7}, {-11, 10}, {-7, 10}, {0, 6}, {7, 10}, {11, 10}, {11, 7}});
     shadowOutline_ = Table(
         {{-2, -13}, {-12, 6}, {-12, 11}, {-7, 11}, {0, 7}, {7, 11}, {12, 11}, {12, 6}, {2, -13}});
     // A closed annulus: the inner circle one way, the outer one back.
     ring_.clear();
     for (int degrees = 0; degrees <= 360; degrees += 2)
-        ring_.push_back(Unit(16.0 * std::cos(degrees * kPi / 180.0),
-                             16.0 * std::sin(degrees * kPi / 180.0)));
+        ring_.push_back(
+            Unit(16.0 * std::cos(degrees * kPi / 180.0), 16.0 * std::sin(degrees * kPi / 180.0)));
     for (int degrees = 360; degrees >= 0; degrees -= 2)
-        ring_.push_back(Unit(18.0 * std::cos(degrees * kPi / 180.0),
-                             18.0 * std::sin(degrees * kPi / 180.0)));
+        ring_.push_back(
+            Unit(18.0 * std::cos(degrees * kPi / 180.0), 18.0 * std::sin(degrees * kPi / 180.0)));
     dirty_ = false;
     ++geometryWrites_;
 }

@@ -65,7 +65,8 @@ RouteDrawer::~RouteDrawer() {
 
 void RouteDrawer::Enter(const wchar_t* who) {
     if (routeLock_.IsBusy())
-        OutputDebugStringW((std::wstring(L"RouteDrawer::") + who + L" - m_csRoute is busy...\n").c_str());
+        OutputDebugStringW(
+            (std::wstring(L"RouteDrawer::") + who + L" - m_csRoute is busy...\n").c_str());
     routeLock_.Enter();
 }
 
@@ -218,8 +219,8 @@ bool RouteDrawer::prepareSegment(Segment& segment) {
     const GeoPointF& last = object.points.back();
     const double dFirst = std::fabs(static_cast<double>(first.x) - s.x) +
                           std::fabs(static_cast<double>(first.y) - s.y);
-    const double dLast = std::fabs(static_cast<double>(last.x) - s.x) +
-                         std::fabs(static_cast<double>(last.y) - s.y);
+    const double dLast =
+        std::fabs(static_cast<double>(last.x) - s.x) + std::fabs(static_cast<double>(last.y) - s.y);
     if (dFirst <= dLast)
         segment.points.assign(object.points.begin(), object.points.end());
     else
