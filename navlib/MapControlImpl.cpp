@@ -539,28 +539,26 @@ void MapControlImpl::onNewPosition(const GPSPosition& position) {
     if (host_ == nullptr)
         return;
     rawPosition_ = GeoPointF{fix.longitude, fix.latitude};
-    if (foreignTarget_) {
-        // No interpolation thread runs for an off-screen window: the map goes to the
-        // position's last point at once.
-        const int last = GPSPosition::kInterpolatedPoints - 1;
-        moveTo(position.matcherData[last], position.matcherText[last]);
-    } else {
+    if (!foreignTarget_)
         interpolation_.Queue(position.matcherData, position.matcherText,
                              interpolation10_ ? GPSPosition::kInterpolatedPoints : 1);
+    if (navigationMode_) {
+        // The speed is read as signed and widened: unknown (-1) becomes the largest speed.
+        const auto speed = static_cast<std::uint32_t>(static_cast<std::int32_t>(fix.speed));
+        if (view3D_) {
+            ApplyCamera(zoomTables_.select3DEntry(autoZoom3D_ ? speed : ZoomTables::kUnknownSpeed),
+                        false);
+        } else if (autoZoom2D_) {
+            const double scale = ZoomTables::AutoZoomScale(zoomTables_.selectSpeedEntry(speed),
+                                                           windowRect_.right - windowRect_.left);
+            if (host_->MapWindow::GetScale() != scale)
+                host_->SetScale(scale);
+        }
     }
-    if (!navigationMode_)
-        return;
-    // The speed is read as signed and widened: unknown (-1) becomes the largest speed.
-    const auto speed = static_cast<std::uint32_t>(static_cast<std::int32_t>(fix.speed));
-    if (view3D_) {
-        ApplyCamera(zoomTables_.select3DEntry(autoZoom3D_ ? speed : ZoomTables::kUnknownSpeed),
-                    false);
-    } else if (autoZoom2D_) {
-        const double scale = ZoomTables::AutoZoomScale(zoomTables_.selectSpeedEntry(speed),
-                                                       windowRect_.right - windowRect_.left);
-        if (host_->MapWindow::GetScale() != scale)
-            host_->SetScale(scale);
-    }
+    // No interpolation thread runs for an off-screen window: the map goes to the position
+    // at once, after the zoom, so that the position lands on the anchor.
+    if (foreignTarget_)
+        moveTo(position.matcherData[0], position.matcherText[0]);
 }
 
 void MapControlImpl::moveTo(const GeoPointF& point, std::int16_t heading) {
