@@ -1,5 +1,5 @@
-#include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
+#include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaDriveWriter.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"

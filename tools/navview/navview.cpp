@@ -10,10 +10,10 @@
 // replayed a second (default 5). Exit 0, 1 with a message when the map, the log or the
 // folder cannot be used or no position was matched, 2 with the usage for bad arguments.
 
-#include "maprender/DrawStyleSetFactory.h"
-#include "maprender/MapSetDrawer.h"
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/dataset/MapDataset.h"
+#include "maprender/DrawStyleSetFactory.h"
+#include "maprender/MapSetDrawer.h"
 #include "navlib/MapControlImpl.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "onboardserver/OnboardServerImpl.h"
@@ -64,8 +64,7 @@ bool ParseSize(const std::string& text, long& width, long& height) {
 }
 
 // The map folder and its one level file; false with the reason.
-bool FindLevel(const std::string& given, fs::path& folder, std::string& level,
-               std::string& error) {
+bool FindLevel(const std::string& given, fs::path& folder, std::string& level, std::string& error) {
     std::error_code ec;
     const fs::path path = fs::absolute(given, ec);
     if (fs::is_regular_file(path, ec) && path.extension() == ".lvl") {
@@ -196,9 +195,8 @@ public:
         int seen = -1;
         while (frames_ < limit_ && error_.empty() && seen != frames_) {
             seen = frames_;
-            changed_.wait_for(lock, kQuietLimit, [&] {
-                return frames_ != seen || !error_.empty();
-            });
+            changed_.wait_for(lock, kQuietLimit,
+                              [&] { return frames_ != seen || !error_.empty(); });
         }
         error = error_;
         return frames_;
@@ -339,8 +337,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "navview: %s\n", error.c_str());
                 result = 1;
             } else if (frames == 0) {
-                std::fprintf(stderr, "navview: %s: no position was matched on the map\n",
-                             argv[2]);
+                std::fprintf(stderr, "navview: %s: no position was matched on the map\n", argv[2]);
                 result = 1;
             } else {
                 std::printf("navview: %d positions, %d pictures in %s\n", frames, frames * 3,
