@@ -724,6 +724,8 @@ bool MapControlImpl::ScreenPointOf(const GeoPointF& point, POINT& out) {
 // --- Drawing callbacks.
 
 void MapControlImpl::OnDrawModeQuery(HDC, DWORD* mode) {
+    phaseOneDrawn_ = false;
+    navigatedRouteDrawn_ = false;
     // The map drawer calls the draw phases only with its begin-group bit.
     *mode = (drawRequest_ ? 2u : 6u) | MapSetDrawer::kCallBeginGroup;
 }
@@ -763,7 +765,10 @@ void MapControlImpl::OnDrawPhase(const MapWindowHost::GroupFilterArgs& args) {
         return;
     const DWORD phase = args.group >> 16;
     const double scale = host_->MapWindow::GetScale();
-    if (phase == 1) {
+    // The first phase's overlays go over the roads: they are drawn once the line groups are
+    // done, as the first group past them (or the closing group) begins.
+    if (phase > 1 && !phaseOneDrawn_) {
+        phaseOneDrawn_ = true;
         if (!highlightIds_.empty())
             host_->DrawOverlayObjects(highlightIds_, firstMarkerWidth_ & 0xFFFF,
                                       firstMarkerColour_);
@@ -777,7 +782,8 @@ void MapControlImpl::OnDrawPhase(const MapWindowHost::GroupFilterArgs& args) {
         if (scale < kMarkerScaleThreshold &&
             !(firstMarkerPoint_.x == 360.0f && firstMarkerPoint_.y == 360.0f))
             DrawCircle(args.dc, firstMarkerPoint_, 3 * firstMarkerWidth_, firstMarkerColour_);
-    } else if (phase == 3) {
+    }
+    if (phase == 3) {
         if (scale < kMarkerScaleThreshold && secondMarkerPoint_.x != -1.0f &&
             secondMarkerWidth_ > 0)
             DrawCircle(args.dc, secondMarkerPoint_, secondMarkerWidth_, secondMarkerColour_);
@@ -789,8 +795,10 @@ void MapControlImpl::OnDrawPhase(const MapWindowHost::GroupFilterArgs& args) {
 }
 
 void MapControlImpl::OnRouteDrawPhase(HDC dc, DWORD phase) {
-    if (host_ == nullptr || (phase >> 16) != 1 || (phase & 0xFFFF) == 0)
+    // Over the roads too: once the line groups are done.
+    if (host_ == nullptr || (phase >> 16) <= 1 || navigatedRouteDrawn_)
         return;
+    navigatedRouteDrawn_ = true;
     if (mapReady_ && navigationActive_)
         DrawRoute(kNavigatedRouteStyle, true, dc);
 }

@@ -133,6 +133,7 @@ public:
     // Where the vehicle is, for zoomToRouteAndPosition (the GPS manager's position).
     void SetPositionSource(PositionSource source) { positionSource_ = std::move(source); }
     RouteDrawer& GetRouteDrawer() { return routeDrawer_; }
+    const PositionMarker& GetPositionMarker() const { return marker_; }
 
     virtual void setAutoZoom(bool in2D, bool in3D);
     virtual bool getAutoZoom() { return autoZoom2D_; }
@@ -278,6 +279,8 @@ private:
     GeoPointF secondMarkerPoint_{-1.0f, -1.0f};
     GeoPointF firstMarkerPoint_{360.0f, 360.0f};
     double lastReportedScale_ = 0.0;
+    bool phaseOneDrawn_ = false;
+    bool navigatedRouteDrawn_ = false;
     PositionSource positionSource_;
     std::atomic<bool> autoZoom2D_{true};
     std::atomic<bool> autoZoom3D_{true};
