@@ -7,6 +7,7 @@
 #include "platform/gdi/Gdi.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/GoldenImage.h"
+#include "tests/support/navlib/ElementRoute.h"
 #include "tests/support/navlib/TestRouteManager.h"
 #include "tests/support/platform/SourceTree.h"
 #include "tests/support/platform/TempDeviceRoot.h"
@@ -51,7 +52,9 @@ public:
     const wchar_t* GetStyleName(float scale, bool night) override {
         return inner_.GetStyleName(scale, night);
     }
-    bool SetNightMode(float scale, bool night) override { return inner_.SetNightMode(scale, night); }
+    bool SetNightMode(float scale, bool night) override {
+        return inner_.SetNightMode(scale, night);
+    }
     std::int32_t SetOverlayPolyline(const std::vector<GeoPoint>& points,
                                     std::uint32_t styleId) override {
         overlayStyles.push_back(styleId);
@@ -94,7 +97,9 @@ public:
         return (static_cast<std::uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
     }
     // The colour as the 16-bit surface keeps it: 5, 6 and 5 bits.
-    bool Is(int x, int y, std::uint32_t rgb) const { return (Rgb(x, y) & 0xF8FCF8) == (rgb & 0xF8FCF8); }
+    bool Is(int x, int y, std::uint32_t rgb) const {
+        return (Rgb(x, y) & 0xF8FCF8) == (rgb & 0xF8FCF8);
+    }
     std::uint16_t Pixel(int x, int y) const {
         const std::uint32_t c = Rgb(x, y);
         return static_cast<std::uint16_t>((((c >> 16) & 0xFF) >> 3) << 11 |
@@ -110,26 +115,6 @@ private:
     vexo::ConnectionList connections_;
 };
 
-class ElementRoute : public Route {
-public:
-    explicit ElementRoute(std::vector<RouteElement> elements) : elements_(std::move(elements)) {}
-    bool Next() override { return ++index_ < elements_.size(); }
-    const RouteElement* GetCurrent() override {
-        return index_ < elements_.size() ? &elements_[index_] : &empty_;
-    }
-    bool IsValid() override { return index_ < elements_.size(); }
-    void GetJunctionLinks(std::list<JunctionLink>&, std::list<JunctionLink>&) override {}
-    bool GetShapeOf(const TaggedGeoPointF&, std::vector<GeoPointF>&) override { return false; }
-    RoutePtr NewFromStart() const override { return RoutePtr(); }
-    RoutePtr Clone() const override { return RoutePtr(); }
-    bool Previous() override { return false; }
-
-private:
-    std::vector<RouteElement> elements_;
-    RouteElement empty_;
-    std::size_t index_ = 0;
-};
-
 // From the corner of Mill Lane along Main Street and on along Station Road.
 RouteResult TownRoute() {
     const std::vector<GeoPointF> points = {{13.41f, 52.50f}, {13.42f, 52.505f}, {13.44f, 52.505f}};
@@ -142,8 +127,8 @@ RouteResult TownRoute() {
         elements.push_back(e);
     }
     ElementRoute source(elements);
-    return RouteResult(RouteResult::kCalculated, RoutePtr(new RouteShapeCursor(source)), 1000,
-                       100, RoutePointPtr(), RoutePointPtr());
+    return RouteResult(RouteResult::kCalculated, RoutePtr(new RouteShapeCursor(source)), 1000, 100,
+                       RoutePointPtr(), RoutePointPtr());
 }
 
 GPSPosition PositionAt(const GeoPointF& point, std::int16_t heading) {
@@ -267,7 +252,8 @@ TEST_F(MapControlOverlayTest, TheFirstMarkerCircleGoesAtTheScaleThreshold) {
         double scale;
         bool shown;
     };
-    for (const Case c : {Case{2.0, true}, Case{179.0, true}, Case{180.0, false}, Case{400.0, false}}) {
+    for (const Case c :
+         {Case{2.0, true}, Case{179.0, true}, Case{180.0, false}, Case{400.0, false}}) {
         SCOPED_TRACE(c.scale);
         Centre(c.scale);
         const POINT at = control_.geoToScreen(kCorner);
@@ -323,7 +309,8 @@ TEST_F(MapControlOverlayTest, HighlightedStreetsJoinInStoredOrderSkippingUnknown
     ASSERT_EQ(second.size(), millObject.points.size());
     const GeoPointF c = mainObject.points.front();
     auto distance = [&](const GeoPointF& p) {
-        return std::fabs(static_cast<double>(p.x) - c.x) + std::fabs(static_cast<double>(p.y) - c.y);
+        return std::fabs(static_cast<double>(p.x) - c.x) +
+               std::fabs(static_cast<double>(p.y) - c.y);
     };
     EXPECT_LE(distance(second.front()), distance(second.back()));
     // Drawn as the highlight overlay line.
@@ -374,8 +361,9 @@ TEST_F(MapControlOverlayTest, HeadlessFramesWithRouteMarkerRawPositionAndCircles
                             MapControlImpl::kRouteStyle),
                   drawer_->overlayStyles.end());
         ASSERT_EQ(picture_.width, c.width);
-        EXPECT_TRUE(test_support::MatchesGolden(GoldenPath(c.golden), c.width, c.height,
-                                                [&](int x, int y) { return picture_.Pixel(x, y); }));
+        EXPECT_TRUE(
+            test_support::MatchesGolden(GoldenPath(c.golden), c.width, c.height,
+                                        [&](int x, int y) { return picture_.Pixel(x, y); }));
         control_.GetWindowHost()->Picture()->disconnect(&picture_);
         control_.destroyMapWindow();
     }

@@ -1,99 +1,15 @@
 #include "navlib/RouteDrawer.h"
 
-#include "maprender/IOverlayWindow.h"
 #include "navlib/RouteShapeCursor.h"
-#include "platform/user/User.h"
+#include "tests/support/navlib/ElementRoute.h"
+#include "tests/support/navlib/FakeOverlayWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <map>
 #include <vector>
 
 namespace {
-
-// A source route over fixed elements, copied into a shape cursor as the routing manager's
-// results hold it.
-class ElementRoute : public Route {
-public:
-    explicit ElementRoute(std::vector<RouteElement> elements) : elements_(std::move(elements)) {}
-    bool Next() override { return ++index_ < elements_.size(); }
-    const RouteElement* GetCurrent() override {
-        return index_ < elements_.size() ? &elements_[index_] : &empty_;
-    }
-    bool IsValid() override { return index_ < elements_.size(); }
-    void GetJunctionLinks(std::list<JunctionLink>&, std::list<JunctionLink>&) override {}
-    bool GetShapeOf(const TaggedGeoPointF&, std::vector<GeoPointF>&) override { return false; }
-    RoutePtr NewFromStart() const override { return RoutePtr(); }
-    RoutePtr Clone() const override { return RoutePtr(); }
-    bool Previous() override { return false; }
-
-private:
-    std::vector<RouteElement> elements_;
-    RouteElement empty_;
-    std::size_t index_ = 0;
-};
-
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// The view and the map objects the drawer reads, over a real window for its client size.
-class FakeWindow : public IOverlayWindow {
-public:
-    FakeWindow() {
-        static const bool registered = [] {
-            WNDCLASSW wndClass{};
-            wndClass.lpfnWndProc = PlainProc;
-            wndClass.lpszClassName = L"RouteDrawerTestWindow";
-            return RegisterClassW(&wndClass) != 0;
-        }();
-        EXPECT_TRUE(registered);
-        window_ = CreateWindowExW(0, L"RouteDrawerTestWindow", L"", WS_POPUP, 0, 0, 100, 100,
-                                  nullptr, nullptr, nullptr, nullptr);
-    }
-    ~FakeWindow() override { DestroyWindow(window_); }
-    FakeWindow(const FakeWindow&) = delete;
-    FakeWindow& operator=(const FakeWindow&) = delete;
-
-    HWND GetHandle() override { return window_; }
-    BeginDrawList& GetBeginDrawList() override { return beginDraw_; }
-    BeginGroupList& GetBeginGroupList() override { return beginGroup_; }
-    EndDrawEvent& GetEndDrawEvent() override { return endDraw_; }
-    StylusEvent& GetLeftButtonDownEvent() override { return stylus_; }
-    bool GetMapObject(std::uint32_t id, OverlayDrawObject& out) override {
-        ++fetches;
-        const auto found = objects.find(id);
-        if (found == objects.end())
-            return false;
-        out = found->second;
-        return true;
-    }
-    POINT GeoToScreen(const GeoPointF&) override { return POINT{0, 0}; }
-    GeoPointF ScreenToGeo(const POINT&) override { return GeoPointF{0.0f, 0.0f}; }
-    bool GeoSegmentToScreen(const GeoPointF&, const GeoPointF&, POINT&, POINT&) override {
-        return false;
-    }
-    GeoRectF GetVisibleArea() override { return view; }
-    double GetScale() override { return 1.0; }
-    bool IsPerspective() override { return perspective; }
-    MapProjection* LockProjection() override { return nullptr; }
-    void UnlockProjection(bool) override {}
-    void Invalidate(const RECT*) override {}
-    void SetOverlayPolyline(std::uint32_t, const std::vector<GeoPointF>&) override {}
-
-    GeoRectF view{-0.5f, -0.5f, 6.5f, 0.5f};
-    bool perspective = false;
-    std::map<std::uint32_t, OverlayDrawObject> objects;
-    int fetches = 0;
-
-private:
-    HWND window_ = nullptr;
-    BeginDrawList beginDraw_;
-    BeginGroupList beginGroup_;
-    EndDrawEvent endDraw_;
-    StylusEvent stylus_;
-};
 
 // Elements 10, 11, ... starting at the points; each one's own shape runs to the next point
 // (the last one's to the extra end point).
@@ -168,7 +84,7 @@ TEST(RouteDrawerTest, SegmentsAndPolylinesOfTheView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeWindow window;
+        FakeOverlayWindow window;
         RouteDrawer drawer;
         drawer.SetMapWindow(&window);
         EXPECT_EQ(drawer.SetRoute(c.results), c.set);
@@ -181,7 +97,7 @@ TEST(RouteDrawerTest, SegmentsAndPolylinesOfTheView) {
 }
 
 TEST(RouteDrawerTest, BoundsEndsAndAViewBesideTheRoute) {
-    FakeWindow window;
+    FakeOverlayWindow window;
     RouteDrawer drawer;
     EXPECT_FALSE(drawer.SetRoute({Result(kOutAndBack, kEnd)})); // no window yet
     drawer.SetMapWindow(&window);
@@ -204,7 +120,7 @@ TEST(RouteDrawerTest, BoundsEndsAndAViewBesideTheRoute) {
 }
 
 TEST(RouteDrawerTest, LargeSegmentsTakeTheMapShapeSmallOnesOnlyTheirEnds) {
-    FakeWindow window;
+    FakeOverlayWindow window;
     // Element 11's map object, stored from its far end.
     OverlayDrawObject object;
     object.points = {{2, 3}, {1.5f, 2}, {1.2f, 1}, {1, 0}};
@@ -241,7 +157,7 @@ TEST(RouteDrawerTest, LargeSegmentsTakeTheMapShapeSmallOnesOnlyTheirEnds) {
 }
 
 TEST(RouteDrawerTest, AnElementWithoutAPointTakesTheShapeOfTheOneBeforeAtOnce) {
-    FakeWindow window;
+    FakeOverlayWindow window;
     OverlayDrawObject object;
     object.points = {{1, 0}, {1.5f, 0.2f}, {2, 0.1f}};
     object.bounds = GeoRectF{1, 0, 2, 0.2f};
