@@ -28,8 +28,8 @@ RouteResult Zigzag(int elements) {
         list.push_back(e);
     }
     ElementRoute source(list);
-    return RouteResult(RouteResult::kCalculated, RoutePtr(new RouteShapeCursor(source)), 1000,
-                       100, RoutePointPtr(), RoutePointPtr());
+    return RouteResult(RouteResult::kCalculated, RoutePtr(new RouteShapeCursor(source)), 1000, 100,
+                       RoutePointPtr(), RoutePointPtr());
 }
 
 void BM_OverlayPaintBesideMemcpy(benchmark::State& state) {

@@ -25,4 +25,3 @@ private:
     RouteElement empty_;
     std::size_t index_ = 0;
 };
-

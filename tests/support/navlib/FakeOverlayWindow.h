@@ -7,7 +7,8 @@
 
 #include <map>
 
-inline LRESULT CALLBACK FakeOverlayWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+inline LRESULT CALLBACK FakeOverlayWindowProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -67,4 +68,3 @@ private:
     EndDrawEvent endDraw_;
     StylusEvent stylus_;
 };
-
