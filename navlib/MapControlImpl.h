@@ -132,6 +132,11 @@ public:
     void OnRouteCalculated();
     // Where the vehicle is, for zoomToRouteAndPosition (the GPS manager's position).
     void SetPositionSource(PositionSource source) { positionSource_ = std::move(source); }
+    // The facade's map reset: the held route manager is emptied.
+    void resetMapState() {
+        if (routeManager_)
+            routeManager_->clear();
+    }
     RouteDrawer& GetRouteDrawer() { return routeDrawer_; }
     const PositionMarker& GetPositionMarker() const { return marker_; }
 

@@ -67,8 +67,15 @@ public:
     bool WasDrawAborted() override { return inner_.WasDrawAborted(); }
     bool GetMapBounds(GeoRectF& bounds) override { return inner_.GetMapBounds(bounds); }
     bool GetMapObject(std::uint32_t id, OverlayDrawObject& out) override {
+        if (id == kEmptyObject) {
+            out = OverlayDrawObject{};
+            return true;
+        }
         return inner_.GetMapObject(id, out);
     }
+
+    // An object that is found but holds no points.
+    static constexpr std::uint32_t kEmptyObject = 0x0FFFFFF1;
 
     std::vector<GeoRectF> searches;
     std::uint32_t selector = 0;
@@ -296,7 +303,8 @@ TEST_F(MapControlOverlayTest, HighlightedStreetsJoinInStoredOrderSkippingUnknown
     ASSERT_TRUE(drawer_->GetMapObject(main->GetId() & 0x0FFFFFFF, mainObject));
     ASSERT_TRUE(drawer_->GetMapObject(mill->GetId() & 0x0FFFFFFF, millObject));
 
-    control_.setHighlightStreets({{main->GetId(), {}}});
+    // An object without points is skipped, also as the first record.
+    control_.setHighlightStreets({{CountingDrawer::kEmptyObject, {}}, {main->GetId(), {}}});
     ASSERT_EQ(control_.GetHighlightPolylines().size(), 1u);
     EXPECT_EQ(control_.GetHighlightPolylines()[0].size(), mainObject.points.size());
     EXPECT_EQ(control_.GetHighlightPolylines()[0].front().x, mainObject.points.front().x);
