@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <mutex>
 
 MapControlImpl::MapControlImpl(MapInterpolation::Clock* clock)
     : interpolation_(
@@ -202,9 +203,10 @@ void MapControlImpl::FirstPaint() {
         host_->SetCompositorFlags(static_cast<std::uint8_t>(compositorMode_),
                                   static_cast<std::uint8_t>(compositorMode_));
     }
-    const bool handed = static_cast<bool>(routeManager_);
+    const RouteManagerPtr routeManager = getRoute();
+    const bool handed = static_cast<bool>(routeManager);
     if (handed)
-        routeDrawer_.setRouteManager(routeManager_);
+        routeDrawer_.setRouteManager(routeManager);
     mapReady_ = true;
     if (zoomToRoutePending_ && handed)
         zoomToRoute();
@@ -585,16 +587,30 @@ void MapControlImpl::moveTo(const GeoPointF& point, std::int16_t heading) {
     }
 }
 
+RouteManagerPtr MapControlImpl::getRoute() {
+    std::lock_guard<std::mutex> guard(routeManagerLock_);
+    return routeManager_;
+}
+
 bool MapControlImpl::hasRoute() {
-    if (!routeManager_)
+    const RouteManagerPtr routeManager = getRoute();
+    if (!routeManager)
         return false;
-    return routeManager_->getTargetCount() > (navigationActive_ ? 0u : 1u);
+    return routeManager->getTargetCount() > (navigationActive_ ? 0u : 1u);
+}
+
+void MapControlImpl::resetMapState() {
+    if (const RouteManagerPtr routeManager = getRoute())
+        routeManager->clear();
 }
 
 void MapControlImpl::setRoute(const RouteManagerPtr& routeManager) {
-    routeManager_ = routeManager;
+    {
+        std::lock_guard<std::mutex> guard(routeManagerLock_);
+        routeManager_ = routeManager;
+    }
     if (mapReady_)
-        routeDrawer_.setRouteManager(routeManager_);
+        routeDrawer_.setRouteManager(routeManager);
 }
 
 void MapControlImpl::setRouteIntoContext(bool on) {
@@ -612,7 +628,7 @@ void MapControlImpl::OnNavigationStateChanged(bool navigating) {
 
 void MapControlImpl::OnRouteCalculated() {
     if (mapReady_)
-        routeDrawer_.setRouteManager(routeManager_);
+        routeDrawer_.setRouteManager(getRoute());
 }
 
 void MapControlImpl::FitArea(GeoRectF area) {
@@ -633,14 +649,15 @@ void MapControlImpl::zoomToRoute() {
     }
     zoomToRoutePending_ = false;
     GeoRectF area{0.0f, 0.0f, 0.0f, 0.0f};
+    const RouteManagerPtr routeManager = getRoute();
     if (routeDrawer_.HasRoute()) {
         area = routeDrawer_.getBounds();
-    } else if (routeManager_ && routeManager_->getTargetCount() > 0) {
+    } else if (routeManager && routeManager->getTargetCount() > 0) {
         // The targets' bounding rectangle.
         bool first = true;
-        for (std::size_t i = 0; i < routeManager_->getTargetCount(); ++i) {
+        for (std::size_t i = 0; i < routeManager->getTargetCount(); ++i) {
             GeoPointF p{};
-            IRouteTarget* target = routeManager_->getTarget(i);
+            IRouteTarget* target = routeManager->getTarget(i);
             if (target == nullptr || !target->getPosition(p))
                 continue;
             if (first)
@@ -665,9 +682,10 @@ void MapControlImpl::zoomToRouteAndPosition() {
         return;
     }
     GeoRectF area{position.x, position.y, position.x, position.y};
-    if (routeManager_ && routeManager_->getTargetCount() > 0) {
+    const RouteManagerPtr routeManager = getRoute();
+    if (routeManager && routeManager->getTargetCount() > 0) {
         GeoPointF next{};
-        IRouteTarget* target = routeManager_->getNextTarget();
+        IRouteTarget* target = routeManager->getNextTarget();
         if (target != nullptr && target->getPosition(next))
             area.Extend(next);
     }

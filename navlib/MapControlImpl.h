@@ -33,6 +33,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,7 @@ public:
 
     // The route manager whose legs are drawn; empty clears it.
     virtual void setRoute(const RouteManagerPtr& routeManager);
-    virtual RouteManagerPtr getRoute() { return routeManager_; }
+    virtual RouteManagerPtr getRoute();
     // Targets remain to be driven to: more than one (the start) unless navigating.
     virtual bool hasRoute();
     virtual void clearRoute() { routeDrawer_.ClearRoute(); }
@@ -133,10 +134,7 @@ public:
     // Where the vehicle is, for zoomToRouteAndPosition (the GPS manager's position).
     void SetPositionSource(PositionSource source) { positionSource_ = std::move(source); }
     // The facade's map reset: the held route manager is emptied.
-    void resetMapState() {
-        if (routeManager_)
-            routeManager_->clear();
-    }
+    void resetMapState();
     RouteDrawer& GetRouteDrawer() { return routeDrawer_; }
     const PositionMarker& GetPositionMarker() const { return marker_; }
 
@@ -276,6 +274,8 @@ private:
     std::atomic<bool> navigationActive_{false};
     std::atomic<bool> foreignTarget_{false};
     std::atomic<bool> routeIntoContext_{false};
+    // Set on the user interface thread, read on the routing manager's event threads.
+    std::mutex routeManagerLock_;
     RouteManagerPtr routeManager_;
     RouteDrawer routeDrawer_;
     PositionMarker marker_;

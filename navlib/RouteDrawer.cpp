@@ -79,24 +79,35 @@ void RouteDrawer::SetMapWindow(IOverlayWindow* window) {
 }
 
 void RouteDrawer::setRouteManager(const RouteManagerPtr& routeManager) {
-    routeManager_ = routeManager;
+    {
+        Enter(L"setRouteManager");
+        RouteLockGuard guard(routeLock_);
+        routeManager_ = routeManager;
+    }
     rebuild();
+}
+
+RouteManagerPtr RouteDrawer::getRouteManager() {
+    Enter(L"getRouteManager");
+    RouteLockGuard guard(routeLock_);
+    return routeManager_;
 }
 
 void RouteDrawer::rebuild() {
     ClearRoute();
-    if (!routeManager_)
+    const RouteManagerPtr routeManager = getRouteManager();
+    if (!routeManager)
         return;
     std::vector<RouteResult> results;
     {
-        CountedCriticalSection& lock = routeManager_->lock();
+        CountedCriticalSection& lock = routeManager->lock();
         lock.Enter();
         if (nextLegOnly_) {
-            if (IRouteTarget* next = routeManager_->getNextTarget())
+            if (IRouteTarget* next = routeManager->getNextTarget())
                 results.push_back(next->getRouteResult());
         } else {
-            for (std::size_t i = 0; i < routeManager_->getTargetCount(); ++i) {
-                IRouteTarget* target = routeManager_->getTarget(i);
+            for (std::size_t i = 0; i < routeManager->getTargetCount(); ++i) {
+                IRouteTarget* target = routeManager->getTarget(i);
                 if (target != nullptr && !target->isReached())
                     results.push_back(target->getRouteResult());
             }
@@ -283,7 +294,8 @@ void RouteDrawer::calculateRoute(Polylines& out, bool fromMatched) {
 }
 
 void RouteDrawer::drawTargets(HDC dc) {
-    if (!routeManager_ || window_ == nullptr)
+    const RouteManagerPtr routeManager = getRouteManager();
+    if (!routeManager || window_ == nullptr)
         return;
     MapProjection* projection = window_->LockProjection();
     std::unique_ptr<MapProjection> copy = projection != nullptr ? projection->Clone() : nullptr;
@@ -305,10 +317,10 @@ void RouteDrawer::drawTargets(HDC dc) {
         Ellipse(dc, p.x - 4, p.y - 4, p.x + 4, p.y + 4);
         SelectObject(dc, previous);
     };
-    CountedCriticalSection& lock = routeManager_->lock();
+    CountedCriticalSection& lock = routeManager->lock();
     lock.Enter();
-    for (std::size_t i = 0; i < routeManager_->getTargetCount(); ++i) {
-        IRouteTarget* target = routeManager_->getTarget(i);
+    for (std::size_t i = 0; i < routeManager->getTargetCount(); ++i) {
+        IRouteTarget* target = routeManager->getTarget(i);
         ring(target, red, yellow);
         if (target != nullptr)
             for (IRouteTarget* via : target->getIntermediateTargets())

@@ -34,7 +34,7 @@ public:
     // the route too.
     void SetMapWindow(IOverlayWindow* window);
     void setRouteManager(const RouteManagerPtr& routeManager);
-    const RouteManagerPtr& getRouteManager() const { return routeManager_; }
+    RouteManagerPtr getRouteManager();
     // Builds the segments again from the route manager's legs of the targets not reached,
     // or the next target's leg alone.
     void rebuild();
