@@ -923,3 +923,69 @@ MapObjectPtr MapControlImpl::findObjectAt(const GeoPointF& point) {
     }
     return found;
 }
+
+bool MapControlImpl::streetRect(const std::vector<std::uint32_t>& ids, GeoRectF& out) {
+    bool found = false;
+    for (std::uint32_t id : ids) {
+        OverlayDrawObject object;
+        if (drawer_ == nullptr || !drawer_->GetMapObject(id & 0x0FFFFFFF, object))
+            continue;
+        if (found)
+            out.Union(object.bounds);
+        else
+            out = object.bounds;
+        found = true;
+    }
+    return found;
+}
+
+void MapControlImpl::showStreet(std::uint32_t streetId, bool frame, bool mark) {
+    if (host_ == nullptr || !streetIndexSource_)
+        return;
+    const StreetIndexPtr index = streetIndexSource_();
+    if (!index)
+        return;
+    SearchResultPtr street;
+    index->GetStreet(street, streetId, nullptr, 0);
+    if (!street)
+        return;
+    const std::vector<std::uint32_t> ids = street->GetSegmentIds();
+    if (!mark) {
+        highlightIds_.insert(highlightIds_.end(), ids.begin(), ids.end());
+    } else if (!ids.empty()) {
+        OverlayDrawObject first;
+        if (drawer_ != nullptr && drawer_->GetMapObject(ids.front() & 0x0FFFFFFF, first) &&
+            !first.points.empty())
+            firstMarkerPoint_ = first.points.front();
+    }
+    GeoRectF area{};
+    if (!frame || !streetRect(ids, area))
+        return;
+    area.Inflate(GeoPointF{0.0008f, 0.0008f});
+    host_->ShowArea(area);
+    // Fitted again with the visible area's lower edge 38 pixels higher up the screen.
+    const GeoRectF visible = host_->MapWindow::GetVisibleArea();
+    PixelPoint corner = host_->MapWindow::GeoToScreen(GeoPointF{visible.x0, visible.y0});
+    corner.y -= 38;
+    const GeoPointF moved = host_->MapWindow::ScreenToGeo(corner);
+    host_->ShowArea(GeoRectF{moved.x, moved.y, visible.x1, visible.y1});
+}
+
+void MapControlImpl::showObject(std::uint32_t objectId, bool frame) {
+    if (host_ == nullptr)
+        return;
+    highlightIds_.push_back(objectId);
+    OverlayDrawObject object;
+    if (!frame || drawer_ == nullptr || !drawer_->GetMapObject(objectId & 0x0FFFFFFF, object))
+        return;
+    GeoRectF area = object.bounds;
+    area.Inflate(GeoPointF{0.0008f, 0.0008f});
+    host_->ShowArea(area);
+}
+
+void MapControlImpl::centreOnPoint(const GeoPointF& point) {
+    if (host_ == nullptr)
+        return;
+    firstMarkerPoint_ = point;
+    host_->SetView(point, -360.0, 0.8);
+}

@@ -11,6 +11,7 @@
 // Runs on the user interface thread; the window lock serialises window creation and
 // destruction with the move step and the position handler.
 
+#include "addressindex/StreetIndexModule.h"
 #include "framework/core/ConnectionList.h"
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/core/EventPublisher.h"
@@ -183,6 +184,19 @@ public:
     // The nearest map object around the point, searching a growing rectangle up to ten
     // times; empty when none.
     virtual MapObjectPtr findObjectAt(const GeoPointF& point);
+    // The steps of showing a target: the street's objects highlighted (or, with mark, the
+    // first marker point on its first object's first point), and with frame the view fitted
+    // to the street; one object highlighted and framed; the first marker point on a point
+    // that the view centres on. Nothing without a window; an unknown street changes nothing.
+    void showStreet(std::uint32_t streetId, bool frame, bool mark);
+    void showObject(std::uint32_t objectId, bool frame);
+    void centreOnPoint(const GeoPointF& point);
+    // Where the street index comes from (the onboard server's, through the facade).
+    void SetStreetIndexSource(std::function<StreetIndexPtr()> source) {
+        streetIndexSource_ = std::move(source);
+    }
+    const std::vector<std::uint32_t>& GetHighlightedIds() const { return highlightIds_; }
+    GeoPointF GetFirstMarkerPoint() const { return firstMarkerPoint_; }
     const std::vector<std::vector<GeoPointF>>& GetHighlightPolylines() const {
         return highlightPolylines_;
     }
@@ -239,7 +253,8 @@ private:
     // The point's pixel, through the tilted projection in a 3D view.
     bool ScreenPointOf(const GeoPointF& point, POINT& out);
     void FitArea(GeoRectF area);
-    void showStreetObjects(const std::vector<std::uint32_t>& ids, bool frame);
+    // The union of the bounds of the objects; false when none is found.
+    bool streetRect(const std::vector<std::uint32_t>& ids, GeoRectF& out);
     // One step of the interpolation thread: the map follows the point.
     void moveTo(const GeoPointF& point, std::int16_t heading);
     void ApplyView(bool on);
@@ -287,6 +302,7 @@ private:
     bool phaseOneDrawn_ = false;
     bool navigatedRouteDrawn_ = false;
     PositionSource positionSource_;
+    std::function<StreetIndexPtr()> streetIndexSource_;
     std::atomic<bool> autoZoom2D_{true};
     std::atomic<bool> autoZoom3D_{true};
     std::atomic<bool> nightMode_{false};

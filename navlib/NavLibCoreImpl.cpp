@@ -291,6 +291,11 @@ vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapCo
         if (server_) {
             server_->positionEvent.connect(mapControl_.get(), &MapControlImpl::OnServerPosition);
         }
+        mapControl_->SetStreetIndexSource([this] {
+            StreetIndexPtr index;
+            getStreetIndex(index);
+            return index;
+        });
         if (routing_) {
             mapControl_->OnNavigationStateChanged(routing_->isNavigating());
             routing_->navigationStateChanged.connect(mapControl_.get(),
