@@ -71,6 +71,15 @@ bool MapControlImpl::MakeWindow(std::unique_ptr<MapWindowHost> host) {
     host_->SetMapDrawer(drawer_);
     RegisterCallbacks();
     routeDrawer_.SetMapWindow(host_.get());
+    if (!overlayProvider_) {
+        overlayProvider_ = CreateOverlayProvider(nullptr);
+        if (overlayProvider_) {
+            overlayProvider_->AttachMapWindow(host_.get());
+            overlayFeed_ = overlayFeedSource_ ? overlayFeedSource_() : TrafficMessageFeedPtr();
+            overlayProvider_->AttachTMCStore(overlayFeed_);
+            overlayProvider_->Open(overlayFolder_);
+        }
+    }
     ApplyView(false);
     view3D_ = host_->GetPerspectiveSettings().enabled != 0;
     ApplyScaleLimits();
@@ -110,6 +119,12 @@ bool MapControlImpl::destroyMapWindow() {
     CriticalSectionGuard guard(windowLock_);
     if (host_ == nullptr)
         return false;
+    if (overlayProvider_) {
+        overlayProvider_->DetachTMCStore(overlayFeed_);
+        overlayProvider_->AttachMapWindow(nullptr);
+        overlayProvider_ = OverlayProviderPtr();
+        overlayFeed_ = TrafficMessageFeedPtr();
+    }
     if (host_->GetHwnd() != nullptr)
         DestroyWindow(host_->GetHwnd());
     RemoveCallbacks();

@@ -18,6 +18,9 @@
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRectF.h"
 #include "maprender/IMapDrawer.h"
+#include "maprender/IOverlayProvider.h"
+#include "maprender/ITextPopup.h"
+#include "maprender/ITrafficMessageFeed.h"
 #include "maprender/MapMessageArgs.h"
 #include "maprender/MapTargetPaintArgs.h"
 #include "maprender/MapWindowHost.h"
@@ -191,6 +194,15 @@ public:
     void showStreet(std::uint32_t streetId, bool frame, bool mark);
     void showObject(std::uint32_t objectId, bool frame);
     void centreOnPoint(const GeoPointF& point);
+    // What each window's overlay provider shows: the traffic messages of the feed the
+    // function makes (none when it makes none), with the signs and parking files of the
+    // folder.
+    void SetOverlaySource(std::function<TrafficMessageFeedPtr()> feed, std::wstring folder) {
+        overlayFeedSource_ = std::move(feed);
+        overlayFolder_ = std::move(folder);
+    }
+    // The current window's overlay provider; empty without a window.
+    const OverlayProviderPtr& GetOverlayProvider() const { return overlayProvider_; }
     // Where the street index comes from (the onboard server's, through the facade).
     void SetStreetIndexSource(std::function<StreetIndexPtr()> source) {
         streetIndexSource_ = std::move(source);
@@ -303,6 +315,10 @@ private:
     bool navigatedRouteDrawn_ = false;
     PositionSource positionSource_;
     std::function<StreetIndexPtr()> streetIndexSource_;
+    std::function<TrafficMessageFeedPtr()> overlayFeedSource_;
+    std::wstring overlayFolder_;
+    OverlayProviderPtr overlayProvider_;
+    TrafficMessageFeedPtr overlayFeed_;
     std::atomic<bool> autoZoom2D_{true};
     std::atomic<bool> autoZoom3D_{true};
     std::atomic<bool> nightMode_{false};

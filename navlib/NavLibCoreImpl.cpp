@@ -13,6 +13,7 @@
 #include "platform/files/Files.h"
 #include "platform/sound/Sound.h"
 #include "positioning/ReceiverDevice.h"
+#include "traffic/TMCOverlayFeed.h"
 
 #include <cwctype>
 #include <mutex>
@@ -291,6 +292,16 @@ vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapCo
         if (server_) {
             server_->positionEvent.connect(mapControl_.get(), &MapControlImpl::OnServerPosition);
         }
+        std::wstring folder;
+        GetProgramFolder(folder);
+        mapControl_->SetOverlaySource(
+            [this] {
+                TMCMessageStorePtr store;
+                if (server_)
+                    server_->GetTMCMessageStore(store);
+                return store ? CreateTMCOverlayFeed(store) : TrafficMessageFeedPtr();
+            },
+            folder + L"tmc\\");
         mapControl_->SetStreetIndexSource([this] {
             StreetIndexPtr index;
             getStreetIndex(index);

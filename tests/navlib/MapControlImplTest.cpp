@@ -243,18 +243,47 @@ TEST_F(MapControlImplTest, ThreeDViewUsesTheLastTableEntry) {
     EXPECT_FALSE(control_.is3DActive());
 }
 
+// A traffic message feed that counts the overlay providers attaching to it (each one lists
+// the stored messages once).
+class CountingFeed : public ITrafficMessageFeed {
+public:
+    MessageEvent& MessageAdded() override { return added_; }
+    MessageEvent& MessageRemoved() override { return removed_; }
+    ReplacedEvent& MessageReplaced() override { return replaced_; }
+    MessageEvent& MessageListed() override { return listed_; }
+    void GetMessages() override { ++listings; }
+    int listings = 0;
+
+private:
+    MessageEvent added_, removed_, listed_;
+    ReplacedEvent replaced_;
+};
+
 TEST_F(MapControlImplTest, ASecondWindowReplacesTheFirst) {
+    auto* feed = new CountingFeed;
+    TrafficMessageFeedPtr feedPtr(feed);
+    control_.SetOverlaySource([&] { return feedPtr; }, L"\\Prog\\tmc\\");
     Create();
     Paint();
+    EXPECT_EQ(feed->listings, 1);
+    const IOverlayProvider* provider = control_.GetOverlayProvider().get();
+    ASSERT_NE(provider, nullptr);
     const HWND first = control_.getWindowHandle();
     ASSERT_TRUE(IsWindow(first));
     ASSERT_TRUE(control_.createMapWindow(parent_, 0, 0, 240, 320));
     EXPECT_FALSE(IsWindow(first));
     EXPECT_TRUE(IsWindow(control_.getWindowHandle()));
+    // A new overlay provider on the feed; the first one was detached and freed.
+    EXPECT_EQ(feed->listings, 2);
+    EXPECT_NE(control_.GetOverlayProvider().get(), nullptr);
     // The new window is not ready until its own first paint.
     EXPECT_EQ(control_.getScale(), -1.0);
     Paint();
     EXPECT_GT(control_.getScale(), 0.0);
+    EXPECT_TRUE(control_.destroyMapWindow());
+    EXPECT_TRUE(control_.GetOverlayProvider().IsEmpty());
+    // Only this test's reference is left: neither provider kept the feed.
+    EXPECT_EQ(feedPtr.useCount(), 1);
 }
 
 GPSPosition PositionAt(const GeoPointF& point) {
