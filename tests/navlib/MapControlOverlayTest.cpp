@@ -331,6 +331,30 @@ TEST_F(MapControlOverlayTest, HighlightedStreetsJoinInStoredOrderSkippingUnknown
     EXPECT_TRUE(control_.GetHighlightPolylines().empty());
 }
 
+TEST_F(MapControlOverlayTest, TargetRingsOnlyWithTheRouteIntoTheContext) {
+    Create(240, 320);
+    RouteManagerPtr routePtr(new TestRouteManager);
+    auto* route = static_cast<TestRouteManager*>(routePtr.get());
+    route->add(GeoPointF{13.41f, 52.50f}).reached = true;
+    TestRouteTarget& end = route->add(GeoPointF{13.44f, 52.505f});
+    end.result = TownRoute();
+    TestRouteTarget via(GeoPointF{13.42f, 52.505f}, L"");
+    end.via = {&via};
+    control_.setRoute(routePtr);
+    control_.setCenter(GeoPointF{13.43f, 52.504f});
+    control_.setScale(8.0);
+    control_.invalidate();
+    const POINT target = control_.geoToScreen(GeoPointF{13.44f, 52.505f});
+    const POINT between = control_.geoToScreen(GeoPointF{13.42f, 52.505f});
+    EXPECT_FALSE(picture_.Is(target.x, target.y, 0xFFFF00u));
+    control_.setRouteIntoContext(true);
+    // Red outside, yellow inside; blue and cyan for the point on the way.
+    EXPECT_TRUE(picture_.Is(target.x, target.y, 0xFFFF00u));
+    EXPECT_TRUE(picture_.Is(target.x + 13, target.y, 0xFF0000u));
+    EXPECT_TRUE(picture_.Is(between.x, between.y, 0x00FFFFu));
+    EXPECT_TRUE(picture_.Is(between.x + 13, between.y, 0x0000FFu));
+}
+
 TEST_F(MapControlOverlayTest, HeadlessFramesWithRouteMarkerRawPositionAndCircles) {
     struct Case {
         const char* golden;
