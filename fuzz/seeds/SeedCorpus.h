@@ -82,5 +82,6 @@ void AddOverlaySeeds(Corpus& corpus);
 void AddOverlayMapSeeds(Corpus& corpus);
 void AddBackgroundLayerSeeds(Corpus& corpus);
 void AddPreferenceSeeds(Corpus& corpus);
+void AddStoredTargetSeeds(Corpus& corpus);
 
 } // namespace fuzzseeds
