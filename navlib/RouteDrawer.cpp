@@ -323,7 +323,7 @@ void RouteDrawer::drawTargets(HDC dc) {
         IRouteTarget* target = routeManager->getTarget(i);
         ring(target, red, yellow);
         if (target != nullptr)
-            for (IRouteTarget* via : target->getIntermediateTargets())
+            for (IRouteTarget* via : target->getViaTargets())
                 ring(via, blue, cyan);
     }
     lock.Leave();
