@@ -16,6 +16,7 @@
 #include "platform/files/Files.h"
 #include "platform/sound/Sound.h"
 #include "positioning/ReceiverDevice.h"
+#include "traffic/TMCOverlayFeed.h"
 
 #include <cwctype>
 #include <mutex>
@@ -124,6 +125,10 @@ NavLibCoreImpl::~NavLibCoreImpl() {
     if (!mapControl_.IsEmpty()) {
         if (server_) {
             server_->positionEvent.disconnect(mapControl_.get());
+        }
+        if (routing_) {
+            routing_->navigationStateChanged.disconnect(mapControl_.get());
+            routing_->routeCalculated.disconnect(mapControl_.get());
         }
         mapControl_->destroyMapWindow();
         mapControl_ = decltype(mapControl_)();
@@ -294,6 +299,28 @@ vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapCo
         }
         if (server_) {
             server_->positionEvent.connect(mapControl_.get(), &MapControlImpl::OnServerPosition);
+        }
+        std::wstring folder;
+        GetProgramFolder(folder);
+        mapControl_->SetOverlaySource(
+            [this] {
+                TMCMessageStorePtr store;
+                if (server_)
+                    server_->GetTMCMessageStore(store);
+                return store ? CreateTMCOverlayFeed(store) : TrafficMessageFeedPtr();
+            },
+            folder + L"tmc\\");
+        mapControl_->SetStreetIndexSource([this] {
+            StreetIndexPtr index;
+            getStreetIndex(index);
+            return index;
+        });
+        if (routing_) {
+            mapControl_->OnNavigationStateChanged(routing_->isNavigating());
+            routing_->navigationStateChanged.connect(mapControl_.get(),
+                                                     &MapControlImpl::OnNavigationStateChanged);
+            routing_->routeCalculated.connect(mapControl_.get(),
+                                              &MapControlImpl::OnRouteCalculated);
         }
     }
     out = vexo::IntfPtr<MapControlImpl>(mapControl_);
