@@ -184,6 +184,8 @@ void MapControlImpl::setCompositorMode(std::uint32_t mode, std::uint32_t) {
 }
 
 void MapControlImpl::setNightMode(bool on) {
+    // The light sensor's thread switches the colours: the window lock keeps the host alive.
+    CriticalSectionGuard guard(windowLock_);
     if (host_ == nullptr || on == nightMode_)
         return;
     if (host_->SetNightMode(on) == 0)
@@ -380,16 +382,6 @@ void MapControlImpl::set3DView(bool on) {
     FireMapChanged();
     if (on)
         setNorthUpNavigating(!navigationMode_);
-}
-
-void MapControlImpl::setNightMode(bool night) {
-    nightMode_ = night;
-    // The window lock keeps the host alive meanwhile; it draws under a lock of its own.
-    CriticalSectionGuard guard(windowLock_);
-    if (host_ == nullptr)
-        return;
-    host_->SetNightMode(night);
-    host_->Invalidate();
 }
 
 void MapControlImpl::set3DWhileNavigating(bool on) {

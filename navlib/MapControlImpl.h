@@ -179,9 +179,6 @@ public:
     // shows the whole map and answers false.
     virtual bool setViewStateText(const std::wstring& text);
     virtual void repaint() { invalidate(); }
-    // The map's night colours. Safe from any thread: the light sensor's thread switches them.
-    virtual bool isNightMode() { return nightMode_.load(); }
-    virtual void setNightMode(bool night);
 
     // Highlights: the streets' objects joined end to end in the stored order, drawn in the
     // highlight style.
@@ -325,7 +322,6 @@ private:
     TrafficMessageFeedPtr overlayFeed_;
     std::atomic<bool> autoZoom2D_{true};
     std::atomic<bool> autoZoom3D_{true};
-    std::atomic<bool> nightMode_{false};
     std::atomic<bool> drawRequest_{true};
     std::atomic<bool> labelFlag_{true};
     std::atomic<std::uint32_t> paintMode_{2};

@@ -32,11 +32,11 @@ TEST(StoredTargetRecordTest, LineForms) {
     struct Case {
         const wchar_t* line;
         bool read;
-        std::wstring label, city, street, indexPoi, geoStreet;
-        std::uint32_t country;
-        std::uint16_t state;
-        float x, y, cityX, cityY;
-        std::int32_t type;
+        std::wstring label{}, city{}, street{}, indexPoi{}, geoStreet{};
+        std::uint32_t country = 0;
+        std::uint16_t state = 0;
+        float x = 0.0f, y = 0.0f, cityX = 0.0f, cityY = 0.0f;
+        std::int32_t type = 0;
     };
     const Case cases[] = {
         // The 17-field form, with the newline the file reader keeps.

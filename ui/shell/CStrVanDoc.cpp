@@ -566,7 +566,7 @@ void CStrVanDoc::ReloadPreferences(bool applyGps) {
         if (!core_.IsEmpty()) {
             vexo::IntfPtr<MapControlImpl> mapControl;
             core_->getMapControl(mapControl, false);
-            night = mapControl && mapControl->isNightMode();
+            night = mapControl && mapControl->getNightMode();
         }
         SetBacklightLevel(
             static_cast<DWORD>(night ? display.brightnessNight : display.brightnessDay));
@@ -852,7 +852,7 @@ void CStrVanDoc::AmbientLightRound() {
             return;
         vexo::IntfPtr<MapControlImpl> mapControl;
         core_->getMapControl(mapControl, false);
-        if (mapControl && mapControl->isNightMode() != toNight)
+        if (mapControl && mapControl->getNightMode() != toNight)
             mapControl->setNightMode(toNight);
     };
     if (dark) {

@@ -75,11 +75,15 @@ private:
 
 class NightMapControl : public MapControlImpl {
 public:
+    // Without a window the real control keeps its colours; this one keeps what it was told.
     void setNightMode(bool night) override {
         ++switches;
+        night_ = night;
         MapControlImpl::setNightMode(night);
     }
+    bool getNightMode() override { return night_; }
     std::atomic<int> switches{0};
+    std::atomic<bool> night_{false};
 };
 
 class CStrVanDocPowerTest : public ::testing::Test {
@@ -137,7 +141,7 @@ TEST_F(CStrVanDocPowerTest, DarknessLowersOneStepARoundThenTurnsTheMapToNight) {
     }
     ASSERT_TRUE(lockstep_.Step(kLight));
     EXPECT_EQ(Level(), 1u);
-    EXPECT_TRUE(mapControl_->isNightMode());
+    EXPECT_TRUE(mapControl_->getNightMode());
     ASSERT_TRUE(lockstep_.Step(kLight));
     EXPECT_EQ(mapControl_->switches.load(), 1) << "switched once";
 
@@ -146,10 +150,10 @@ TEST_F(CStrVanDocPowerTest, DarknessLowersOneStepARoundThenTurnsTheMapToNight) {
     for (DWORD expected = 2; expected <= 8; ++expected) {
         ASSERT_TRUE(lockstep_.Step(kLight));
         EXPECT_EQ(Level(), expected);
-        EXPECT_TRUE(mapControl_->isNightMode());
+        EXPECT_TRUE(mapControl_->getNightMode());
     }
     ASSERT_TRUE(lockstep_.Step(kLight));
-    EXPECT_FALSE(mapControl_->isNightMode());
+    EXPECT_FALSE(mapControl_->getNightMode());
 }
 
 TEST_F(CStrVanDocPowerTest, LightSettingsTable) {
@@ -188,7 +192,7 @@ TEST_F(CStrVanDocPowerTest, LightSettingsTable) {
         Open(c.display);
         ASSERT_TRUE(lockstep_.WaitRounds(kLight, 1));
         EXPECT_EQ(Level(), c.levelAfterRound);
-        EXPECT_EQ(mapControl_->isNightMode(), c.night);
+        EXPECT_EQ(mapControl_->getNightMode(), c.night);
         Close();
     }
 }
