@@ -547,8 +547,8 @@ void TargetFiller::FinishPoint(MapObject& object) {
 
 int TargetFiller::PositionSearch(bool geometry) {
     const GeoPointF at{record_.x, record_.y};
-    const bool texts = !record_.cityName.empty() || !record_.streetName.empty() ||
-                       !record_.indexPoiName.empty();
+    const bool texts =
+        !record_.cityName.empty() || !record_.streetName.empty() || !record_.indexPoiName.empty();
     std::wstring name;
     std::uint32_t lowest = 1;
     std::uint32_t highest = record_.cityName.empty() ? 1101 : 31;
@@ -660,8 +660,7 @@ int TargetFiller::PositionSearch(bool geometry) {
                 if (!houseText_.empty()) {
                     target_.setHouseNumber(houseText_, houseStreet_, houseObject_, housePoint_.x,
                                            housePoint_.y);
-                } else if (Junction(object, at, std::numeric_limits<double>::max(), road,
-                                    point)) {
+                } else if (Junction(object, at, std::numeric_limits<double>::max(), road, point)) {
                     target_.setMapPoi(road, point.x, point.y);
                 }
             } else if (number && geoName) {
@@ -671,9 +670,8 @@ int TargetFiller::PositionSearch(bool geometry) {
         }
     }
     const bool keepsStreetPoint = geometry && target_.hasSingleStreetId() && texts;
-    if (found.result == 3 ||
-        (geometry && found.result == 1 && !IsPoiType(type) && !target_.hasHouseNumberObject() &&
-         !target_.hasMapPoi())) {
+    if (found.result == 3 || (geometry && found.result == 1 && !IsPoiType(type) &&
+                              !target_.hasHouseNumberObject() && !target_.hasMapPoi())) {
         if (!keepsStreetPoint) {
             if (geometry && object.GetPointCount() <= 0) {
                 return StoredTargetRecord::kNothingFound;
@@ -772,7 +770,8 @@ std::vector<PlaceRecordPtr> TargetFiller::FindCitiesByName() {
             }
             GeoRectF box{};
             city->GetRectangle(box);
-            if ((!record_.cityPostalCode.empty() && city->GetPostalCode() == record_.cityPostalCode) ||
+            if ((!record_.cityPostalCode.empty() &&
+                 city->GetPostalCode() == record_.cityPostalCode) ||
                 (record_.cityPostalCode.empty() && placed && Inside(box, record_.x, record_.y))) {
                 return {city};
             }

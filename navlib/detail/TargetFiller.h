@@ -6,10 +6,10 @@
 #include "addressindex/INameResultList.h"
 #include "addressindex/ISearchResultList.h"
 #include "addressindex/StreetIndexModule.h"
+#include "framework/core/IntfPtr.h"
 #include "framework/geo/GeoPointF.h"
 #include "framework/geo/GeoRectF.h"
 #include "mapdata/address/PlaceRecord.h"
-#include "framework/core/IntfPtr.h"
 #include "mapdata/dataset/IRetrievalEngine.h"
 #include "mapdata/dataset/MapObject.h"
 #include "navlib/records/AddressRecord.h"
@@ -55,8 +55,8 @@ private:
     std::uint32_t NearestPlace(MapObject& object);
     void NearestHouseNumber(MapObject& road, const SearchResultPtr& street,
                             const NameResultPtr& entry, const GeoPointF& at);
-    bool Junction(MapObject& road, const GeoPointF& at, double houseDistance,
-                  std::uint32_t& roadId, GeoPointF& point);
+    bool Junction(MapObject& road, const GeoPointF& at, double houseDistance, std::uint32_t& roadId,
+                  GeoPointF& point);
     bool MapPoiAlong(const std::vector<std::uint32_t>& segments, std::uint32_t& id,
                      GeoPointF& point);
 
