@@ -187,7 +187,7 @@ TEST_F(TargetStorageTownTest, ATargetWithoutCityLeavesTheOtherRecentTargets) {
     EXPECT_EQ(AddAsTheDocumentDoes(recent, point), TargetStorageImpl::kAdded);
     EXPECT_EQ(HouseNumbers(recent), (std::vector<std::wstring>{L"1", L"2", L"3", L"4", L""}));
     // A target without country cannot be stored, and says so: the document's loop ends on
-    // that first answer.
+    // that first answer, before the stored point at the same position is removed.
     TargetHandle nowhere = TargetImpl::Make(&town.Core());
     nowhere->setCoordinates(GeoPointF{13.43f, 52.52f});
     EXPECT_EQ(recent.addTarget(nowhere->clone(), true), TargetStorageImpl::kNotStored);
