@@ -1,10 +1,7 @@
 #include "navlib/StoredTargetRecord.h"
 
-#include "addressindex/IResultSource.h"
 #include "addressindex/StreetIndexModule.h"
-#include "mapdata/address/CityCursor.h"
 #include "mapdata/address/SearchScope.h"
-#include "mapdata/dataset/IDatasetObjects.h"
 #include "navlib/NavLibCoreImpl.h"
 #include "navlib/detail/TargetFiller.h"
 #include "platform/crt/WideText.h"

@@ -13,12 +13,15 @@
 
 namespace {
 
-// Place objects of the towns; two towns of one name (the second one listed under the
+// Place objects of the towns; two streets of one name in one town, in its two postal areas;
+// two towns of one name (the second one listed under the
 // first one's name as well); and a country far away where
 // one track starts 0.54 degrees from the only place there and another 0.58 degrees from it.
 const char kTownExtras[] = R"(
 poi "Bramwick" type 5 letter t attr 0x1 : 13.4200 52.5150
 poi "Eastfield" type 5 letter t attr 0x1 : 13.4900 52.5150
+road "Brook Lane" type 1004 houses 1-9 2-10 : 13.3900 52.5200, 13.3950 52.5200
+road "Brook Lane" type 1004 houses 1-9 2-10 : 13.4500 52.5300, 13.4550 52.5300
 city "Ashford" in "Riverside" box 13.300 52.432 13.315 52.440
 city "Ashford Two" in "Riverside" box 13.320 52.432 13.335 52.440
 poi "Ashford" type 5 letter t attr 0x1 : 13.3075 52.4360
@@ -288,6 +291,53 @@ TEST_F(StoredTargetFillTest, StoredTargetsBecomeTargetsOnTheFixtureMap) {
             ASSERT_TRUE(t->getPosition(at));
             EXPECT_EQ(at.x, c.x);
             EXPECT_EQ(at.y, c.y);
+        }
+    }
+}
+
+TEST_F(StoredTargetFillTest, EqualStreetsOfATownAreChosenByTheListener) {
+    ASSERT_TRUE(town.IsOpen());
+    struct Case {
+        const char* what;
+        bool takeFirst;
+        std::int32_t answer;
+        int result;
+        bool asked;
+        float houseX; // the west end of the chosen street lies here; 0: no house number
+    };
+    const Case cases[] = {
+        {"the first taken", true, -1, StoredTargetRecord::kFilled, false, 13.39f},
+        {"declined", false, -1, StoredTargetRecord::kDeclined, true, 0.0f},
+        {"an answer past the candidates", false, 2, StoredTargetRecord::kDeclined, true, 0.0f},
+        {"the second chosen", false, 1, StoredTargetRecord::kFilled, true, 13.45f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoredTargetRecord record(&town.Core());
+        record.countryId = 49;
+        record.cityName = L"Bramwick";
+        record.streetName = L"Brook Lane";
+        record.houseNumber = L"3";
+        ChoiceListener listener(c.answer);
+        record.ChoiceEvent()->connect(&listener, &ChoiceListener::OnChoice);
+        TargetHandle target = TargetImpl::Make(&town.Core());
+        EXPECT_EQ(record.fillTarget(target, c.takeFirst), c.result);
+        if (c.asked) {
+            EXPECT_EQ(listener.kinds, std::vector<std::uint32_t>{StoredTargetChoice::kStreetOrPoi});
+            EXPECT_EQ(listener.presets, std::vector<std::int32_t>{-1});
+            EXPECT_EQ(listener.candidates,
+                      (std::vector<std::vector<std::wstring>>{{L"Brook Lane", L"Brook Lane"}}));
+        } else {
+            EXPECT_TRUE(listener.kinds.empty());
+        }
+        GeoPointF at{};
+        if (c.houseX != 0.0f) {
+            EXPECT_EQ(target->getStreetObjectName(), L"Brook Lane");
+            EXPECT_EQ(target->getHouseNumber(), L"3");
+            ASSERT_TRUE(target->getPosition(at));
+            EXPECT_NEAR(at.x, c.houseX, 0.005f);
+        } else {
+            EXPECT_FALSE(target->hasStreetObject());
         }
     }
 }
