@@ -386,8 +386,7 @@ std::uint32_t TargetFiller::NearestPlace(MapObject& object) {
 
 // The city of the found object: a place's own, else the city of its first area (the city
 // first, the district first for an object without usable name), else the nearest place.
-std::uint32_t TargetFiller::CityOfObject(const Found& found, bool geometry) {
-    (void)geometry; // both searches read the first entry of each area list
+std::uint32_t TargetFiller::CityOfObject(const Found& found) {
     MapObject& object = *found.object;
     if (found.result == 2) {
         PlaceRecordPtr place;
@@ -475,21 +474,24 @@ bool TargetFiller::Junction(MapObject& road, const GeoPointF& at, double houseDi
     return false;
 }
 
-// The house number nearest to the position among the street's house-number objects.
-void TargetFiller::NearestHouseNumber(MapObject& road, const SearchResultPtr& street,
+// The house number nearest to the position among the street's house-number objects, set with
+// its street name; or, when the road's end there is nearer and another road meets it, that
+// road as the map point of interest. False when it set neither.
+bool TargetFiller::NearestHouseNumber(MapObject& road, const SearchResultPtr& street,
                                       const NameResultPtr& entry, const GeoPointF& at) {
-    houseText_.clear();
-    houseStreet_.clear();
-    houseObject_ = kNone;
     HouseNumberInfo info;
     std::vector<std::wstring> numbers;
     if (!road.GetHouseNumberInfo(info) || !info.GetNumbers(numbers)) {
-        return;
+        return false;
     }
     double best = std::numeric_limits<double>::max();
-    for (const std::wstring& text : numbers) {
+    std::wstring text;
+    std::wstring streetName;
+    std::uint32_t object = kNone;
+    GeoPointF point{};
+    for (const std::wstring& candidate : numbers) {
         HouseNumber number{0, 0};
-        ParseHouseNumber(number, text.c_str());
+        ParseHouseNumber(number, candidate.c_str());
         std::vector<AddressPositionPtr> entries;
         if (street.get() != nullptr) {
             street->GetHouseNumberLocations(entries, number);
@@ -503,13 +505,30 @@ void TargetFiller::NearestHouseNumber(MapObject& road, const SearchResultPtr& st
             const double distance = SquaredDistance(position->GetPosition(), at);
             if (distance < best) {
                 best = distance;
-                houseText_ = text;
-                houseStreet_ = position->GetName();
-                houseObject_ = position->GetObjectId();
-                housePoint_ = position->GetPosition();
+                text = candidate;
+                streetName = position->GetName();
+                object = position->GetObjectId();
+                point = position->GetPosition();
             }
         }
     }
+    if (text.empty()) {
+        return false;
+    }
+    std::uint32_t crossing = kNone;
+    GeoPointF meeting{};
+    if (Junction(road, at, best, crossing, meeting)) {
+        if (meeting.x == 0.0f && meeting.y == 0.0f) {
+            return false;
+        }
+        target_.setMapPoi(crossing, meeting.x, meeting.y);
+        return true;
+    }
+    if (streetName.empty()) {
+        return false;
+    }
+    target_.setHouseNumber(text, streetName, object, point.x, point.y);
+    return true;
 }
 
 // The first of the street's objects carrying the record's map POI name (and its postal
@@ -567,7 +586,7 @@ int TargetFiller::PositionSearch(bool geometry) {
     }
     MapObject& object = *found.object;
     target_.setCountry(object.GetCountryCode());
-    const std::uint32_t city = CityOfObject(found, geometry);
+    const std::uint32_t city = CityOfObject(found);
     if (city == kNone) {
         return StoredTargetRecord::kNothingFound;
     }
@@ -593,21 +612,7 @@ int TargetFiller::PositionSearch(bool geometry) {
             std::uint32_t poiId = kNone;
             GeoPointF poiPoint{};
             if (!texts) {
-                NearestHouseNumber(object, street, NameResultPtr(), at);
-                std::uint32_t road = kNone;
-                GeoPointF point{};
-                const bool junction =
-                    !houseText_.empty() &&
-                    Junction(object, at, SquaredDistance(housePoint_, at), road, point);
-                if (junction) {
-                    houseText_.clear();
-                }
-                if (!houseText_.empty() && !houseStreet_.empty()) {
-                    target_.setHouseNumber(houseText_, houseStreet_, houseObject_, housePoint_.x,
-                                           housePoint_.y);
-                } else if (junction && (point.x != 0.0f || point.y != 0.0f)) {
-                    target_.setMapPoi(road, point.x, point.y);
-                } else {
+                if (!NearestHouseNumber(object, street, NameResultPtr(), at)) {
                     target_.setCoordinates(at);
                 }
             } else if (!record_.mapPoiName.empty()) {
@@ -655,14 +660,6 @@ int TargetFiller::PositionSearch(bool geometry) {
             if (record_.mapPoiName.empty() && (!number || !geoName) && type != 1010 &&
                 !(target_.hasSingleStreetId() && texts)) {
                 NearestHouseNumber(object, SearchResultPtr(), entry, at);
-                std::uint32_t road = kNone;
-                GeoPointF point{};
-                if (!houseText_.empty()) {
-                    target_.setHouseNumber(houseText_, houseStreet_, houseObject_, housePoint_.x,
-                                           housePoint_.y);
-                } else if (Junction(object, at, std::numeric_limits<double>::max(), road, point)) {
-                    target_.setMapPoi(road, point.x, point.y);
-                }
             } else if (number && geoName) {
                 target_.setHouseNumber(record_.houseNumber, record_.geoStreetName, kNone, 0.0f,
                                        0.0f);
@@ -670,8 +667,8 @@ int TargetFiller::PositionSearch(bool geometry) {
         }
     }
     const bool keepsStreetPoint = geometry && target_.hasSingleStreetId() && texts;
-    if (found.result == 3 || (geometry && found.result == 1 && !IsPoiType(type) &&
-                              !target_.hasHouseNumberObject() && !target_.hasMapPoi())) {
+    if (found.result == 3 || (geometry && found.result == 1 && !target_.hasHouseNumberObject() &&
+                              !target_.hasMapPoi())) {
         if (!keepsStreetPoint) {
             if (geometry && object.GetPointCount() <= 0) {
                 return StoredTargetRecord::kNothingFound;

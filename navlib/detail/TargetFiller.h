@@ -51,9 +51,10 @@ private:
                          std::uint32_t highest);
     Found ObjectAtPoint(const GeoPointF& at);
     Found ObjectAtPoint(const GeoPointF& at, std::wstring& name);
-    std::uint32_t CityOfObject(const Found& found, bool geometry);
+    // Both position searches read the first entry of each of the object's area lists.
+    std::uint32_t CityOfObject(const Found& found);
     std::uint32_t NearestPlace(MapObject& object);
-    void NearestHouseNumber(MapObject& road, const SearchResultPtr& street,
+    bool NearestHouseNumber(MapObject& road, const SearchResultPtr& street,
                             const NameResultPtr& entry, const GeoPointF& at);
     bool Junction(MapObject& road, const GeoPointF& at, double houseDistance, std::uint32_t& roadId,
                   GeoPointF& point);
@@ -84,9 +85,4 @@ private:
     vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine_;
     IDatasetObjects* objects_ = nullptr;
     IDatasetAreas* areas_ = nullptr;
-    // The nearest house number of a position search without texts.
-    std::wstring houseText_;
-    std::wstring houseStreet_;
-    std::uint32_t houseObject_ = 0xFFFFFFFFu;
-    GeoPointF housePoint_{};
 };
