@@ -73,7 +73,9 @@ public:
     // this thread, before the call goes on. kNothingFound (also without street index),
     // kDeclined (a question left without a candidate chosen), kFilled, or kCityOnly (only
     // the city of a record naming neither street nor point of interest). The target is
-    // cleared first, so a failed call leaves it partly filled. Changes the record only in
+    // cleared first, so a failed call leaves it partly filled. A record with a country and a
+    // position but no city that the map places in no city keeps its country and position
+    // (kFilled), so that a stored point is not lost. Changes the record only in
     // its street name (found by position on a map with house-number geometry) and its
     // geographic street name (a chosen house-number position).
     int fillTarget(TargetHandle target, bool takeFirst) override;
