@@ -33,6 +33,8 @@ constexpr std::uint32_t kLastRoadType = 1091;
 constexpr std::uint32_t kFirstPoiType = 160; // points of interest of the street index
 constexpr std::uint32_t kLastPoiType = 899;
 constexpr std::uint32_t kNeverPlaceType = 1100;
+constexpr std::uint32_t kLastAreaType = 30;        // places and areas: 1 to 19, and 30
+constexpr std::uint32_t kNoHouseSearchType = 1010; // a road whose house numbers are not searched
 constexpr std::uint32_t kObjectIdMask = 0x0FFFFFFFu;
 // The object at a point: types up to the map control's search selector, in a square of
 // the view's scale times this margin.
@@ -63,7 +65,7 @@ bool IsArea(std::uint32_t area) {
 }
 
 bool IsPlaceType(std::uint32_t type) {
-    return (type >= 1 && type <= 19) || type == 30;
+    return (type >= 1 && type <= 19) || type == kLastAreaType;
 }
 
 // Roads whose name never counts as a road's name.
@@ -570,7 +572,7 @@ int TargetFiller::PositionSearch(bool geometry) {
         !record_.cityName.empty() || !record_.streetName.empty() || !record_.indexPoiName.empty();
     std::wstring name;
     std::uint32_t lowest = 1;
-    std::uint32_t highest = record_.cityName.empty() ? 1101 : 31;
+    std::uint32_t highest = (record_.cityName.empty() ? kNeverPlaceType : kLastAreaType) + 1;
     if (record_.indexPoiType != -1) {
         name = record_.indexPoiName;
         lowest = static_cast<std::uint32_t>(record_.indexPoiType);
@@ -657,7 +659,7 @@ int TargetFiller::PositionSearch(bool geometry) {
             }
             const bool number = !record_.houseNumber.empty();
             const bool geoName = !record_.geoStreetName.empty();
-            if (record_.mapPoiName.empty() && (!number || !geoName) && type != 1010 &&
+            if (record_.mapPoiName.empty() && (!number || !geoName) && type != kNoHouseSearchType &&
                 !(target_.hasSingleStreetId() && texts)) {
                 NearestHouseNumber(object, SearchResultPtr(), entry, at);
             } else if (number && geoName) {
