@@ -9,6 +9,7 @@
 #include "framework/geo/HouseNumberInfo.h"
 #include "mapdata/address/AddressPosition.h"
 #include "mapdata/address/CityCursor.h"
+#include "mapdata/address/PolylineDistance.h"
 #include "mapdata/address/SearchScope.h"
 #include "mapdata/dataset/IDatasetAreas.h"
 #include "mapdata/dataset/IDatasetObjects.h"
@@ -320,22 +321,10 @@ TargetFiller::Found TargetFiller::ObjectAtPoint(const GeoPointF& at, std::wstrin
         for (const MapObjectPtr& candidate : Query(rect, 1, kFindSelector + 1)) {
             points.clear();
             candidate->GetPoints(points);
-            for (std::size_t k = 0; k < points.size(); ++k) {
-                // The distance to the nearest point of its shape, its segments included.
-                const GeoPointF& a = points[k];
-                const GeoPointF& b = k + 1 < points.size() ? points[k + 1] : a;
-                const double dx = static_cast<double>(b.x) - a.x;
-                const double dy = static_cast<double>(b.y) - a.y;
-                const double length = dx * dx + dy * dy;
-                double t = length > 0.0 ? ((at.x - a.x) * dx + (at.y - a.y) * dy) / length : 0.0;
-                t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-                const GeoPointF p{static_cast<float>(a.x + t * dx),
-                                  static_cast<float>(a.y + t * dy)};
-                const double distance = SquaredDistance(p, at);
-                if (distance < best) {
-                    best = distance;
-                    object = candidate;
-                }
+            const double distance = PointToPolylineDistance(at, points);
+            if (distance < best) {
+                best = distance;
+                object = candidate;
             }
         }
         const float grow = kFirstStep * static_cast<float>(i);
