@@ -1,11 +1,9 @@
 #include "navlib/StoredTargetRecord.h"
 
-#include "addressindex/IResultSource.h"
 #include "addressindex/StreetIndexModule.h"
-#include "mapdata/address/CityCursor.h"
 #include "mapdata/address/SearchScope.h"
-#include "mapdata/dataset/IDatasetObjects.h"
 #include "navlib/NavLibCoreImpl.h"
+#include "navlib/detail/TargetFiller.h"
 #include "platform/crt/WideText.h"
 
 #include <cwchar>
@@ -15,8 +13,6 @@
 namespace {
 
 constexpr std::uint32_t kGeoStreetsFlag = 0x10; // availability bit 4: house-number geometry
-constexpr std::uint32_t kFirstRoadType = 1001;  // roads searched by name
-constexpr std::uint32_t kLastRoadType = 1091;
 
 bool UsesNumberFirst(std::uint32_t country) {
     return country == 49 || country == 10;
@@ -136,32 +132,6 @@ std::wstring PointText(float x, float y) {
 // Both empty or both equal; a non-empty text differs from an empty one.
 bool BothSetAndDiffer(const std::wstring& a, const std::wstring& b) {
     return !a.empty() && !b.empty() && a != b;
-}
-
-// The map object of a place: its own, or, for a place the street index lists by its area
-// alone, the place object (types 1 to 19) that stands for that area.
-std::uint32_t PlaceObject(const PlaceRecord& place, NavLibCoreImpl& core) {
-    if (place.GetObjectId() != 0) {
-        return place.GetObjectId();
-    }
-    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine;
-    core.getRetrievalEngine(engine);
-    auto* objects = dynamic_cast<IDatasetObjects*>(engine.get());
-    if (objects == nullptr || !place.HasAreaReference()) {
-        return TargetImpl::kNone;
-    }
-    GeoRectF box{};
-    place.GetRectangle(box);
-    IMapObjectIteratorPtr found;
-    objects->QueryObjects(found, box, 1, 20);
-    for (; found.get() != nullptr && found->IsValid(); found->Next()) {
-        MapObjectPtr object;
-        found->Current(object);
-        if (object.get() != nullptr && object->GetAreaReference() == place.GetAreaReference()) {
-            return object->GetId();
-        }
-    }
-    return TargetImpl::kNone;
 }
 
 } // namespace
@@ -497,12 +467,7 @@ int StoredTargetRecord::matchTarget(TargetHandle handle) {
     return samePosition ? kSameTarget : kDifferent;
 }
 
-// Finds the record's parts again by name in the open map: the city of that name (the one
-// with the stored postal code, else the one whose box holds the position, else the first),
-// the street of that exact name in it with its house number, and the stored position; a
-// record without a city, its country and position. It asks no questions: the first fitting
-// candidate is taken.
-int StoredTargetRecord::fillTarget(TargetHandle handle, bool) {
+int StoredTargetRecord::fillTarget(TargetHandle handle, bool takeFirst) {
     TargetImpl* t = handle.get();
     if (t == nullptr) {
         return kNothingFound;
@@ -515,86 +480,20 @@ int StoredTargetRecord::fillTarget(TargetHandle handle, bool) {
     if (!index) {
         return kNothingFound;
     }
-    if (cityName.empty()) {
-        // A point in a country (as the map makes one): its country and its position.
-        if (countryId == 0 || x == 0.0f || y == 0.0f) {
-            return kNothingFound;
-        }
+    const SearchScope saved = index->GetSearchScope();
+    int answer = TargetFiller(*this, *core_, *t, index, takeFirst).Run();
+    index->SetSearchScope(saved);
+    if (answer == kNothingFound && cityName.empty() && countryId != 0 &&
+        static_cast<double>(x) != 0.0 && static_cast<double>(y) != 0.0) {
+        // A stored point in a country that the open map places in no city (as a route file
+        // keeps one): its country and position, so that the stored target is not lost.
+        t->clear();
         t->setCountry(countryId);
         t->setFederalState(federalStateId);
         t->setCoordinates(GeoPointF{x, y});
         t->setLabel(label);
         t->setNote(note);
-        return t->hasCountry() ? kFilled : kNothingFound;
+        answer = t->hasCountry() ? kFilled : kNothingFound;
     }
-    const SearchScope saved = index->GetSearchScope();
-    SearchScope scope;
-    index->SetSearchScope(scope);
-    PlaceRecordPtr city;
-    CityCursorPtr cities;
-    index->SearchCities(cities, cityName.c_str(), countryId, 0);
-    for (; cities.get() != nullptr && cities->HasCurrent(); cities->Next()) {
-        PlaceRecordPtr candidate;
-        cities->GetCurrent(candidate);
-        if (candidate.get() == nullptr ||
-            _wcsicmp(candidate->GetName().c_str(), cityName.c_str()) != 0) {
-            continue;
-        }
-        GeoRectF box{};
-        candidate->GetRectangle(box);
-        const bool postalFits =
-            !cityPostalCode.empty() && candidate->GetPostalCode() == cityPostalCode;
-        const bool boxFits =
-            cityPostalCode.empty() && x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
-        if (city.get() == nullptr || postalFits || boxFits) {
-            city = candidate;
-            if (postalFits || boxFits) {
-                break;
-            }
-        }
-    }
-    SearchResultPtr street;
-    if (city.get() != nullptr && !streetName.empty()) {
-        scope.rangeStart = kFirstRoadType;
-        scope.rangeEnd = kLastRoadType + 1;
-        index->SetSearchScope(scope);
-        ResultSourcePtr streets;
-        index->SearchStreetsInCity(streets, city->GetAreaReference(), streetName.c_str());
-        for (; streets.get() != nullptr && streets->HasCurrent(); streets->Next()) {
-            SearchResultPtr candidate;
-            streets->GetCurrent(candidate);
-            if (candidate.get() != nullptr && candidate->GetName() == streetName &&
-                (streetPostalCode.empty() || streetPostalCode == candidate->GetPostalCode())) {
-                street = candidate;
-                break;
-            }
-        }
-    }
-    index->SetSearchScope(saved);
-    const std::uint32_t cityObject =
-        city.get() != nullptr ? PlaceObject(*city, *core_) : TargetImpl::kNone;
-    if (cityObject == TargetImpl::kNone) {
-        return kNothingFound;
-    }
-    t->setCountry(countryId);
-    t->setFederalState(federalStateId);
-    t->setCity(cityObject, L"");
-    if (!t->hasCity()) {
-        return kNothingFound;
-    }
-    int answer = kFilled;
-    if (street.get() != nullptr) {
-        t->setStreetObject(street->GetKey());
-        if (!houseNumber.empty() && t->hasHouseNumbers()) {
-            t->setHouseNumber(houseNumber, L"", TargetImpl::kNone, 0.0f, 0.0f);
-        }
-    } else if (streetName.empty() && indexPoiName.empty()) {
-        answer = kCityOnly;
-    }
-    if (!t->hasHouseNumberObject()) {
-        t->setCoordinates(GeoPointF{x, y});
-    }
-    t->setLabel(label);
-    t->setNote(note);
     return answer;
 }

@@ -9,6 +9,7 @@
 // "%" inside a text is written as "%7C", "%0D", "%0A" or "%25", so that a typed label can
 // never shift the fields; a text that is a lone "-" is written "%2D".
 
+#include "framework/core/Event.h"
 #include "framework/core/IntfPtr.h"
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
@@ -17,9 +18,25 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class AddressRecord;
 class NavLibCoreImpl;
 class StoredTargetRecord;
+
+// The question fillTarget asks its listeners when several candidates fit. It lives on the
+// asking operation's stack for the time of the event.
+struct StoredTargetChoice {
+    static constexpr std::uint32_t kCity = 0;
+    static constexpr std::uint32_t kStreetOrPoi = 1;
+    static constexpr std::uint32_t kHouseNumber = 2;
+
+    std::uint32_t kind;
+    std::vector<AddressRecord>* candidates;
+    // In: the default (-1 for cities, streets and points of interest; 0 for house-number
+    // positions). Out: the chosen candidate's index, -1 for none.
+    std::int32_t* chosen;
+};
 
 using StoredTargetHandle = vexo::IntfPtr<StoredTargetRecord>;
 using StoredTargetPtr = vexo::RefCntPtr<StoredTargetRecord, vexo::MTModel>;
@@ -32,6 +49,7 @@ public:
     static constexpr int kSameTarget = 3;
     // Answers of fillTarget.
     static constexpr int kNothingFound = 0;
+    static constexpr int kDeclined = 1;
     static constexpr int kFilled = 2;
     static constexpr int kCityOnly = 3;
     static constexpr int kFieldCount = 17;
@@ -42,15 +60,27 @@ public:
     // compares lines, but cannot copy the house-number street name or fill targets.
     explicit StoredTargetRecord(NavLibCoreImpl* core);
     ~StoredTargetRecord() override = default;
+    StoredTargetRecord(const StoredTargetRecord&) = default;
+    StoredTargetRecord& operator=(const StoredTargetRecord&) = default;
 
     static StoredTargetHandle Make(NavLibCoreImpl* core);
 
     // False, the handle deleted, for a target without country (or country id 0).
     bool assignFrom(TargetHandle target) override;
     // Finds the record's city, street or point of interest, house number and position again
-    // in the open map (see the source for how far it goes). 0 nothing found, 2 filled,
-    // 3 only the city of a record naming neither street nor point of interest.
+    // in the open map: by the position when the record has one, else by its names. Where
+    // several candidates fit and takeFirst is false, the choice event asks the listeners, on
+    // this thread, before the call goes on. kNothingFound (also without street index),
+    // kDeclined (a question left without a candidate chosen), kFilled, or kCityOnly (only
+    // the city of a record naming neither street nor point of interest). The target is
+    // cleared first, so a failed call leaves it partly filled. A record with a country and a
+    // position but no city that the map places in no city keeps its country and position
+    // (kFilled), so that a stored point is not lost. Changes the record only in
+    // its street name (found by position on a map with house-number geometry) and its
+    // geographic street name (a chosen house-number position).
     int fillTarget(TargetHandle target, bool takeFirst) override;
+    // Connect to answer fillTarget's questions; a copied record has no listeners.
+    vexo::Event<StoredTargetChoice*>* ChoiceEvent() const { return choiceEvent_.event; }
     // False, the record unchanged, for a line with fewer than 15 fields.
     bool parseLine(const std::wstring& line) override;
     std::wstring formatLine() override;
@@ -86,6 +116,16 @@ public:
     std::int32_t indexPoiType = -1;
 
 private:
+    // The record's own event: a copy starts with an empty one and assignment keeps it.
+    struct ChoiceEventHolder {
+        ChoiceEventHolder() { vexo::Event<StoredTargetChoice*>::create(event); }
+        ChoiceEventHolder(const ChoiceEventHolder&) : ChoiceEventHolder() {}
+        ChoiceEventHolder& operator=(const ChoiceEventHolder&) { return *this; }
+        ~ChoiceEventHolder() { vexo::Event<StoredTargetChoice*>::destroy(event); }
+        vexo::Event<StoredTargetChoice*>* event = nullptr;
+    };
+
     std::wstring StreetLine(bool exitForm) const;
     NavLibCoreImpl* core_;
+    ChoiceEventHolder choiceEvent_;
 };

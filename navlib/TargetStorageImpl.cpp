@@ -46,6 +46,12 @@ int TargetStorageImpl::addTarget(TargetHandle target, bool skipDuplicateTest) {
     if (!target) {
         return kNotStored;
     }
+    // Copied first: a target that cannot be stored is refused before the duplicate test,
+    // whose answers 2 and 3 make the caller remove an entry and try again.
+    StoredTargetHandle record = StoredTargetRecord::Make(core_);
+    if (!record || !record->assignFrom(target->clone())) {
+        return kNotStored;
+    }
     if (!skipDuplicateTest) {
         for (const StoredTargetHandle& entry : entries_) {
             const int code = entry->matchTarget(target->clone());
@@ -53,10 +59,6 @@ int TargetStorageImpl::addTarget(TargetHandle target, bool skipDuplicateTest) {
                 return code;
             }
         }
-    }
-    StoredTargetHandle record = StoredTargetRecord::Make(core_);
-    if (!record || !record->assignFrom(std::move(target))) {
-        return kNotStored;
     }
     return Append(std::move(record));
 }

@@ -36,11 +36,16 @@ public:
     TargetStorageImpl(const TargetStorageImpl&) = delete;
     TargetStorageImpl& operator=(const TargetStorageImpl&) = delete;
 
-    // 1 added; 2 an entry with the same label, 3 the same target is stored (not added).
-    // The record itself is appended, shared with the caller.
+    // kAdded; 2 an entry with the same label, 3 the same target is stored (not added);
+    // kNotStored for no record. The record itself is appended, shared with the caller.
+    //
+    // The answer of both adds is final except for 2 and 3: a caller that removes the entry
+    // named by 2 or 3 and adds again (as the recent list does) stops on any other answer,
+    // kNotStored included. A retry loop "until kAdded" would never end for a target that
+    // cannot be stored.
     virtual int addStoredTarget(StoredTargetHandle record, bool skipDuplicateTest);
     // As addStoredTarget, for a new record copying the target; kNotStored (nothing
-    // appended) for a target that cannot be copied.
+    // appended) for a target that cannot be copied (none, or one without country).
     virtual int addTarget(TargetHandle target, bool skipDuplicateTest);
     // The first entry equal to the record.
     virtual bool removeStoredTarget(StoredTargetHandle record);

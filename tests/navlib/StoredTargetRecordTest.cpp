@@ -60,8 +60,8 @@ TEST(StoredTargetRecordTest, LineForms) {
         {L"-|  Mill  |7|-|-|Ashby|-|-|-|-|-|13.30000|52.40000|-|-|-|-|", true, L"", L"Ashby", L"",
          L"", L"", 7, 0, 13.3f, 52.4f, 0.0f, 0.0f, -1},
         // Fewer than 15 fields.
-        {L"Home|-|49|3|12345|Bramwick|", false},
-        {L"", false},
+        {L"Home|-|49|3|12345|Bramwick|", false, L"", L"", L"", L"", L"", 0, 0, 0, 0, 0, 0, -1},
+        {L"", false, L"", L"", L"", L"", L"", 0, 0, 0, 0, 0, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

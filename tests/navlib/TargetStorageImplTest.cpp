@@ -146,7 +146,8 @@ protected:
 RUVATO_THREADED_SUITE(TargetStorageTownTest);
 
 // The document adds a destination to the recent list: on 2 it removes the entry of that
-// label, on 3 the entry of that target, and tries again until the target is added.
+// label, on 3 the entry of that target, and tries again; any other answer is final. -1
+// when it went round 100 times.
 int AddAsTheDocumentDoes(TargetStorageImpl& recent, TargetHandle& target) {
     for (int tries = 0; tries < 100; ++tries) {
         const int code = recent.addTarget(target->clone(), false);
@@ -185,10 +186,12 @@ TEST_F(TargetStorageTownTest, ATargetWithoutCityLeavesTheOtherRecentTargets) {
     ASSERT_EQ(recent.addStoredTarget(Record(4), false), TargetStorageImpl::kAdded);
     EXPECT_EQ(AddAsTheDocumentDoes(recent, point), TargetStorageImpl::kAdded);
     EXPECT_EQ(HouseNumbers(recent), (std::vector<std::wstring>{L"1", L"2", L"3", L"4", L""}));
-    // A target without country cannot be stored, and says so.
+    // A target without country cannot be stored, and says so: the document's loop ends on
+    // that first answer, before the stored point at the same position is removed.
     TargetHandle nowhere = TargetImpl::Make(&town.Core());
     nowhere->setCoordinates(GeoPointF{13.43f, 52.52f});
     EXPECT_EQ(recent.addTarget(nowhere->clone(), true), TargetStorageImpl::kNotStored);
+    EXPECT_EQ(AddAsTheDocumentDoes(recent, nowhere), TargetStorageImpl::kNotStored);
     EXPECT_EQ(recent.size(), 5u);
 }
 

@@ -9,14 +9,19 @@
 #include "tools/writers/maprender/FixtureStyles.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
 
-TownCore::TownCore(const std::string& extraDescription) {
+TownCore::TownCore(const std::string& extraDescription,
+                   const std::function<void(FixtureAddressWriter&)>& edit) {
     FixtureTown town;
     std::string error;
     if (!ParseFixtureTown(std::string(kFixtureTownDescription) + extraDescription, town, error)) {
         return;
     }
     const FixtureMapWriter map(town);
-    FixtureMapWriter::WriteFolder(root_, L"\\Maps\\Bramwick", FixtureAddressWriter(map).MapFiles());
+    FixtureAddressWriter address(map);
+    if (edit) {
+        edit(address);
+    }
+    FixtureMapWriter::WriteFolder(root_, L"\\Maps\\Bramwick", address.MapFiles());
     WriteTownRouteData(town, root_, L"\\Maps\\Bramwick");
     mpl_writer::WriteFixtureStyles(
         root_, L"\\Maps\\Bramwick",

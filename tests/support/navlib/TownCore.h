@@ -6,14 +6,18 @@
 #include "navlib/NavLibCoreImpl.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+
+class FixtureAddressWriter;
 
 class TownCore {
 public:
     static constexpr const wchar_t* kLevelPath = L"\\Maps\\Bramwick\\Bramwick.lvl";
 
-    explicit TownCore(const std::string& extraDescription = std::string());
+    explicit TownCore(const std::string& extraDescription = std::string(),
+                      const std::function<void(FixtureAddressWriter&)>& edit = nullptr);
     ~TownCore();
     TownCore(const TownCore&) = delete;
     TownCore& operator=(const TownCore&) = delete;
