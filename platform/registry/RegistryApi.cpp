@@ -220,3 +220,8 @@ LONG RegFlushKey(HKEY key) {
     LONG error = ERROR_SUCCESS;
     return RegistryStore::Instance().Resolve(key, error) ? ERROR_SUCCESS : error;
 }
+
+DWORD platform::OpenRegistryKeyCount() {
+    Lock lock(RegistryStore::Instance().Mutex());
+    return static_cast<DWORD>(RegistryStore::Instance().OpenCount());
+}
