@@ -63,8 +63,8 @@ TEST(TMCMessageTest, RoadNumbersFromTheFirstDigitOn) {
         const wchar_t* road;
         std::int32_t number;
     };
-    const Case cases[] = {{L"", -1},        {L"B", -1},    {L"A8", 8},
-                          {L"A27b", 27},    {L"E 45", 45}, {L"A99999999999", 0x7FFFFFFF}};
+    const Case cases[] = {{L"", -1},     {L"B", -1},    {L"A8", 8},
+                          {L"A27b", 27}, {L"E 45", 45}, {L"A99999999999", 0x7FFFFFFF}};
     for (const Case& c : cases) {
         EXPECT_EQ(TMCMessage::RoadNumberOf(c.road), c.number) << c.road;
     }

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr DWORD kNameChars = 256;   // a subkey name with its terminator
-constexpr DWORD kTextChars = 512;   // "Display" and "Dlt" with their terminators
+constexpr DWORD kNameChars = 256; // a subkey name with its terminator
+constexpr DWORD kTextChars = 512; // "Display" and "Dlt" with their terminators
 constexpr float kMinutesPerHour = 60.0f;
 constexpr long kMagnitudeLimit = 100000;
 
@@ -33,10 +33,9 @@ private:
 };
 
 std::int32_t Int32At(const BYTE* bytes) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
-                                     static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 SYSTEMTIME DateAt(const BYTE* bytes) {
@@ -65,9 +64,8 @@ bool ReadText(HKEY key, const wchar_t* name, std::wstring& text) {
 // The digits after the blanks and the sign: hours and minutes are small, anything beyond
 // the limit is not an offset of a zone.
 long Magnitude(const std::wstring& text, size_t from) {
-    while (from < text.size() &&
-           (std::iswspace(static_cast<wint_t>(text[from])) || text[from] == L'+' ||
-            text[from] == L'-'))
+    while (from < text.size() && (std::iswspace(static_cast<wint_t>(text[from])) ||
+                                  text[from] == L'+' || text[from] == L'-'))
         ++from;
     long value = 0;
     for (; from < text.size() && text[from] >= L'0' && text[from] <= L'9'; ++from)

@@ -80,8 +80,7 @@ TEST(TimeZoneListTest, ZonesInOffsetOrderWithoutTheBrokenOnesAndNoKeyLeftOpen) {
     EXPECT_EQ(europe.GetBias(), -60);
     EXPECT_EQ(europe.GetStandardBias(), 0);
     EXPECT_EQ(europe.GetDaylightBias(), -60);
-    EXPECT_EQ(std::memcmp(&europe.GetStandardDate(), &kLastSundayOfOctober, sizeof(SYSTEMTIME)),
-              0);
+    EXPECT_EQ(std::memcmp(&europe.GetStandardDate(), &kLastSundayOfOctober, sizeof(SYSTEMTIME)), 0);
     EXPECT_EQ(std::memcmp(&europe.GetDaylightDate(), &kLastSundayOfMarch, sizeof(SYSTEMTIME)), 0);
     EXPECT_EQ(europe.GetDaylightName(), L"W. Europe Daylight Time");
     EXPECT_EQ(europe.GetStandardName(), L"");
@@ -110,10 +109,14 @@ TEST(TimeZoneListTest, ReadingOneSubkey) {
     auto broken = [&](const wchar_t* name) {
         return writer.Key(std::wstring(L"HKEY_LOCAL_MACHINE\\Time Zones\\") + name);
     };
-    broken(L"LongTzi").String(L"Display", L"(GMT+02:00) a").String(L"Dlt", L"d").Binary(L"TZI",
-                                                                                     bytes);
-    broken(L"TziAsText").String(L"Display", L"(GMT+02:00) a").String(L"Dlt", L"d").String(L"TZI",
-                                                                                       L"x");
+    broken(L"LongTzi")
+        .String(L"Display", L"(GMT+02:00) a")
+        .String(L"Dlt", L"d")
+        .Binary(L"TZI", bytes);
+    broken(L"TziAsText")
+        .String(L"Display", L"(GMT+02:00) a")
+        .String(L"Dlt", L"d")
+        .String(L"TZI", L"x");
     bytes.resize(44);
     broken(L"EmptyDisplay").String(L"Display", L"").String(L"Dlt", L"d").Binary(L"TZI", bytes);
     broken(L"DisplayAsNumber").Dword(L"Display", 1).String(L"Dlt", L"d").Binary(L"TZI", bytes);

@@ -32,8 +32,8 @@ std::vector<std::uint8_t> TziBytes(const TimeZoneKey& zone) {
 }
 
 void WriteTimeZoneKey(RegistryFileWriter& writer, const TimeZoneKey& zone) {
-    writer.Key(L"HKEY_LOCAL_MACHINE\\" + std::wstring(TimeZoneEntry::kZonesKey) + L"\\" +
-               zone.subkey)
+    writer
+        .Key(L"HKEY_LOCAL_MACHINE\\" + std::wstring(TimeZoneEntry::kZonesKey) + L"\\" + zone.subkey)
         .String(L"Display", zone.display)
         .String(L"Dlt", zone.daylightName)
         .Binary(L"TZI", TziBytes(zone));
