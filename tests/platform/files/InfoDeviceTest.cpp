@@ -34,8 +34,8 @@ TEST(InfoDeviceTest, ControlCodeZeroAnswersTheFirmwareVersion) {
     BYTE small[2];
     EXPECT_FALSE(DeviceIoControl(device, IOCTL_INFO_FIRMWARE_VERSION, nullptr, 0, small,
                                  sizeof(small), &returned, nullptr));
-    EXPECT_FALSE(DeviceIoControl(device, 7, nullptr, 0, &version, sizeof(version), &returned,
-                                 nullptr));
+    EXPECT_FALSE(
+        DeviceIoControl(device, 7, nullptr, 0, &version, sizeof(version), &returned, nullptr));
     DWORD read = 0;
     EXPECT_FALSE(ReadFile(device, &version, sizeof(version), &read, nullptr));
     EXPECT_TRUE(CloseHandle(device));

@@ -36,8 +36,8 @@ TEST(HalTest, AMarkedWriteIsKeptAndReadBack) {
     EXPECT_EQ(platform::HalTouchCalibration(), data);
 
     std::vector<BYTE> out(4, 0);
-    EXPECT_TRUE(KernelIoControl(IOCTL_HAL_GET_TOUCH_CALIBRATION, nullptr, 0, out.data(), 4,
-                                &returned));
+    EXPECT_TRUE(
+        KernelIoControl(IOCTL_HAL_GET_TOUCH_CALIBRATION, nullptr, 0, out.data(), 4, &returned));
     EXPECT_EQ(returned, 4u) << "bounded by the output buffer";
     EXPECT_EQ(out, std::vector<BYTE>(data.begin(), data.begin() + 4));
 
@@ -57,11 +57,11 @@ TEST(HalTest, WritesWithoutTheMarkerAndUnknownCodesAreRefused) {
     std::vector<BYTE> block = MarkedBlock({1, 2, 3});
     block[0] ^= 1;
     DWORD returned = 0;
-    EXPECT_FALSE(KernelIoControl(IOCTL_HAL_SET_TOUCH_CALIBRATION, block.data(), 3, nullptr, 0,
-                                 &returned));
+    EXPECT_FALSE(
+        KernelIoControl(IOCTL_HAL_SET_TOUCH_CALIBRATION, block.data(), 3, nullptr, 0, &returned));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-    EXPECT_FALSE(KernelIoControl(IOCTL_HAL_SET_TOUCH_CALIBRATION, nullptr, 3, nullptr, 0,
-                                 &returned));
+    EXPECT_FALSE(
+        KernelIoControl(IOCTL_HAL_SET_TOUCH_CALIBRATION, nullptr, 3, nullptr, 0, &returned));
     EXPECT_FALSE(KernelIoControl(0x01010000u, nullptr, 0, nullptr, 0, &returned));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
     EXPECT_TRUE(platform::HalTouchCalibration().empty());
@@ -75,9 +75,8 @@ TEST(HalTest, ANewDeviceRootStartsWithAnEmptyRecord) {
     {
         TempDeviceRoot first;
         const std::vector<BYTE> block = MarkedBlock({7});
-        EXPECT_TRUE(
-            KernelIoControl(IOCTL_HAL_SET_TOUCH_CALIBRATION, const_cast<BYTE*>(block.data()), 1,
-                            nullptr, 0, nullptr));
+        EXPECT_TRUE(KernelIoControl(IOCTL_HAL_SET_TOUCH_CALIBRATION,
+                                    const_cast<BYTE*>(block.data()), 1, nullptr, 0, nullptr));
         TouchCalibrate();
     }
     TempDeviceRoot second;
