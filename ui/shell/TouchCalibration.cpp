@@ -14,14 +14,14 @@ constexpr DWORD kMarkerBytes = 4;
 // string that fits the room.
 bool ReadCalibrationValue(std::vector<WCHAR>& value) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, TouchCalibration::kTouchKey, 0, KEY_QUERY_VALUE,
-                      &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, TouchCalibration::kTouchKey, 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
         return false;
     value.assign(TouchCalibration::kValueChars, 0);
     DWORD type = 0;
     DWORD bytes = static_cast<DWORD>(value.size() * sizeof(WCHAR));
-    const LONG result = RegQueryValueExW(key, TouchCalibration::kCalibrationValue, nullptr,
-                                         &type, reinterpret_cast<BYTE*>(value.data()), &bytes);
+    const LONG result = RegQueryValueExW(key, TouchCalibration::kCalibrationValue, nullptr, &type,
+                                         reinterpret_cast<BYTE*>(value.data()), &bytes);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS || type != REG_SZ)
         return false;
@@ -49,8 +49,8 @@ bool TouchCalibration::HandOver() {
     if (!ReadCalibrationValue(value))
         return false;
     const size_t room = buffer_.size() - kMarkerBytes;
-    const size_t end = std::min<size_t>(
-        std::find(value.begin(), value.end(), WCHAR{0}) - value.begin(), room);
+    const size_t end =
+        std::min<size_t>(std::find(value.begin(), value.end(), WCHAR{0}) - value.begin(), room);
     for (size_t i = 0; i < end; ++i)
         buffer_[kMarkerBytes + i] = static_cast<BYTE>(value[i] & 0xFF);
     Sleep(kHandOverDelayMs);

@@ -1,6 +1,7 @@
 #include "ui/shell/TimeZoneList.h"
 
 #include "tests/support/platform/RegistryFileWriter.h"
+#include "tests/support/platform/SourceTree.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/ui/shell/TimeZoneKeyWriter.h"
 #include "ui/shell/TimeZoneSection.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,22 @@ TEST(TimeZoneListTest, TheLastEqualZoneIsFound) {
     EXPECT_EQ(list.FindLast(section), 2);
     section.AssignFromZone(list.Zones()[0]);
     EXPECT_EQ(list.FindLast(section), 0);
+}
+
+TEST(TimeZoneListTest, TheDemoCardOffersItsZones) {
+    TempDeviceRoot root;
+    std::ifstream in(test_support::SourceTreePath("tools/democard/Registry.reg"));
+    ASSERT_TRUE(in);
+    root.WriteHostFile(L"\\Registry.reg", std::string(std::istreambuf_iterator<char>(in),
+                                                      std::istreambuf_iterator<char>()));
+    TimeZoneList list;
+    list.Rebuild();
+    std::vector<std::wstring> offsets;
+    for (const TimeZoneEntry& zone : list.Zones())
+        offsets.push_back(zone.GetOffsetText());
+    const std::vector<std::wstring> expected = {L"GMT-05:00", L"GMT-03:30", L"GMT-03:00", L"GMT",
+                                                L"GMT+01:00", L"GMT+02:00", L"GMT+05:30"};
+    EXPECT_EQ(offsets, expected);
 }
 
 } // namespace

@@ -55,8 +55,8 @@ TEST(TouchCalibrationTest, TheScreenRunsAndTheDataGoesToTheHalBehindItsMarker) {
     const std::wstring forty = CalibrationText(40);
     const std::wstring full = CalibrationText(TouchCalibration::kValueChars);
     Case cases[] = {
-        {"40 characters", RegistryFileWriter().Key(kTouch).String(L"CalibrationData", forty),
-         true, forty},
+        {"40 characters", RegistryFileWriter().Key(kTouch).String(L"CalibrationData", forty), true,
+         forty},
         {"high characters keep their low byte",
          RegistryFileWriter().Key(kTouch).String(L"CalibrationData",
                                                  std::wstring(L"1") + wchar_t{0x0132} + L" 3"),
