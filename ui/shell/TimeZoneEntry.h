@@ -4,7 +4,6 @@
 // daylight name ("Dlt") and the 44 bytes of its rules ("TZI").
 
 #include "platform/WinTypes.h"
-#include "platform/kernel/Kernel.h"
 #include "platform/registry/Registry.h"
 
 #include <string>

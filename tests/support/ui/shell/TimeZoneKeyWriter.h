@@ -2,7 +2,7 @@
 // Writes zones into the registry's "Time Zones" key as the system keeps them: a subkey per
 // zone with "Display", "Dlt" and the 44-byte "TZI".
 
-#include "platform/kernel/Kernel.h"
+#include "platform/WinTypes.h"
 
 #include <cstdint>
 #include <string>
