@@ -161,7 +161,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE
         *dataBytes = needed;
         return ERROR_MORE_DATA;
     }
-    std::memcpy(data, value->data.data(), needed);
+    if (needed > 0) // an empty value has no bytes to copy from
+        std::memcpy(data, value->data.data(), needed);
     *dataBytes = needed;
     return ERROR_SUCCESS;
 }

@@ -116,6 +116,10 @@ TEST(TimeZoneListTest, ReadingOneSubkey) {
         .String(L"Display", L"(GMT+02:00) a")
         .String(L"Dlt", L"d")
         .Binary(L"TZI", bytes);
+    broken(L"EmptyTzi")
+        .String(L"Display", L"(GMT+02:00) a")
+        .String(L"Dlt", L"d")
+        .Binary(L"TZI", {});
     broken(L"TziAsText")
         .String(L"Display", L"(GMT+02:00) a")
         .String(L"Dlt", L"d")
@@ -134,12 +138,12 @@ TEST(TimeZoneListTest, ReadingOneSubkey) {
     TimeZoneEntry entry;
     ASSERT_EQ(TimeZoneEntry::Read(entry, 0), TimeZoneEntry::kRead);
     EXPECT_EQ(entry.GetDisplayText(), kEurope.display);
-    for (DWORD index = 1; index <= 6; ++index) {
+    for (DWORD index = 1; index <= 7; ++index) {
         TimeZoneEntry untouched = entry;
         EXPECT_EQ(TimeZoneEntry::Read(untouched, index), TimeZoneEntry::kUnreadable) << index;
         EXPECT_EQ(untouched.GetDisplayText(), kEurope.display) << index;
     }
-    EXPECT_EQ(TimeZoneEntry::Read(entry, 7), TimeZoneEntry::kNoMoreZones);
+    EXPECT_EQ(TimeZoneEntry::Read(entry, 8), TimeZoneEntry::kNoMoreZones);
     EXPECT_EQ(platform::OpenRegistryKeyCount(), openBefore);
 }
 
