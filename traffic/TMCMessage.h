@@ -43,9 +43,9 @@ struct TMCRouteNotice {
     std::uint32_t noticeFlag = 0; // 0: state set by the table; 1: a withdrawn collision
 };
 
-// The screens see a route notice as a collision entry: the message and its origin, 0 (or
-// anything but 1) a collision found on the route that awaits the driver, 1 a collision that
-// has ended and whose decision is withdrawn without asking.
+// The screens see a route notice as a collision entry: its message, and its notice flag as
+// the origin, 0 (or anything but 1) a collision found on the route that awaits the driver,
+// 1 a collision that has ended and whose decision is withdrawn without asking.
 using TMCCollisionEntry = TMCRouteNotice;
 // The TMC manager appends the new collisions first, then the ended ones; every holder keeps
 // copies of the entries.
