@@ -102,7 +102,7 @@ TEST(TimeZoneListTest, WithoutTheKeyTheListIsEmpty) {
     EXPECT_EQ(platform::OpenRegistryKeyCount(), openBefore);
 }
 
-TEST(TimeZoneListTest, ReadingOneSubkey) {
+TEST(TimeZoneListTest, EveryKindOfBrokenSubkeyReadsAsUnreadable) {
     TempDeviceRoot root;
     RegistryFileWriter writer;
     WriteTimeZoneKey(writer, kEurope);
