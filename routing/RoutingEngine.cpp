@@ -792,6 +792,10 @@ void RoutingEngine::GetRoutingGraph(RoutingGraphPtr& out) const {
     out = graph_;
 }
 
+std::int32_t RoutingEngine::GetLinkObject(std::uint32_t linkId) const {
+    return adapter_ ? adapter_->MapObjectIdForLink(linkId) : -1;
+}
+
 void CreateRoutingEngine(RoutingEnginePtr& out, const RoutingEngine::Retrieval& retrieval,
                          const RouteMapAccessPtr& map, const MapLinkAdapterPtr& adapter) {
     out = RoutingEnginePtr(new (std::nothrow) RoutingEngine(retrieval, map, adapter));

@@ -115,6 +115,9 @@ public:
     // network holds one; 0 for an object the map does not hold.
     virtual void GetLinkAttributes(std::uint32_t& out, std::uint32_t objectId);
     virtual void GetRoutingGraph(RoutingGraphPtr& out) const;
+    // The map object of a route element's link; -1 when the link adapter knows none (or the
+    // engine has no adapter).
+    virtual std::int32_t GetLinkObject(std::uint32_t linkId) const;
 
     // The overrides currently kept (for inspection).
     const std::list<SpeedOverride>& SpeedOverrides() const { return overrides_; }
