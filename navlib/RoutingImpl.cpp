@@ -374,7 +374,8 @@ void RoutingImpl::resetRoute() {
         CriticalSectionGuard guard(route->lock());
         route->clear();
     }
-    blockedSections_.clear();
+    // The engine forgets the blocks too: a list emptied here could never lift them.
+    clearBlockedSections();
 }
 
 void RoutingImpl::blockRouteSection(const RouteDescriptionItem& from,
@@ -385,19 +386,26 @@ void RoutingImpl::blockRouteSection(const RouteDescriptionItem& from,
     RoutePtr walk = from.route->Clone();
     RoutePtr end = to.route->Clone();
     const std::int32_t last = end->IsValid() ? ElementId(end) : -1;
+    // The engine keeps one block per list: the grown list replaces the one before, so that
+    // clearing the list lifts every block.
+    const std::vector<Item16> before = blockedSections_;
     walk->Next();
     while (walk->IsValid() && ElementId(walk) != last) {
         blockedSections_.push_back(Item16::WholeLink(static_cast<std::uint32_t>(ElementId(walk))));
         walk->Next();
     }
-    if (!blockedSections_.empty()) {
-        routingEngine_->SetSpeedLimitOnLinks(blockedSections_, 0);
+    if (blockedSections_.size() == before.size()) {
+        return;
     }
+    if (!before.empty()) {
+        routingEngine_->ClearSpeedOverride(before, RoutingEngine::kDriverOwner);
+    }
+    routingEngine_->SetSpeedLimitOnLinks(blockedSections_, 0, RoutingEngine::kDriverOwner);
 }
 
 void RoutingImpl::clearBlockedSections() {
     if (routingEngine_ && !blockedSections_.empty()) {
-        routingEngine_->ClearSpeedOverride(blockedSections_);
+        routingEngine_->ClearSpeedOverride(blockedSections_, RoutingEngine::kDriverOwner);
     }
     blockedSections_.clear();
 }

@@ -546,6 +546,68 @@ TEST_F(RoutingImplTest, TheRouteDescriptionEndsAtTheArrivalAndBlocksReachTheEngi
     routing.clearBlockedSections();
     EXPECT_TRUE(routing.blockedSections().empty());
     EXPECT_EQ(engine->SpeedOverrides().size(), before);
+
+    // A second block grows the list, which replaces the first; clearing lifts both.
+    routing.blockRouteSection(start, along.back());
+    const std::size_t single = routing.blockedSections().size();
+    routing.blockRouteSection(start, along.back());
+    EXPECT_EQ(routing.blockedSections().size(), 2 * single);
+    EXPECT_EQ(engine->SpeedOverrides().size(), before + 1);
+    routing.clearBlockedSections();
+    EXPECT_EQ(engine->SpeedOverrides().size(), before);
+}
+
+// A driver's block and a traffic message's closure on the same roads: each holds while the
+// other is lifted, whichever goes first.
+TEST_F(RoutingImplTest, ADriversBlockAndATrafficClosureOnOneRoadLiftEachOnItsOwn) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    RoutingEnginePtr engine;
+    server->GetRoutingEngine(engine);
+    RouteManagerPtr routePtr;
+    TestRouteManager* route = NewRoute(routePtr);
+    route->add(kMainWest);
+    route->add(GeoPointF{13.43f, 52.505f});
+    IRouteTarget* failed = nullptr;
+    ASSERT_EQ(routing.calculateRoute(routePtr, failed, nullptr), 8);
+    const std::int32_t direct = route->target(1).result.length;
+    std::list<RouteDescriptionItem> along;
+    routing.getRouteDescription(routePtr, along);
+    ASSERT_FALSE(along.empty());
+    RouteDescriptionItem start;
+    start.route = route->target(1).result.getRouteGeometry();
+    // Whether the route still takes the blocked piece of Main Street.
+    const auto open = [&] {
+        return routing.calculateRoute(routePtr, failed, nullptr) == 8 &&
+               route->target(1).result.length == direct;
+    };
+
+    for (const bool driverFirst : {true, false}) {
+        SCOPED_TRACE(driverFirst ? "the block lifted first" : "the closure lifted first");
+        routing.blockRouteSection(start, along.back());
+        const std::vector<Item16> links = routing.blockedSections();
+        ASSERT_FALSE(links.empty());
+        ASSERT_TRUE(engine->SetSpeedLimitOnLinks(links, 0)); // as the server closes a road
+        EXPECT_EQ(engine->SpeedOverrides().size(), 2u);
+        EXPECT_FALSE(open());
+        if (driverFirst) {
+            routing.clearBlockedSections();
+        } else {
+            ASSERT_TRUE(engine->ClearSpeedOverride(links));
+        }
+        ASSERT_EQ(engine->SpeedOverrides().size(), 1u);
+        EXPECT_EQ(engine->SpeedOverrides().front().owner,
+                  driverFirst ? RoutingEngine::kTrafficOwner : RoutingEngine::kDriverOwner);
+        EXPECT_FALSE(open()) << "the other still closes the road";
+        if (driverFirst) {
+            ASSERT_TRUE(engine->ClearSpeedOverride(links));
+        } else {
+            routing.clearBlockedSections();
+        }
+        EXPECT_TRUE(engine->SpeedOverrides().empty());
+        EXPECT_TRUE(open());
+    }
 }
 
 // The speed-limit record of each matched position: the limit of the element's map object
