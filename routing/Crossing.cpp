@@ -1,5 +1,7 @@
 #include "routing/Crossing.h"
 
+#include <typeinfo>
+
 #include "framework/storage/LittleEndian.h"
 #include "routing/AreaRecordIterator.h"
 #include "routing/LinkIterator.h"
@@ -118,7 +120,12 @@ bool Crossing::MoveTo(const CrossingRef& ref) {
         cursor_ = std::make_unique<CrossingCursor>(Section(), RecordPos::None());
         return false;
     }
-    cursor_ = std::make_unique<CrossingCursor>(*file, ref.Position());
+    // A plain cursor moves in place: a crossing moves once per expanded crossing.
+    if (cursor_ && typeid(*cursor_) == typeid(CrossingCursor)) {
+        cursor_->Reposition(*file, ref.Position());
+    } else {
+        cursor_ = std::make_unique<CrossingCursor>(*file, ref.Position());
+    }
     section_ = ref.section;
     return IsValid();
 }

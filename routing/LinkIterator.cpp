@@ -169,7 +169,11 @@ std::int32_t LinkIterator::GetTargetNumber() const {
     if (file == nullptr) {
         return -1;
     }
-    const RecordRef target = file->GetRecord(GetTargetRef().Position());
+    const RecordPos at = GetTargetRef().Position();
+    RecordRef target = record_.OnSamePage(at.page, at.offset, RouteRecordFormat::kHeaderSize);
+    if (!target && !at.IsNone()) {
+        target = file->GetRecord(at);
+    }
     return RoutePageFile::RecordSize(target) != 0
                ? static_cast<std::int32_t>(RoutePageFile::RecordNumber(target))
                : -1;

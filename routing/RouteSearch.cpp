@@ -53,6 +53,7 @@ void RouteSearch::SetGraph(const RoutingGraphPtr& graph) {
         for (auto& h : history_) {
             h.reset();
         }
+        firstSegments_.clear();
         graph_ = graph;
     }
     cache_.firstPhase = true;
@@ -669,7 +670,15 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
             corresponds = u->GetCostClass() == k && u->GetDirection() == d &&
                           u->GetLength() == length && (!matched || u->GetLinkId() == id);
         } else {
-            corresponds = graph_->LinkStandsFor(id, u->GetLinkId());
+            // A merged link stands for e only when it leaves the twin the way e leaves the
+            // lower crossing: e is its first segment, so both reach the same crossing next.
+            // A segment further along the chain leaves some other crossing.
+            const std::uint32_t merged = u->GetLinkId();
+            auto known = firstSegments_.find(merged);
+            if (known == firstSegments_.end()) {
+                known = firstSegments_.emplace(merged, graph_->MapMergedLink(merged)).first;
+            }
+            corresponds = known->second == id;
         }
         if (corresponds) {
             result = u->GetLinkNumber();
@@ -776,7 +785,16 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
     const std::uint8_t other = forward ? CrossingMark::kBackward : CrossingMark::kForward;
     const bool upperHadOwn = upper->Has(own);
     upper->Set(own);
-    const std::uint32_t mapped = MapEntryLink(*current_, *twin);
+    // The entry link in the coarser section, looked up only where it is used.
+    std::uint32_t mappedLink = CrossingMark::kNoLink;
+    bool mappedKnown = false;
+    const auto mapped = [&] {
+        if (!mappedKnown) {
+            mappedLink = MapEntryLink(*current_, *twin);
+            mappedKnown = true;
+        }
+        return mappedLink;
+    };
     if (atTop_) {
         if (!upper->Has(other)) {
             return kContinue;
@@ -789,7 +807,7 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
                      savedMark->EntryLink() != CrossingMark::kNoLink &&
                      savedMark->EntryLink() != entryLink;
         }
-        if (!handUp && mapped != CrossingMark::kNoLink && mapped != upper->EntryLink()) {
+        if (!handUp && mapped() != CrossingMark::kNoLink && mapped() != upper->EntryLink()) {
             handUp = true;
         }
         if (!handUp) {
@@ -817,7 +835,7 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
             if (key_ < held.cost) {
                 held.cost = key_;
                 if (!upper->Has(other)) {
-                    upper->SetEntryLink(mapped);
+                    upper->SetEntryLink(mapped());
                 }
                 queue.DecreaseKey(held.heapIndex);
                 forward ? forwardTransitions_[twin->GetRef()] = current_->GetRef()
@@ -830,7 +848,7 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
         up.crossingNumber = static_cast<std::uint32_t>(twin->GetNumber());
         up.cost = key_;
         if (!upper->Has(other)) {
-            upper->SetEntryLink(mapped);
+            upper->SetEntryLink(mapped());
         }
         const std::uint32_t pushed = queue.Push(up);
         if (pushed == 0) {

@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class RouteSearch {
@@ -188,6 +189,9 @@ private:
     std::unique_ptr<LinkCost> cost_;
     std::unique_ptr<SearchEnds> ends_;
     std::unique_ptr<SearchPathHistory> history_[SearchStores::kSections];
+    // The first segment of each merged link met while climbing, by merged id: reading the
+    // chain from the graph's index every time costs more than the rest of the climb.
+    std::unordered_map<std::uint32_t, std::uint32_t> firstSegments_;
     RouteElementsPtr route_;
     bool built_ = false;
     BackwardCache cache_;

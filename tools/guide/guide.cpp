@@ -239,11 +239,9 @@ private:
             }
         }
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, kFixWait,
-                                 [&] {
-                                     return ended_ || (reports_ > reports && handled_ >= matched_);
-                                 }) &&
-               !ended_;
+        return changed_.wait_for(lock, kFixWait, [&] {
+            return ended_ || (reports_ > reports && handled_ >= matched_);
+        }) && !ended_;
     }
     void OnReport(const GPSPosition* p) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -356,8 +354,8 @@ int Drive(const std::wstring& mapFile, const std::wstring& voiceName, GeoPointF 
     CreateBlockCache(cache, 4096);
     MapDatasetPtr datasets;
     CreateDatasets(datasets, cache);
-    OnboardServerPtr server = CreateIOnboardServer(
-        vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(datasets), datasets);
+    OnboardServerPtr server =
+        CreateIOnboardServer(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(datasets), datasets);
     const std::wstring map = L"\\map\\" + mapFile;
     if (!server || !server->OpenMap(map.c_str())) {
         std::fprintf(stderr, "guide: cannot open the map %s\n", Narrow(mapFile).c_str());
