@@ -130,6 +130,16 @@ bool Crossing::MoveTo(const CrossingRef& ref) {
     return IsValid();
 }
 
+bool Crossing::MoveTo(const Crossing& other) {
+    if (graph_ != other.graph_ || !cursor_ || typeid(*cursor_) != typeid(CrossingCursor) ||
+        typeid(*other.cursor_) != typeid(CrossingCursor)) {
+        return MoveTo(other.GetRef());
+    }
+    cursor_->CopyFrom(*other.cursor_);
+    section_ = other.section_;
+    return IsValid();
+}
+
 bool Crossing::MoveToTarget(const LinkIterator& links) {
     return MoveTo(links.GetTargetRef());
 }

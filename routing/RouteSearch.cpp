@@ -50,6 +50,7 @@ RouteSearch::~RouteSearch() = default;
 void RouteSearch::SetGraph(const RoutingGraphPtr& graph) {
     if (!(graph == graph_)) {
         current_.release();
+        twin_.release();
         for (auto& h : history_) {
             h.reset();
         }
@@ -534,7 +535,7 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
         history = std::make_unique<SearchPathHistory>(*graph_, stores_.tables[s]);
     }
     const CrossingRef here = current_->GetRef();
-    history->SetAnchor(here);
+    history->SetAnchor(*current_);
     if (s + 1 == graph_->GetSectionCount() && !zones_.IsPageAllowed(here.page)) {
         return kContinue;
     }
@@ -544,19 +545,20 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     const std::uint32_t entryLink = mark_->EntryLink();
     std::uint32_t entryCostClass = LinkCost::kNoEntryLink;
     if (parameters_.routeType == 2 && entryLink != CrossingMark::kNoLink) {
-        LinkIteratorPtr entry =
-            graph_->OpenAllLinks(*current_, static_cast<std::uint8_t>(entryLink), mode);
-        if (entry && entry->IsValid()) {
-            entryCostClass = entry->GetCostClass();
+        const LinkIterator entry(*current_, static_cast<std::uint8_t>(entryLink), mode);
+        if (entry.IsValid()) {
+            entryCostClass = entry.GetCostClass();
         }
     }
     const bool extras = current_->HasExtras();
     SearchQueue& queue = stores_.queues[s];
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
-    for (LinkIteratorPtr it = graph_->OpenLinks(
-             *current_, forward, static_cast<std::uint8_t>(entryLink), mode, history.get());
-         it && it->IsValid(); it->Next()) {
+    // The iterators of the hot paths live on the stack: one allocation per expanded
+    // crossing was a good part of the search's time.
+    LinkIterator links(*current_, forward, static_cast<std::uint8_t>(entryLink), mode,
+                       history.get());
+    for (LinkIterator* it = &links; it->IsValid(); it->Next()) {
         LinkCost::Link link;
         link.costClass = it->GetCostClass();
         link.length = static_cast<float>(it->GetLength());
@@ -646,25 +648,25 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
         return CrossingMark::kNoLink;
     }
     if (parameters_.routingFactors[18] == 1.0f) {
-        for (LinkIteratorPtr it = graph_->OpenAllLinks(lower, 0, 2); it && it->IsValid();
-             it->Next()) {
-            if ((it->GetCostClass() & 2048) != 0) {
+        for (LinkIterator it(lower, 0, 2); it.IsValid(); it.Next()) {
+            if ((it.GetCostClass() & 2048) != 0) {
                 return CrossingMark::kNoLink;
             }
         }
     }
-    LinkIteratorPtr entry = graph_->OpenAllLinks(lower, static_cast<std::uint8_t>(e), 0);
-    if (!entry || !entry->IsValid()) {
+    const LinkIterator entry(lower, static_cast<std::uint8_t>(e), 0);
+    if (!entry.IsValid()) {
         return CrossingMark::kNoLink;
     }
-    const std::uint32_t k = entry->GetCostClass();
-    const std::uint32_t d = entry->GetDirection();
-    const std::uint32_t length = entry->GetLength();
-    const std::uint32_t id = entry->GetLinkId();
-    const bool entryMerged = entry->IsMergedLink();
+    const std::uint32_t k = entry.GetCostClass();
+    const std::uint32_t d = entry.GetDirection();
+    const std::uint32_t length = entry.GetLength();
+    const std::uint32_t id = entry.GetLinkId();
+    const bool entryMerged = entry.IsMergedLink();
     std::uint32_t result = CrossingMark::kNoLink;
     bool matched = false;
-    for (LinkIteratorPtr u = graph_->OpenAllLinks(twin, 0, 0); u && u->IsValid(); u->Next()) {
+    LinkIterator links(twin, 0, 0);
+    for (LinkIterator* u = &links; u->IsValid(); u->Next()) {
         bool corresponds = false;
         if (!u->IsMergedLink() || entryMerged) {
             corresponds = u->GetCostClass() == k && u->GetDirection() == d &&
@@ -754,21 +756,29 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
     }
     const std::uint32_t entryLink = mark_->EntryLink();
     if (entryLink != CrossingMark::kNoLink) {
-        LinkIteratorPtr e =
-            graph_->OpenAllLinks(*current_, static_cast<std::uint8_t>(entryLink), 0);
-        if (e && e->IsValid() && e->StartsManoeuvre()) {
+        const LinkIterator e(*current_, static_cast<std::uint8_t>(entryLink), 0);
+        if (e.IsValid() && e.StartsManoeuvre()) {
             int starting = 0;
-            for (LinkIteratorPtr it = graph_->OpenAllLinks(*current_, 0, 0); it && it->IsValid();
-                 it->Next()) {
-                starting += it->StartsManoeuvre() ? 1 : 0;
+            for (LinkIterator it(*current_, 0, 0); it.IsValid(); it.Next()) {
+                starting += it.StartsManoeuvre() ? 1 : 0;
             }
             if (starting > 1) {
                 return kContinue;
             }
         }
     }
-    CrossingPtr twin = graph_->OpenBorderTwin(*current_);
-    if (!twin || !twin->IsValid() || twin->GetNumber() < 0) {
+    const RecordPos twinAt = current_->GetBorderTwin();
+    if (!twinAt.IsNone()) {
+        const CrossingRef ref =
+            CrossingRef::At(twinAt, static_cast<std::uint16_t>(current_->SectionIndex() + 1));
+        if (!twin_) {
+            twin_ = graph_->OpenCrossing(ref);
+        } else {
+            twin_->MoveTo(ref);
+        }
+    }
+    Crossing* twin = twinAt.IsNone() ? nullptr : twin_.get();
+    if (twin == nullptr || !twin->IsValid() || twin->GetNumber() < 0) {
         return handedUp_ > 0 && NearlyExhausted(s) ? kClimbed : kContinue;
     }
     if (CrossingExtrasPtr extras = current_->GetExtras()) {

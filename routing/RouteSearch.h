@@ -201,6 +201,7 @@ private:
     // The candidate the kept target crossing was placed for.
     RoutePointCandidate placedTarget_{{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, 0xFFFFFFFF, 0.0f, 0};
     CrossingPtr current_;
+    CrossingPtr twin_; // the climbing crossing's twin in the coarser section, reused
     CrossingMark* mark_ = nullptr;
     CrossingMark scratchMark_; // stands in for a mark the table refused while climbing
     float key_ = 0.0f;
