@@ -33,7 +33,8 @@ std::uint32_t Crossing::GetLinkCount() const {
 }
 
 std::int32_t Crossing::GetNumber() const {
-    return IsValid() && Header() != 0 ? static_cast<std::int32_t>(Header() & kNumberMask) : -1;
+    const std::uint32_t header = IsValid() ? Header() : 0;
+    return header != 0 ? static_cast<std::int32_t>(header & kNumberMask) : -1;
 }
 
 std::uint32_t Crossing::TurnTableOffset() const {
@@ -70,14 +71,12 @@ bool Crossing::IsTurnProhibited(const RecordRef& record, std::uint32_t from, std
     if (from == to) {
         return true;
     }
-    const std::uint32_t size = RoutePageFile::RecordSize(record);
-    if (size == 0 || from >= 15 || to >= 15) {
+    // Most crossings have no turn table: that answer needs no record size.
+    if (from >= 15 || to >= 15 || !record || record.Available() < kHeaderSize ||
+        !(ReadLe32(record.Data()) & kTurnTable) || RoutePageFile::RecordSize(record) == 0) {
         return false;
     }
     const std::uint32_t header = ReadLe32(record.Data());
-    if (!(header & kTurnTable)) {
-        return false;
-    }
     const std::uint8_t* table = record.Data() + kHeaderSize + LinkCount(header) * kLinkSize;
     const std::uint32_t count = table[0];
     for (std::uint32_t i = 0; i < count; ++i) {
