@@ -42,11 +42,12 @@ std::uint32_t Crossing::TurnTableOffset() const {
 }
 
 std::uint32_t Crossing::ExtraBlockOffset() const {
-    if (!HasExtras()) {
+    const std::uint32_t header = Header();
+    if (!(header & kExtraBlock)) {
         return 0;
     }
-    std::uint32_t at = kHeaderSize + GetLinkCount() * kLinkSize;
-    if (HasTurnTable()) {
+    std::uint32_t at = kHeaderSize + LinkCount(header) * kLinkSize;
+    if (header & kTurnTable) {
         at += TurnTableSize(Record().Data()[at]);
     }
     return at;

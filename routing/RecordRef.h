@@ -44,11 +44,20 @@ public:
     // fits there. Spares a cache lookup for the neighbours a record's links lead to.
     RecordRef OnSamePage(std::uint32_t pageNumber, std::uint16_t offset,
                          std::uint32_t headerSize) const {
+        std::uint32_t available = 0;
+        return SamePageBytes(pageNumber, offset, headerSize, available) != nullptr
+                   ? RecordRef(page_, offset)
+                   : RecordRef();
+    }
+    // The same, as bytes valid for as long as this reference lives; null when there are none.
+    const std::uint8_t* SamePageBytes(std::uint32_t pageNumber, std::uint16_t offset,
+                                      std::uint32_t headerSize, std::uint32_t& available) const {
         if (!page_ || page_->Number() != pageNumber ||
             static_cast<std::uint32_t>(offset) + headerSize > page_->Size()) {
-            return RecordRef();
+            return nullptr;
         }
-        return RecordRef(page_, offset);
+        available = page_->Size() - offset;
+        return page_->GetAt(offset);
     }
 
     explicit operator bool() const { return data_ != nullptr; }
