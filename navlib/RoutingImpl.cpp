@@ -374,7 +374,8 @@ void RoutingImpl::resetRoute() {
         CriticalSectionGuard guard(route->lock());
         route->clear();
     }
-    blockedSections_.clear();
+    // The engine forgets the blocks too: a list emptied here could never lift them.
+    clearBlockedSections();
 }
 
 void RoutingImpl::blockRouteSection(const RouteDescriptionItem& from,
@@ -385,19 +386,26 @@ void RoutingImpl::blockRouteSection(const RouteDescriptionItem& from,
     RoutePtr walk = from.route->Clone();
     RoutePtr end = to.route->Clone();
     const std::int32_t last = end->IsValid() ? ElementId(end) : -1;
+    // The engine keeps one block per list: the grown list replaces the one before, so that
+    // clearing the list lifts every block.
+    const std::vector<Item16> before = blockedSections_;
     walk->Next();
     while (walk->IsValid() && ElementId(walk) != last) {
         blockedSections_.push_back(Item16::WholeLink(static_cast<std::uint32_t>(ElementId(walk))));
         walk->Next();
     }
-    if (!blockedSections_.empty()) {
-        routingEngine_->SetSpeedLimitOnLinks(blockedSections_, 0);
+    if (blockedSections_.size() == before.size()) {
+        return;
     }
+    if (!before.empty()) {
+        routingEngine_->ClearSpeedOverride(before, RoutingEngine::kDriverOwner);
+    }
+    routingEngine_->SetSpeedLimitOnLinks(blockedSections_, 0, RoutingEngine::kDriverOwner);
 }
 
 void RoutingImpl::clearBlockedSections() {
     if (routingEngine_ && !blockedSections_.empty()) {
-        routingEngine_->ClearSpeedOverride(blockedSections_);
+        routingEngine_->ClearSpeedOverride(blockedSections_, RoutingEngine::kDriverOwner);
     }
     blockedSections_.clear();
 }
@@ -617,12 +625,13 @@ void RoutingImpl::OnNewAdvice(AdvicePtr advice) {
         }
         stopNavigation();
         if (last) {
-            startThread(Job::DestinationReached);
+            // The targets are reset before anyone hears of the arrival.
             if (route) {
                 CriticalSectionGuard guard(route->lock());
                 route->resetReached();
                 route->notifyChanged();
             }
+            startThread(Job::DestinationReached);
         } else {
             startThread(Job::TargetReached);
         }
@@ -630,7 +639,7 @@ void RoutingImpl::OnNewAdvice(AdvicePtr advice) {
 
     if (signpost_.elementId == AdviceInfo::kNone) {
         RoutePtr cursor = sentence->getRoute();
-        const std::int32_t e = cursor && cursor->IsValid() ? ElementId(cursor) : -1;
+        const std::int32_t e = cursor && cursor->IsValid() ? objectOf(cursor) : -1;
         if (e != signpost_.signObjectId && sentence->getKind() != 37) {
             AdviceInfo record = sentence->getFollowUpFlag() != 0 ? pairSignpost(advice, sentence)
                                                                  : singleSignpost(sentence);
@@ -645,14 +654,24 @@ void RoutingImpl::OnNewAdvice(AdvicePtr advice) {
     }
 }
 
-MapObjectPtr RoutingImpl::mapObject(std::uint32_t id) {
+std::int32_t RoutingImpl::objectOf(RoutePtr& cursor) {
+    const std::int32_t link = ElementId(cursor);
+    return link >= 0 && routingEngine_
+               ? routingEngine_->GetLinkObject(static_cast<std::uint32_t>(link))
+               : -1;
+}
+
+MapObjectPtr RoutingImpl::mapObject(std::int32_t id) {
     MapObjectPtr object;
+    if (id < 0) {
+        return object;
+    }
     vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval;
     if (server_) {
         server_->GetRetrievalEngine(retrieval);
     }
     if (auto* objects = dynamic_cast<IDatasetObjects*>(retrieval.get())) {
-        objects->CreateMapObject(object, id);
+        objects->CreateMapObject(object, static_cast<std::uint32_t>(id));
     }
     return object;
 }
@@ -667,9 +686,9 @@ AdviceInfo RoutingImpl::singleSignpost(const AdviceSentencePtr& sentence) {
     if (gpsManager_) {
         gpsManager_->getPosition(position);
     }
-    for (RoutePtr back = at->Clone(); back->IsValid() && ElementId(back) != position.elementId;
+    for (RoutePtr back = at->Clone(); back->IsValid() && objectOf(back) != position.elementId;
          back->Previous()) {
-        MapObjectPtr object = mapObject(static_cast<std::uint32_t>(ElementId(back)));
+        MapObjectPtr object = mapObject(objectOf(back));
         std::list<SignpostEntry> entries;
         if (!object || !object->GetSignposts(entries)) {
             continue;
@@ -677,7 +696,7 @@ AdviceInfo RoutingImpl::singleSignpost(const AdviceSentencePtr& sentence) {
         for (const SignpostEntry& entry : entries) {
             RoutePtr ahead = at->Clone();
             for (int k = 0; k < 5 && ahead->IsValid(); ++k, ahead->Next()) {
-                if (static_cast<std::uint32_t>(ElementId(ahead)) == entry.id) {
+                if (static_cast<std::uint32_t>(objectOf(ahead)) == entry.id) {
                     AdviceInfo record = FromEntry(entry);
                     record.signObjectId = static_cast<std::int32_t>(object->GetId());
                     record.colorSet = object->GetCountryCode();
@@ -710,7 +729,7 @@ AdviceInfo RoutingImpl::pairSignpost(const AdvicePtr& advice, const AdviceSenten
 }
 
 void RoutingImpl::buildRoadClass(AdviceInfo& record, const AdviceSentencePtr& sentence) {
-    MapObjectPtr sign = mapObject(static_cast<std::uint32_t>(record.signObjectId));
+    MapObjectPtr sign = mapObject(record.signObjectId);
     if (sign && sign->GetTypeCode() == kMotorwayType) {
         record.roadClass = AdviceInfo::kMotorwaySign;
         return;
@@ -721,11 +740,11 @@ void RoutingImpl::buildRoadClass(AdviceInfo& record, const AdviceSentencePtr& se
         return;
     }
     RoutePtr walk = at->Clone();
-    while (walk->IsValid() && ElementId(walk) != record.elementId) {
+    while (walk->IsValid() && objectOf(walk) != record.elementId) {
         walk->Next();
     }
     for (int k = 0; k < 7 && walk->IsValid(); ++k, walk->Next()) {
-        MapObjectPtr object = mapObject(static_cast<std::uint32_t>(ElementId(walk)));
+        MapObjectPtr object = mapObject(objectOf(walk));
         if (object && object->GetTypeCode() == kMotorwayType) {
             record.roadClass = AdviceInfo::kMotorwaySign;
             return;
@@ -738,7 +757,7 @@ AdviceDistanceInfo RoutingImpl::buildSpeedLimit(const GPSPosition& position) {
     if (position.elementId < 0) {
         return record;
     }
-    MapObjectPtr object = mapObject(static_cast<std::uint32_t>(position.elementId));
+    MapObjectPtr object = mapObject(position.elementId);
     AdasRecordPtr restriction;
     if (object) {
         object->GetAdasRecord(restriction);

@@ -132,7 +132,9 @@ private:
     AdviceInfo pairSignpost(const AdvicePtr& advice, const AdviceSentencePtr& sentence);
     void buildRoadClass(AdviceInfo& record, const AdviceSentencePtr& sentence);
     AdviceDistanceInfo buildSpeedLimit(const GPSPosition& position);
-    MapObjectPtr mapObject(std::uint32_t id);
+    // The map object of the cursor's element (-1 none), and a map object by its id.
+    std::int32_t objectOf(RoutePtr& cursor);
+    MapObjectPtr mapObject(std::int32_t id);
 
     std::wstring programFolder_;
     OnboardServerPtr server_;

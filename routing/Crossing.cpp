@@ -1,5 +1,7 @@
 #include "routing/Crossing.h"
 
+#include <typeinfo>
+
 #include "framework/storage/LittleEndian.h"
 #include "routing/AreaRecordIterator.h"
 #include "routing/LinkIterator.h"
@@ -31,7 +33,8 @@ std::uint32_t Crossing::GetLinkCount() const {
 }
 
 std::int32_t Crossing::GetNumber() const {
-    return IsValid() && Header() != 0 ? static_cast<std::int32_t>(Header() & kNumberMask) : -1;
+    const std::uint32_t header = IsValid() ? Header() : 0;
+    return header != 0 ? static_cast<std::int32_t>(header & kNumberMask) : -1;
 }
 
 std::uint32_t Crossing::TurnTableOffset() const {
@@ -39,11 +42,12 @@ std::uint32_t Crossing::TurnTableOffset() const {
 }
 
 std::uint32_t Crossing::ExtraBlockOffset() const {
-    if (!HasExtras()) {
+    const std::uint32_t header = Header();
+    if (!(header & kExtraBlock)) {
         return 0;
     }
-    std::uint32_t at = kHeaderSize + GetLinkCount() * kLinkSize;
-    if (HasTurnTable()) {
+    std::uint32_t at = kHeaderSize + LinkCount(header) * kLinkSize;
+    if (header & kTurnTable) {
         at += TurnTableSize(Record().Data()[at]);
     }
     return at;
@@ -68,14 +72,12 @@ bool Crossing::IsTurnProhibited(const RecordRef& record, std::uint32_t from, std
     if (from == to) {
         return true;
     }
-    const std::uint32_t size = RoutePageFile::RecordSize(record);
-    if (size == 0 || from >= 15 || to >= 15) {
+    // Most crossings have no turn table: that answer needs no record size.
+    if (from >= 15 || to >= 15 || !record || record.Available() < kHeaderSize ||
+        !(ReadLe32(record.Data()) & kTurnTable) || RoutePageFile::RecordSize(record) == 0) {
         return false;
     }
     const std::uint32_t header = ReadLe32(record.Data());
-    if (!(header & kTurnTable)) {
-        return false;
-    }
     const std::uint8_t* table = record.Data() + kHeaderSize + LinkCount(header) * kLinkSize;
     const std::uint32_t count = table[0];
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -118,8 +120,23 @@ bool Crossing::MoveTo(const CrossingRef& ref) {
         cursor_ = std::make_unique<CrossingCursor>(Section(), RecordPos::None());
         return false;
     }
-    cursor_ = std::make_unique<CrossingCursor>(*file, ref.Position());
+    // A plain cursor moves in place: a crossing moves once per expanded crossing.
+    if (cursor_ && typeid(*cursor_) == typeid(CrossingCursor)) {
+        cursor_->Reposition(*file, ref.Position());
+    } else {
+        cursor_ = std::make_unique<CrossingCursor>(*file, ref.Position());
+    }
     section_ = ref.section;
+    return IsValid();
+}
+
+bool Crossing::MoveTo(const Crossing& other) {
+    if (graph_ != other.graph_ || !cursor_ || typeid(*cursor_) != typeid(CrossingCursor) ||
+        typeid(*other.cursor_) != typeid(CrossingCursor)) {
+        return MoveTo(other.GetRef());
+    }
+    cursor_->CopyFrom(*other.cursor_);
+    section_ = other.section_;
     return IsValid();
 }
 

@@ -32,6 +32,8 @@ public:
     // Stands on the crossing at ref, in its own section or another one; false when the
     // position holds no record there.
     bool MoveTo(const CrossingRef& ref);
+    // Stands on the other crossing's record, without reading it again.
+    bool MoveTo(const Crossing& other);
     // Stands on the far crossing of the iterator's current link.
     bool MoveToTarget(const LinkIterator& links);
     CrossingRef GetRef() const;

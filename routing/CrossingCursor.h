@@ -21,6 +21,20 @@ public:
     const RecordRef& Record() const { return record_; }
     RecordPos Position() const { return position_; }
     RoutePageFile& PageFile() const { return *file_; }
+    // Stands where the other cursor stands, on the same record.
+    void CopyFrom(const CrossingCursor& other) {
+        file_ = other.file_;
+        record_ = other.record_;
+        position_ = other.position_;
+    }
+    // Stands on the record at position of the file, as a cursor made there would.
+    void Reposition(RoutePageFile& file, RecordPos position) {
+        if (&file != file_) {
+            record_ = RecordRef(); // its page belongs to the other file
+            file_ = &file;
+        }
+        MoveTo(position);
+    }
 
 protected:
     // The following record in file order.

@@ -169,7 +169,16 @@ std::int32_t LinkIterator::GetTargetNumber() const {
     if (file == nullptr) {
         return -1;
     }
-    const RecordRef target = file->GetRecord(GetTargetRef().Position());
+    const RecordPos at = GetTargetRef().Position();
+    std::uint32_t available = 0;
+    if (const std::uint8_t* same =
+            record_.SamePageBytes(at.page, at.offset, RouteRecordFormat::kHeaderSize, available)) {
+        // On this record's page: read there, without a cache lookup.
+        return RouteRecordFormat::ExpandedRecordSize(same, available) != 0
+                   ? static_cast<std::int32_t>(ReadLe32(same) & RouteRecordFormat::kNumberMask)
+                   : -1;
+    }
+    const RecordRef target = file->GetRecord(at);
     return RoutePageFile::RecordSize(target) != 0
                ? static_cast<std::int32_t>(RoutePageFile::RecordNumber(target))
                : -1;

@@ -1,5 +1,7 @@
 #include "routing/LinkSpeedTable.h"
 
+#include <algorithm>
+
 #include "routing/LinkIterator.h"
 
 namespace {
@@ -90,6 +92,11 @@ std::size_t LinkSpeedTable::RemoveEverywhere(const SpeedByte* speed) {
 
 const SpeedByte* LinkSpeedTable::GetLinkSpeedEntry(const LinkIterator& link,
                                                    std::uint32_t direction) const {
+    // Most searches run without any override: no need to find the link's far crossing.
+    if (std::none_of(sections_.begin(), sections_.end(),
+                     [](const Section& s) { return s.count != 0; })) {
+        return nullptr;
+    }
     Section* section = nullptr;
     std::uint16_t page = 0;
     std::pair<std::uint16_t, std::uint8_t> key;

@@ -39,6 +39,27 @@ public:
         }
     }
 
+    // The record at another offset of the same cache page, as the page file would hand it
+    // out; empty when this reference pins no page, its page is not that one, or no header
+    // fits there. Spares a cache lookup for the neighbours a record's links lead to.
+    RecordRef OnSamePage(std::uint32_t pageNumber, std::uint16_t offset,
+                         std::uint32_t headerSize) const {
+        std::uint32_t available = 0;
+        return SamePageBytes(pageNumber, offset, headerSize, available) != nullptr
+                   ? RecordRef(page_, offset)
+                   : RecordRef();
+    }
+    // The same, as bytes valid for as long as this reference lives; null when there are none.
+    const std::uint8_t* SamePageBytes(std::uint32_t pageNumber, std::uint16_t offset,
+                                      std::uint32_t headerSize, std::uint32_t& available) const {
+        if (!page_ || page_->Number() != pageNumber ||
+            static_cast<std::uint32_t>(offset) + headerSize > page_->Size()) {
+            return nullptr;
+        }
+        available = page_->Size() - offset;
+        return page_->GetAt(offset);
+    }
+
     explicit operator bool() const { return data_ != nullptr; }
     const std::uint8_t* Data() const { return data_; }
     // Bytes from the record's start to the end of its page.

@@ -50,9 +50,11 @@ RouteSearch::~RouteSearch() = default;
 void RouteSearch::SetGraph(const RoutingGraphPtr& graph) {
     if (!(graph == graph_)) {
         current_.release();
+        twin_.release();
         for (auto& h : history_) {
             h.reset();
         }
+        firstSegments_.clear();
         graph_ = graph;
     }
     cache_.firstPhase = true;
@@ -533,7 +535,7 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
         history = std::make_unique<SearchPathHistory>(*graph_, stores_.tables[s]);
     }
     const CrossingRef here = current_->GetRef();
-    history->SetAnchor(here);
+    history->SetAnchor(*current_);
     if (s + 1 == graph_->GetSectionCount() && !zones_.IsPageAllowed(here.page)) {
         return kContinue;
     }
@@ -543,19 +545,20 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     const std::uint32_t entryLink = mark_->EntryLink();
     std::uint32_t entryCostClass = LinkCost::kNoEntryLink;
     if (parameters_.routeType == 2 && entryLink != CrossingMark::kNoLink) {
-        LinkIteratorPtr entry =
-            graph_->OpenAllLinks(*current_, static_cast<std::uint8_t>(entryLink), mode);
-        if (entry && entry->IsValid()) {
-            entryCostClass = entry->GetCostClass();
+        const LinkIterator entry(*current_, static_cast<std::uint8_t>(entryLink), mode);
+        if (entry.IsValid()) {
+            entryCostClass = entry.GetCostClass();
         }
     }
     const bool extras = current_->HasExtras();
     SearchQueue& queue = stores_.queues[s];
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
-    for (LinkIteratorPtr it = graph_->OpenLinks(
-             *current_, forward, static_cast<std::uint8_t>(entryLink), mode, history.get());
-         it && it->IsValid(); it->Next()) {
+    // The iterators of the hot paths live on the stack: one allocation per expanded
+    // crossing was a good part of the search's time.
+    LinkIterator links(*current_, forward, static_cast<std::uint8_t>(entryLink), mode,
+                       history.get());
+    for (LinkIterator* it = &links; it->IsValid(); it->Next()) {
         LinkCost::Link link;
         link.costClass = it->GetCostClass();
         link.length = static_cast<float>(it->GetLength());
@@ -645,31 +648,39 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
         return CrossingMark::kNoLink;
     }
     if (parameters_.routingFactors[18] == 1.0f) {
-        for (LinkIteratorPtr it = graph_->OpenAllLinks(lower, 0, 2); it && it->IsValid();
-             it->Next()) {
-            if ((it->GetCostClass() & 2048) != 0) {
+        for (LinkIterator it(lower, 0, 2); it.IsValid(); it.Next()) {
+            if ((it.GetCostClass() & 2048) != 0) {
                 return CrossingMark::kNoLink;
             }
         }
     }
-    LinkIteratorPtr entry = graph_->OpenAllLinks(lower, static_cast<std::uint8_t>(e), 0);
-    if (!entry || !entry->IsValid()) {
+    const LinkIterator entry(lower, static_cast<std::uint8_t>(e), 0);
+    if (!entry.IsValid()) {
         return CrossingMark::kNoLink;
     }
-    const std::uint32_t k = entry->GetCostClass();
-    const std::uint32_t d = entry->GetDirection();
-    const std::uint32_t length = entry->GetLength();
-    const std::uint32_t id = entry->GetLinkId();
-    const bool entryMerged = entry->IsMergedLink();
+    const std::uint32_t k = entry.GetCostClass();
+    const std::uint32_t d = entry.GetDirection();
+    const std::uint32_t length = entry.GetLength();
+    const std::uint32_t id = entry.GetLinkId();
+    const bool entryMerged = entry.IsMergedLink();
     std::uint32_t result = CrossingMark::kNoLink;
     bool matched = false;
-    for (LinkIteratorPtr u = graph_->OpenAllLinks(twin, 0, 0); u && u->IsValid(); u->Next()) {
+    LinkIterator links(twin, 0, 0);
+    for (LinkIterator* u = &links; u->IsValid(); u->Next()) {
         bool corresponds = false;
         if (!u->IsMergedLink() || entryMerged) {
             corresponds = u->GetCostClass() == k && u->GetDirection() == d &&
                           u->GetLength() == length && (!matched || u->GetLinkId() == id);
         } else {
-            corresponds = graph_->LinkStandsFor(id, u->GetLinkId());
+            // A merged link stands for e only when it leaves the twin the way e leaves the
+            // lower crossing: e is its first segment, so both reach the same crossing next.
+            // A segment further along the chain leaves some other crossing.
+            const std::uint32_t merged = u->GetLinkId();
+            auto known = firstSegments_.find(merged);
+            if (known == firstSegments_.end()) {
+                known = firstSegments_.emplace(merged, graph_->MapMergedLink(merged)).first;
+            }
+            corresponds = known->second == id;
         }
         if (corresponds) {
             result = u->GetLinkNumber();
@@ -745,21 +756,29 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
     }
     const std::uint32_t entryLink = mark_->EntryLink();
     if (entryLink != CrossingMark::kNoLink) {
-        LinkIteratorPtr e =
-            graph_->OpenAllLinks(*current_, static_cast<std::uint8_t>(entryLink), 0);
-        if (e && e->IsValid() && e->StartsManoeuvre()) {
+        const LinkIterator e(*current_, static_cast<std::uint8_t>(entryLink), 0);
+        if (e.IsValid() && e.StartsManoeuvre()) {
             int starting = 0;
-            for (LinkIteratorPtr it = graph_->OpenAllLinks(*current_, 0, 0); it && it->IsValid();
-                 it->Next()) {
-                starting += it->StartsManoeuvre() ? 1 : 0;
+            for (LinkIterator it(*current_, 0, 0); it.IsValid(); it.Next()) {
+                starting += it.StartsManoeuvre() ? 1 : 0;
             }
             if (starting > 1) {
                 return kContinue;
             }
         }
     }
-    CrossingPtr twin = graph_->OpenBorderTwin(*current_);
-    if (!twin || !twin->IsValid() || twin->GetNumber() < 0) {
+    const RecordPos twinAt = current_->GetBorderTwin();
+    if (!twinAt.IsNone()) {
+        const CrossingRef ref =
+            CrossingRef::At(twinAt, static_cast<std::uint16_t>(current_->SectionIndex() + 1));
+        if (!twin_) {
+            twin_ = graph_->OpenCrossing(ref);
+        } else {
+            twin_->MoveTo(ref);
+        }
+    }
+    Crossing* twin = twinAt.IsNone() ? nullptr : twin_.get();
+    if (twin == nullptr || !twin->IsValid() || twin->GetNumber() < 0) {
         return handedUp_ > 0 && NearlyExhausted(s) ? kClimbed : kContinue;
     }
     if (CrossingExtrasPtr extras = current_->GetExtras()) {
@@ -776,7 +795,16 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
     const std::uint8_t other = forward ? CrossingMark::kBackward : CrossingMark::kForward;
     const bool upperHadOwn = upper->Has(own);
     upper->Set(own);
-    const std::uint32_t mapped = MapEntryLink(*current_, *twin);
+    // The entry link in the coarser section, looked up only where it is used.
+    std::uint32_t mappedLink = CrossingMark::kNoLink;
+    bool mappedKnown = false;
+    const auto mapped = [&] {
+        if (!mappedKnown) {
+            mappedLink = MapEntryLink(*current_, *twin);
+            mappedKnown = true;
+        }
+        return mappedLink;
+    };
     if (atTop_) {
         if (!upper->Has(other)) {
             return kContinue;
@@ -789,7 +817,7 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
                      savedMark->EntryLink() != CrossingMark::kNoLink &&
                      savedMark->EntryLink() != entryLink;
         }
-        if (!handUp && mapped != CrossingMark::kNoLink && mapped != upper->EntryLink()) {
+        if (!handUp && mapped() != CrossingMark::kNoLink && mapped() != upper->EntryLink()) {
             handUp = true;
         }
         if (!handUp) {
@@ -817,7 +845,7 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
             if (key_ < held.cost) {
                 held.cost = key_;
                 if (!upper->Has(other)) {
-                    upper->SetEntryLink(mapped);
+                    upper->SetEntryLink(mapped());
                 }
                 queue.DecreaseKey(held.heapIndex);
                 forward ? forwardTransitions_[twin->GetRef()] = current_->GetRef()
@@ -830,7 +858,7 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
         up.crossingNumber = static_cast<std::uint32_t>(twin->GetNumber());
         up.cost = key_;
         if (!upper->Has(other)) {
-            upper->SetEntryLink(mapped);
+            upper->SetEntryLink(mapped());
         }
         const std::uint32_t pushed = queue.Push(up);
         if (pushed == 0) {

@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class RouteSearch {
@@ -188,6 +189,9 @@ private:
     std::unique_ptr<LinkCost> cost_;
     std::unique_ptr<SearchEnds> ends_;
     std::unique_ptr<SearchPathHistory> history_[SearchStores::kSections];
+    // The first segment of each merged link met while climbing, by merged id: reading the
+    // chain from the graph's index every time costs more than the rest of the climb.
+    std::unordered_map<std::uint32_t, std::uint32_t> firstSegments_;
     RouteElementsPtr route_;
     bool built_ = false;
     BackwardCache cache_;
@@ -197,6 +201,7 @@ private:
     // The candidate the kept target crossing was placed for.
     RoutePointCandidate placedTarget_{{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, 0xFFFFFFFF, 0.0f, 0};
     CrossingPtr current_;
+    CrossingPtr twin_; // the climbing crossing's twin in the coarser section, reused
     CrossingMark* mark_ = nullptr;
     CrossingMark scratchMark_; // stands in for a mark the table refused while climbing
     float key_ = 0.0f;

@@ -691,9 +691,9 @@ bool RoutingEngine::LinkRefs(const std::vector<Item16>& links, std::vector<LinkR
 }
 
 std::list<SpeedOverride>::iterator RoutingEngine::FindOverride(const std::vector<LinkRef>& links,
-                                                               bool directed) {
+                                                               bool directed, std::uint32_t owner) {
     for (auto it = overrides_.begin(); it != overrides_.end(); ++it) {
-        if (it->directed != directed || it->links.size() != links.size()) {
+        if (it->owner != owner || it->directed != directed || it->links.size() != links.size()) {
             continue;
         }
         bool same = true;
@@ -708,7 +708,8 @@ std::list<SpeedOverride>::iterator RoutingEngine::FindOverride(const std::vector
     return overrides_.end();
 }
 
-bool RoutingEngine::SetOverride(const std::vector<Item16>& links, std::uint8_t value, bool cap) {
+bool RoutingEngine::SetOverride(const std::vector<Item16>& links, std::uint8_t value, bool cap,
+                                std::uint32_t owner) {
     if (!graph_) {
         return false;
     }
@@ -719,7 +720,7 @@ bool RoutingEngine::SetOverride(const std::vector<Item16>& links, std::uint8_t v
     }
     const std::uint8_t byte = static_cast<std::uint8_t>((value >> 1) | (cap ? 0x80 : 0x00));
     CriticalSectionGuard guard(lock_);
-    auto found = FindOverride(refs, directed);
+    auto found = FindOverride(refs, directed, owner);
     if (found != overrides_.end()) {
         found->speed->value = byte;
         return true;
@@ -728,6 +729,7 @@ bool RoutingEngine::SetOverride(const std::vector<Item16>& links, std::uint8_t v
     entry.links = std::move(refs);
     entry.speed = SpeedBytePtr(new (std::nothrow) SpeedByte());
     entry.directed = directed;
+    entry.owner = owner;
     if (!entry.speed) {
         return false;
     }
@@ -741,15 +743,17 @@ bool RoutingEngine::SetOverride(const std::vector<Item16>& links, std::uint8_t v
     return true;
 }
 
-bool RoutingEngine::SetSpeedLimitOnLinks(const std::vector<Item16>& links, std::uint8_t speed) {
-    return SetOverride(links, speed, true);
+bool RoutingEngine::SetSpeedLimitOnLinks(const std::vector<Item16>& links, std::uint8_t speed,
+                                         std::uint32_t owner) {
+    return SetOverride(links, speed, true, owner);
 }
 
-bool RoutingEngine::SetSpeedFactorOnLinks(const std::vector<Item16>& links, std::uint8_t factor) {
-    return SetOverride(links, factor, false);
+bool RoutingEngine::SetSpeedFactorOnLinks(const std::vector<Item16>& links, std::uint8_t factor,
+                                          std::uint32_t owner) {
+    return SetOverride(links, factor, false, owner);
 }
 
-bool RoutingEngine::ClearSpeedOverride(const std::vector<Item16>& links) {
+bool RoutingEngine::ClearSpeedOverride(const std::vector<Item16>& links, std::uint32_t owner) {
     if (!graph_) {
         return false;
     }
@@ -759,7 +763,7 @@ bool RoutingEngine::ClearSpeedOverride(const std::vector<Item16>& links) {
         return false;
     }
     CriticalSectionGuard guard(lock_);
-    auto found = FindOverride(refs, directed);
+    auto found = FindOverride(refs, directed, owner);
     if (found == overrides_.end()) {
         return false;
     }
@@ -790,6 +794,10 @@ void RoutingEngine::GetLinkAttributes(std::uint32_t& out, std::uint32_t objectId
 
 void RoutingEngine::GetRoutingGraph(RoutingGraphPtr& out) const {
     out = graph_;
+}
+
+std::int32_t RoutingEngine::GetLinkObject(std::uint32_t linkId) const {
+    return adapter_ ? adapter_->MapObjectIdForLink(linkId) : -1;
 }
 
 void CreateRoutingEngine(RoutingEnginePtr& out, const RoutingEngine::Retrieval& retrieval,

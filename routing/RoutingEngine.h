@@ -108,13 +108,24 @@ public:
     // Copies the whole block.
     virtual void SetCalculationParameters(const RouteCalculationParameters* parameters);
     virtual const RouteCalculationParameters* GetCalculationParameters() const;
-    virtual bool SetSpeedLimitOnLinks(const std::vector<Item16>& links, std::uint8_t speed);
-    virtual bool SetSpeedFactorOnLinks(const std::vector<Item16>& links, std::uint8_t factor);
-    virtual bool ClearSpeedOverride(const std::vector<Item16>& links);
+    // Who sets an override: traffic messages (the server) or the driver's blocked sections.
+    // The engine keeps one override per owner and link list; setting the same links again
+    // rewrites that owner's byte, clearing lifts only that owner's override.
+    static constexpr std::uint32_t kTrafficOwner = 0;
+    static constexpr std::uint32_t kDriverOwner = 1;
+    virtual bool SetSpeedLimitOnLinks(const std::vector<Item16>& links, std::uint8_t speed,
+                                      std::uint32_t owner = kTrafficOwner);
+    virtual bool SetSpeedFactorOnLinks(const std::vector<Item16>& links, std::uint8_t factor,
+                                       std::uint32_t owner = kTrafficOwner);
+    virtual bool ClearSpeedOverride(const std::vector<Item16>& links,
+                                    std::uint32_t owner = kTrafficOwner);
     // The map object's attribute word, with the road bits of its routing link where the
     // network holds one; 0 for an object the map does not hold.
     virtual void GetLinkAttributes(std::uint32_t& out, std::uint32_t objectId);
     virtual void GetRoutingGraph(RoutingGraphPtr& out) const;
+    // The map object of a route element's link; -1 when the link adapter knows none (or the
+    // engine has no adapter).
+    virtual std::int32_t GetLinkObject(std::uint32_t linkId) const;
 
     // The overrides currently kept (for inspection).
     const std::list<SpeedOverride>& SpeedOverrides() const { return overrides_; }
@@ -133,9 +144,10 @@ private:
     GeoPointF JointPoint(const RouteElement& a, const RouteElement& b);
     bool LinkRefs(const std::vector<Item16>& links, std::vector<LinkRef>& out,
                   bool& directed) const;
-    bool SetOverride(const std::vector<Item16>& links, std::uint8_t value, bool cap);
+    bool SetOverride(const std::vector<Item16>& links, std::uint8_t value, bool cap,
+                     std::uint32_t owner);
     std::list<SpeedOverride>::iterator FindOverride(const std::vector<LinkRef>& links,
-                                                    bool directed);
+                                                    bool directed, std::uint32_t owner);
     // Puts every kept override into the network just opened; entries that do not fit it
     // are dropped.
     void InstallOverrides();

@@ -29,6 +29,18 @@ void SearchPathHistory::SetAnchor(const CrossingRef& ref) {
     CopyMark();
 }
 
+void SearchPathHistory::SetAnchor(const Crossing& at) {
+    anchor_ = at.GetRef();
+    if (!current_) {
+        current_ = graph_.OpenCrossing(anchor_);
+    }
+    if (!current_ || !current_->MoveTo(at)) {
+        mark_ = CrossingMark{};
+        return;
+    }
+    CopyMark();
+}
+
 void SearchPathHistory::StepBack() {
     if (!current_ || mark_.EntryLink() > 15) {
         return;

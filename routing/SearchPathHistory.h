@@ -18,6 +18,8 @@ public:
 
     // Stands on the crossing and copies its mark; the anchor Rewind returns to.
     void SetAnchor(const CrossingRef& ref);
+    // The same, at a crossing already read.
+    void SetAnchor(const Crossing& at);
 
     void StepBack() override;
     bool IsValid() const override;

@@ -1,6 +1,6 @@
 #pragma once
 // A speed override as the routing engine hands it to the graph: the roads it concerns, the
-// speed byte it attaches to them, and whether it holds for one direction only.
+// speed byte it attaches to them, whether it holds for one direction only, and who set it.
 
 #include "onboardserver/geometry/Item16.h"
 #include "routing/LinkSpeedTable.h"
@@ -22,4 +22,7 @@ struct SpeedOverride {
     std::vector<LinkRef> links;
     SpeedBytePtr speed;
     bool directed = false;
+    // Overrides of different owners on the same roads are kept apart: each holds (the
+    // strongest applies) and each is lifted on its own.
+    std::uint32_t owner = 0;
 };

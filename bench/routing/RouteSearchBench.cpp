@@ -5,7 +5,8 @@
 // and slower, so shortest and fastest routes differ. Counters, over 200 queries: p50/p90/p99
 // milliseconds of the route search (calculation and route building) and of the Dijkstra, the
 // p50 ratio of the two, the growth of each p50 from the size before (10 times the crossings),
-// the share of routes within 1 % of the exact cost and the share of queries answered.
+// the share of routes within 1 % of the exact cost, the share of queries answered, and the
+// p50 of the crossings each takes per query.
 #include "framework/geo/GeoMath.h"
 #include "routing/CrossingMark.h"
 #include "routing/LinkCost.h"
@@ -69,8 +70,10 @@ LinkTable ReadLinks(RoutingGraph& graph, const LinkCost& cost, std::uint32_t mod
     return table;
 }
 
-float Dijkstra(const LinkTable& links, std::uint32_t from, std::uint32_t to) {
+// The exact cost; settled counts the crossings taken.
+float Dijkstra(const LinkTable& links, std::uint32_t from, std::uint32_t to, std::size_t& settled) {
     std::vector<float> best(links.first.size() - 1, -1.0f);
+    settled = 0;
     using Item = std::pair<float, std::uint32_t>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     open.push({0.0f, from});
@@ -81,6 +84,7 @@ float Dijkstra(const LinkTable& links, std::uint32_t from, std::uint32_t to) {
             continue;
         }
         best[at] = cost;
+        ++settled;
         if (at == to) {
             return cost;
         }
@@ -181,11 +185,13 @@ void BM_RouteSearchBesideDijkstra(benchmark::State& state) {
             queries.push_back({from, to});
         }
     }
-    std::vector<double> searchMs, dijkstraMs;
+    std::vector<double> searchMs, dijkstraMs, searchSteps, dijkstraSteps;
     int answered = 0, withinOnePercent = 0;
     for (auto _ : state) {
         searchMs.clear();
         dijkstraMs.clear();
+        searchSteps.clear();
+        dijkstraSteps.clear();
         answered = 0;
         withinOnePercent = 0;
         for (const auto& [from, to] : queries) {
@@ -198,11 +204,14 @@ void BM_RouteSearchBesideDijkstra(benchmark::State& state) {
             const auto t1 = std::chrono::steady_clock::now();
             CrossingPtr a = grid.graph.OpenCrossing(grid.Ref(from));
             CrossingPtr b = grid.graph.OpenCrossing(grid.Ref(to));
+            std::size_t settled = 0;
             const float exact = Dijkstra(links, static_cast<std::uint32_t>(a->GetNumber()),
-                                         static_cast<std::uint32_t>(b->GetNumber()));
+                                         static_cast<std::uint32_t>(b->GetNumber()), settled);
             const auto t2 = std::chrono::steady_clock::now();
             searchMs.push_back(Milliseconds(t1 - t0));
             dijkstraMs.push_back(Milliseconds(t2 - t1));
+            searchSteps.push_back(search.ForwardSteps() + search.BackwardSteps());
+            dijkstraSteps.push_back(static_cast<double>(settled));
             if (outcome != static_cast<std::int32_t>(SearchOutcome::Found)) {
                 continue;
             }
@@ -222,6 +231,8 @@ void BM_RouteSearchBesideDijkstra(benchmark::State& state) {
     state.counters["dijkstra_p50_ms"] = dijkstraP50;
     state.counters["dijkstra_p99_ms"] = Percentile(dijkstraMs, 0.99);
     state.counters["dijkstra_per_search_p50"] = dijkstraP50 / searchP50;
+    state.counters["search_crossings_p50"] = Percentile(searchSteps, 0.5);
+    state.counters["dijkstra_crossings_p50"] = Percentile(dijkstraSteps, 0.5);
     auto previous = Previous().find(parameters.routeType);
     if (previous != Previous().end()) {
         state.counters["search_growth"] = searchP50 / previous->second.first;

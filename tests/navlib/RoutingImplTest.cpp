@@ -1,5 +1,7 @@
 #include "navlib/RoutingImpl.h"
 
+#include "framework/core/CriticalSectionGuard.h"
+#include "guidance/CreateAdviceBuilder.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "onboardserver/OnboardServerImpl.h"
 #include "platform/sound/Sound.h"
@@ -179,7 +181,8 @@ TestRouteManager* NewRoute(RouteManagerPtr& holder) {
 
 class RoutingImplTest : public ::testing::Test {
 protected:
-    RoutingImplTest() : town(Town()), map(town) {
+    RoutingImplTest() : RoutingImplTest(Town()) {}
+    explicit RoutingImplTest(FixtureTown t) : town(std::move(t)), map(town) {
         map.WriteFolder(root, L"\\Maps\\Bramwick");
         WriteTownRouteData(town, root, L"\\Maps\\Bramwick");
         root.MakeHostFolder(L"\\Prog");
@@ -187,6 +190,8 @@ protected:
         gps.Set(L"Operation", L"OperationTimeOut", 1)
             .Set(L"Operation", L"PredictionActive", 0)
             .Set(L"Parser", L"AutoDetectEnabled", 0)
+            // The fed drives wait for each fix to be reported: no empty fixes in between.
+            .Set(L"Default GPS", L"NmeaTimeOut", 3600000)
             .Set(L"NMEA", L"Input1",
                  L"GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,altitude,,,,,")
             .Set(L"NMEA", L"Input2", L"GPVTG,course,,,,,,speed,");
@@ -378,13 +383,10 @@ TEST_F(RoutingImplTest, ArrivalsStopNavigationAndTheManagerWaitsForItsThreads) {
     } // destroyed with the stop and arrival threads running: joined, never used after
 }
 
-// A drive replayed from the simulation file: the advices spoken in order, into a WAV file;
-// the arrival at an intermediate target, then at the last one; the speed limits on the way.
-// Disabled: the simulated drive is replayed in real time (the receiver's replay paces
-// itself by the clock), so what it hears depends on the machine's speed, and it reads the
-// targets' reached marks without the route's lock while the manager's thread resets them.
-// It comes back when the replay runs on the test's clock, one sentence set at a time.
-TEST_F(RoutingImplTest, DISABLED_ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEachTarget) {
+// A drive replayed from the simulation file, one sentence set at a time: the advices spoken
+// in order, into a WAV file; the arrival at an intermediate target, then at the last one; the
+// speed limits on the way. The reached marks are read under the route's lock.
+TEST_F(RoutingImplTest, ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEachTarget) {
     OnboardServerPtr server = Create();
     RoutingImpl routing(kProgram);
     routing.setServer(server);
@@ -396,6 +398,10 @@ TEST_F(RoutingImplTest, DISABLED_ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEach
     auto gps = std::make_shared<ReceiverGpsManager>(server, &root);
     routing.setGPSManager(gps);
     RoutingRecorder events(routing);
+    const auto reached = [](TestRouteManager* route, std::size_t i) {
+        CriticalSectionGuard guard(route->lock());
+        return route->target(i).reached;
+    };
 
     RouteManagerPtr viaPtr;
     TestRouteManager* via = NewRoute(viaPtr);
@@ -416,12 +422,12 @@ TEST_F(RoutingImplTest, DISABLED_ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEach
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(routing.isNavigating());
     EXPECT_TRUE(routing.isSimulating());
-    EXPECT_TRUE(via->target(0).reached); // the start
-    ASSERT_TRUE(gps->resume());
+    EXPECT_TRUE(reached(via, 0)); // the start
+    EXPECT_GT(gps->drive(), 10u);
     ASSERT_TRUE(events.waitFor("targetReached", 1)) << ::testing::PrintToString(events.order());
     ASSERT_TRUE(events.waitFor("stopped", 1));
-    EXPECT_TRUE(via->target(1).reached);
-    EXPECT_FALSE(via->target(2).reached);
+    EXPECT_TRUE(reached(via, 1));
+    EXPECT_FALSE(reached(via, 2));
     EXPECT_FALSE(routing.isSimulating()); // stopped with navigation
     const std::vector<std::wstring> toVia = events.sentences();
 
@@ -432,13 +438,17 @@ TEST_F(RoutingImplTest, DISABLED_ASimulatedDriveSpeaksItsAdvicesAndArrivesAtEach
     last->add(kMainEast, L"end");
     ASSERT_EQ(routing.calculateRoute(lastPtr, failed, nullptr), 8);
     ASSERT_TRUE(routing.startSimulation(lastPtr, 100000, nullptr, true));
-    ASSERT_TRUE(gps->resume());
+    EXPECT_GT(gps->drive(), 10u);
     ASSERT_TRUE(events.waitFor("destinationReached", 1))
         << ::testing::PrintToString(events.order());
     ASSERT_TRUE(events.waitFor("stopped", 2));
-    EXPECT_FALSE(last->target(1).reached); // every target is reset after the last arrival
-    EXPECT_EQ(last->target(1).result.code, RouteResult::kNoRoute);
-    EXPECT_EQ(last->changes, 1);
+    {
+        // Every target is reset before the destination's event.
+        CriticalSectionGuard guard(last->lock());
+        EXPECT_FALSE(last->target(1).reached);
+        EXPECT_EQ(last->target(1).result.code, RouteResult::kNoRoute);
+        EXPECT_EQ(last->changes, 1);
+    }
     EXPECT_EQ(events.count("targetReached"), 1u);
     EXPECT_EQ(events.count("destinationReached"), 1u);
 
@@ -536,6 +546,68 @@ TEST_F(RoutingImplTest, TheRouteDescriptionEndsAtTheArrivalAndBlocksReachTheEngi
     routing.clearBlockedSections();
     EXPECT_TRUE(routing.blockedSections().empty());
     EXPECT_EQ(engine->SpeedOverrides().size(), before);
+
+    // A second block grows the list, which replaces the first; clearing lifts both.
+    routing.blockRouteSection(start, along.back());
+    const std::size_t single = routing.blockedSections().size();
+    routing.blockRouteSection(start, along.back());
+    EXPECT_EQ(routing.blockedSections().size(), 2 * single);
+    EXPECT_EQ(engine->SpeedOverrides().size(), before + 1);
+    routing.clearBlockedSections();
+    EXPECT_EQ(engine->SpeedOverrides().size(), before);
+}
+
+// A driver's block and a traffic message's closure on the same roads: each holds while the
+// other is lifted, whichever goes first.
+TEST_F(RoutingImplTest, ADriversBlockAndATrafficClosureOnOneRoadLiftEachOnItsOwn) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    RoutingEnginePtr engine;
+    server->GetRoutingEngine(engine);
+    RouteManagerPtr routePtr;
+    TestRouteManager* route = NewRoute(routePtr);
+    route->add(kMainWest);
+    route->add(GeoPointF{13.43f, 52.505f});
+    IRouteTarget* failed = nullptr;
+    ASSERT_EQ(routing.calculateRoute(routePtr, failed, nullptr), 8);
+    const std::int32_t direct = route->target(1).result.length;
+    std::list<RouteDescriptionItem> along;
+    routing.getRouteDescription(routePtr, along);
+    ASSERT_FALSE(along.empty());
+    RouteDescriptionItem start;
+    start.route = route->target(1).result.getRouteGeometry();
+    // Whether the route still takes the blocked piece of Main Street.
+    const auto open = [&] {
+        return routing.calculateRoute(routePtr, failed, nullptr) == 8 &&
+               route->target(1).result.length == direct;
+    };
+
+    for (const bool driverFirst : {true, false}) {
+        SCOPED_TRACE(driverFirst ? "the block lifted first" : "the closure lifted first");
+        routing.blockRouteSection(start, along.back());
+        const std::vector<Item16> links = routing.blockedSections();
+        ASSERT_FALSE(links.empty());
+        ASSERT_TRUE(engine->SetSpeedLimitOnLinks(links, 0)); // as the server closes a road
+        EXPECT_EQ(engine->SpeedOverrides().size(), 2u);
+        EXPECT_FALSE(open());
+        if (driverFirst) {
+            routing.clearBlockedSections();
+        } else {
+            ASSERT_TRUE(engine->ClearSpeedOverride(links));
+        }
+        ASSERT_EQ(engine->SpeedOverrides().size(), 1u);
+        EXPECT_EQ(engine->SpeedOverrides().front().owner,
+                  driverFirst ? RoutingEngine::kTrafficOwner : RoutingEngine::kDriverOwner);
+        EXPECT_FALSE(open()) << "the other still closes the road";
+        if (driverFirst) {
+            ASSERT_TRUE(engine->ClearSpeedOverride(links));
+        } else {
+            routing.clearBlockedSections();
+        }
+        EXPECT_TRUE(engine->SpeedOverrides().empty());
+        EXPECT_TRUE(open());
+    }
 }
 
 // The speed-limit record of each matched position: the limit of the element's map object
@@ -565,6 +637,137 @@ TEST_F(RoutingImplTest, SpeedLimitsComeFromTheMatchedElementsMapObject) {
         EXPECT_EQ(fired.excess, row.excess);
     }
     EXPECT_EQ(events.limits().size(), 4u); // one on every position
+}
+
+// The town with signposts and Pond Row, a short lane off Mill Lane 100 m from Main Street.
+// Main Street carries a sign into Mill Lane, Mill Lane one into Main Street and Pond Row one
+// along itself. The ids are the objects' own, in description order.
+FixtureTown SignpostTown() {
+    FixtureTown town;
+    std::string error;
+    EXPECT_TRUE(
+        ParseFixtureTown(std::string(kFixtureTownDescription) + kClosedLane +
+                             "road \"Pond Row\" type 1005 : 13.4100 52.5009, 13.4120 52.5009\n",
+                         town, error))
+        << error;
+    const FixtureMapWriter ids(town);
+    const std::uint32_t main = ids.IdOf("Main Street");
+    const std::uint32_t mill = ids.IdOf("Mill Lane");
+    const std::uint32_t pond = ids.IdOf("Pond Row");
+    for (FixtureObject& o : town.objects) {
+        if (o.name == "Main Street") {
+            o.signposts.push_back({mill, 0, "Mill Lane", "B12", "Old Town;Mill Pond-2;12"});
+        } else if (o.name == "Mill Lane") {
+            o.points.insert(o.points.begin() + 1, {13.41, 52.5009});
+            o.signposts.push_back({main, 0, "Main St", "", "Eastfield;Station"});
+        } else if (o.name == "Pond Row") {
+            o.signposts.push_back({pond, 0, "Pond Row", "", "Mill Pond;Harbour"});
+        }
+    }
+    return town;
+}
+
+class RoutingSignpostTest : public RoutingImplTest {
+protected:
+    RoutingSignpostTest() : RoutingImplTest(SignpostTown()) {}
+};
+
+RUVATO_THREADED_SUITE(RoutingSignpostTest);
+
+// The first advice of a route, as the server would hand it over, gives the signpost record:
+// a single advice the sign ahead of its manoeuvre; one closely followed by the arrival the
+// sign of each, merged to the destinations they share, or one record when both are one sign.
+TEST_F(RoutingSignpostTest, AnAdvicesSignpostIsTheSignAheadSingleOrMergedWithTheNext) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    std::vector<AdviceInfo> fired;
+    struct Listener {
+        std::vector<AdviceInfo>* fired;
+        void OnSignpost(const AdviceInfo* info) { fired->push_back(*info); }
+        vexo::ConnectionList& GetConnectionList() { return connections; }
+        vexo::ConnectionList connections;
+    } listener{&fired, {}};
+    routing.signpostChanged.connect(&listener, &Listener::OnSignpost);
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> retrieval;
+    server->GetRetrievalEngine(retrieval);
+    const auto id = [&](const char* road) { return static_cast<std::int32_t>(map.IdOf(road)); };
+
+    struct Row {
+        const char* what;
+        GeoPointF from, to;
+        std::uint8_t followUp;
+        std::int32_t element;
+        std::wstring name, number;
+        std::list<std::wstring> destinations;
+        std::int32_t colorSet; // the sign's country; a merged record keeps the default
+    };
+    const std::vector<Row> rows{
+        {"single: into Mill Lane, Church Walk far on",
+         kMainWest,
+         GeoPointF{13.406f, 52.51f},
+         0,
+         id("Mill Lane"),
+         L"Mill Lane",
+         L"B12",
+         {L"Old Town", L"Mill Pond"},
+         49},
+        {"merged: into Mill Lane, Pond Row close by",
+         kMainWest,
+         GeoPointF{13.412f, 52.5009f},
+         1,
+         id("Pond Row"),
+         L"Pond Row",
+         L"B12",
+         {L"Mill Pond"},
+         AdviceInfo::kDefaultColorSet},
+        {"one sign: into Main Street, the destination close by",
+         kMillNorth,
+         GeoPointF{13.411f, 52.5005f},
+         1,
+         id("Main Street"),
+         L"Main St",
+         L"",
+         {L"Eastfield", L"Station"},
+         49},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        routing.OnNewRoute(nullptr); // clears the record
+        fired.clear();
+        RoutingEnginePtr engine;
+        server->GetRoutingEngine(engine);
+        RoutePointPtr from, to;
+        engine->CreateRoutePointAt(from, &row.from, nullptr);
+        engine->CreateRoutePointAt(to, &row.to, nullptr);
+        ASSERT_TRUE(from && to);
+        RouteResult result(RouteResult::kNoRoute);
+        engine->CalculateLeg(result, from, to, nullptr);
+        ASSERT_EQ(result.code, RouteResult::kCalculated);
+        AdviceBuilderPtr builder = CreateAdviceBuilder(retrieval, result, L"\\Prog\\none.sfs",
+                                                       AdviceParameters{3, 0, 0, 0});
+        ASSERT_TRUE(builder);
+        AdvicePtr advice = builder->nextAdvice();
+        ASSERT_TRUE(advice && advice->getFlag());
+        ASSERT_EQ(advice->buildOutput()->getFollowUpFlag(), row.followUp);
+        routing.OnNewAdvice(advice);
+        ASSERT_EQ(fired.size(), 1u);
+        const AdviceInfo& sign = fired.front();
+        EXPECT_EQ(sign.elementId, row.element);
+        EXPECT_EQ(sign.nameText, row.name);
+        EXPECT_EQ(sign.roadNumber, row.number);
+        EXPECT_EQ(sign.listTexts, row.destinations);
+        EXPECT_EQ(sign.roadClass, AdviceInfo::kMainRoadSign);
+        EXPECT_EQ(sign.colorSet, row.colorSet);
+        routing.OnNewAdvice(advice); // the record stands until the car reaches its element
+        EXPECT_EQ(fired.size(), 1u);
+        GPSPosition there;
+        there.elementId = row.element;
+        routing.OnNewPosition(&there);
+        ASSERT_EQ(fired.size(), 2u);
+        EXPECT_EQ(fired.back().elementId, AdviceInfo::kNone);
+    }
+    routing.signpostChanged.disconnect(&listener);
 }
 
 } // namespace

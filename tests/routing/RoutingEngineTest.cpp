@@ -288,6 +288,12 @@ TEST(RoutingEngineTest, OverridesKeepOneEntryPerLinkListAndDirection) {
     ASSERT_TRUE(e.engine.SetSpeedLimitOnLinks({first, second}, 90));
     ASSERT_EQ(e.engine.SpeedOverrides().size(), 1u) << "the same links only rewrite the byte";
     EXPECT_EQ(e.engine.SpeedOverrides().back().speed->value, 0x80 | 45);
+    // The same links blocked by the driver: an entry of its own, lifted on its own.
+    ASSERT_TRUE(e.engine.SetSpeedLimitOnLinks({first, second}, 0, RoutingEngine::kDriverOwner));
+    EXPECT_EQ(e.engine.SpeedOverrides().size(), 2u);
+    ASSERT_TRUE(e.engine.ClearSpeedOverride({first, second}, RoutingEngine::kDriverOwner));
+    ASSERT_EQ(e.engine.SpeedOverrides().size(), 1u);
+    EXPECT_EQ(e.engine.SpeedOverrides().back().speed->value, 0x80 | 45);
 
     // The links in the other order, and directed, are entries of their own.
     ASSERT_TRUE(e.engine.SetSpeedFactorOnLinks({second, first}, 50));
