@@ -28,6 +28,7 @@
 #include "navlib/MapInterpolation.h"
 #include "navlib/PositionMarker.h"
 #include "navlib/RouteDrawer.h"
+#include "navlib/TargetImpl.h"
 #include "navlib/ZoomTables.h"
 #include "navlib/records/GPSPosition.h"
 #include "platform/user/User.h"
@@ -187,6 +188,10 @@ public:
     // The nearest map object around the point, searching a growing rectangle up to ten
     // times; empty when none.
     virtual MapObjectPtr findObjectAt(const GeoPointF& point);
+    // Shows a target on the map (browsing north up, highlights cleared): kind 1 its city,
+    // 2 its street, 3 its point of interest, 4 its house number, 5 its index object, 6
+    // whatever it holds best; other kinds only reset the modes.
+    virtual void showTarget(TargetHandle target, std::int32_t kind);
     // The steps of showing a target: the street's objects highlighted (or, with mark, the
     // first marker point on its first object's first point), and with frame the view fitted
     // to the street; one object highlighted and framed; the first marker point on a point
