@@ -4,6 +4,7 @@
 #include "maprender/MapSetDrawer.h"
 #include "maprender/MapWindowHost.h"
 #include "maprender/PerspectiveProjection.h"
+#include "navlib/StoredTargetRecord.h"
 #include "navlib/geometry/CoordinateConversions.h"
 
 #include <cmath>
@@ -1072,4 +1073,23 @@ void MapControlImpl::showTarget(TargetHandle target, std::int32_t kind) {
     default:
         break;
     }
+}
+
+TargetHandle MapControlImpl::createTargetAt(const GeoPointF& point) {
+    if (facade_ == nullptr)
+        return TargetHandle();
+    StoredTargetHandle record = StoredTargetRecord::Make(facade_);
+    TargetHandle target = TargetImpl::Make(facade_);
+    if (!record || !target)
+        return TargetHandle();
+    record->x = point.x;
+    record->y = point.y;
+    return record->fillTarget(target, true) == StoredTargetRecord::kFilled ? target
+                                                                           : TargetHandle();
+}
+
+TargetHandle MapControlImpl::createTargetAtScreenPoint(const POINT& point) {
+    if (host_ == nullptr)
+        return TargetHandle();
+    return createTargetAt(screenToGeo(point));
 }

@@ -188,6 +188,13 @@ public:
     // The nearest map object around the point, searching a growing rectangle up to ten
     // times; empty when none.
     virtual MapObjectPtr findObjectAt(const GeoPointF& point);
+    // A target made at the map point (through a stored record filled in the open map, as a
+    // stored target is made whole again); empty without a facade or when the point gives
+    // no target, or without a window for the screen point.
+    virtual TargetHandle createTargetAt(const GeoPointF& point);
+    virtual TargetHandle createTargetAtScreenPoint(const POINT& point);
+    // The facade the targets are made for (not owned).
+    void SetFacade(NavLibCoreImpl* facade) { facade_ = facade; }
     // Shows a target on the map (browsing north up, highlights cleared): kind 1 its city,
     // 2 its street, 3 its point of interest, 4 its house number, 5 its index object, 6
     // whatever it holds best; other kinds only reset the modes.
@@ -320,6 +327,7 @@ private:
     bool navigatedRouteDrawn_ = false;
     PositionSource positionSource_;
     std::function<StreetIndexPtr()> streetIndexSource_;
+    NavLibCoreImpl* facade_ = nullptr;
     std::function<TrafficMessageFeedPtr()> overlayFeedSource_;
     std::wstring overlayFolder_;
     OverlayProviderPtr overlayProvider_;

@@ -207,3 +207,17 @@ TEST_F(MapControlTargetTest, TheCityWidensTheView) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MapControlTargetAtTest, NoTargetWithoutAFacadeOrAWindow) {
+    MapControlImpl control;
+    EXPECT_FALSE(control.createTargetAt(GeoPointF{13.405f, 52.50f}));
+    EXPECT_FALSE(control.createTargetAtScreenPoint(POINT{10, 10}));
+}
+
+TEST_F(MapControlTargetTest, NoTargetAtAPointOutsideTheMap) {
+    EXPECT_FALSE(control_->createTargetAt(GeoPointF{1.0f, 1.0f}));
+}
+
+} // namespace
