@@ -542,7 +542,7 @@ POINT MapControlImpl::getPositionAnchor() {
 }
 
 GeoPointF MapControlImpl::GetMarkerPosition() {
-    CriticalSectionGuard guard(windowLock_);
+    std::lock_guard<std::mutex> guard(markerLock_);
     return markerPosition_;
 }
 
@@ -581,7 +581,10 @@ void MapControlImpl::onNewPosition(const GPSPosition& position) {
 
 void MapControlImpl::moveTo(const GeoPointF& point, std::int16_t heading) {
     CriticalSectionGuard guard(windowLock_);
-    markerPosition_ = point;
+    {
+        std::lock_guard<std::mutex> marker(markerLock_);
+        markerPosition_ = point;
+    }
     markerHeading_ = heading;
     if (markerSuppressed_ || host_ == nullptr)
         return;
@@ -841,11 +844,8 @@ void MapControlImpl::DrawOverlays(HDC dc) {
     if (host_ == nullptr)
         return;
     if (!markerSuppressed_) {
-        GeoPointF marker{};
-        {
-            CriticalSectionGuard guard(windowLock_);
-            marker = markerPosition_;
-        }
+        // The paint takes no window lock: a move step holds it while it moves the view.
+        const GeoPointF marker = GetMarkerPosition();
         POINT p{};
         if (showPosition_ && marker.x != -1.0f && isPointVisible(marker) &&
             ScreenPointOf(marker, p)) {

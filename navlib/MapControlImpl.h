@@ -302,6 +302,7 @@ private:
     ZoomTables zoomTables_;
     RECT windowRect_{};
     GeoPointF rawPosition_{-1.0f, -1.0f};
+    std::mutex markerLock_; // guards the marker position between the move step and the paint
     GeoPointF markerPosition_{-1.0f, -1.0f};
     std::atomic<double> markerHeading_{0.0};
     std::atomic<std::int32_t> anchorX_{120};
