@@ -4,6 +4,7 @@
 #include "maprender/MapSetDrawer.h"
 #include "maprender/MapWindowHost.h"
 #include "maprender/PerspectiveProjection.h"
+#include "navlib/StoredTargetRecord.h"
 #include "navlib/geometry/CoordinateConversions.h"
 
 #include <cmath>
@@ -545,7 +546,7 @@ POINT MapControlImpl::getPositionAnchor() {
 }
 
 GeoPointF MapControlImpl::GetMarkerPosition() {
-    CriticalSectionGuard guard(windowLock_);
+    std::lock_guard<std::mutex> guard(markerLock_);
     return markerPosition_;
 }
 
@@ -584,7 +585,10 @@ void MapControlImpl::onNewPosition(const GPSPosition& position) {
 
 void MapControlImpl::moveTo(const GeoPointF& point, std::int16_t heading) {
     CriticalSectionGuard guard(windowLock_);
-    markerPosition_ = point;
+    {
+        std::lock_guard<std::mutex> marker(markerLock_);
+        markerPosition_ = point;
+    }
     markerHeading_ = heading;
     if (markerSuppressed_ || host_ == nullptr)
         return;
@@ -844,11 +848,8 @@ void MapControlImpl::DrawOverlays(HDC dc) {
     if (host_ == nullptr)
         return;
     if (!markerSuppressed_) {
-        GeoPointF marker{};
-        {
-            CriticalSectionGuard guard(windowLock_);
-            marker = markerPosition_;
-        }
+        // The paint takes no window lock: a move step holds it while it moves the view.
+        const GeoPointF marker = GetMarkerPosition();
         POINT p{};
         if (showPosition_ && marker.x != -1.0f && isPointVisible(marker) &&
             ScreenPointOf(marker, p)) {
@@ -964,8 +965,12 @@ void MapControlImpl::showStreet(std::uint32_t streetId, bool frame, bool mark) {
     const StreetIndexPtr index = streetIndexSource_();
     if (!index)
         return;
+    // A street index object (street or point of interest) by its map object id, else by its
+    // key, which the targets hold.
     SearchResultPtr street;
     index->GetStreet(street, streetId, nullptr, 0);
+    if (!street)
+        index->GetStreetByKey(street, streetId, 0);
     if (!street)
         return;
     const std::vector<std::uint32_t> ids = street->GetSegmentIds();
@@ -1007,4 +1012,88 @@ void MapControlImpl::centreOnPoint(const GeoPointF& point) {
         return;
     firstMarkerPoint_ = point;
     host_->SetView(point, -360.0, 0.8);
+}
+
+void MapControlImpl::showTarget(TargetHandle target, std::int32_t kind) {
+    setNavigationMode(false);
+    setFollowPosition(false);
+    setNorthUpBrowsing(true);
+    clearHighlights();
+    if (!target)
+        return;
+    GeoPointF point{};
+    switch (kind) {
+    case 1: {
+        GeoRectF area{};
+        if (host_ != nullptr && target->getCityRect(area)) {
+            area.Inflate(GeoPointF{0.0001f, 0.0001f});
+            host_->ShowArea(area);
+        }
+        break;
+    }
+    case 2:
+        showStreet(target->getStreetObjectId(), true, false);
+        break;
+    case 3:
+        if (target->hasStreetObject())
+            showStreet(target->getStreetObjectId(), false, false);
+        else if (target->hasStreet() && target->getCoordinates(point))
+            centreOnPoint(point);
+        showObject(target->getMapPoiId(), true);
+        break;
+    case 4:
+        if (target->hasStreetObject())
+            showStreet(target->getStreetObjectId(), false, false);
+        else
+            showObject(target->getHouseNumberObjectId(), false);
+        if (target->getCoordinates(point))
+            centreOnPoint(point);
+        break;
+    case 5:
+        showStreet(target->getIndexObjectId(), true, true);
+        break;
+    case 6:
+        if (target->isCoordinatesMoved()) {
+            if (target->getPosition(point))
+                centreOnPoint(point);
+        } else if (target->hasIndexObject()) {
+            showTarget(target, 5);
+        } else if (target->hasHouseNumberObject()) {
+            showTarget(target, 4);
+        } else if (target->hasMapPoi()) {
+            showTarget(target, 3);
+        } else if (target->hasStreetObject()) {
+            showTarget(target, 2);
+        } else if (target->hasStreet()) {
+            if (target->hasSingleStreetId())
+                for (std::uint32_t id : target->getStreetIds())
+                    showObject(id, true);
+        } else if (target->hasCity()) {
+            showTarget(target, 1);
+        } else if (target->hasCoordinates() && target->getPosition(point)) {
+            centreOnPoint(point);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+TargetHandle MapControlImpl::createTargetAt(const GeoPointF& point) {
+    if (facade_ == nullptr)
+        return TargetHandle();
+    StoredTargetHandle record = StoredTargetRecord::Make(facade_);
+    TargetHandle target = TargetImpl::Make(facade_);
+    if (!record || !target)
+        return TargetHandle();
+    record->x = point.x;
+    record->y = point.y;
+    return record->fillTarget(target, true) == StoredTargetRecord::kFilled ? target
+                                                                           : TargetHandle();
+}
+
+TargetHandle MapControlImpl::createTargetAtScreenPoint(const POINT& point) {
+    if (host_ == nullptr)
+        return TargetHandle();
+    return createTargetAt(screenToGeo(point));
 }

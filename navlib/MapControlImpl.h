@@ -28,6 +28,7 @@
 #include "navlib/MapInterpolation.h"
 #include "navlib/PositionMarker.h"
 #include "navlib/RouteDrawer.h"
+#include "navlib/TargetImpl.h"
 #include "navlib/ZoomTables.h"
 #include "navlib/records/GPSPosition.h"
 #include "platform/user/User.h"
@@ -187,6 +188,17 @@ public:
     // The nearest map object around the point, searching a growing rectangle up to ten
     // times; empty when none.
     virtual MapObjectPtr findObjectAt(const GeoPointF& point);
+    // A target made at the map point (through a stored record filled in the open map, as a
+    // stored target is made whole again); empty without a facade or when the point gives
+    // no target, or without a window for the screen point.
+    virtual TargetHandle createTargetAt(const GeoPointF& point);
+    virtual TargetHandle createTargetAtScreenPoint(const POINT& point);
+    // The facade the targets are made for (not owned).
+    void SetFacade(NavLibCoreImpl* facade) { facade_ = facade; }
+    // Shows a target on the map (browsing north up, highlights cleared): kind 1 its city,
+    // 2 its street, 3 its point of interest, 4 its house number, 5 its index object, 6
+    // whatever it holds best; other kinds only reset the modes.
+    virtual void showTarget(TargetHandle target, std::int32_t kind);
     // The steps of showing a target: the street's objects highlighted (or, with mark, the
     // first marker point on its first object's first point), and with frame the view fitted
     // to the street; one object highlighted and framed; the first marker point on a point
@@ -290,6 +302,7 @@ private:
     ZoomTables zoomTables_;
     RECT windowRect_{};
     GeoPointF rawPosition_{-1.0f, -1.0f};
+    std::mutex markerLock_; // guards the marker position between the move step and the paint
     GeoPointF markerPosition_{-1.0f, -1.0f};
     std::atomic<bool> nightMode_{false};
     std::atomic<double> markerHeading_{0.0};
@@ -316,6 +329,7 @@ private:
     bool navigatedRouteDrawn_ = false;
     PositionSource positionSource_;
     std::function<StreetIndexPtr()> streetIndexSource_;
+    NavLibCoreImpl* facade_ = nullptr;
     std::function<TrafficMessageFeedPtr()> overlayFeedSource_;
     std::wstring overlayFolder_;
     OverlayProviderPtr overlayProvider_;

@@ -290,6 +290,7 @@ vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapCo
                                                              bool create) {
     if (mapControl_.IsEmpty() && create) {
         mapControl_ = decltype(mapControl_)(new MapControlImpl());
+        mapControl_->SetFacade(this);
         if (!drawer_.IsEmpty()) {
             // The window host shares the server's drawer: the shared pointer keeps a counted
             // reference on it.

@@ -622,6 +622,13 @@ bool TargetImpl::getCityPosition(GeoPointF& out) {
     return true;
 }
 
+bool TargetImpl::getCityRect(GeoRectF& out) {
+    if (city_.get() == nullptr)
+        return false;
+    city_->GetRectangle(out);
+    return true;
+}
+
 bool TargetImpl::hasHouseNumbers() {
     if (streetEntry_.get() != nullptr) {
         return streetEntry_->HasHouseNumbers();

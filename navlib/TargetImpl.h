@@ -91,6 +91,8 @@ public:
     virtual std::wstring getPostalCode();
     virtual std::wstring getCoordinatesText();
     virtual bool getCityPosition(GeoPointF& out);
+    // The city's bounding rectangle; false without a city.
+    virtual bool getCityRect(GeoRectF& out);
     virtual bool hasLabel() { return !label_.empty(); }
     virtual bool hasNote() { return !note_.empty(); }
     virtual bool hasCountry() { return country_.get() != nullptr; }
