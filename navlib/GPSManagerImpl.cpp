@@ -45,6 +45,16 @@ int TwoDigits(const WCHAR* text, int at) {
     return (text[at] - L'0') * 10 + (text[at + 1] - L'0');
 }
 
+// The last part of a folder's path: a log is named after its folder and lies inside it.
+std::wstring FolderName(const std::wstring& folder) {
+    const std::size_t end = folder.find_last_not_of(L"\\/");
+    if (end == std::wstring::npos)
+        return std::wstring();
+    const std::size_t separator = folder.find_last_of(L"\\/", end);
+    const std::size_t start = separator == std::wstring::npos ? 0 : separator + 1;
+    return folder.substr(start, end + 1 - start);
+}
+
 bool FileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -182,7 +192,7 @@ void GPSManagerImpl::applyPortSettings(const GpsPortSettings& settings) {
                                std::to_wstring(now.wSecond);
     if (receiver_ && matcherLogFlag_ != 0)
         receiver_->setMatchLogFile(
-            NextLogName(operation.matcherLogDir, stamp, operation.matcherLogDir));
+            NextLogName(FolderName(operation.matcherLogDir), stamp, operation.matcherLogDir));
 
     const wchar_t* prefix = settings.usePrefix ? settings.prefix.c_str() : nullptr;
     switch (settings.receiverType) {
@@ -213,7 +223,7 @@ void GPSManagerImpl::applyPortSettings(const GpsPortSettings& settings) {
         break;
     }
     if (receiver_ && gpsLogFlag_ != 0)
-        receiver_->startRawLog(NextLogName(operation.logDir, stamp, operation.logDir));
+        receiver_->startRawLog(NextLogName(FolderName(operation.logDir), stamp, operation.logDir));
 }
 
 std::vector<std::int32_t> GPSManagerImpl::ListPorts(std::int32_t kind) const {

@@ -86,7 +86,8 @@ public:
     // The candidate serial ports for a requested kind, from the device's active drivers.
     std::vector<std::int32_t> ListPorts(std::int32_t kind) const;
     // base + time stamp + "_S" + n + ".log" for the first n whose file (inside the folder)
-    // does not exist; a trailing ".log" of any case is taken off the base first.
+    // does not exist; a trailing ".log" of any case is taken off the base first. The logs
+    // take the last part of their folder as base, so that the receiver keeps them inside it.
     static std::wstring NextLogName(const std::wstring& base, const std::wstring& stamp,
                                     const std::wstring& folder);
 

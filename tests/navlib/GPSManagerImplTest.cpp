@@ -1,24 +1,38 @@
 // The GPS manager: the status records of positions (fix states, slope, date and time), the
-// serial port candidates from the device's active drivers, and the naming of its logs.
+// serial port candidates from the device's active drivers, and the naming of its logs; over
+// the real GPS receiver, the detection of a receiver talking on a pseudo-terminal and the
+// logs it starts there.
 #include "navlib/GPSManagerImpl.h"
 
 #include "framework/geo/GeoMath.h"
 #include "navlib/records/GPSInfo.h"
 #include "navlib/records/GPSPosition.h"
+#include "platform/kernel/Kernel.h"
+#include "positioning/SerialPortSection.h"
+#include "tests/support/ThreadedSuite.h"
+#include "tests/support/navlib/StubOnboardServer.h"
+#include "tests/support/platform/PseudoTerminal.h"
 #include "tests/support/platform/RegistryFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/positioning/NmeaSentenceWriter.h"
 #include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cwchar>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr wchar_t kIni[] = L"\\Storage Card\\Ruvato\\NavLib.ini";
+constexpr wchar_t kGpsIni[] = L"\\GPS\\DUZED.ini";
 // One degree of latitude in metres, as the flat distance measures it.
 double MetresPerDegreeLatitude() {
     return FlatDistance(GeoPointF{7.0f, 50.0f}, 7.0f, 51.0f);
@@ -62,6 +76,229 @@ class GPSManagerImplTest : public ::testing::Test {
 protected:
     TempDeviceRoot root;
 };
+
+// A device's active serial driver: its entry, its port's name, driver key and friendly name.
+struct Driver {
+    const wchar_t* entry;
+    const wchar_t* name;
+    const wchar_t* key;
+    const wchar_t* friendly;
+};
+
+void WriteDrivers(const TempDeviceRoot& root, std::initializer_list<Driver> drivers) {
+    const std::wstring active = L"HKEY_LOCAL_MACHINE\\Drivers\\Active\\";
+    const std::wstring builtIn = L"HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\";
+    RegistryFileWriter writer;
+    for (const Driver& driver : drivers) {
+        writer.Key(active + driver.entry)
+            .String(L"Name", driver.name)
+            .Dword(L"Hnd", 0x1000)
+            .String(L"Key", std::wstring(L"Drivers\\BuiltIn\\") + driver.key);
+        writer.Key(builtIn + driver.key).String(L"FriendlyName", driver.friendly);
+    }
+    writer.WriteTo(root);
+}
+
+// A receiver on a line that sends a GGA sentence a few times a second, at any line speed.
+class Talker {
+public:
+    explicit Talker(PseudoTerminal& line) : line_(line), thread_([this] { Talk(); }) {}
+    ~Talker() {
+        stop_ = true;
+        thread_.join();
+    }
+    Talker(const Talker&) = delete;
+    Talker& operator=(const Talker&) = delete;
+
+    static std::string Sentence() {
+        return NmeaSentenceWriter::Frame(
+            "GPGGA,074512,5230.000,N,01324.600,E,1,08,0.9,34.0,M,40.0,M,,");
+    }
+
+private:
+    void Talk() {
+        while (!stop_) {
+            line_.Send(Sentence());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    PseudoTerminal& line_;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+// Watches a detection: keeps the candidate ports it was shown, optionally drops them all.
+class PortListener : public IPortDetectionListener {
+public:
+    explicit PortListener(bool dropAll = false) : dropAll_(dropAll) {}
+    bool IsCancelled() override { return false; }
+    void SetProgress(std::int32_t) override {}
+    void FilterPorts(std::vector<std::int32_t>& ports) override {
+        shown = ports;
+        if (dropAll_)
+            ports.clear();
+    }
+    std::vector<std::int32_t> shown;
+
+private:
+    bool dropAll_;
+};
+
+// Waits (bounded) for a receiver's first position.
+class FirstPosition {
+public:
+    explicit FirstPosition(GpsReceiver& receiver) : receiver_(receiver) {
+        receiver_.positionEvent.connect(this, &FirstPosition::OnPosition);
+    }
+    ~FirstPosition() { receiver_.positionEvent.disconnect(this); }
+    FirstPosition(const FirstPosition&) = delete;
+    FirstPosition& operator=(const FirstPosition&) = delete;
+
+    void OnPosition(const GPSPosition*) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        came_ = true;
+        changed_.notify_all();
+    }
+    bool Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return came_; });
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+private:
+    GpsReceiver& receiver_;
+    vexo::ConnectionList connections_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool came_ = false;
+};
+
+// The GPS manager over the server's real GPS receiver, its serial ports on pseudo-terminals.
+class GPSManagerReceiverTest : public ::testing::Test {
+protected:
+    void WriteGpsIni(IniTextWriter ini) {
+        ini.Set(L"Parser", L"AutoDetectEnabled", 0)
+            .Set(L"NMEA", L"Input1",
+                 L"GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,altitude,,,,,")
+            .WriteTo(root, kGpsIni);
+    }
+    // The manager on a server whose receiver reads the GPS configuration written before.
+    void Connect(GPSManagerImpl& manager) {
+        server = new StubOnboardServer;
+        serverPtr = OnboardServerPtr(server);
+        server->receiver = CreateGpsReceiverEx(nullptr, kGpsIni);
+        ASSERT_TRUE(server->receiver);
+        manager.setServer(serverPtr, MapDatasetPtr());
+    }
+    void TearDown() override {
+        if (server != nullptr && server->receiver)
+            server->receiver->stop();
+    }
+
+    TempDeviceRoot root;
+    StubOnboardServer* server = nullptr;
+    OnboardServerPtr serverPtr;
+};
+
+RUVATO_THREADED_SUITE(GPSManagerReceiverTest);
+
+TEST_F(GPSManagerReceiverTest, DetectionFindsTheTalkingPortAmongTheActiveDrivers) {
+    WriteDrivers(root, {
+                           {L"10", L"COM2:", L"UsbGps", L"USB GPS mouse"},
+                           {L"11", L"COM6:", L"UsbSerial", L"Serial USB cable"}, // excluded
+                           {L"12", L"COM5:", L"Serial0", L"Serial port"},
+                       });
+    // The scan's verdict may take long on a loaded machine: 5 baud rates x 20 s.
+    WriteGpsIni(IniTextWriter()
+                    .Set(L"Operation", L"OperationTimeOut", 20000)
+                    .Set(L"Operation", L"AttemptsNum", 1)
+                    .Set(L"Serial Port", L"PortNum", 7)
+                    .Set(L"Serial Port", L"BaudRate", 19200));
+    PseudoTerminal com1, com2, com5, com6;
+    com1.Attach(L"COM1:");
+    com2.Attach(L"COM2:");
+    com5.Attach(L"COM5:");
+    com6.Attach(L"COM6:");
+    Talker receiver(com5);
+    GPSManagerImpl manager(kIni);
+    Connect(manager);
+
+    struct Case {
+        std::int32_t kind;
+        std::int32_t receiverType; // of the settings found
+    };
+    for (const Case& c : {Case{2, GPSManagerImpl::kSerialReceiver},
+                          Case{3, GPSManagerImpl::kSerialWithBuiltInTmc}}) {
+        SCOPED_TRACE(c.kind);
+        PortListener listener;
+        GpsPortSettings found;
+        ASSERT_TRUE(manager.openPort(found, c.kind, &listener, GPSManagerImpl::kNoPort, nullptr));
+        // The drivers in their order, port 1 added; the USB serial cable left out.
+        EXPECT_EQ(listener.shown, (std::vector<std::int32_t>{2, 5, 1}));
+        EXPECT_EQ(found.portNumber, 5);
+        EXPECT_EQ(found.baudRate, 4800); // the first baud rate of the detection
+        EXPECT_EQ(found.receiverType, c.receiverType);
+        GPSReceiverSettingsPtr provider;
+        server->receiver->getSettings(provider);
+        ASSERT_TRUE(provider);
+        SerialPortSection port;
+        provider->getSerialPort(port);
+        EXPECT_EQ(port.portNum, 5);
+        EXPECT_EQ(port.baudRate, 4800);
+    }
+    // A port never offered is never opened: nothing was written to it.
+    EXPECT_EQ(com6.Receive(1, std::chrono::milliseconds(200)), "");
+
+    // A listener that leaves no candidate: no detection, the settings as they were.
+    PortListener dropAll(true);
+    GpsPortSettings kept;
+    kept.portNumber = 9;
+    EXPECT_FALSE(manager.openPort(kept, 2, &dropAll, GPSManagerImpl::kNoPort, nullptr));
+    EXPECT_EQ(kept.portNumber, 9);
+}
+
+// AutoLog and MatcherLog: the names counted past the existing file go to the receiver, which
+// writes the log of the live input inside the configured folder.
+TEST_F(GPSManagerReceiverTest, TheLogsOfALiveReceiverGoInsideTheirFolders) {
+    IniTextWriter().Set(L"GPS", L"AutoLog", 1).Set(L"GPS", L"MatcherLog", 1).WriteTo(root, kIni);
+    WriteGpsIni(IniTextWriter()
+                    .Set(L"Operation", L"LogDir", L"\\GpsLogs")
+                    .Set(L"Operation", L"MatcherLogDir", L"\\Trips\\Matched.log")
+                    .Set(L"Serial Port", L"PortNum", 5));
+    root.MakeHostFolder(L"\\Trips\\Matched.log");
+    root.WriteHostFile(L"\\GpsLogs\\GpsLogs_12_28_7_45_12_S0.log", "an earlier drive");
+    SYSTEMTIME now{};
+    now.wYear = 2026;
+    now.wMonth = 12;
+    now.wDay = 28;
+    now.wHour = 7;
+    now.wMinute = 45;
+    now.wSecond = 12;
+    platform::SetFakeLocalTime(now);
+    PseudoTerminal com5;
+    com5.Attach(L"COM5:");
+    {
+        Talker receiver(com5);
+        GPSManagerImpl manager(kIni);
+        Connect(manager);
+        FirstPosition first(*server->receiver);
+        GpsPortSettings settings;
+        settings.receiverType = GPSManagerImpl::kSerialReceiver;
+        settings.portNumber = 5;
+        manager.applyPortSettings(settings);
+        platform::UseRealLocalTime();
+        EXPECT_EQ(server->receiver->getMode(), 1);
+        EXPECT_EQ(server->receiver->matchLog().path(),
+                  L"\\Trips\\Matched.log\\Matched_12_28_7_45_12_S0.log");
+        ASSERT_TRUE(root.HostFileExists(L"\\GpsLogs\\GpsLogs_12_28_7_45_12_S1.log"));
+        ASSERT_TRUE(first.Wait());
+        // The manager's end stops the logs; the raw log then holds what the receiver said.
+    }
+    EXPECT_EQ(root.ReadHostFile(L"\\GpsLogs\\GpsLogs_12_28_7_45_12_S0.log"), "an earlier drive");
+    const std::string raw = root.ReadHostFile(L"\\GpsLogs\\GpsLogs_12_28_7_45_12_S1.log");
+    EXPECT_NE(raw.find("$GPGGA,074512"), std::string::npos) << raw;
+}
 
 TEST_F(GPSManagerImplTest, FixStatesFollowTheHdopAndTheReceiversStatus) {
     GPSManagerImpl manager(kIni);

@@ -10,6 +10,7 @@
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/navlib/StubOnboardServer.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/traffic/TestTrafficClock.h"
 #include "tests/support/traffic/TrafficFixture.h"
@@ -29,50 +30,13 @@ namespace {
 
 constexpr wchar_t kIni[] = L"\\Storage Card\\Ruvato\\NavLib.ini";
 
-// The server as the manager sees it: its message store and data source, and its traffic
-// answers recorded.
-class FakeServer : public Onboard::IOnboardServer {
+// The server as the manager sees it: the real message store and its data source.
+class FakeServer : public StubOnboardServer {
 public:
-    explicit FakeServer(const ITrafficClock* clock)
-        : store(new TMCMessageStore(clock)), source(new RDSDataSource(*store)) {}
-
-    bool OpenMap(const wchar_t*) override { return false; }
-    void GetDatabaseList(DatabaseListPtr&, bool) override {}
-    void GetRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& out) override {
-        out.reset();
+    explicit FakeServer(const ITrafficClock* clock) {
+        store = TMCMessageStorePtr(new TMCMessageStore(clock));
+        source = RDSDataSourcePtr(new RDSDataSource(*store));
     }
-    void GetStreetIndex(StreetIndexPtr&) override {}
-    void GetRoutingEngine(RoutingEnginePtr&) override {}
-    void GetGPSReceiver(GpsReceiverPtr&) override {}
-    void GetTMCMessageStore(TMCMessageStorePtr& out) override { out = store; }
-    void GetTMCDataSource(RDSDataSourcePtr& out) override { out = source; }
-    std::uint32_t GetGuidanceStatus() override { return 0; }
-    void SetAdviceSettings(const AdviceSettings&) override {}
-    void CalculateRoute(RouteResult&, const GPSPosition&, const std::list<RoutePointPtr>&,
-                        std::uint8_t, std::uint32_t&, IRouteProgress*, std::int32_t) override {}
-    void CalculateRouteFromPoints(RouteResult&, const GPSPosition&, const RoutePointPtr&,
-                                  std::uint8_t, IRouteProgress*, std::int32_t) override {}
-    void ClearRoute() override {}
-    void GetCurrentPosition(AdvicePtr&) override {}
-    void GetAdvices(AdvicePtr&, IRouteProgress*, std::int32_t) override {}
-    std::int32_t SetTMCRouteMode(std::int32_t mode) override {
-        modes.push_back(mode);
-        return 1;
-    }
-    std::int32_t QueryTMCRouteState(std::uint32_t id) override {
-        accepted.push_back(id);
-        return 1;
-    }
-    std::int32_t ForwardTMCRequest(std::uint32_t id) override {
-        rejected.push_back(id);
-        return 1;
-    }
-
-    TMCMessageStorePtr store;
-    RDSDataSourcePtr source;
-    std::vector<std::int32_t> modes;
-    std::vector<std::uint32_t> accepted;
-    std::vector<std::uint32_t> rejected;
 };
 
 AlertCMessage Message(std::uint16_t event, std::uint16_t location) {
