@@ -474,7 +474,8 @@ void GPSManagerImpl::OnNewPosition(const GPSPosition* position) {
         status_.heading = 360 - position->matchValueA;
         status_.longitude = position->matchedA.x;
         status_.latitude = position->matchedA.y;
-        status_.matched = position->elementId != -1 && position->matchFlag == 0;
+        // On a road while the matcher has snapped the position (its flag set) to an element.
+        status_.matched = position->elementId != -1 && position->matchFlag != 0;
         status_.receiverCode1 = static_cast<std::uint16_t>(fix.status);
         status_.receiverCode2 = fix.fixMode;
         // A receiver that reports no fix downgrades a valid fix; no data stays no data.

@@ -5,17 +5,24 @@
 #include "navlib/GPSManagerImpl.h"
 
 #include "framework/geo/GeoMath.h"
+#include "mapdata/cache/BlockCache.h"
 #include "navlib/records/GPSInfo.h"
 #include "navlib/records/GPSPosition.h"
+#include "onboardserver/CreateIOnboardServer.h"
+#include "onboardserver/OnboardServerImpl.h"
 #include "platform/kernel/Kernel.h"
 #include "positioning/SerialPortSection.h"
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/navlib/StubOnboardServer.h"
 #include "tests/support/platform/PseudoTerminal.h"
 #include "tests/support/platform/RegistryFileWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/positioning/NmeaDriveWriter.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
 #include "tools/writers/framework/IniTextWriter.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -338,7 +345,7 @@ TEST_F(GPSManagerImplTest, TheRecordCarriesTheFixTheMatchAndTheReceiversDateAndT
     position.roadSpeed = 48;
     position.matchValueA = 90;
     position.elementId = 12;
-    position.matchFlag = 0;
+    position.matchFlag = 1;
     position.fix.utcTime = 43210;
     std::wcscpy(position.fix.dateText, L"281226");
     std::wcscpy(position.fix.timeText, L"074512");
@@ -364,7 +371,12 @@ TEST_F(GPSManagerImplTest, TheRecordCarriesTheFixTheMatchAndTheReceiversDateAndT
     manager.getPosition(copy);
     EXPECT_EQ(copy.roadSpeed, 48);
 
-    position.matchFlag = 1; // matched to the other element
+    position.matchFlag = 0; // not snapped to a road
+    manager.OnNewPosition(&position);
+    manager.getGPSInfo(info);
+    EXPECT_FALSE(info.matched);
+    position.matchFlag = 1;
+    position.elementId = -1;
     manager.OnNewPosition(&position);
     manager.getGPSInfo(info);
     EXPECT_FALSE(info.matched);
@@ -453,6 +465,154 @@ TEST_F(GPSManagerImplTest, LogNamesCountPastExistingFilesAndKeepTheirFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.base)));
         EXPECT_EQ(GPSManagerImpl::NextLogName(c.base, L"_1_2_3_4_5", L"\\GpsLogs"), c.name);
+    }
+}
+
+// Keeps the status records fired on the server's thread; bounded waits.
+class SharedStatusRecorder {
+public:
+    explicit SharedStatusRecorder(GPSManagerImpl& manager) : manager_(manager) {
+        manager_.statusEvent.connect(this, &SharedStatusRecorder::OnStatus);
+    }
+    ~SharedStatusRecorder() { manager_.statusEvent.disconnect(this); }
+    SharedStatusRecorder(const SharedStatusRecorder&) = delete;
+    SharedStatusRecorder& operator=(const SharedStatusRecorder&) = delete;
+
+    void OnStatus(const GPSInfo* info) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fired_.push_back(*info);
+        changed_.notify_all();
+    }
+    // The first record of the altitude (whole metres).
+    bool WaitForAltitude(std::int32_t altitude, GPSInfo& out) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] {
+            for (const GPSInfo& info : fired_) {
+                if (info.altitude == altitude) {
+                    out = info;
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+private:
+    GPSManagerImpl& manager_;
+    vexo::ConnectionList connections_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<GPSInfo> fired_;
+};
+
+// The GPS manager on a server with the fixture town open, fed a drive the drive writer wrote.
+class GPSManagerDriveTest : public ::testing::Test {
+protected:
+    GPSManagerDriveTest() : town(Town()), map(town) {
+        map.WriteFolder(root, L"\\Maps\\Bramwick");
+        WriteTownRouteData(town, root, L"\\Maps\\Bramwick");
+        IniTextWriter()
+            .Set(L"Operation", L"OperationTimeOut", 1)
+            .Set(L"Operation", L"PredictionActive", 0)
+            .Set(L"Parser", L"AutoDetectEnabled", 0)
+            // Each fix waits to be reported before the next is fed: no empty fixes between.
+            .Set(L"Default GPS", L"NmeaTimeOut", 3600000)
+            .Set(L"NMEA", L"Input1",
+                 L"GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,altitude,,,,,")
+            .Set(L"NMEA", L"Input2", L"GPVTG,course,,,,,,speed,")
+            .WriteTo(root, kGpsIni);
+        IniTextWriter()
+            .Set(L"Map", L"Path", kTownMap)
+            .Set(L"GPS", L"Settings", kGpsIni)
+            .WriteTo(root, OnboardServerImpl::kConfigurationFile);
+    }
+    static FixtureTown Town() {
+        FixtureTown town;
+        std::string error;
+        EXPECT_TRUE(ParseFixtureTown(kFixtureTownDescription, town, error)) << error;
+        return town;
+    }
+    OnboardServerPtr Create() {
+        BlockCachePtr cache;
+        CreateBlockCache(cache, 1024);
+        CreateDatasets(datasets, cache);
+        OnboardServerPtr server = CreateIOnboardServer(
+            vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(datasets), datasets);
+        EXPECT_TRUE(server && server->OpenMap(kTownMap));
+        return server;
+    }
+    // A fix on Main Street, metres east of its west end, heading east at 36 km/h.
+    static DriveFix OnMainStreet(double metres, double altitude, double hdop = 1.0) {
+        static const double perMetre =
+            0.01 / FlatDistance(GeoPointF{13.40f, 52.50f}, 13.41f, 52.50f);
+        static std::uint32_t second = 43200;
+        DriveFix fix{13.401 + metres * perMetre, 52.50, 36.0, 90.0, second++, hdop};
+        fix.altitude = altitude;
+        return fix;
+    }
+
+    static constexpr wchar_t kTownMap[] = L"\\Maps\\Bramwick\\Bramwick.lvl";
+    TempDeviceRoot root;
+    FixtureTown town;
+    FixtureMapWriter map;
+    MapDatasetPtr datasets;
+};
+
+RUVATO_THREADED_SUITE(GPSManagerDriveTest);
+
+// Each fix of the drive is replayed from a file of its own once the one before was
+// reported, so every fix gives a record of its own however loaded the machine is. The
+// server hands on only positions matched to a road: a fix at (0, 0) never reaches the
+// manager (the handler's own test covers it).
+TEST_F(GPSManagerDriveTest, ReplayedFixesGiveRecordsWithTheFixTheSlopeAndTheNamesOfTheRoad) {
+    OnboardServerPtr server = Create();
+    GPSManagerImpl manager(kIni);
+    manager.setServer(server, datasets);
+    SharedStatusRecorder recorder(manager);
+    struct Case {
+        DriveFix fix;
+        std::int32_t status;
+        float hdop;
+        std::int32_t slope;
+    };
+    // Each altitude tells its fix's record apart.
+    const Case cases[] = {
+        {OnMainStreet(0.0, 100.0), GPSInfo::kValidFix, 1.0f, 0},   // the slope's reference
+        {OnMainStreet(40.0, 130.0), GPSInfo::kValidFix, 1.0f, 0},  // 40 m: the reference stays
+        {OnMainStreet(200.0, 110.1), GPSInfo::kValidFix, 1.0f, 5}, // 10 m up over 200 m
+        {OnMainStreet(220.0, 111.0, -1.0), GPSInfo::kNoFix, -1.0f, 5},
+        {OnMainStreet(240.0, 500.0, -2.0), GPSInfo::kNoData, -2.0f, 5},  // slope untouched
+        {OnMainStreet(400.0, 89.9, 1.5), GPSInfo::kValidFix, 1.5f, -10}, // 20 m down
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "fix " << i);
+        const std::wstring path = L"\\GPS\\fix" + std::to_wstring(i) + L".nmea";
+        root.WriteHostFile(path, NmeaDriveWriter::Drive({c.fix}));
+        if (i == 0) {
+            EXPECT_EQ(manager.startReplayAndWait(path, 60000), WAIT_OBJECT_0);
+            EXPECT_TRUE(manager.isPortOpen());
+        } else {
+            manager.startReplay(path);
+        }
+        const std::int32_t altitude = static_cast<std::int32_t>(c.fix.altitude);
+        GPSInfo r;
+        ASSERT_TRUE(recorder.WaitForAltitude(altitude, r));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FLOAT_EQ(r.hdop, c.hdop);
+        EXPECT_EQ(r.gradient, c.slope);
+        // On the road's line; a fix without a solution keeps the last matched place.
+        EXPECT_NEAR(r.latitude, 52.5f, 1e-5f);
+        if (c.status == GPSInfo::kValidFix) {
+            EXPECT_NEAR(r.longitude, c.fix.lon, 2e-5);
+        }
+        EXPECT_EQ(r.street, L"Main Street");
+        EXPECT_EQ(r.city, L"Old Town"); // the area of kind 2 the road lies in
+        EXPECT_EQ(r.country, L"Testland");
+        EXPECT_EQ(r.countryId, 49);
+        EXPECT_TRUE(r.matched);
+        EXPECT_EQ(r.satellites, 8);
     }
 }
 
