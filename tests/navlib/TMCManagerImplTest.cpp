@@ -200,22 +200,38 @@ TEST_F(TMCManagerImplTest, DetachWritesTheFrequencyAndPiCodeEvenWhenNeverRead) {
 }
 
 TEST_F(TMCManagerImplTest, SimulateRdsCopiesRdsFilesAndReplaysOthers) {
-    TMCManagerImpl manager(kIni);
-    manager.setServer(serverPtr);
-    EXPECT_FALSE(manager.simulateRDS(L"ds")); // too short to tell
-    EXPECT_FALSE(manager.isRDSSimulation());
+    constexpr wchar_t kTarget[] = L"\\My Documents\\SIMULATE.RDS";
+    root.WriteHostFile(GpsTmc::kRdsLogPath, "");
     root.WriteHostFile(L"\\Nav\\trip.rds", "D301840F24655002\n");
-    EXPECT_TRUE(manager.simulateRDS(L"\\Nav\\trip.rds"));
-    EXPECT_TRUE(manager.isRDSSimulation());
-    EXPECT_EQ(root.ReadHostFile(L"\\My Documents\\SIMULATE.RDS"), "D301840F24655002\n");
-    manager.detach();
-
-    TMCManagerImpl other(kIni);
-    other.setServer(serverPtr);
-    root.WriteHostFile(L"\\Nav\\trip.txt", "D301840F24655002\n");
-    EXPECT_TRUE(other.simulateRDS(L"\\Nav\\trip.txt"));
-    EXPECT_TRUE(other.isRDSSimulation());
-    other.detach();
+    root.WriteHostFile(L"\\Nav\\TRIP2.Rds", "D301840F24655003\n");
+    root.WriteHostFile(L"\\Nav\\trip.txt", "D301840F24655004\n");
+    struct Case {
+        const wchar_t* path;
+        bool result;
+        const char* target; // SIMULATE.RDS afterwards
+        bool device;        // the receiver opened on port 0
+    };
+    const Case cases[] = {
+        {L"ds", false, "", false}, // too short to tell
+        {L"\\Nav\\trip.rds", true, "D301840F24655002\n", true},
+        {L"\\Nav\\TRIP2.Rds", true, "D301840F24655003\n", true},             // any case
+        {L"\\my documents\\simulate.rds", true, "D301840F24655003\n", true}, // not copied
+        {L"\\Nav\\trip.txt", true, "D301840F24655003\n", false}, // replayed by the source
+        {L"\\Nav\\missing.rds", false, "D301840F24655003\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        TMCManagerImpl manager(kIni);
+        manager.setServer(serverPtr);
+        manager.openReceiver(5, false, 0, nullptr); // the device last opened on port 5
+        manager.closeReceiver();
+        EXPECT_EQ(manager.simulateRDS(c.path), c.result);
+        EXPECT_EQ(manager.isRDSSimulation(), c.result);
+        EXPECT_EQ(root.HostFileExists(kTarget) ? root.ReadHostFile(kTarget) : "", c.target);
+        EXPECT_EQ(platform::GpsTmcLastPortValue() == 0, c.device);
+        manager.closeReceiver();
+        manager.detach();
+    }
 }
 
 TEST_F(TMCManagerImplTest, RouteNoticesComeSixtySecondsAfterTheLastCollision) {
