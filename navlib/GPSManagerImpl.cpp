@@ -117,7 +117,10 @@ void GPSManagerImpl::setServer(const OnboardServerPtr& server, const MapDatasetP
     if (server_)
         server_->positionEvent.disconnect(this);
     server_ = server;
-    datasets_ = datasets;
+    {
+        Held held(statusLock_);
+        datasets_ = datasets;
+    }
     receiver_.release();
     if (server_) {
         server_->GetGPSReceiver(receiver_);

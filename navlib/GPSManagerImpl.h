@@ -22,6 +22,7 @@
 #include "positioning/GpsReceiver.h"
 #include "positioning/IProgressListener.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -103,10 +104,10 @@ private:
     CountedCriticalSection statusLock_;
     GPSInfo status_;
     OnboardServerPtr server_;
-    MapDatasetPtr datasets_;
+    MapDatasetPtr datasets_; // under the status lock: read on the server's thread
     GpsReceiverPtr receiver_;
     GpsPortSettings settings_;
-    std::uint8_t portOpen_ = 0;
+    std::atomic<std::uint8_t> portOpen_{0}; // read on the server's thread too
     std::uint8_t gpsEnabled_ = 1;
     std::int32_t slope_ = 0;
     std::int32_t referenceAltitude_ = 0;

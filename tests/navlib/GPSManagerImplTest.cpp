@@ -199,6 +199,7 @@ protected:
         manager.setServer(serverPtr, MapDatasetPtr());
     }
     void TearDown() override {
+        platform::UseRealLocalTime();
         if (server != nullptr && server->receiver)
             server->receiver->stop();
     }
