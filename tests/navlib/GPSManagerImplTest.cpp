@@ -79,11 +79,6 @@ GPSPosition Position(float lon, float lat, float hdop, float altitude = 100.0f) 
     return position;
 }
 
-class GPSManagerImplTest : public ::testing::Test {
-protected:
-    TempDeviceRoot root;
-};
-
 // A device's active serial driver: its entry, its port's name, driver key and friendly name.
 struct Driver {
     const wchar_t* entry;
@@ -105,6 +100,11 @@ void WriteDrivers(const TempDeviceRoot& root, std::initializer_list<Driver> driv
     }
     writer.WriteTo(root);
 }
+
+class GPSManagerImplTest : public ::testing::Test {
+protected:
+    TempDeviceRoot root;
+};
 
 // A receiver on a line that sends a GGA sentence a few times a second, at any line speed.
 class Talker {
@@ -411,31 +411,14 @@ TEST_F(GPSManagerImplTest, SerialPortCandidatesComeFromTheActiveDriversAndTheKey
     IniTextWriter ini;
     ini.Set(L"GPS", L"OptCFNames", L"Holux|CFGPS");
     ini.WriteTo(root, kIni);
-    const std::wstring active = L"HKEY_LOCAL_MACHINE\\Drivers\\Active\\";
-    const std::wstring builtIn = L"HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\";
-    RegistryFileWriter writer;
-    struct Port {
-        const wchar_t* entry;
-        const wchar_t* name;
-        const wchar_t* key;
-        const wchar_t* friendly;
-    };
-    const Port ports[] = {
-        {L"10", L"COM2:", L"UsbGps", L"USB GPS mouse"},       // GPS wins over USB
-        {L"11", L"COM3:", L"UsbSerial", L"Serial USB cable"}, // excluded
-        {L"12", L"COM4:", L"BtSerial", L"Bluetooth serial"},  // Bluetooth
-        {L"13", L"COM5:", L"Serial0", L"Serial port"},        // plain serial
-        {L"14", L"COM6:", L"Card", L"Holux card"},            // a name of OptCFNames
-        {L"15", L"COM7:", L"Modem", L"Modem"},                // no keyword
-    };
-    for (const Port& port : ports) {
-        writer.Key(active + port.entry)
-            .String(L"Name", port.name)
-            .Dword(L"Hnd", 0x1000)
-            .String(L"Key", std::wstring(L"Drivers\\BuiltIn\\") + port.key);
-        writer.Key(builtIn + port.key).String(L"FriendlyName", port.friendly);
-    }
-    writer.WriteTo(root);
+    WriteDrivers(root, {
+                           {L"10", L"COM2:", L"UsbGps", L"USB GPS mouse"}, // GPS wins over USB
+                           {L"11", L"COM3:", L"UsbSerial", L"Serial USB cable"}, // excluded
+                           {L"12", L"COM4:", L"BtSerial", L"Bluetooth serial"},  // Bluetooth
+                           {L"13", L"COM5:", L"Serial0", L"Serial port"},        // plain serial
+                           {L"14", L"COM6:", L"Card", L"Holux card"}, // a name of OptCFNames
+                           {L"15", L"COM7:", L"Modem", L"Modem"},     // no keyword
+                       });
 
     GPSManagerImpl manager(kIni);
     EXPECT_EQ(manager.ListPorts(0), (std::vector<std::int32_t>{2, 5, 6, 1}));
