@@ -120,6 +120,7 @@ void GPSManagerImpl::setServer(const OnboardServerPtr& server, const MapDatasetP
     {
         Held held(statusLock_);
         datasets_ = datasets;
+        named_ = NamedElement();
     }
     receiver_.release();
     if (server_) {
@@ -393,23 +394,34 @@ std::int32_t GPSManagerImpl::startMode3(const std::wstring* text) {
 void GPSManagerImpl::FillNames(std::int32_t elementId) {
     if (!datasets_ || elementId == -1)
         return;
-    MapObjectPtr object;
-    datasets_->CreateMapObject(object, static_cast<std::uint32_t>(elementId));
-    if (!object)
-        return;
-    status_.roadValue = static_cast<std::int32_t>(object->GetTypeClass());
-    if (const wchar_t* name = object->GetName())
-        status_.street = name;
-    std::list<std::wstring> names;
-    if (object->GetAlternativeNames(names) && !names.empty())
-        status_.roadText = names.front();
-    status_.countryId = object->GetCountryCode();
-    names.clear();
-    if (object->GetAreaNames(kCityAreaKind, names) && !names.empty())
-        status_.city = names.front();
-    names.clear();
-    if (object->GetAreaNames(kCountryAreaKind, names) && !names.empty())
-        status_.country = names.front();
+    // The map is asked again only when the position has moved onto another element.
+    if (elementId != named_.elementId) {
+        named_ = NamedElement();
+        MapObjectPtr object;
+        datasets_->CreateMapObject(object, static_cast<std::uint32_t>(elementId));
+        if (!object)
+            return;
+        named_.elementId = elementId;
+        named_.roadValue = static_cast<std::int32_t>(object->GetTypeClass());
+        if (const wchar_t* name = object->GetName())
+            named_.street = name;
+        std::list<std::wstring> names;
+        if (object->GetAlternativeNames(names) && !names.empty())
+            named_.roadText = names.front();
+        named_.countryId = object->GetCountryCode();
+        names.clear();
+        if (object->GetAreaNames(kCityAreaKind, names) && !names.empty())
+            named_.city = names.front();
+        names.clear();
+        if (object->GetAreaNames(kCountryAreaKind, names) && !names.empty())
+            named_.country = names.front();
+    }
+    status_.roadValue = named_.roadValue;
+    status_.street = named_.street;
+    status_.roadText = named_.roadText;
+    status_.countryId = named_.countryId;
+    status_.city = named_.city;
+    status_.country = named_.country;
 }
 
 void GPSManagerImpl::UpdateSlope(const GPSPosition& position) {

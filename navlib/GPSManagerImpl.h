@@ -105,6 +105,17 @@ private:
     GPSInfo status_;
     OnboardServerPtr server_;
     MapDatasetPtr datasets_; // under the status lock: read on the server's thread
+    // The names of the element the last position lay on, under the status lock.
+    struct NamedElement {
+        std::int32_t elementId = -1;
+        std::int32_t roadValue = -1;
+        std::wstring street;
+        std::wstring roadText;
+        std::int32_t countryId = 0;
+        std::wstring city;
+        std::wstring country;
+    };
+    NamedElement named_;
     GpsReceiverPtr receiver_;
     GpsPortSettings settings_;
     std::atomic<std::uint8_t> portOpen_{0}; // read on the server's thread too

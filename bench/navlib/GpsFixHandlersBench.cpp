@@ -2,9 +2,10 @@
 // of that fix by the map matcher, on a drive along Main Street of the fixture town (one fix
 // a second at 50 km/h): the GPS manager alone (the status record, the slope, firing the
 // status event to a listener), then the GPS manager with the road's names read from the
-// written town's map and the routing manager's handler (signpost and speed-limit records)
-// on a server with that map open. The ratios say how much of the 1 Hz budget the handlers
-// add. The map control's handler is not measured: it needs its map window.
+// written town's map (looked up when the road changes, twice in 22 fixes) and the routing
+// manager's handler (signpost and speed-limit records) on a server with that map open. The ratios
+// say how much of the 1 Hz budget the handlers add. The map control's handler is not measured: it
+// needs its map window.
 #include "mapdata/cache/BlockCache.h"
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/RoutingImpl.h"
@@ -158,14 +159,17 @@ void BM_ManagersHandlersOnTheTownBesideMatching(benchmark::State& state) {
     gps.setServer(town.server, town.datasets);
     RoutingImpl routing(L"\\Prog\\");
     routing.setServer(town.server);
-    // Matched on Main Street, as the server hands the positions on.
-    const auto street = static_cast<std::int32_t>(town.map.IdOf("Main Street"));
+    // Matched as the server hands the positions on: the first half of the drive on Main
+    // Street, the second on Mill Lane, so that each round names two roads from the map.
+    const auto main = static_cast<std::int32_t>(town.map.IdOf("Main Street"));
+    const auto mill = static_cast<std::int32_t>(town.map.IdOf("Mill Lane"));
     std::vector<GPSPosition> positions;
     for (const GPSFix& fix : drive.fixes) {
         GPSPosition position;
         position.fix = fix;
         position.matchedA = GeoPointF{fix.longitude, fix.latitude};
-        position.elementId = position.elementIdB = street;
+        position.elementId = position.elementIdB =
+            positions.size() < drive.fixes.size() / 2 ? main : mill;
         position.matchFlag = 1;
         position.roadSpeed = 50;
         positions.push_back(position);
@@ -185,7 +189,7 @@ void BM_ManagersHandlersOnTheTownBesideMatching(benchmark::State& state) {
     }
     GPSInfo info;
     gps.getGPSInfo(info);
-    if (info.street != L"Main Street")
+    if (info.street != L"Mill Lane")
         state.SkipWithError("no road name in the GPS manager's record");
     const double matchingSeconds = MatchingSeconds(drive, state.iterations());
     routing.disconnect();

@@ -559,7 +559,13 @@ TEST_F(GPSManagerDriveTest, ReplayedFixesGiveRecordsWithTheFixTheSlopeAndTheName
         std::int32_t status;
         float hdop;
         std::int32_t slope;
+        const wchar_t* street = L"Main Street";
     };
+    // Turned north into Mill Lane: the names of the new road.
+    DriveFix mill1{13.41, 52.5015, 36.0, 0.0, 43300, 1.0};
+    mill1.altitude = 95.0;
+    DriveFix mill2{13.41, 52.503, 36.0, 0.0, 43301, 1.0};
+    mill2.altitude = 96.0;
     // Each altitude tells its fix's record apart.
     const Case cases[] = {
         {OnMainStreet(0.0, 100.0), GPSInfo::kValidFix, 1.0f, 0},   // the slope's reference
@@ -568,6 +574,8 @@ TEST_F(GPSManagerDriveTest, ReplayedFixesGiveRecordsWithTheFixTheSlopeAndTheName
         {OnMainStreet(220.0, 111.0, -1.0), GPSInfo::kNoFix, -1.0f, 5},
         {OnMainStreet(240.0, 500.0, -2.0), GPSInfo::kNoData, -2.0f, 5},  // slope untouched
         {OnMainStreet(400.0, 89.9, 1.5), GPSInfo::kValidFix, 1.5f, -10}, // 20 m down
+        {mill1, GPSInfo::kValidFix, 1.0f, 2, nullptr},                   // 6 m up over 210 to 270 m
+        {mill2, GPSInfo::kValidFix, 1.0f, 0, L"Mill Lane"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -586,12 +594,14 @@ TEST_F(GPSManagerDriveTest, ReplayedFixesGiveRecordsWithTheFixTheSlopeAndTheName
         EXPECT_EQ(r.status, c.status);
         EXPECT_FLOAT_EQ(r.hdop, c.hdop);
         EXPECT_EQ(r.gradient, c.slope);
+        if (c.street == nullptr)
+            continue; // just turned: either road
         // On the road's line; a fix without a solution keeps the last matched place.
-        EXPECT_NEAR(r.latitude, 52.5f, 1e-5f);
         if (c.status == GPSInfo::kValidFix) {
+            EXPECT_NEAR(r.latitude, c.fix.lat, 1e-5);
             EXPECT_NEAR(r.longitude, c.fix.lon, 2e-5);
         }
-        EXPECT_EQ(r.street, L"Main Street");
+        EXPECT_EQ(r.street, c.street);
         EXPECT_EQ(r.city, L"Old Town"); // the area of kind 2 the road lies in
         EXPECT_EQ(r.country, L"Testland");
         EXPECT_EQ(r.countryId, 49);
