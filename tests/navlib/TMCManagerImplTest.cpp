@@ -56,6 +56,29 @@ public:
     bool isNavigating() override { return true; }
 };
 
+// The voice, as the manager uses it: what it was told to say, after a stop each time.
+class SpokenSentences : public SoundPlayer {
+public:
+    bool stop() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        said_.push_back(L"(stop)");
+        return true;
+    }
+    bool say(const std::wstring& sentence) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        said_.push_back(sentence);
+        return true;
+    }
+    std::vector<std::wstring> Said() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return said_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::wstring> said_;
+};
+
 AlertCMessage Message(std::uint16_t event, std::uint16_t location) {
     AlertCMessage m;
     m.event = event;
@@ -238,6 +261,8 @@ TEST_F(TMCManagerImplTest, RouteNoticesComeSixtySecondsAfterTheLastCollision) {
     TMCManagerImpl manager(kIni);
     manager.setServer(serverPtr);
     manager.setRouting(RoutingImplPtr(new NavigatingRouting));
+    auto* voice = new SpokenSentences;
+    manager.setSoundPlayer(SoundPlayerPtr(voice));
     manager.setTMCMode(2);
     Broadcast();
     const std::vector<TMCMessage> list = *manager.getMessageList();
@@ -266,6 +291,9 @@ TEST_F(TMCManagerImplTest, RouteNoticesComeSixtySecondsAfterTheLastCollision) {
     ASSERT_TRUE(recorder.WaitForBatches(2));
     EXPECT_EQ(recorder.fired[1],
               (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{second, 0u}}));
+    // Mode 2: each batch with messages on the route is announced.
+    EXPECT_EQ(voice->Said(),
+              (std::vector<std::wstring>{L"(stop)", L"[TMCOnRoute]", L"(stop)", L"[TMCOnRoute]"}));
     manager.detach();
 }
 
@@ -449,6 +477,9 @@ TEST_F(TMCRouteCollisionTest, ANoticeTheDriverAnswersRecalculatesTheRouteFromThe
     Fix();
     routing->setRoutingMode(1); // the route checks resume once navigation has its route
     tmc->setTMCMode(1);
+    auto* voice = new SpokenSentences;
+    tmc->setSoundPlayer(SoundPlayerPtr(voice));
+    tmc->setAdviceFlagQuery([] { return true; });
     CollisionAnswer answer(*server, *tmc);
     TestRouteManager* route = new TestRouteManager;
     RouteManagerPtr routePtr(route);
@@ -471,6 +502,10 @@ TEST_F(TMCRouteCollisionTest, ANoticeTheDriverAnswersRecalculatesTheRouteFromThe
     // server.
     ASSERT_TRUE(answer.WaitFor(answer.routes, 2));
     EXPECT_EQ(answer.Copy(answer.routes)[1], RouteResult::kCalculated);
+    // Mode 1 announces no notices; the answer is announced, with the beep the facade's
+    // advice flag asks for.
+    EXPECT_EQ(voice->Said(),
+              (std::vector<std::wstring>{L"(stop)", L"[Beep] [TrafficJamCollideWithRoute]"}));
 }
 
 // The server reports its events in order on its thread: once the navigation route is
