@@ -45,6 +45,16 @@ int TwoDigits(const WCHAR* text, int at) {
     return (text[at] - L'0') * 10 + (text[at + 1] - L'0');
 }
 
+// The last part of a folder's path: a log is named after its folder and lies inside it.
+std::wstring FolderName(const std::wstring& folder) {
+    const std::size_t end = folder.find_last_not_of(L"\\/");
+    if (end == std::wstring::npos)
+        return std::wstring();
+    const std::size_t separator = folder.find_last_of(L"\\/", end);
+    const std::size_t start = separator == std::wstring::npos ? 0 : separator + 1;
+    return folder.substr(start, end + 1 - start);
+}
+
 bool FileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -107,7 +117,11 @@ void GPSManagerImpl::setServer(const OnboardServerPtr& server, const MapDatasetP
     if (server_)
         server_->positionEvent.disconnect(this);
     server_ = server;
-    datasets_ = datasets;
+    {
+        Held held(statusLock_);
+        datasets_ = datasets;
+        named_ = NamedElement();
+    }
     receiver_.release();
     if (server_) {
         server_->GetGPSReceiver(receiver_);
@@ -182,7 +196,7 @@ void GPSManagerImpl::applyPortSettings(const GpsPortSettings& settings) {
                                std::to_wstring(now.wSecond);
     if (receiver_ && matcherLogFlag_ != 0)
         receiver_->setMatchLogFile(
-            NextLogName(operation.matcherLogDir, stamp, operation.matcherLogDir));
+            NextLogName(FolderName(operation.matcherLogDir), stamp, operation.matcherLogDir));
 
     const wchar_t* prefix = settings.usePrefix ? settings.prefix.c_str() : nullptr;
     switch (settings.receiverType) {
@@ -213,7 +227,7 @@ void GPSManagerImpl::applyPortSettings(const GpsPortSettings& settings) {
         break;
     }
     if (receiver_ && gpsLogFlag_ != 0)
-        receiver_->startRawLog(NextLogName(operation.logDir, stamp, operation.logDir));
+        receiver_->startRawLog(NextLogName(FolderName(operation.logDir), stamp, operation.logDir));
 }
 
 std::vector<std::int32_t> GPSManagerImpl::ListPorts(std::int32_t kind) const {
@@ -380,23 +394,34 @@ std::int32_t GPSManagerImpl::startMode3(const std::wstring* text) {
 void GPSManagerImpl::FillNames(std::int32_t elementId) {
     if (!datasets_ || elementId == -1)
         return;
-    MapObjectPtr object;
-    datasets_->CreateMapObject(object, static_cast<std::uint32_t>(elementId));
-    if (!object)
-        return;
-    status_.roadValue = static_cast<std::int32_t>(object->GetTypeClass());
-    if (const wchar_t* name = object->GetName())
-        status_.street = name;
-    std::list<std::wstring> names;
-    if (object->GetAlternativeNames(names) && !names.empty())
-        status_.roadText = names.front();
-    status_.countryId = object->GetCountryCode();
-    names.clear();
-    if (object->GetAreaNames(kCityAreaKind, names) && !names.empty())
-        status_.city = names.front();
-    names.clear();
-    if (object->GetAreaNames(kCountryAreaKind, names) && !names.empty())
-        status_.country = names.front();
+    // The map is asked again only when the position has moved onto another element.
+    if (elementId != named_.elementId) {
+        named_ = NamedElement();
+        MapObjectPtr object;
+        datasets_->CreateMapObject(object, static_cast<std::uint32_t>(elementId));
+        if (!object)
+            return;
+        named_.elementId = elementId;
+        named_.roadValue = static_cast<std::int32_t>(object->GetTypeClass());
+        if (const wchar_t* name = object->GetName())
+            named_.street = name;
+        std::list<std::wstring> names;
+        if (object->GetAlternativeNames(names) && !names.empty())
+            named_.roadText = names.front();
+        named_.countryId = object->GetCountryCode();
+        names.clear();
+        if (object->GetAreaNames(kCityAreaKind, names) && !names.empty())
+            named_.city = names.front();
+        names.clear();
+        if (object->GetAreaNames(kCountryAreaKind, names) && !names.empty())
+            named_.country = names.front();
+    }
+    status_.roadValue = named_.roadValue;
+    status_.street = named_.street;
+    status_.roadText = named_.roadText;
+    status_.countryId = named_.countryId;
+    status_.city = named_.city;
+    status_.country = named_.country;
 }
 
 void GPSManagerImpl::UpdateSlope(const GPSPosition& position) {
@@ -464,7 +489,8 @@ void GPSManagerImpl::OnNewPosition(const GPSPosition* position) {
         status_.heading = 360 - position->matchValueA;
         status_.longitude = position->matchedA.x;
         status_.latitude = position->matchedA.y;
-        status_.matched = position->elementId != -1 && position->matchFlag == 0;
+        // On a road while the matcher has snapped the position (its flag set) to an element.
+        status_.matched = position->elementId != -1 && position->matchFlag != 0;
         status_.receiverCode1 = static_cast<std::uint16_t>(fix.status);
         status_.receiverCode2 = fix.fixMode;
         // A receiver that reports no fix downgrades a valid fix; no data stays no data.

@@ -22,6 +22,7 @@
 #include "positioning/GpsReceiver.h"
 #include "positioning/IProgressListener.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -86,7 +87,8 @@ public:
     // The candidate serial ports for a requested kind, from the device's active drivers.
     std::vector<std::int32_t> ListPorts(std::int32_t kind) const;
     // base + time stamp + "_S" + n + ".log" for the first n whose file (inside the folder)
-    // does not exist; a trailing ".log" of any case is taken off the base first.
+    // does not exist; a trailing ".log" of any case is taken off the base first. The logs
+    // take the last part of their folder as base, so that the receiver keeps them inside it.
     static std::wstring NextLogName(const std::wstring& base, const std::wstring& stamp,
                                     const std::wstring& folder);
 
@@ -102,10 +104,21 @@ private:
     CountedCriticalSection statusLock_;
     GPSInfo status_;
     OnboardServerPtr server_;
-    MapDatasetPtr datasets_;
+    MapDatasetPtr datasets_; // under the status lock: read on the server's thread
+    // The names of the element the last position lay on, under the status lock.
+    struct NamedElement {
+        std::int32_t elementId = -1;
+        std::int32_t roadValue = -1;
+        std::wstring street;
+        std::wstring roadText;
+        std::int32_t countryId = 0;
+        std::wstring city;
+        std::wstring country;
+    };
+    NamedElement named_;
     GpsReceiverPtr receiver_;
     GpsPortSettings settings_;
-    std::uint8_t portOpen_ = 0;
+    std::atomic<std::uint8_t> portOpen_{0}; // read on the server's thread too
     std::uint8_t gpsEnabled_ = 1;
     std::int32_t slope_ = 0;
     std::int32_t referenceAltitude_ = 0;

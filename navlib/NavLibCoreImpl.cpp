@@ -12,6 +12,7 @@
 #include "navlib/StoredTargetRecord.h"
 #include "navlib/TMCManagerImpl.h"
 #include "navlib/TargetStorageImpl.h"
+#include "navlib/detail/GPSManagerLink.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "platform/files/Files.h"
 #include "platform/sound/Sound.h"
@@ -261,8 +262,7 @@ vexo::IntfPtr<TMCManagerImpl>& NavLibCoreImpl::getTMCManager(vexo::IntfPtr<TMCMa
             tmcManager_->setServer(server_);
             tmcManager_->setSoundPlayer(soundPlayer_);
             tmcManager_->setAdviceFlagQuery([this] { return adviceFlag_ != 0; });
-            // The routing manager, once made, gives the manager its navigation state
-            // (setNavigationQuery) and its navigation state event (OnNavigationState).
+            // The routing manager, once made, is given to it (setRouting).
         }
     }
     out =
@@ -349,8 +349,21 @@ vexo::IntfPtr<RoutingImpl>& NavLibCoreImpl::getRouting(vexo::IntfPtr<RoutingImpl
         std::wstring folder;
         GetProgramFolder(folder);
         routing_ = RoutingImplPtr(new RoutingImpl(folder));
+        // The GPS and traffic managers come with it: the routing manager reads the position
+        // and replays drives through the one, and pauses the route checks of the other, which
+        // passes route collisions back to it.
+        vexo::IntfPtr<GPSManagerImpl> gps;
+        getGPSManager(gps, true);
+        ensureTMCManager();
+        if (tmcManager_) {
+            tmcManager_->setRouting(routing_);
+            routing_->setTMCManager(tmcManager_);
+        }
         routing_->setServer(server_);
         routing_->setSoundPlayer(soundPlayer_);
+        if (gpsManager_) {
+            routing_->setGPSManager(std::make_shared<GPSManagerLink>(gpsManager_));
+        }
         std::wstring pack;
         routing_->setGuidance(getSoundPackName(language_, pack), adviceMode_, adviceFlag_);
     }

@@ -5,6 +5,7 @@
 #include "guidance/CreateAdviceBuilder.h"
 #include "mapdata/dataset/IDatasetObjects.h"
 #include "mapdata/dataset/MapObject.h"
+#include "navlib/TMCManagerImpl.h"
 #include "positioning/GpsTrackWriter.h"
 #include "positioning/RouteResultTrack.h"
 
@@ -123,6 +124,10 @@ void RoutingImpl::setServer(const OnboardServerPtr& server) {
     server_->newRouteEvent.connect(this, &RoutingImpl::OnNewRoute);
     server_->recalculationStartedEvent.connect(this, &RoutingImpl::OnRecalculationStarted);
     server_->recalculationFinishedEvent.connect(this, &RoutingImpl::OnRecalculationFinished);
+}
+
+void RoutingImpl::setTMCManager(const vexo::RefCntPtr<TMCManagerImpl, vexo::MTModel>& manager) {
+    tmcManager_ = manager;
 }
 
 void RoutingImpl::setGuidance(std::int32_t language, std::int32_t mode, std::uint8_t beep) {
@@ -316,6 +321,9 @@ std::int32_t RoutingImpl::startNavigation(const RouteManagerPtr& routeManager,
         progress->SetTexts(text.c_str(), nullptr);
         progress->SetProgress(0);
     }
+    if (tmcManager_) {
+        tmcManager_->suspendRouteCheck();
+    }
     RouteResult result(RouteResult::kNoRoute);
     const std::vector<IRouteTarget*> via = target->getViaTargets();
     if (via.empty()) {
@@ -341,6 +349,9 @@ std::int32_t RoutingImpl::startNavigation(const RouteManagerPtr& routeManager,
     case RouteResult::kCalculated:
         navigating_ = true;
         navigationStateChanged.emit(true);
+        if (tmcManager_ && routingMode_ == 1) {
+            tmcManager_->resumeRouteCheck();
+        }
         break;
     case 3:
     case 5:
@@ -355,6 +366,26 @@ std::int32_t RoutingImpl::startNavigation(const RouteManagerPtr& routeManager,
     }
     routeCalculated.emit();
     return result.code;
+}
+
+void RoutingImpl::rerouteFromPosition(IProgressCallback* progress) {
+    RouteManagerPtr route;
+    {
+        CriticalSectionGuard guard(navigatedLock_);
+        route = navigatedRoute_;
+    }
+    IRouteTarget* target = route ? route->getNextTarget() : nullptr;
+    if (!navigating_ || target == nullptr || !server_ || !gpsManager_) {
+        return;
+    }
+    RoutePointPtr dest = makeRoutePoint(target);
+    if (!dest) {
+        return;
+    }
+    GPSPosition position;
+    gpsManager_->getPosition(position);
+    RouteResult result(RouteResult::kNoRoute);
+    server_->CalculateRouteFromPoints(result, position, dest, 0, progress, -1);
 }
 
 void RoutingImpl::stopNavigation() {

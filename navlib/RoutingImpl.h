@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+class TMCManagerImpl;
+
 class RoutingImpl {
 public:
     using GPSManagerPtr = std::shared_ptr<IGPSManager>;
@@ -53,6 +55,8 @@ public:
     void setServer(const OnboardServerPtr& server);
     void setSoundPlayer(const SoundPlayerPtr& player) { soundPlayer_ = player; }
     void setGPSManager(const GPSManagerPtr& gps) { gpsManager_ = gps; }
+    // The traffic manager: its route checks pause while a navigation route is calculated.
+    void setTMCManager(const vexo::RefCntPtr<TMCManagerImpl, vexo::MTModel>& manager);
     void setGuidance(std::int32_t language, std::int32_t mode, std::uint8_t beep);
     void disconnect();
 
@@ -92,6 +96,10 @@ public:
     virtual bool isSpeakerMute();
     virtual void stopSimulation();
 
+    // While navigating: a new route from the current position to the next target through
+    // the server, which reports it with its new-route event. Asked for by the traffic
+    // manager when a message lies on the route.
+    void rerouteFromPosition(IProgressCallback* progress);
     bool isSimulating() const { return simulating_.load(); }
     void resetRoute();
     // Waits for the threads the manager started to end.
@@ -141,6 +149,7 @@ private:
     RoutingEnginePtr routingEngine_;
     SoundPlayerPtr soundPlayer_;
     GPSManagerPtr gpsManager_;
+    vexo::RefCntPtr<TMCManagerImpl, vexo::MTModel> tmcManager_;
     std::atomic<bool> navigating_{false};
     std::atomic<bool> simulating_{false};
     std::atomic<bool> arrivalHandled_{false};

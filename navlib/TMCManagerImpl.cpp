@@ -59,14 +59,11 @@ void TMCManagerImpl::JoinRearm() {
 }
 
 std::int32_t TMCManagerImpl::routeTimerId() {
-    Held held(routeLock_);
-    return routeTimerId_;
+    return routeTimerId_.load();
 }
 
 DWORD TMCManagerImpl::RearmMain(LPVOID self) {
-    auto* manager = static_cast<TMCManagerImpl*>(self);
-    Held held(manager->routeLock_);
-    manager->ArmRouteTimerLocked();
+    static_cast<TMCManagerImpl*>(self)->ArmRouteTimer();
     return 0;
 }
 
@@ -95,6 +92,14 @@ void TMCManagerImpl::setServer(const OnboardServerPtr& server) {
     server_->collisionRemovedEvent.connect(this, &TMCManagerImpl::OnCollisionRemoved);
 }
 
+void TMCManagerImpl::setRouting(const RoutingImplPtr& routing) {
+    if (routing_)
+        routing_->navigationStateChanged.disconnect(this);
+    routing_ = routing;
+    if (routing_)
+        routing_->navigationStateChanged.connect(this, &TMCManagerImpl::OnNavigationState);
+}
+
 void TMCManagerImpl::detach() {
     if (source_) {
         source_->StatusEvent().disconnect(this);
@@ -114,6 +119,8 @@ void TMCManagerImpl::detach() {
         server_->routeCollisionEvent.disconnect(this);
         server_->collisionRemovedEvent.disconnect(this);
     }
+    if (routing_)
+        routing_->navigationStateChanged.disconnect(this);
     if (!settingsFile_.empty()) {
         CProfileManager::Pointer profiles = CProfileManager::GetInstance();
         if (profiles && profiles->OpenFile(settingsFile_, true)) {
@@ -124,7 +131,7 @@ void TMCManagerImpl::detach() {
         }
         settingsFile_.clear();
     }
-    navigating_ = nullptr;
+    routing_.release();
     store_.release();
     source_.release();
     soundPlayer_.release();
@@ -152,6 +159,13 @@ std::int32_t TMCManagerImpl::acceptMessage(std::uint32_t id) {
 std::int32_t TMCManagerImpl::removeMessage(std::uint32_t id) {
     table_.setMessageState(id, 1, 0);
     return server_ ? server_->ForwardTMCRequest(id) : 0;
+}
+
+void TMCManagerImpl::checkRouteCollision(IProgressCallback* progress) {
+    if (!IsNavigating())
+        return;
+    Announce(L"[TrafficJamCollideWithRoute]");
+    routing_->rerouteFromPosition(progress);
 }
 
 void TMCManagerImpl::getStationInfo(std::uint32_t& frequency, std::uint32_t& rdsHealth,
@@ -374,38 +388,44 @@ void TMCManagerImpl::OnFrequency(DWORD frequency) {
     FireStation(0);
 }
 
-void TMCManagerImpl::ArmRouteTimerLocked() {
+void TMCManagerImpl::ArmRouteTimer() {
     if (timerThread_.load() == GetCurrentThreadId()) {
         rearmPending_ = true; // a collision reported from within the route notices' handlers
         return;
     }
-    if (routeTimerId_ == -1 ||
-        !timerQueue_.reschedule(static_cast<DWORD>(routeTimerId_), kRouteQuietMs))
+    Held held(armLock_);
+    const std::int32_t id = routeTimerId_.load();
+    if (id == -1 || !timerQueue_.reschedule(static_cast<DWORD>(id), kRouteQuietMs))
         routeTimerId_ = static_cast<std::int32_t>(
             timerQueue_.add(this, kRouteQuietMs, &TMCManagerImpl::OnRouteTimer, 0));
 }
 
 void TMCManagerImpl::OnRouteCollision(std::uint32_t id) {
-    if (!navigating_)
+    if (!routing_)
         return;
-    Held held(routeLock_);
-    routeIds_.insert(id);
-    ArmRouteTimerLocked();
+    {
+        Held held(routeLock_);
+        routeIds_.insert(id);
+    }
+    ArmRouteTimer();
 }
 
 void TMCManagerImpl::OnCollisionRemoved(std::uint32_t id) {
-    if (!navigating_)
+    if (!routing_)
         return;
-    Held held(routeLock_);
-    if (routeIds_.erase(id) != 0)
-        return;
-    if (table_.hasMessage(id)) {
-        const TMCMessage message = table_.findMessage(id);
-        if ((mode_ == 2 && message.m_state == 0) || (mode_ == 1 && message.m_detour != 0))
-            pendingNotices_.push_back(message);
+    {
+        Held held(routeLock_);
+        if (routeIds_.erase(id) != 0)
+            return;
+        if (table_.hasMessage(id)) {
+            const TMCMessage message = table_.findMessage(id);
+            if ((mode_ == 2 && message.m_state == 0) || (mode_ == 1 && message.m_detour != 0))
+                pendingNotices_.push_back(message);
+        }
+        if (pendingNotices_.empty())
+            return;
     }
-    if (!pendingNotices_.empty())
-        ArmRouteTimerLocked();
+    ArmRouteTimer();
 }
 
 void TMCManagerImpl::Announce(const wchar_t* token) {
@@ -438,7 +458,6 @@ void TMCManagerImpl::OnRouteTimer(BYTE) {
         Announce(L"[TMCOnRoute]");
     if (!notices.empty())
         routeMessagesEvent.emit(&notices);
-    Held held(routeLock_);
     timerThread_ = 0;
     if (rearmPending_) {
         rearmPending_ = false;

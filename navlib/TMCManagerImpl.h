@@ -7,9 +7,10 @@
 // route notices.
 //
 // Store, data source, receiver and server events arrive on the threads that fire them; the
-// route timer runs on the timer queue's thread. The route lock guards the route ids, the
-// pending notices and the timer id; the notices are fired after it is released, so a
-// listener may call back into the manager.
+// route timer runs on the timer queue's thread. The route lock guards the route ids and the
+// pending notices; the notices are fired after it is released, so a listener may call back
+// into the manager. The timer is armed outside the route lock, since arming waits for a
+// running route timer, which needs that lock.
 
 #include "framework/core/ConnectionList.h"
 #include "framework/core/CountedCriticalSection.h"
@@ -18,6 +19,8 @@
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/TimerQueue.h"
 #include "navlib/GNSDevice.h"
+#include "navlib/IProgressCallback.h"
+#include "navlib/RoutingImpl.h"
 #include "navlib/SoundPlayer.h"
 #include "navlib/records/TMCStatus.h"
 #include "onboardserver/IOnboardServer.h"
@@ -60,6 +63,10 @@ public:
     virtual std::uint32_t getTMCMode() { return mode_.load(); }
     virtual std::int32_t acceptMessage(std::uint32_t id);
     virtual std::int32_t removeMessage(std::uint32_t id);
+    // The map view's answer to route notices the driver wants avoided: while navigating,
+    // announces the collision and has the routing manager calculate a new route from the
+    // current position.
+    virtual void checkRouteCollision(IProgressCallback* progress);
     virtual void getStatus(TMCStatus& out) { out = status_; }
     virtual void getStationInfo(std::uint32_t& frequency, std::uint32_t& rdsHealth,
                                 std::wstring& name, std::int32_t& piCode);
@@ -78,11 +85,10 @@ public:
 
     void setServer(const OnboardServerPtr& server);
     void setSoundPlayer(const SoundPlayerPtr& player) { soundPlayer_ = player; }
-    // Whether guidance is running (the routing manager's answer) and the advice flag (the
-    // facade's), asked when collisions are collected and announced.
-    void setNavigationQuery(std::function<bool()> navigating) {
-        navigating_ = std::move(navigating);
-    }
+    // The routing manager: collisions are collected only with one set, and passed on while it
+    // navigates; its navigation ending resets the marked messages. Kept until detach.
+    void setRouting(const RoutingImplPtr& routing);
+    // The advice flag (the facade's), asked when collisions are announced.
     void setAdviceFlagQuery(std::function<bool()> flag) { adviceFlag_ = std::move(flag); }
     void closeReceiver();
     void suspendRouteCheck();
@@ -114,14 +120,15 @@ private:
     void OnRouteCollision(std::uint32_t id);
     void OnCollisionRemoved(std::uint32_t id);
     void OnRouteTimer(BYTE);
-    // Under the route lock: arms the route timer or restarts it at the quiet period.
-    void ArmRouteTimerLocked();
+    // Arms the route timer or restarts it at the quiet period. Never under the route lock:
+    // the queue waits for a running route timer, which takes that lock.
+    void ArmRouteTimer();
     // Arms the timer from a thread of its own once the running timer callback returned (the
     // queue cannot be armed from its own callback).
     static DWORD RearmMain(LPVOID self);
     void JoinRearm();
     void Announce(const wchar_t* token);
-    bool IsNavigating() const { return navigating_ && navigating_(); }
+    bool IsNavigating() { return routing_ && routing_->isNavigating(); }
     void FireStation(std::uint8_t tuned);
 
     vexo::ConnectionList connections_;
@@ -130,7 +137,7 @@ private:
     std::uint32_t rdsHealth_ = 0;
     std::int32_t piCode_ = kDefaultPiCode;
     std::wstring stationName_;
-    std::function<bool()> navigating_;
+    RoutingImplPtr routing_;
     std::function<bool()> adviceFlag_;
     SoundPlayerPtr soundPlayer_;
     OnboardServerPtr server_;
@@ -141,9 +148,10 @@ private:
     std::atomic<std::uint8_t> simulation_{0};
     std::atomic<std::uint32_t> mode_{0};
     vexo::TimerQueue<TMCManagerImpl> timerQueue_;
-    std::int32_t routeTimerId_ = -1;
+    CountedCriticalSection armLock_; // serialises the arming of the timer queue
+    std::atomic<std::int32_t> routeTimerId_{-1};
     std::atomic<DWORD> timerThread_{0}; // the thread running the route timer, while it runs
-    bool rearmPending_ = false;
+    bool rearmPending_ = false;         // on the timer's thread only
     HANDLE rearmThread_ = nullptr;
     CountedCriticalSection routeLock_;
     std::vector<TMCMessage> pendingNotices_;

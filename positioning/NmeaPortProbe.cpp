@@ -2,11 +2,22 @@
 
 #include "onboardserver/geometry/EventHolder.h"
 #include "platform/kernel/Kernel.h"
+#include "positioning/SerialProbePort.h"
 
 NmeaPortProbe::NmeaPortProbe(std::int32_t port, EventHolder* foundEvent, EventHolder* silentEvent,
                              EventHolder* failedEvent)
     : foundEvent_(foundEvent), silentEvent_(silentEvent), failedEvent_(failedEvent),
-      baudRate_(portSettings_.baudRate) {
+      ownPort_(std::make_unique<SerialProbePort>()), port_(ownPort_.get()) {
+    SetPort(port);
+}
+
+NmeaPortProbe::NmeaPortProbe(std::int32_t port, EventHolder* foundEvent, EventHolder* silentEvent,
+                             EventHolder* failedEvent, IProbePort& line)
+    : foundEvent_(foundEvent), silentEvent_(silentEvent), failedEvent_(failedEvent), port_(&line) {
+    SetPort(port);
+}
+
+void NmeaPortProbe::SetPort(std::int32_t port) {
     portSettings_.portNumber = port;
     portSettings_.dataBits = 8;
     portSettings_.parity = L"N";
@@ -18,8 +29,8 @@ NmeaPortProbe::NmeaPortProbe(std::int32_t port, EventHolder* foundEvent, EventHo
 NmeaPortProbe::NmeaPortProbe(const NmeaPortProbe& other)
     : WorkerThread(), foundEvent_(other.foundEvent_), silentEvent_(other.silentEvent_),
       failedEvent_(other.failedEvent_), state_(other.state_.load()), baudRates_(other.baudRates_),
-      passes_(other.passes_), portSettings_(other.portSettings_),
-      baudRate_(other.baudRate_.load()) {}
+      passes_(other.passes_), ownPort_(std::make_unique<SerialProbePort>()), port_(ownPort_.get()),
+      portSettings_(other.portSettings_), baudRate_(other.baudRate_.load()) {}
 
 NmeaPortProbe::~NmeaPortProbe() {
     if (thread != nullptr) {
@@ -40,7 +51,7 @@ bool NmeaPortProbe::start() {
 void NmeaPortProbe::stop() {
     SetEvent(event);
     if (thread != nullptr && WaitForSingleObject(thread, kStopWait) != WAIT_OBJECT_0)
-        port_.Abort();
+        port_->Abort();
 }
 
 void NmeaPortProbe::setBaudRates(const std::vector<std::int32_t>& baudRates) {
@@ -79,20 +90,20 @@ std::int32_t NmeaPortProbe::probe() {
             portSettings_.baudRate = baud;
             baudRate_ = baud;
             received_.clear();
-            if (!port_.OpenAndConfigure(portSettings_)) {
+            if (!port_->Open(portSettings_)) {
                 state_ = kStopped;
                 SetEvent(failedEvent_->Get());
                 return kNotOpenable;
             }
-            const DWORD t0 = GetTickCount();
-            while (GetTickCount() - t0 < kListenTime) {
+            const DWORD t0 = port_->Now();
+            while (port_->Now() - t0 < kListenTime) {
                 if (WaitForSingleObject(event, 0) == WAIT_OBJECT_0) {
                     state_ = kStopped;
-                    port_.Close();
+                    port_->Close();
                     return kStopRequested;
                 }
                 char bytes[kReadSize];
-                const std::int32_t n = port_.Read(bytes, kReadSize);
+                const std::int32_t n = port_->Read(bytes, kReadSize);
                 if (n > 0) {
                     // Byte for byte: ASCII stays as it is, and a NUL in binary data does
                     // not cut the text short.
@@ -100,15 +111,15 @@ std::int32_t NmeaPortProbe::probe() {
                         received_ += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
                     if (received_.find(L"$GP") != std::wstring::npos) {
                         state_ = kDetected;
-                        port_.Close();
+                        port_->Close();
                         return kFound;
                     }
                 } else {
-                    port_.Write(kWakeUp, sizeof kWakeUp);
+                    port_->Write(kWakeUp, sizeof kWakeUp);
                 }
             }
             state_ = kSilent;
-            port_.Close();
+            port_->Close();
             SetEvent(silentEvent_->Get());
         }
     }

@@ -6,15 +6,17 @@
 // the port scan's events: found, one baud rate silent, port not openable.
 //
 // Only ports of the platform's table of allowed devices can be opened: a candidate port
-// outside it fails at once and is never written to.
+// outside it fails at once and is never written to. The probe listens on its own COM port,
+// or on a line it is given (IProbePort), whose clock times the listening.
 
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/core/WorkerThread.h"
 #include "positioning/GpsPortSettings.h"
-#include "positioning/SerialPort.h"
+#include "positioning/IProbePort.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,11 @@ public:
     // The events belong to the port scan and outlive the probe.
     NmeaPortProbe(std::int32_t port, EventHolder* foundEvent, EventHolder* silentEvent,
                   EventHolder* failedEvent);
+    // Listens on the given line instead of the COM port; the line outlives the probe.
+    NmeaPortProbe(std::int32_t port, EventHolder* foundEvent, EventHolder* silentEvent,
+                  EventHolder* failedEvent, IProbePort& line);
     // Copies the events, state, baud rates, passes and port settings; the copy has a closed
-    // port and a thread part of its own.
+    // COM port and a thread part of its own.
     NmeaPortProbe(const NmeaPortProbe& other);
     NmeaPortProbe& operator=(const NmeaPortProbe&) = delete;
     // Stops and waits for a thread that is still running.
@@ -70,6 +75,7 @@ public:
 
 private:
     static DWORD probeMain(LPVOID parameter);
+    void SetPort(std::int32_t port);
 
     EventHolder* foundEvent_;
     EventHolder* silentEvent_;
@@ -77,8 +83,9 @@ private:
     std::atomic<std::int32_t> state_ = kNotStarted;
     std::vector<std::int32_t> baudRates_;
     std::int32_t passes_ = 0;
-    SerialPort port_;
+    std::unique_ptr<IProbePort> ownPort_; // the COM port, unless a line was given
+    IProbePort* port_;
     GpsPortSettings portSettings_;
-    std::atomic<std::int32_t> baudRate_; // portSettings_.baudRate, for other threads
+    std::atomic<std::int32_t> baudRate_{0}; // portSettings_.baudRate, for other threads
     std::wstring received_;
 };

@@ -74,10 +74,12 @@ bool ReceiverChannel::HasCompleteSet() {
 }
 
 bool ReceiverChannel::BuildInputSentence(std::int32_t inputIndex, std::wstring& out) {
+    CriticalSectionGuard guard(formatLock_);
     return format_ && format_->BuildInputSentence(inputIndex, out);
 }
 
 std::int32_t ReceiverChannel::InputCount() {
+    CriticalSectionGuard guard(formatLock_);
     return format_ ? format_->InputCount() : 0;
 }
 

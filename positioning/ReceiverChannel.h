@@ -31,7 +31,8 @@ public:
     void ResetCounters();
     void Feed(const void* bytes, std::size_t count);
     bool HasCompleteSet();
-    // No lock: only the source's own thread builds sentences.
+    // Under the format lock: the receiver's fix worker builds sentences for its match log
+    // while the source's thread feeds the format.
     bool BuildInputSentence(std::int32_t inputIndex, std::wstring& out);
     std::int32_t InputCount();
 

@@ -61,6 +61,28 @@ void AddPositioningSeeds(Corpus& corpus) {
         corpus.Add(target, "joined", joined);
     }
 
+    // The port probe: two bytes of read size, baud rates and passes, then the line. A
+    // receiver talking from the start, one heard only after a window of noise (about 6 s at
+    // 4800 baud), one that switches on mid-sentence, a silent line and noise alone.
+    const std::string noise(3000, '\x8f');
+    struct Probe {
+        const char* name;
+        std::string header;
+        std::string line;
+    };
+    const Probe probes[] = {
+        {"gga", std::string("\x1f\x04", 2), gga},
+        {"rmc.bytewise", std::string("\x00\x09", 2), rmc},
+        {"late", std::string("\x1f\x01", 2), noise + gga},
+        {"joined", std::string("\x0c\x0e", 2), joined},
+        {"silent", std::string("\x1f\x04", 2), ""},
+        {"noise", std::string("\x07\x02", 2), noise.substr(0, 400) + "$G"},
+    };
+    for (const Probe& p : probes) {
+        corpus.Add("FuzzNmeaProbe", p.name, p.header + p.line);
+    }
+    corpus.Add("FuzzNmeaProbe", "gga.cut", Cut(std::string("\x1f\x04", 2) + gga));
+
     // The configured format's first line, then sentences in its framing.
     struct Configured {
         const char* name;

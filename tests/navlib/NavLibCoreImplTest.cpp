@@ -5,7 +5,9 @@
 #include "maprender/MapWindowHost.h"
 #include "navlib/AdressSearchImpl.h"
 #include "navlib/GNSDevice.h"
+#include "navlib/GPSManagerImpl.h"
 #include "navlib/MapControlImpl.h"
+#include "navlib/TMCManagerImpl.h"
 #include "onboardserver/OnboardServerImpl.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/sound/Sound.h"
@@ -541,6 +543,11 @@ TEST_F(NavLibCoreImplTest, TheRoutingManagerIsMadeOnceAndGoesWithTheFacadeAfterI
         vexo::IntfPtr<RoutingImpl> again;
         EXPECT_EQ(core.getRouting(again, true).get(), routing.get());
         EXPECT_FALSE(routing.get()->isSpeakerMute()); // the facade's player
+        // The GPS and traffic managers came with it.
+        vexo::IntfPtr<GPSManagerImpl> gps;
+        EXPECT_TRUE(core.getGPSManager(gps, false).get());
+        vexo::IntfPtr<TMCManagerImpl> tmc;
+        EXPECT_TRUE(core.getTMCManager(tmc, false).get());
     }
     // Destroyed while the stop and arrival threads run: they are joined first.
     for (int round = 0; round < 5; ++round) {

@@ -4,22 +4,33 @@
 #include "navlib/TMCManagerImpl.h"
 
 #include "navlib/GPSManagerImpl.h"
+#include "navlib/detail/GPSManagerLink.h"
 #include "platform/modules/GpsTmcLibrary.h"
 
 #include "framework/config/CProfileManager.h"
+#include "mapdata/cache/BlockCache.h"
+#include "onboardserver/CreateIOnboardServer.h"
+#include "onboardserver/OnboardServerImpl.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/navlib/StubOnboardServer.h"
+#include "tests/support/navlib/TestRouteManager.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/positioning/NmeaDriveWriter.h"
 #include "tests/support/traffic/TestTrafficClock.h"
 #include "tests/support/traffic/TrafficFixture.h"
 #include "tools/writers/framework/IniTextWriter.h"
+#include "tools/writers/routing/TownRouteNetwork.h"
 #include "tools/writers/traffic/RdsGroupWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <list>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -29,50 +40,43 @@ namespace {
 
 constexpr wchar_t kIni[] = L"\\Storage Card\\Ruvato\\NavLib.ini";
 
-// The server as the manager sees it: its message store and data source, and its traffic
-// answers recorded.
-class FakeServer : public Onboard::IOnboardServer {
+// The server as the manager sees it: the real message store and its data source.
+class FakeServer : public StubOnboardServer {
 public:
-    explicit FakeServer(const ITrafficClock* clock)
-        : store(new TMCMessageStore(clock)), source(new RDSDataSource(*store)) {}
+    explicit FakeServer(const ITrafficClock* clock) {
+        store = TMCMessageStorePtr(new TMCMessageStore(clock));
+        source = RDSDataSourcePtr(new RDSDataSource(*store));
+    }
+};
 
-    bool OpenMap(const wchar_t*) override { return false; }
-    void GetDatabaseList(DatabaseListPtr&, bool) override {}
-    void GetRetrievalEngine(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>& out) override {
-        out.reset();
+// A routing manager that is navigating, for the manager's collection of route collisions.
+class NavigatingRouting : public RoutingImpl {
+public:
+    NavigatingRouting() : RoutingImpl(L"\\Prog\\") {}
+    bool isNavigating() override { return true; }
+};
+
+// The voice, as the manager uses it: what it was told to say, after a stop each time.
+class SpokenSentences : public SoundPlayer {
+public:
+    bool stop() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        said_.push_back(L"(stop)");
+        return true;
     }
-    void GetStreetIndex(StreetIndexPtr&) override {}
-    void GetRoutingEngine(RoutingEnginePtr&) override {}
-    void GetGPSReceiver(GpsReceiverPtr&) override {}
-    void GetTMCMessageStore(TMCMessageStorePtr& out) override { out = store; }
-    void GetTMCDataSource(RDSDataSourcePtr& out) override { out = source; }
-    std::uint32_t GetGuidanceStatus() override { return 0; }
-    void SetAdviceSettings(const AdviceSettings&) override {}
-    void CalculateRoute(RouteResult&, const GPSPosition&, const std::list<RoutePointPtr>&,
-                        std::uint8_t, std::uint32_t&, IRouteProgress*, std::int32_t) override {}
-    void CalculateRouteFromPoints(RouteResult&, const GPSPosition&, const RoutePointPtr&,
-                                  std::uint8_t, IRouteProgress*, std::int32_t) override {}
-    void ClearRoute() override {}
-    void GetCurrentPosition(AdvicePtr&) override {}
-    void GetAdvices(AdvicePtr&, IRouteProgress*, std::int32_t) override {}
-    std::int32_t SetTMCRouteMode(std::int32_t mode) override {
-        modes.push_back(mode);
-        return 1;
+    bool say(const std::wstring& sentence) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        said_.push_back(sentence);
+        return true;
     }
-    std::int32_t QueryTMCRouteState(std::uint32_t id) override {
-        accepted.push_back(id);
-        return 1;
-    }
-    std::int32_t ForwardTMCRequest(std::uint32_t id) override {
-        rejected.push_back(id);
-        return 1;
+    std::vector<std::wstring> Said() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return said_;
     }
 
-    TMCMessageStorePtr store;
-    RDSDataSourcePtr source;
-    std::vector<std::int32_t> modes;
-    std::vector<std::uint32_t> accepted;
-    std::vector<std::uint32_t> rejected;
+private:
+    std::mutex mutex_;
+    std::vector<std::wstring> said_;
 };
 
 AlertCMessage Message(std::uint16_t event, std::uint16_t location) {
@@ -219,28 +223,46 @@ TEST_F(TMCManagerImplTest, DetachWritesTheFrequencyAndPiCodeEvenWhenNeverRead) {
 }
 
 TEST_F(TMCManagerImplTest, SimulateRdsCopiesRdsFilesAndReplaysOthers) {
-    TMCManagerImpl manager(kIni);
-    manager.setServer(serverPtr);
-    EXPECT_FALSE(manager.simulateRDS(L"ds")); // too short to tell
-    EXPECT_FALSE(manager.isRDSSimulation());
+    constexpr wchar_t kTarget[] = L"\\My Documents\\SIMULATE.RDS";
+    root.WriteHostFile(GpsTmc::kRdsLogPath, "");
     root.WriteHostFile(L"\\Nav\\trip.rds", "D301840F24655002\n");
-    EXPECT_TRUE(manager.simulateRDS(L"\\Nav\\trip.rds"));
-    EXPECT_TRUE(manager.isRDSSimulation());
-    EXPECT_EQ(root.ReadHostFile(L"\\My Documents\\SIMULATE.RDS"), "D301840F24655002\n");
-    manager.detach();
-
-    TMCManagerImpl other(kIni);
-    other.setServer(serverPtr);
-    root.WriteHostFile(L"\\Nav\\trip.txt", "D301840F24655002\n");
-    EXPECT_TRUE(other.simulateRDS(L"\\Nav\\trip.txt"));
-    EXPECT_TRUE(other.isRDSSimulation());
-    other.detach();
+    root.WriteHostFile(L"\\Nav\\TRIP2.Rds", "D301840F24655003\n");
+    root.WriteHostFile(L"\\Nav\\trip.txt", "D301840F24655004\n");
+    struct Case {
+        const wchar_t* path;
+        bool result;
+        const char* target; // SIMULATE.RDS afterwards
+        bool device;        // the receiver opened on port 0
+    };
+    const Case cases[] = {
+        {L"ds", false, "", false}, // too short to tell
+        {L"\\Nav\\trip.rds", true, "D301840F24655002\n", true},
+        {L"\\Nav\\TRIP2.Rds", true, "D301840F24655003\n", true},             // any case
+        {L"\\my documents\\simulate.rds", true, "D301840F24655003\n", true}, // not copied
+        {L"\\Nav\\trip.txt", true, "D301840F24655003\n", false}, // replayed by the source
+        {L"\\Nav\\missing.rds", false, "D301840F24655003\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        TMCManagerImpl manager(kIni);
+        manager.setServer(serverPtr);
+        manager.openReceiver(5, false, 0, nullptr); // the device last opened on port 5
+        manager.closeReceiver();
+        EXPECT_EQ(manager.simulateRDS(c.path), c.result);
+        EXPECT_EQ(manager.isRDSSimulation(), c.result);
+        EXPECT_EQ(root.HostFileExists(kTarget) ? root.ReadHostFile(kTarget) : "", c.target);
+        EXPECT_EQ(platform::GpsTmcLastPortValue() == 0, c.device);
+        manager.closeReceiver();
+        manager.detach();
+    }
 }
 
 TEST_F(TMCManagerImplTest, RouteNoticesComeSixtySecondsAfterTheLastCollision) {
     TMCManagerImpl manager(kIni);
     manager.setServer(serverPtr);
-    manager.setNavigationQuery([] { return true; });
+    manager.setRouting(RoutingImplPtr(new NavigatingRouting));
+    auto* voice = new SpokenSentences;
+    manager.setSoundPlayer(SoundPlayerPtr(voice));
     manager.setTMCMode(2);
     Broadcast();
     const std::vector<TMCMessage> list = *manager.getMessageList();
@@ -269,13 +291,16 @@ TEST_F(TMCManagerImplTest, RouteNoticesComeSixtySecondsAfterTheLastCollision) {
     ASSERT_TRUE(recorder.WaitForBatches(2));
     EXPECT_EQ(recorder.fired[1],
               (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{second, 0u}}));
+    // Mode 2: each batch with messages on the route is announced.
+    EXPECT_EQ(voice->Said(),
+              (std::vector<std::wstring>{L"(stop)", L"[TMCOnRoute]", L"(stop)", L"[TMCOnRoute]"}));
     manager.detach();
 }
 
 TEST_F(TMCManagerImplTest, InModeZeroCollisionsStillGiveNoticesButRemovalsQueueNothing) {
     TMCManagerImpl manager(kIni);
     manager.setServer(serverPtr);
-    manager.setNavigationQuery([] { return true; });
+    manager.setRouting(RoutingImplPtr(new NavigatingRouting));
     Broadcast();
     const std::uint32_t first = manager.getMessageList()->front().m_id;
     const std::uint32_t second = manager.getMessageList()->back().m_id;
@@ -314,6 +339,197 @@ TEST_F(TMCManagerImplTest, KindTwoOpensTheBuiltInTmcReceiverOnTheSecondPort) {
     }
     tmc->closeReceiver();
     tmc->detach();
+}
+
+// The traffic town with a server, the GPS manager replaying a fix at Westgate, the routing
+// manager navigating east along the B7 and the TMC manager wired to both, as the facade
+// wires them.
+class TMCRouteCollisionTest : public ::testing::Test {
+protected:
+    static constexpr wchar_t kGpsIni[] = L"\\GPS\\DUZED.ini";
+
+    void SetUp() override {
+        fixture.Write(root);
+        FixtureTown town = fixture.map->Town();
+        town.routingPageSize = 512;
+        WriteTownRouteData(town, root, TrafficFixture::kMapFolder);
+        root.MakeHostFolder(L"\\Storage Card\\Ruvato");
+        root.MakeHostFolder(L"\\Prog");
+        IniTextWriter()
+            .Set(L"Operation", L"OperationTimeOut", 1)
+            .Set(L"Operation", L"PredictionActive", 0)
+            .Set(L"Parser", L"AutoDetectEnabled", 0)
+            .Set(L"Default GPS", L"NmeaTimeOut", 3600000)
+            .Set(L"NMEA", L"Input1",
+                 L"GPGGA,utctime,latitude,ns,longitude,ew,quality,satellites,hdop,altitude,,,,,")
+            .Set(L"NMEA", L"Input2", L"GPVTG,course,,,,,,speed,")
+            .WriteTo(root, kGpsIni);
+        const std::wstring map =
+            std::wstring(TrafficFixture::kMapFolder) + L"\\" + fixture.map->LevelFileName();
+        IniTextWriter()
+            .Set(L"Map", L"Path", map.c_str())
+            .Set(L"GPS", L"Settings", kGpsIni)
+            .WriteTo(root, OnboardServerImpl::kConfigurationFile);
+        BlockCachePtr cache;
+        CreateBlockCache(cache, 1024);
+        CreateDatasets(datasets, cache);
+        server = CreateIOnboardServer(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(datasets),
+                                      datasets);
+        ASSERT_TRUE(server && server->OpenMap(map.c_str()));
+        server->GetTMCMessageStore(store);
+        ASSERT_TRUE(store && store->Open(TrafficFixture::kTmcFolder, L"en"));
+
+        gps = GPSManagerPtr(new GPSManagerImpl(kIni));
+        gps->setServer(server, datasets);
+        routing = RoutingImplPtr(new RoutingImpl(L"\\Prog\\"));
+        routing->setServer(server);
+        routing->setGPSManager(std::make_shared<GPSManagerLink>(gps));
+        tmc = TMCManagerPtr(new TMCManagerImpl(kIni));
+        tmc->setServer(server);
+        tmc->setRouting(routing);
+        routing->setTMCManager(tmc);
+    }
+    void TearDown() override {
+        platform::UseRealTickCount();
+        if (tmc)
+            tmc->detach();
+        if (routing)
+            routing->stopNavigation();
+        routing = RoutingImplPtr();
+        tmc = TMCManagerPtr();
+        gps = GPSManagerPtr();
+        GNSDevice::releaseInstance();
+    }
+
+    // A valid fix at Westgate, heading east.
+    void Fix() {
+        root.WriteHostFile(L"\\GPS\\westgate.nmea",
+                           NmeaDriveWriter::Drive({DriveFix{13.402, 52.50, 36.0, 90.0, 43200}}));
+        ASSERT_EQ(gps->startReplayAndWait(L"\\GPS\\westgate.nmea", 60000), WAIT_OBJECT_0);
+    }
+
+    TempDeviceRoot root;
+    TrafficFixture fixture;
+    MapDatasetPtr datasets;
+    OnboardServerPtr server;
+    TMCMessageStorePtr store;
+    GPSManagerPtr gps;
+    RoutingImplPtr routing;
+    TMCManagerPtr tmc;
+};
+
+// Counts the routes and collisions the server reports; on route notices, answers as the map
+// view does when the driver wants the traffic avoided. Bounded waits.
+class CollisionAnswer {
+public:
+    CollisionAnswer(Onboard::IOnboardServer& server, TMCManagerImpl& manager)
+        : server_(server), manager_(manager) {
+        server_.newRouteEvent.connect(this, &CollisionAnswer::OnRoute);
+        server_.routeCollisionEvent.connect(this, &CollisionAnswer::OnCollision);
+        manager_.routeMessagesEvent.connect(this, &CollisionAnswer::OnNotices);
+    }
+    ~CollisionAnswer() {
+        server_.newRouteEvent.disconnect(this);
+        server_.routeCollisionEvent.disconnect(this);
+        manager_.routeMessagesEvent.disconnect(this);
+    }
+    CollisionAnswer(const CollisionAnswer&) = delete;
+    CollisionAnswer& operator=(const CollisionAnswer&) = delete;
+
+    void OnRoute(const RouteResult* route) { Note(routes, route->code); }
+    void OnCollision(std::uint32_t id) { Note(collisions, static_cast<std::int32_t>(id)); }
+    void OnNotices(const std::list<TMCRouteNotice>* notices) {
+        Note(noticed, static_cast<std::int32_t>(notices->front().message.m_id));
+        manager_.checkRouteCollision(nullptr);
+    }
+    bool WaitFor(const std::vector<std::int32_t>& list, std::size_t count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60),
+                                 [&] { return list.size() >= count; });
+    }
+    std::vector<std::int32_t> Copy(const std::vector<std::int32_t>& list) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return list;
+    }
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+    std::vector<std::int32_t> routes;     // their result codes
+    std::vector<std::int32_t> collisions; // message ids
+    std::vector<std::int32_t> noticed;    // the first id of each notice list
+
+private:
+    void Note(std::vector<std::int32_t>& list, std::int32_t value) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        list.push_back(value);
+        changed_.notify_all();
+    }
+
+    Onboard::IOnboardServer& server_;
+    TMCManagerImpl& manager_;
+    vexo::ConnectionList connections_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+RUVATO_THREADED_SUITE(TMCRouteCollisionTest);
+
+TEST_F(TMCRouteCollisionTest, ANoticeTheDriverAnswersRecalculatesTheRouteFromThePosition) {
+    Fix();
+    routing->setRoutingMode(1); // the route checks resume once navigation has its route
+    tmc->setTMCMode(1);
+    auto* voice = new SpokenSentences;
+    tmc->setSoundPlayer(SoundPlayerPtr(voice));
+    tmc->setAdviceFlagQuery([] { return true; });
+    CollisionAnswer answer(*server, *tmc);
+    TestRouteManager* route = new TestRouteManager;
+    RouteManagerPtr routePtr(route);
+    route->add(GeoPointF{13.48f, 52.51f}, L"East Road");
+    IRouteTarget* failed = nullptr;
+    ASSERT_EQ(routing->startNavigation(routePtr, failed, nullptr, 0), RouteResult::kCalculated);
+    ASSERT_TRUE(answer.WaitFor(answer.routes, 1));
+
+    // Queuing traffic in Kingsbridge Centre, on Bridge Street: on the route.
+    const DWORD start = GetTickCount();
+    platform::SetFakeTickCount(start);
+    store->ReceiveMessage(Message(101, 5002));
+    ASSERT_TRUE(answer.WaitFor(answer.collisions, 1));
+    EXPECT_NE(tmc->routeTimerId(), -1);
+    platform::SetFakeTickCount(start + TMCManagerImpl::kRouteQuietMs + 1);
+    tmc->timerQueue().reschedule(0xFFFFFFF0u, 0);
+    ASSERT_TRUE(answer.WaitFor(answer.noticed, 1));
+    EXPECT_EQ(answer.Copy(answer.noticed).front(), answer.Copy(answer.collisions).front());
+    // The answer reached the routing manager: a new route from the position, through the
+    // server.
+    ASSERT_TRUE(answer.WaitFor(answer.routes, 2));
+    EXPECT_EQ(answer.Copy(answer.routes)[1], RouteResult::kCalculated);
+    // Mode 1 announces no notices; the answer is announced, with the beep the facade's
+    // advice flag asks for.
+    EXPECT_EQ(voice->Said(),
+              (std::vector<std::wstring>{L"(stop)", L"[Beep] [TrafficJamCollideWithRoute]"}));
+}
+
+// The server reports its events in order on its thread: once the navigation route is
+// reported, anything asked for before it would have been reported too.
+TEST_F(TMCRouteCollisionTest, IdleNothingIsRecalculatedAndInRoutingModeTwoTheChecksStayPaused) {
+    Fix();
+    CollisionAnswer answer(*server, *tmc);
+    tmc->checkRouteCollision(nullptr); // not navigating: nothing to recalculate
+    routing->rerouteFromPosition(nullptr);
+    tmc->setTMCMode(1);
+    TestRouteManager* route = new TestRouteManager;
+    RouteManagerPtr routePtr(route);
+    route->add(GeoPointF{13.48f, 52.51f}, L"East Road");
+    IRouteTarget* failed = nullptr;
+    ASSERT_EQ(routing->startNavigation(routePtr, failed, nullptr, 0), RouteResult::kCalculated);
+    ASSERT_TRUE(answer.WaitFor(answer.routes, 1));
+    EXPECT_EQ(answer.Copy(answer.routes).size(), 1u);
+    // The calculation paused the checks and routing mode 2 does not resume them: the message
+    // on the route is not reported before the recalculation asked for after it.
+    store->ReceiveMessage(Message(101, 5002));
+    tmc->checkRouteCollision(nullptr);
+    ASSERT_TRUE(answer.WaitFor(answer.routes, 2));
+    EXPECT_EQ(answer.Copy(answer.routes)[1], RouteResult::kCalculated);
+    EXPECT_TRUE(answer.Copy(answer.collisions).empty());
 }
 
 } // namespace

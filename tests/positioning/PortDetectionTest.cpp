@@ -12,6 +12,7 @@
 #include "tests/support/platform/PseudoTerminal.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
+#include "tests/support/positioning/ScriptedProbePort.h"
 #include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,94 @@ TEST(NmeaPortProbeTest, StopEndsAProbeBlockedInARead) {
     EXPECT_EQ(probe.getState(), NmeaPortProbe::kStopped);
     EXPECT_EQ(WaitForSingleObject(found.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(WaitForSingleObject(silent.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+// The probe on a line of given bytes, timed by the line's clock: what it opens, writes and
+// answers, without waiting on a silent line.
+TEST(NmeaPortProbeTest, OnAGivenLineTheListeningIsTimedByTheLinesClock) {
+    const std::string gga = NmeaSentenceWriter::Frame("GPGGA,123519,4807.038,N,01131.000,E,1,08");
+    // Over 6000 ms of noise at 4800 baud, ten bits a byte.
+    const std::string windowOfNoise(3000, '\x8f');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::int32_t chunk;
+        std::int32_t result;
+        std::vector<std::int32_t> opens;
+        std::int32_t state;
+        std::int32_t baud;
+        std::size_t wakeUps; // one after each read that brought nothing
+    };
+    const Case cases[] = {
+        // Each window: two empty reads of 5 s reach the 6 s.
+        {"silent",
+         "",
+         32,
+         NmeaPortProbe::kNotFound,
+         {4800, 9600, 4800, 9600},
+         NmeaPortProbe::kSilent,
+         9600,
+         8},
+        {"noise",
+         std::string(100, 'x') + "$G",
+         7,
+         NmeaPortProbe::kNotFound,
+         {4800, 9600, 4800, 9600},
+         NmeaPortProbe::kSilent,
+         9600,
+         8},
+        {"byte by byte",
+         "\x01$" + gga,
+         1,
+         NmeaPortProbe::kFound,
+         {4800},
+         NmeaPortProbe::kDetected,
+         4800,
+         0},
+        // Heard only after the first window: found at the second baud rate.
+        {"late",
+         windowOfNoise + gga,
+         32,
+         NmeaPortProbe::kFound,
+         {4800, 9600},
+         NmeaPortProbe::kDetected,
+         9600,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedProbePort line(c.bytes, c.chunk);
+        EventHolder found(false, false), silent(false, false), failed(false, false);
+        NmeaPortProbe probe(4, &found, &silent, &failed, line);
+        probe.setBaudRates({4800, 9600});
+        probe.setPasses(2);
+        EXPECT_EQ(probe.probe(), c.result);
+        EXPECT_EQ(line.Opens(), c.opens);
+        EXPECT_EQ(probe.getState(), c.state);
+        EXPECT_EQ(probe.getBaudRate(), c.baud);
+        EXPECT_FALSE(line.IsOpen());
+        std::string wakeUps;
+        for (std::size_t i = 0; i < c.wakeUps; ++i)
+            wakeUps += kWakeUp;
+        EXPECT_EQ(line.Written(), wakeUps);
+        EXPECT_EQ(WaitForSingleObject(silent.Get(), 0) == WAIT_OBJECT_0,
+                  c.result == NmeaPortProbe::kNotFound || c.opens.size() > 1);
+        EXPECT_EQ(WaitForSingleObject(failed.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        if (c.result == NmeaPortProbe::kNotFound) {
+            EXPECT_GE(line.Now(), 4 * NmeaPortProbe::kListenTime);
+        }
+    }
+
+    ScriptedProbePort unplugged(gga);
+    unplugged.SetOpenable(false);
+    EventHolder found(false, false), silent(false, false), failed(false, false);
+    NmeaPortProbe probe(4, &found, &silent, &failed, unplugged);
+    probe.setBaudRates({4800});
+    probe.setPasses(1);
+    EXPECT_EQ(probe.probe(), NmeaPortProbe::kNotOpenable);
+    EXPECT_EQ(probe.getState(), NmeaPortProbe::kStopped);
+    EXPECT_EQ(WaitForSingleObject(failed.Get(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(unplugged.Consumed(), 0u);
 }
 
 class ComPortDetectionTest : public ::testing::Test {

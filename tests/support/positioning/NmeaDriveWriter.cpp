@@ -32,8 +32,11 @@ std::string Sentences(const DriveFix& fix) {
     std::snprintf(time, sizeof(time), "%02u%02u%02u", s / 3600u, (s / 60u) % 60u, s % 60u);
     char hdop[16];
     std::snprintf(hdop, sizeof(hdop), "%.1f", fix.hdop);
+    char altitude[24];
+    std::snprintf(altitude, sizeof(altitude), "%.1f", fix.altitude);
     const std::string gga = "GPGGA," + std::string(time) + "," + Angle(fix.lat, 2, 'N', 'S') + "," +
-                            Angle(fix.lon, 3, 'E', 'W') + ",1,08," + hdop + ",34.0,M,40.0,M,,";
+                            Angle(fix.lon, 3, 'E', 'W') + ",1,08," + hdop + "," + altitude +
+                            ",M,40.0,M,,";
     char vtg[96];
     std::snprintf(vtg, sizeof(vtg), "GPVTG,%05.1f,T,,M,%05.1f,N,%05.1f,K", fix.course,
                   fix.speedKmh / 1.852, fix.speedKmh);

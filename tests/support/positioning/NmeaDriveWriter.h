@@ -1,7 +1,7 @@
 #pragma once
 // A drive as a receiver reports it: one GGA and one VTG sentence per fix, positions in
-// degrees and minutes, speed in knots and km/h, course over ground, HDOP and the UTC time
-// of day. The replay tests and the matching tests write their drives with it.
+// degrees and minutes, speed in knots and km/h, course over ground, HDOP, altitude and the
+// UTC time of day. The replay tests and the matching tests write their drives with it.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,7 @@ struct DriveFix {
     double course = 0.0;       // degrees from north
     std::uint32_t seconds = 0; // of the day, UTC
     double hdop = 1.0;
+    double altitude = 34.0; // metres above sea level
 };
 
 namespace NmeaDriveWriter {
