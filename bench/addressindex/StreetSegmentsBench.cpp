@@ -104,10 +104,9 @@ std::size_t Floor(const std::vector<GeoRect>& boxes) {
         const GeoRect b = boxes[stack.back()];
         stack.pop_back();
         ++count;
-        const GeoRect r{b.x0 - StreetSegmentCollector::kGrowth,
-                        b.y0 - StreetSegmentCollector::kGrowth,
-                        b.x1 + StreetSegmentCollector::kGrowth,
-                        b.y1 + StreetSegmentCollector::kGrowth};
+        const GeoRect r{
+            b.x0 - StreetSegmentCollector::kGrowth, b.y0 - StreetSegmentCollector::kGrowth,
+            b.x1 + StreetSegmentCollector::kGrowth, b.y1 + StreetSegmentCollector::kGrowth};
         for (std::int32_t cx = r.x0 / kCell; cx <= r.x1 / kCell; ++cx) {
             for (std::int32_t cy = r.y0 / kCell; cy <= r.y1 / kCell; ++cy) {
                 const auto cell = cells.find(key(cx, cy));
@@ -166,6 +165,10 @@ void BM_StreetSegmentsOfAMesh(benchmark::State& state) {
 }
 // Micro-degrees between the mesh's nodes: 500 (55 m), 100 (11 m, so that the neighbourhood
 // of a segment holds about 400 others).
-BENCHMARK(BM_StreetSegmentsOfAMesh)->Arg(500)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StreetSegmentsOfAMesh)
+    ->Arg(500)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
