@@ -258,6 +258,21 @@ const std::vector<std::uint32_t>& SearchResultList::GetSegmentIds() {
     return segmentIds_;
 }
 
+bool SearchResultList::GetPosition(GeoPointF& out) {
+    if (dataset_ == nullptr) {
+        return false;
+    }
+    // The points lie in the map's cache: read them under its lock.
+    CriticalSectionGuard lock(GetMapDataLock());
+    const RidlObject object = dataset_->ReadObject(ObjectId());
+    if (object.IsEmpty() || object.points == nullptr || object.pointCount < 1) {
+        return false;
+    }
+    const GeoPoint p = object.points[object.pointCount / 2];
+    out = GeoPointF{static_cast<float>(p.x / 1e6), static_cast<float>(p.y / 1e6)};
+    return true;
+}
+
 void SearchResultList::GetCrossings(std::vector<SearchResultPtr>& out) {
     out.clear();
     const std::uint16_t type = GetTypeCode();
