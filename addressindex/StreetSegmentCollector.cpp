@@ -1,15 +1,11 @@
 #include "addressindex/StreetSegmentCollector.h"
 
+#include "addressindex/detail/TiledObjects.h"
 #include "mapdata/dataset/MapDataset.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
-#include <functional>
 #include <list>
-#include <unordered_map>
 #include <unordered_set>
-#include <utility>
 
 namespace {
 
@@ -26,107 +22,6 @@ GeoRect Grown(const GeoRect& r) {
     using C = StreetSegmentCollector;
     return GeoRect{r.x0 - C::kGrowth, r.y0 - C::kGrowth, r.x1 + C::kGrowth, r.y1 + C::kGrowth};
 }
-
-// The objects that join a street, read from the map tile by tile as the walk reaches the
-// tiles, so that the map is read once for an area however many segments look around in it.
-// A neighbour is looked for among the joining objects of the tiles a rectangle covers;
-// one that is taken leaves the tiles' lists as they are next read.
-class JoiningObjects {
-public:
-    // Tiles four times as wide as a segment's neighbourhood margin.
-    static constexpr std::int64_t kTile = 4 * StreetSegmentCollector::kGrowth;
-    // A rectangle over more tiles than this is read from the map at once.
-    static constexpr std::int64_t kMostTiles = 64;
-
-    using Joins = std::function<bool(const RidlObject&)>;
-    JoiningObjects(MapDataset& dataset, Joins joins)
-        : dataset_(dataset), joins_(std::move(joins)) {}
-
-    // Marks an object taken before it is reached (the start).
-    void Take(std::uint32_t id) { taken_.insert(id); }
-
-    // Takes every joining object not yet taken whose bounds meet the rectangle.
-    template <typename Reached> void TakeAround(const GeoRect& rect, Reached reached) {
-        const std::int64_t tx0 = TileOf(rect.x0), tx1 = TileOf(rect.x1);
-        const std::int64_t ty0 = TileOf(rect.y0), ty1 = TileOf(rect.y1);
-        if ((tx1 - tx0 + 1) * (ty1 - ty0 + 1) > kMostTiles) {
-            std::vector<std::uint32_t> read;
-            Read(rect, read);
-            Reach(read, rect, reached);
-            return;
-        }
-        for (std::int64_t tx = tx0; tx <= tx1; ++tx) {
-            for (std::int64_t ty = ty0; ty <= ty1; ++ty) {
-                const std::uint64_t key =
-                    (static_cast<std::uint64_t>(tx) << 32) ^ static_cast<std::uint32_t>(ty);
-                auto [tile, fresh] = tiles_.try_emplace(key);
-                if (fresh) {
-                    Read(GeoRect{Edge(tx), Edge(ty), Edge(tx + 1), Edge(ty + 1)}, tile->second);
-                }
-                Reach(tile->second, rect, reached);
-            }
-        }
-    }
-
-private:
-    struct Candidate {
-        std::uint32_t id;
-        GeoRect bounds;
-    };
-    static constexpr std::uint32_t kNotJoining = 0xFFFFFFFFu;
-
-    static std::int64_t TileOf(std::int32_t v) {
-        const std::int64_t x = v;
-        return x >= 0 ? x / kTile : -((-x + kTile - 1) / kTile);
-    }
-    static std::int32_t Edge(std::int64_t tile) {
-        const std::int64_t v = tile * kTile;
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-    }
-
-    // The joining objects of the map whose bounds meet the rectangle, each examined once.
-    void Read(const GeoRect& rect, std::vector<std::uint32_t>& out) {
-        for (RectSelection s = dataset_.SelectRect(rect); s.IsValid(); s.Advance()) {
-            const RidlObject* object = s.CurrentRecord();
-            if (object == nullptr) {
-                continue;
-            }
-            auto [at, fresh] = indexOf_.try_emplace(object->id, kNotJoining);
-            if (fresh && joins_(*object)) {
-                at->second = static_cast<std::uint32_t>(candidates_.size());
-                candidates_.push_back({object->id, object->bounds});
-            }
-            if (at->second != kNotJoining) {
-                out.push_back(at->second);
-            }
-        }
-    }
-
-    template <typename Reached>
-    void Reach(std::vector<std::uint32_t>& list, const GeoRect& rect, Reached& reached) {
-        for (std::size_t i = 0; i < list.size();) {
-            const Candidate c = candidates_[list[i]];
-            const bool taken = taken_.count(c.id) != 0;
-            if (!taken && !c.bounds.Intersects(rect)) {
-                ++i;
-                continue;
-            }
-            list[i] = list.back();
-            list.pop_back();
-            if (!taken) {
-                taken_.insert(c.id);
-                reached(c.id, c.bounds);
-            }
-        }
-    }
-
-    MapDataset& dataset_;
-    Joins joins_;
-    std::vector<Candidate> candidates_;
-    std::unordered_map<std::uint32_t, std::uint32_t> indexOf_; // id: candidate, or not joining
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> tiles_;
-    std::unordered_set<std::uint32_t> taken_;
-};
 
 } // namespace
 
@@ -270,21 +165,25 @@ void StreetSegmentCollector::Walk(std::vector<Item>& stack, std::uint32_t result
         }
         return shared && (!checkPostal || samePostal(object.id));
     };
-    JoiningObjects joining(*dataset_, joins);
+    TiledObjects around(*dataset_, joins);
+    std::unordered_set<std::uint32_t> taken;
     auto take = [&](std::uint32_t id) {
+        taken.insert(id);
         if (found_.insert(id).second && secondIds_ != nullptr) {
             secondIds_->insert(id);
         }
     };
     take(startId);
-    joining.Take(startId);
+    const TiledObjects::Done done = [&taken](std::uint32_t id) { return taken.count(id) != 0; };
+    std::vector<TiledObjects::Object> near;
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
         // One that joins is taken when it is reached, so it is expanded once.
-        joining.TakeAround(Grown(item.bounds), [&](std::uint32_t id, const GeoRect& bounds) {
-            take(id);
-            stack.push_back({id, bounds});
-        });
+        around.Around(Grown(item.bounds), done, near);
+        for (const TiledObjects::Object& o : near) {
+            take(o.id);
+            stack.push_back({o.id, o.bounds});
+        }
     }
 }

@@ -5,7 +5,9 @@
 // reached segment's neighbours looked up in the cells its grown bounds cover (the grid
 // built in the run), so that it reaches the same segments with no map reads.
 // Counters: milliseconds of the collector and of the floor, their ratio, and the segments
-// each reached (they must agree).
+// each reached (they must agree); milliseconds of a street result made from the segment
+// (GetStreet, whose search for the street's anchor walks the mesh, which has none).
+#include "addressindex/StreetIndexModule.h"
 #include "addressindex/StreetSegmentCollector.h"
 #include "mapdata/cache/BlockCache.h"
 #include "mapdata/dataset/MapDataset.h"
@@ -60,11 +62,13 @@ struct Mesh {
         CreateBlockCache(cache, 4096);
         CreateDatasets(dataset, cache);
         opened = dataset->Open((L"\\Maps\\Mesh\\" + map.LevelFileName()).c_str(), 0);
+        CreateStreetIndex(module, dataset);
     }
 
     double step; // degrees between mesh nodes
     TempDeviceRoot root;
     MapDatasetPtr dataset;
+    StreetIndexPtr module;
     std::uint32_t start = 0;
     bool opened = false;
     std::vector<GeoRect> boxes; // the segments' bounds, the start's first
@@ -142,7 +146,7 @@ void BM_StreetSegmentsOfAMesh(benchmark::State& state) {
         state.SkipWithError("the written map did not open");
         return;
     }
-    double collector = 0, floor = 0;
+    double collector = 0, floor = 0, getStreet = 0;
     std::size_t segments = 0, floorSegments = 0;
     for (auto _ : state) {
         auto at = Clock::now();
@@ -153,12 +157,18 @@ void BM_StreetSegmentsOfAMesh(benchmark::State& state) {
         collector += std::chrono::duration<double>(Clock::now() - at).count();
         segments = ids.size();
         at = Clock::now();
+        SearchResultPtr street;
+        mesh.module->GetStreet(street, mesh.start, L"Gitterweg", -1);
+        benchmark::DoNotOptimize(street.get());
+        getStreet += std::chrono::duration<double>(Clock::now() - at).count();
+        at = Clock::now();
         floorSegments = Floor(mesh.boxes);
         floor += std::chrono::duration<double>(Clock::now() - at).count();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["collector_ms"] = 1000.0 * collector / n;
     state.counters["floor_ms"] = 1000.0 * floor / n;
+    state.counters["get_street_ms"] = 1000.0 * getStreet / n;
     state.counters["ratio"] = floor > 0 ? collector / floor : 0.0;
     state.counters["segments"] = static_cast<double>(segments);
     state.counters["floor_segments"] = static_cast<double>(floorSegments);
