@@ -85,8 +85,8 @@ bool CandidateClasses::FetchIndexed(const Pass& pass, const SearchRequest& reque
     if (!heapReady_) {
         bool rising = false;
         const auto [first, last] = pass.test == Test::Prefix
-                                       ? index_->Find(request.name, rising)
-                                       : index_->FindVariants(request.name, rising);
+                                       ? index_->Find(*entries_, request.name, rising)
+                                       : index_->FindVariants(*entries_, request.name, rising);
         // Positions already in ascending order are taken as they stand, else smallest
         // first through a heap.
         rising_ = rising;

@@ -3,6 +3,9 @@
 #include "mapdata/index/NameFolding.h"
 #include "mapdata/index/WeightTables.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 std::uint8_t LowByte(wchar_t c) {
@@ -38,6 +41,26 @@ private:
     const std::wstring& s_;
     std::size_t at_;
     std::uint8_t previous_ = 0;
+};
+
+// The bytes of a name's folded form or variant form one by one; -1 at its end.
+class FormWalk {
+public:
+    FormWalk(const std::wstring& s, bool variants, std::size_t start = 0)
+        : s_(s), variants_(variants), walk_(s, start), at_(start) {}
+    int Next() {
+        if (variants_) {
+            const std::uint8_t c = walk_.Next();
+            return c == 0 ? -1 : c;
+        }
+        return at_ < s_.size() ? Fold(s_[at_++]) : -1;
+    }
+
+private:
+    const std::wstring& s_;
+    bool variants_;
+    VariantWalk walk_;
+    std::size_t at_;
 };
 
 bool PlainPrefix(const std::wstring& name, const std::wstring& text) {
@@ -88,6 +111,65 @@ std::string VariantForm(const std::wstring& name) {
         form.push_back(static_cast<char>(c));
     }
     return form;
+}
+
+int CompareForm(const std::wstring& name, bool variants, const std::string& key,
+                std::size_t limit) {
+    // The form cut to limit bytes against the key; -1 stands for the end of either.
+    FormWalk form(name, variants);
+    for (std::size_t i = 0;; ++i) {
+        const int c = i < limit ? form.Next() : -1;
+        const int k = i < key.size() ? static_cast<std::uint8_t>(key[i]) : -1;
+        if (c != k) {
+            return c < k ? -1 : 1;
+        }
+        if (c < 0) {
+            return 0;
+        }
+    }
+}
+
+FormOrder FormsInOrder(const std::wstring& a, const std::wstring& b) {
+    const std::array<std::uint8_t, 256>& fold = FoldingTable();
+    // Equal characters give equal form bytes, so both walks start where the names differ.
+    std::size_t start = 0;
+    const std::size_t common = std::min(a.size(), b.size());
+    bool variantsEnd = false; // a character folded to 0 ends both variant forms
+    while (start < common && a[start] == b[start]) {
+        variantsEnd = variantsEnd || fold[LowByte(a[start])] == 0;
+        ++start;
+    }
+    FormOrder order{true, true};
+    for (std::size_t i = start;; ++i) {
+        const int c = i < a.size() ? fold[LowByte(a[i])] : -1;
+        const int d = i < b.size() ? fold[LowByte(b[i])] : -1;
+        if (c != d || c < 0) {
+            order.folded = c <= d;
+            break;
+        }
+    }
+    if (variantsEnd) {
+        return order;
+    }
+    // The variant walk starts after a character that leaves it holding no letter that could
+    // drop the next (one that is no A, O, U or S), found a few characters back.
+    while (start > 0) {
+        const std::uint8_t f = fold[LowByte(a[start - 1])];
+        if (f != 'A' && f != 'O' && f != 'U' && f != 'S') {
+            break;
+        }
+        --start;
+    }
+    FormWalk x(a, true, start);
+    FormWalk y(b, true, start);
+    for (;;) {
+        const int c = x.Next();
+        const int d = y.Next();
+        if (c != d || c < 0) {
+            order.variants = c <= d;
+            return order;
+        }
+    }
 }
 
 bool VariantFitsAt(const std::wstring& name, std::size_t start, const std::wstring& text) {

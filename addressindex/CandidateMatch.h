@@ -39,6 +39,18 @@ std::string FoldedForPrefix(const std::wstring& name);
 // begins with the text's.
 std::string VariantForm(const std::wstring& name);
 
+// Compares the name's folded form (variants: its spelling-variant form) with a key as
+// std::string::compare does, reading no more than limit bytes of the form; the form is
+// made as it is read, so that nothing is allocated.
+int CompareForm(const std::wstring& name, bool variants, const std::string& key,
+                std::size_t limit = std::string::npos);
+// Whether a's folded form, and its variant form, do not come after b's.
+struct FormOrder {
+    bool folded;
+    bool variants;
+};
+FormOrder FormsInOrder(const std::wstring& a, const std::wstring& b);
+
 // The spelling-variant comparison: whether text fits name from character position
 // start on.
 bool VariantFitsAt(const std::wstring& name, std::size_t start, const std::wstring& text);

@@ -48,8 +48,9 @@ bool CityStreetSource::IndexedPositions() const {
     }
     if (positionsPass_ != pass_ || positionsName_ != request_.name) {
         bool rising = false;
-        const auto [first, last] = pass_ == 0 ? index.Find(request_.name, rising)
-                                              : index.FindVariants(request_.name, rising);
+        const auto [first, last] =
+            pass_ == 0 ? index.Find(streets_->streets, request_.name, rising)
+                       : index.FindVariants(streets_->streets, request_.name, rising);
         positions_.assign(first, last);
         if (!rising) {
             std::sort(positions_.begin(), positions_.end());

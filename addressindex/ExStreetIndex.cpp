@@ -6,16 +6,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// Street-entry flag bits onto the flag bytes of a name entry.
-constexpr std::uint32_t kNameIndexShift = 4;
-constexpr std::uint16_t kFlagDoubledTilde = 1u << 0;
-constexpr std::uint16_t kFlagTilde = 1u << 1;
-constexpr std::uint16_t kFlagBackslash = 1u << 2;
-constexpr std::uint16_t kFlagSlash = 1u << 3;
-
-} // namespace
+using namespace ExStreetFormat;
 
 bool ExStreetIndex::BuildExStreetIndex(const std::wstring& path) {
     return Build(path, false);
@@ -87,10 +78,10 @@ bool ExStreetIndex::Load(std::uint32_t key, StreetSet& set, bool inContainer) co
         NameEntry entry;
         entry.typeCode = ReadLeInt16(head + 2);
         entry.objectId = ReadLe32(head + 4);
-        std::string narrow(reinterpret_cast<const char*>(name), head[8]);
-        narrow.erase(std::find(narrow.begin(), narrow.end(), '\0'), narrow.end());
-        entry.name.assign(narrow.size(), L'\0');
-        entry.name.resize(AnsiToWide(entry.name.data(), narrow.c_str(), entry.name.size()));
+        // Converted up to the first NUL, if any.
+        entry.name.resize(head[8]);
+        entry.name.resize(
+            AnsiToWide(entry.name.data(), reinterpret_cast<const char*>(name), head[8]));
         entry.partIndex =
             static_cast<std::int8_t>(static_cast<std::uint8_t>(flags >> kNameIndexShift));
         entry.doubledTilde = (flags & kFlagDoubledTilde) != 0;

@@ -19,6 +19,12 @@ namespace ExStreetFormat {
 constexpr const wchar_t* kFileName = L"ExStreet.stre";
 constexpr std::uint32_t kRecordHeaderSize = 12;
 constexpr std::uint32_t kEntryHeaderSize = 9; // flags, value, id, name length
+// Entry flag bits: the name index above bit 4, and the flag bytes of a name entry.
+constexpr std::uint32_t kNameIndexShift = 4;
+constexpr std::uint16_t kFlagDoubledTilde = 1u << 0;
+constexpr std::uint16_t kFlagTilde = 1u << 1;
+constexpr std::uint16_t kFlagBackslash = 1u << 2;
+constexpr std::uint16_t kFlagSlash = 1u << 3;
 } // namespace ExStreetFormat
 
 class ExStreetIndex {

@@ -6,6 +6,7 @@
 #include "addressindex/HouseNumberRanges.h"
 #include "framework/core/RefCntPtr.h"
 #include "framework/core/STModel.h"
+#include "framework/geo/GeoPointF.h"
 #include "framework/geo/HouseNumber.h"
 
 #include <cstdint>
@@ -52,4 +53,7 @@ public:
     virtual void GetHouseNumberLocations(std::vector<AddressPositionPtr>& out,
                                          const HouseNumber& number) = 0;
     virtual bool GetAreaNames(std::int32_t kind, std::vector<std::wstring>& out) = 0;
+    // Where the result lies, in degrees: the point of a point of interest, the middle shape
+    // point of a street's anchor segment; false when it has no map object to tell.
+    virtual bool GetPosition(GeoPointF& /*out*/) { return false; }
 };

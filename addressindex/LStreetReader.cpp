@@ -93,10 +93,15 @@ void LStreetReader::LoadKey(std::uint32_t key) {
         narrow.size()) {
         return;
     }
-    // Bytes become characters of the device code page, as the names searched with them.
-    text_.reserve(narrow.size());
-    for (char c : narrow) {
-        text_.push_back(AnsiCharToWide(c));
+    // Bytes become characters of the device code page, as the names searched with them
+    // (through a table: a city's text runs to megabytes).
+    wchar_t wide[256];
+    for (int b = 0; b < 256; ++b) {
+        wide[b] = AnsiCharToWide(static_cast<char>(b));
+    }
+    text_.resize(narrow.size());
+    for (std::size_t i = 0; i < narrow.size(); ++i) {
+        text_[i] = wide[static_cast<unsigned char>(narrow[i])];
     }
     idArrayOffset_ = ids;
 }

@@ -23,7 +23,14 @@ bool CandidateOrder::operator()(const NameEntry& a, const NameEntry& b) const {
     if ((a.slash == 0) != (b.slash == 0)) {
         return a.slash == 0;
     }
-    const int names = CollatedCompare(a.name.c_str(), b.name.c_str());
+    // Equal characters weigh alike: the comparison starts where the names differ (or at
+    // a NUL, where the collated comparison ends).
+    std::size_t start = 0;
+    const std::size_t common = std::min(a.name.size(), b.name.size());
+    while (start < common && a.name[start] == b.name[start] && a.name[start] != 0) {
+        ++start;
+    }
+    const int names = CollatedCompare(a.name.c_str() + start, b.name.c_str() + start);
     if (names != 0) {
         return names < 0;
     }
@@ -63,6 +70,10 @@ std::string CollationKey(const std::wstring& name) {
 } // namespace
 
 void SortCandidates(std::vector<NameEntry>& entries) {
+    // Street files written in candidate order need only this pass.
+    if (std::is_sorted(entries.begin(), entries.end(), CandidateOrder())) {
+        return;
+    }
     // CandidateOrder with the names' collation keys made once per entry rather than in
     // every comparison; equal candidates keep their input order.
     std::vector<std::string> keys;

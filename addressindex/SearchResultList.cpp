@@ -2,6 +2,7 @@
 
 #include "addressindex/StreetIndexModule.h"
 #include "addressindex/StreetSegmentCollector.h"
+#include "addressindex/detail/TiledObjects.h"
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/geo/HouseNumberInfo.h"
 #include "mapdata/address/CrossingSearch.h"
@@ -14,6 +15,7 @@
 #include <list>
 #include <new>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -105,8 +107,17 @@ std::uint32_t SearchResultList::FindAnchorKey(std::uint32_t startId, const std::
         GeoRect bounds;
     };
     // Each reached id is expanded once; the start is checked as an anchor where it is found.
+    // The neighbours of a segment come from the map tile by tile, in the order of a
+    // rectangle selection.
+    TiledObjects around(*dataset_, [&](const RidlObject& o) {
+        return o.entry->subType == classByte && o.entry->GetTypeClass() == typeClass;
+    });
     std::vector<Item> stack{{startId, start.bounds}};
-    std::set<std::uint32_t> reached{startId};
+    std::unordered_set<std::uint32_t> reached{startId};
+    const TiledObjects::Done done = [&](std::uint32_t id) {
+        return id != startId && reached.count(id) != 0;
+    };
+    std::vector<TiledObjects::Object> near;
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
@@ -114,26 +125,20 @@ std::uint32_t SearchResultList::FindAnchorKey(std::uint32_t startId, const std::
                            item.bounds.y0 - StreetSegmentCollector::kGrowth,
                            item.bounds.x1 + StreetSegmentCollector::kGrowth,
                            item.bounds.y1 + StreetSegmentCollector::kGrowth};
-        for (RectSelection s = dataset_->SelectRect(rect); s.IsValid(); s.Advance()) {
-            const RidlObject* object = s.CurrentRecord();
-            if (object == nullptr || object->entry == nullptr ||
-                object->entry->subType != classByte || object->entry->GetTypeClass() != typeClass ||
-                !object->bounds.Intersects(rect)) {
-                continue;
-            }
-            const std::uint32_t id = object->id;
+        around.Around(rect, done, near);
+        for (const TiledObjects::Object& object : near) {
+            const std::uint32_t id = object.id;
             const bool first = reached.insert(id).second;
             if (!first && id != startId) {
                 continue;
             }
-            const bool anchor = (object->entry->attributes & kAnchorFlag) != 0;
-            const GeoRect bounds = object->bounds;
+            const bool anchor = (object.attributes & kAnchorFlag) != 0;
             const std::int32_t j = LookUpName(id, name);
             if (j < 0) {
                 continue;
             }
             if (first) {
-                stack.push_back({id, bounds});
+                stack.push_back({id, object.bounds});
             }
             if (!anchor || dataset_->GetAreaReference(id) != startArea) {
                 continue;
@@ -256,6 +261,21 @@ const std::vector<std::uint32_t>& SearchResultList::GetSegmentIds() {
         segmentIds_.assign(1, ObjectId());
     }
     return segmentIds_;
+}
+
+bool SearchResultList::GetPosition(GeoPointF& out) {
+    if (dataset_ == nullptr) {
+        return false;
+    }
+    // The points lie in the map's cache: read them under its lock.
+    CriticalSectionGuard lock(GetMapDataLock());
+    const RidlObject object = dataset_->ReadObject(ObjectId());
+    if (object.IsEmpty() || object.points == nullptr || object.pointCount < 1) {
+        return false;
+    }
+    const GeoPoint p = object.points[object.pointCount / 2];
+    out = GeoPointF{static_cast<float>(p.x / 1e6), static_cast<float>(p.y / 1e6)};
+    return true;
 }
 
 void SearchResultList::GetCrossings(std::vector<SearchResultPtr>& out) {

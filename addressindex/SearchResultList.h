@@ -54,6 +54,7 @@ public:
     void GetHouseNumberLocations(std::vector<AddressPositionPtr>& out,
                                  const HouseNumber& number) override;
     bool GetAreaNames(std::int32_t kind, std::vector<std::wstring>& out) override;
+    bool GetPosition(GeoPointF& out) override;
 
     // The name a search found the street by, kept over the name the key chooses.
     void SetName(const std::wstring& name) {

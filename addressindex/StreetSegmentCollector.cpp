@@ -1,9 +1,11 @@
 #include "addressindex/StreetSegmentCollector.h"
 
+#include "addressindex/detail/TiledObjects.h"
 #include "mapdata/dataset/MapDataset.h"
 
 #include <algorithm>
 #include <list>
+#include <unordered_set>
 
 namespace {
 
@@ -139,60 +141,49 @@ void StreetSegmentCollector::Walk(std::vector<Item>& stack, std::uint32_t result
         return PostalCode(id, code) && startHasPostal && code == startPostal;
     };
 
-    // Each object is examined once: whether it joins depends on the start alone, not on the
-    // segment that reached it. One that joins is found when it is put on the stack, so it
-    // is expanded once.
-    std::set<std::uint32_t> examined;
+    // Whether an object joins depends on the start alone, not on the segment that reached
+    // it, so each object is examined once.
+    auto joins = [&](const RidlObject& object) {
+        if (object.entry == nullptr || object.entry->subType != classByte_ ||
+            object.entry->typeCode > kLastStreetType || !FindLabelPart(object, name_)) {
+            return false;
+        }
+        if (areaId_ == kNoArea && resultMode == 0) {
+            return true;
+        }
+        const std::uint32_t area = dataset_->GetAreaReference(object.id);
+        if (areaId_ != kNoArea) {
+            return std::binary_search(fixedAreas.begin(), fixedAreas.end(), area) &&
+                   (!checkPostal || samePostal(object.id));
+        }
+        if (!checkAreas) {
+            return samePostal(object.id);
+        }
+        bool shared = false;
+        for (std::uint32_t a : RelatedAreas(area)) {
+            shared = shared || startAreas.count(a) != 0;
+        }
+        return shared && (!checkPostal || samePostal(object.id));
+    };
+    TiledObjects around(*dataset_, joins);
+    std::unordered_set<std::uint32_t> taken;
     auto take = [&](std::uint32_t id) {
+        taken.insert(id);
         if (found_.insert(id).second && secondIds_ != nullptr) {
             secondIds_->insert(id);
         }
     };
-    auto push = [&](const Item& joined) {
-        take(joined.id);
-        stack.push_back(joined);
-    };
+    take(startId);
+    const TiledObjects::Done done = [&taken](std::uint32_t id) { return taken.count(id) != 0; };
+    std::vector<TiledObjects::Object> near;
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
-        take(item.id);
-        const GeoRect rect = Grown(item.bounds);
-        for (RectSelection s = dataset_->SelectRect(rect); s.IsValid(); s.Advance()) {
-            const RidlObject* object = s.CurrentRecord();
-            if (object == nullptr || object->entry == nullptr ||
-                object->entry->subType != classByte_ || object->entry->typeCode > kLastStreetType ||
-                !object->bounds.Intersects(rect) || found_.count(object->id) != 0 ||
-                !examined.insert(object->id).second || !FindLabelPart(*object, name_)) {
-                continue;
-            }
-            const Item next{object->id, object->bounds};
-            if (areaId_ == kNoArea && resultMode == 0) {
-                push(next);
-                continue;
-            }
-            const std::uint32_t area = dataset_->GetAreaReference(object->id);
-            if (areaId_ != kNoArea) {
-                if (!std::binary_search(fixedAreas.begin(), fixedAreas.end(), area)) {
-                    continue;
-                }
-                if (!checkPostal || samePostal(object->id)) {
-                    push(next);
-                }
-                continue;
-            }
-            if (!checkAreas) {
-                if (samePostal(object->id)) {
-                    push(next);
-                }
-                continue;
-            }
-            bool shared = false;
-            for (std::uint32_t a : RelatedAreas(area)) {
-                shared = shared || startAreas.count(a) != 0;
-            }
-            if (shared && (!checkPostal || samePostal(object->id))) {
-                push(next);
-            }
+        // One that joins is taken when it is reached, so it is expanded once.
+        around.Around(Grown(item.bounds), done, near);
+        for (const TiledObjects::Object& o : near) {
+            take(o.id);
+            stack.push_back({o.id, o.bounds});
         }
     }
 }

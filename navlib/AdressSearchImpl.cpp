@@ -2,6 +2,7 @@
 
 #include "framework/config/CProfileManager.h"
 #include "framework/core/TraceHook.h"
+#include "framework/geo/GeoMath.h"
 #include "framework/geo/HouseNumber.h"
 #include "mapdata/address/AddressPosition.h"
 #include "navlib/NavLibCore.h"
@@ -537,8 +538,12 @@ bool AdressSearchImpl::NextObject(AddressRecord& record, std::int32_t maximum) {
     record.m_extraText = item->GetTypeName();
     FillAreaNames(record, item);
     record.m_idList = item->GetSegmentIds();
-    // The street index's results carry no position yet, so the distance stays 0 and a
-    // result farther than the maximum is held back only once they do.
+    GeoPointF at{};
+    if (referenceLongitude_ != 0.0F && referenceLatitude_ != 0.0F && item->GetPosition(at)) {
+        record.m_distance = static_cast<std::int32_t>(
+            SphericalDistance(referenceLongitude_, referenceLatitude_, at.x, at.y));
+    }
+    // A result farther than the maximum is filled in but stays current.
     if (maximum >= 0 && record.m_distance > maximum) {
         return false;
     }

@@ -155,8 +155,13 @@ bool OnboardServerImpl::OpenMap(const wchar_t* name) {
         const MapDatasetPtr level = drawer_->GetRetrievalEngine(0.0f, nullptr);
         retrieval = vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(level);
     }
+    // The street index is handed out open on the map; a map without address tables leaves
+    // it closed, and its searches then find nothing.
     StreetIndexPtr index;
     CreateStreetIndex(index, datasets_);
+    if (index) {
+        index->Open(path.c_str());
+    }
     // The routing data lie beside the map's level file or container.
     const std::size_t slash = path.find_last_of(L'\\');
     const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash);

@@ -2,8 +2,9 @@
 // city, one search through the street index module a keystroke (SearchStreetsInCity), the
 // first screen of 20 results taken out. The map is written by the map and address writers
 // with a city of 100,000 (or 250,000, 1,000,000) streets. The first keystroke follows a
-// search in another city, so it gathers the city's candidates; the later keystrokes find
-// them kept. The floor, in the same run, finds the same names: a prefix lower_bound over
+// search in another city, so it loads the city's streets from "ExStreet.stre" (which the
+// address writer writes in candidate order, so that they need no sort); the later keystrokes
+// find them kept. The floor, in the same run, finds the same names: a prefix lower_bound over
 // the city's names folded and sorted in memory, taking 20 distinct ones.
 // Counters: milliseconds of the first and of a later keystroke, the floor's, and the
 // ratios; results per keystroke of both (they must agree).

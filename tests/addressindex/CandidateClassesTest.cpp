@@ -230,10 +230,26 @@ std::vector<std::uint32_t> TakeAll(CandidateClasses& classes) {
 }
 
 TEST(CandidateClassesTest, ThePrefixIndexFindsTheSameCandidatesInTheSameOrder) {
-    for (bool withDistances : {false, true}) {
-        const std::vector<NameEntry> entries = ManyStreets(withDistances);
+    // By name the entries stand in folded order, so that the index keeps no folded names,
+    // but not in variant order ("Muehlen" and "M\xFChlen" have one form); by distance in
+    // neither. Either way the index finds what a pass over every entry finds.
+    // Without the "Muehlen" names the entries stand in both orders.
+    struct Case {
+        bool withDistances;
+        bool withMuehlen;
+        bool foldedInOrder;
+        bool variantsInOrder;
+    } cases[] = {
+        {false, true, true, false}, {false, false, true, true}, {true, true, false, false}};
+    for (const Case& c : cases) {
+        const bool withDistances = c.withDistances;
+        std::vector<NameEntry> entries = ManyStreets(withDistances);
+        if (!c.withMuehlen) {
+            std::erase_if(entries, [](const NameEntry& e) { return e.name.find(L"Muehlen") == 0; });
+        }
         PrefixIndex index;
         index.Build(entries);
+        EXPECT_EQ(index.InEntryOrder(), std::make_pair(c.foldedInOrder, c.variantsInOrder));
         const wchar_t* const texts[] = {L"",     L"m", L"M\xDC", L"mu",   L"mue", L"MUEH",
                                         L"muhl", L"b", L"b\xC4", L"stra", L"x",   L"Marktweg 4"};
         for (std::uint32_t mode : {SearchScope::kPrefixMatches, SearchScope::kVariantMatches,
@@ -261,7 +277,7 @@ TEST(CandidateClassesTest, ThePrefixIndexHoldsExactlyTheNamesThatBeginWithTheTex
     EXPECT_TRUE(index.Covers(entries));
     for (const wchar_t* text : {L"m", L"M\xFCHL", L"muehlen", L"stra\xDF", L"zz"}) {
         bool rising = false;
-        const auto [first, last] = index.Find(text, rising);
+        const auto [first, last] = index.Find(entries, text, rising);
         EXPECT_EQ(rising, std::is_sorted(first, last)) << "rising says how they come";
         std::vector<std::uint32_t> found(first, last);
         std::sort(found.begin(), found.end());

@@ -130,3 +130,61 @@ TEST(CandidateMatchTest, FoldedAlternativeOfOneWordWithLetterPairs) {
 }
 
 } // namespace
+
+// The forms compared as they are made must agree with the forms made whole, wherever the
+// names part: within a letter pair that the variant form drops ("Muesse" against "Muse"),
+// after a run of S, at a character whose folded byte is 0 (U+0100), at either's end.
+TEST(CandidateMatchTest, FormsComparedAsTheyAreMadeAgreeWithTheWholeForms) {
+    const std::vector<std::wstring> names = {L"",
+                                             L"M",
+                                             L"Mu",
+                                             L"Mue",
+                                             L"Mueller",
+                                             L"M\xFCller",
+                                             L"Muller",
+                                             L"Muesse",
+                                             L"Muse",
+                                             L"Musse",
+                                             L"Mussse",
+                                             L"MUSSSE",
+                                             L"Strasse 1",
+                                             L"Stra\xDF"
+                                             L"e 1",
+                                             L"Strase 10",
+                                             L"Oele",
+                                             L"Ole",
+                                             L"Ae\x100x",
+                                             L"Ae\x100y",
+                                             L"A\x100",
+                                             L"Bach 2",
+                                             L"Bach 10",
+                                             L"b\xE4"
+                                             L"ck",
+                                             L"Baeck",
+                                             L"Uee",
+                                             L"Ue"};
+    for (const std::wstring& a : names) {
+        for (const std::wstring& b : names) {
+            const FormOrder order = FormsInOrder(a, b);
+            EXPECT_EQ(order.folded, FoldedForPrefix(a) <= FoldedForPrefix(b))
+                << std::string(a.begin(), a.end()) << " / " << std::string(b.begin(), b.end());
+            EXPECT_EQ(order.variants, VariantForm(a) <= VariantForm(b))
+                << std::string(a.begin(), a.end()) << " / " << std::string(b.begin(), b.end());
+        }
+        for (const std::wstring& typed : names) {
+            for (bool variants : {false, true}) {
+                const std::string key = variants ? VariantForm(typed) : FoldedForPrefix(typed);
+                const std::string form = variants ? VariantForm(a) : FoldedForPrefix(a);
+                for (std::size_t limit :
+                     {std::size_t(0), std::size_t(2), key.size(), std::string::npos}) {
+                    const int expected = form.compare(0, limit, key);
+                    const int got = CompareForm(a, variants, key, limit);
+                    EXPECT_EQ((got > 0) - (got < 0), (expected > 0) - (expected < 0))
+                        << std::string(a.begin(), a.end()) << " / "
+                        << std::string(typed.begin(), typed.end()) << " " << variants << " "
+                        << limit;
+                }
+            }
+        }
+    }
+}

@@ -1,8 +1,14 @@
 #include "addressindex/StreetSegmentCollector.h"
 
+#include "mapdata/cache/BlockCache.h"
+#include "mapdata/dataset/MapDataset.h"
 #include "tests/support/addressindex/StreetIndexMap.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+#include "tools/writers/mapdata/FixtureMapWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <set>
 #include <string>
@@ -156,6 +162,60 @@ TEST_F(StreetSegmentCollectorTest, StartsThatGiveOnlyThemselvesOrNothing) {
     ASSERT_TRUE(collector.Collect(north, L"North Lane", out, 0));
     EXPECT_EQ(out, (std::vector<std::uint32_t>{north}));
     EXPECT_FALSE(collector.Collect(north, L"~North Lane", out, 0));
+}
+
+// The collector reads the map in tiles around the segments it reaches: a street across the
+// prime meridian (tiles on both sides of 0; the map's sign mode holds negative longitudes
+// only), across many tile edges, and
+// with one segment so long that its neighbourhood is read at once, is gathered whole; a
+// piece of the same name beyond reach and a road of another name are not.
+TEST(StreetSegmentCollectorTiles, AStreetAcrossTileEdgesAndZeroIsGatheredWhole) {
+    FixtureTown town;
+    town.levels.push_back(FixtureLevel());
+    std::vector<std::size_t> street; // object indexes of the segments that belong
+    auto road = [&](const char* name, double x0, double y0, double x1, double y1) {
+        FixtureObject o;
+        o.name = name;
+        o.type = 1004;
+        o.points = {{x0, y0}, {x1, y1}};
+        town.objects.push_back(o);
+        return town.objects.size() - 1;
+    };
+    const double y = 0.01;
+    for (int i = 0; i < 8; ++i) { // east from 0.01 W to 0.01 E
+        street.push_back(road("Meridian Way", -0.01 + 0.0025 * i, y, -0.0075 + 0.0025 * i, y));
+    }
+    street.push_back(road("Meridian Way", 0, y, 0, y - 0.006)); // south from the meridian
+    street.push_back(road("Meridian Way", 0, y - 0.006, 0, y - 0.0085));
+    street.push_back(road("Meridian Way", 0.01, y, 0.41, y));            // over a hundred tiles
+    street.push_back(road("Meridian Way", 0.41, y, 0.4125, y + 0.0005)); // reached through it
+    const std::size_t beyond = road("Meridian Way", -0.03, y, -0.02, y);
+    const std::size_t other = road("Meridian Lane", -0.005, y, -0.005, y + 0.003);
+
+    TempDeviceRoot root;
+    const FixtureMapWriter map(town);
+    map.WriteFolder(root, L"\\Maps\\Zero");
+    BlockCachePtr cache;
+    CreateBlockCache(cache, 4096);
+    MapDatasetPtr dataset;
+    CreateDatasets(dataset, cache);
+    ASSERT_TRUE(dataset->Open((L"\\Maps\\Zero\\" + map.LevelFileName()).c_str(), 0));
+
+    std::vector<std::uint32_t> expected;
+    for (std::size_t i : street) {
+        expected.push_back(map.IdOf(i, 0));
+    }
+    std::sort(expected.begin(), expected.end());
+    // From a segment west of the meridian, from the far end and from the long segment.
+    for (std::size_t start : {street[1], street.back(), street[10]}) {
+        SCOPED_TRACE(testing::Message() << "from object " << start);
+        StreetSegmentCollector collector(dataset.get(), nullptr, StreetSegmentCollector::kNoArea);
+        std::vector<std::uint32_t> out;
+        ASSERT_TRUE(collector.Collect(map.IdOf(start, 0), L"Meridian Way", out, 0));
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(std::count(out.begin(), out.end(), map.IdOf(beyond, 0)), 0);
+        EXPECT_EQ(std::count(out.begin(), out.end(), map.IdOf(other, 0)), 0);
+    }
 }
 
 TEST(StreetSegmentCollectorLabels, LabelPartsAndSeparators) {

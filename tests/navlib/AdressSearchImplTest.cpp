@@ -1,25 +1,37 @@
 #include "navlib/AdressSearchImpl.h"
 
 #include "framework/core/MTModel.h"
+#include "framework/geo/GeoMath.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/addressindex/StreetIndexMap.h"
+#include "tests/support/navlib/CountingRetrievalEngine.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/framework/IniTextWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <atomic>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// The fixture town with 20 more postal areas of Bramwick, each with a street of its own.
+// The reference point of the searches around a position, in Bramwick, and two kiosks east
+// of it, about 300 m and 800 m away.
+constexpr float kHereLongitude = 13.4300F;
+constexpr float kHereLatitude = 52.5200F;
+constexpr std::int32_t kKioskType = 7040;
+
+// The fixture town with 20 more postal areas of Bramwick, each with a street of its own; a
+// street whose house numbers are listed one by one; the two kiosks.
 std::string PostalAreas() {
-    std::string text;
+    std::string text = "road \"Corner Lane\" type 1004 attr 0x4000 numbers 10,2,2a,1 : "
+                       "13.4500 52.5300, 13.4550 52.5300\n"
+                       "poi \"Near Kiosk\" type 7040 : 13.4344 52.5200\n"
+                       "poi \"Far Kiosk\" type 7040 : 13.4418 52.5200\n";
     for (int i = 1; i <= 20; ++i) {
         const std::string code = "200" + std::string(i < 10 ? "0" : "") + std::to_string(i);
         const double lon = 13.381 + 0.001 * i;
@@ -34,38 +46,10 @@ std::string PostalAreas() {
     return text;
 }
 
-// Counts the area type queries and hands them to the map's own engine.
-class CountingEngine : public RetrievalEngine::IRetrievalEngine {
-public:
-    explicit CountingEngine(RetrievalEngine::IRetrievalEngine& inner) : inner_(inner) {}
-    void EnumerateTypeNames(TypeCodeIteratorPtr& out) override { inner_.EnumerateTypeNames(out); }
-    void GetTypeName(std::wstring& out, std::uint16_t code) override {
-        inner_.GetTypeName(out, code);
-    }
-    void CollectTypesOfArea(std::set<std::uint32_t>& out, std::uint32_t areaRef) override {
-        ++areaQueries;
-        inner_.CollectTypesOfArea(out, areaRef);
-        out.insert(7001); // the town hall's type, whatever the area holds
-    }
-    bool Open(const wchar_t* path, std::uint32_t profile) override {
-        return inner_.Open(path, profile);
-    }
-    bool IsOpen() override { return inner_.IsOpen(); }
-    void Close() override { inner_.Close(); }
-    void GetBounds(GeoRectF& out) override { inner_.GetBounds(out); }
-    void GetBlockCache(BlockCachePtr& out) override { inner_.GetBlockCache(out); }
-    void GetTableFlags(std::uint32_t& out) override { inner_.GetTableFlags(out); }
-    void GetMapInfo(MapInfo& out, const wchar_t* path) override { inner_.GetMapInfo(out, path); }
-    int areaQueries = 0;
-
-private:
-    RetrievalEngine::IRetrievalEngine& inner_;
-};
-
 class AdressSearchImplTest : public ::testing::Test {
 protected:
     AdressSearchImplTest()
-        : map({}, 0, PostalAreas()), engine(new CountingEngine(*map.Dataset().get())),
+        : map({}, 0, PostalAreas()), engine(new CountingRetrievalEngine(*map.Dataset().get())),
           search(nullptr) {
         EXPECT_TRUE(map.Module().Open(map.LevelPath().c_str()));
         search.setProgramFolder(L"\\Prog\\");
@@ -90,7 +74,7 @@ protected:
     }
 
     StreetIndexMap map;
-    vexo::RefCntPtr<CountingEngine, vexo::MTModel> engine;
+    vexo::RefCntPtr<CountingRetrievalEngine, vexo::MTModel> engine;
     AdressSearchImpl search;
 };
 
@@ -402,6 +386,89 @@ TEST_F(AdressSearchImplTest, EndSearchEndsEveryRunningSearchUntilANewOne) {
     search.endSearch();
     EXPECT_FALSE(search.nextCity(record));
     EXPECT_EQ(City(L"Bramwick").m_cityId, bramwick.m_cityId);
+}
+
+// The street index as the manager asks it for postal codes, with the prefixes it was asked.
+class PostalPrefixIndex : public StreetIndexModule {
+public:
+    using StreetIndexModule::StreetIndexModule;
+    void FindPostalCodes(PostalCodeCursorPtr& out, const wchar_t* prefix,
+                         std::uint32_t country) override {
+        prefixes.emplace_back(prefix);
+        StreetIndexModule::FindPostalCodes(out, prefix, country);
+    }
+    std::vector<std::wstring> prefixes;
+};
+
+// A postal code typed with more than 20 characters is searched by its first 20: the codes
+// of this map are shorter, so that 25 characters beginning with one find nothing.
+TEST_F(AdressSearchImplTest, APostalCodeOf25CharactersIsSearchedByItsFirst20) {
+    PostalPrefixIndex* recording = new PostalPrefixIndex(map.Dataset());
+    const StreetIndexPtr index(recording);
+    ASSERT_TRUE(index->Open(map.LevelPath().c_str()));
+    search.setSources(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(engine), index);
+    search.setCountry(49);
+    const std::wstring typed = L"20012-BRAMWICK-NORTH-X";
+    const std::wstring text = typed + std::wstring(25 - typed.size(), L'9');
+    ASSERT_EQ(text.size(), 25u);
+    EXPECT_FALSE(search.findCitiesByPostalCode(text));
+    ASSERT_TRUE(search.findCitiesByPostalCode(L"20012"));
+    EXPECT_EQ(recording->prefixes, (std::vector<std::wstring>{text.substr(0, 20), L"20012"}));
+}
+
+// The numbers listed 10, 2, 2a, 1 on the map come out in number order.
+TEST_F(AdressSearchImplTest, ListedHouseNumbersComeInNumberOrder) {
+    search.setCountry(49);
+    const AddressRecord bramwick = City(L"Bramwick");
+    const AddressRecord corner = Street(L"Corner Lane", bramwick.m_cityId);
+    ASSERT_FALSE(corner.m_idList.empty());
+    const AdressSearchImpl::StreetKey key{corner.m_idList, &corner.m_name, corner.m_itemId};
+    ASSERT_TRUE(search.startHouseNumberSearch(key));
+    std::vector<std::wstring> numbers;
+    std::wstring number;
+    while (search.nextHouseNumber(number)) {
+        numbers.push_back(number);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"1", L"2", L"2a", L"10"}));
+    EXPECT_TRUE(search.findHouseNumber(key, L"2a"));
+}
+
+// Around a position the results carry their distance; one beyond the maximum is filled in
+// and stays, so that the next call delivers it again.
+TEST_F(AdressSearchImplTest, AResultBeyondTheMaximumStaysForTheNextCall) {
+    const AddressSearchResult kiosks(L"Kiosks", kKioskType, kKioskType);
+    ASSERT_TRUE(search.findPOIsNear(L"", kHereLongitude, kHereLatitude, 1000, kiosks));
+    auto metres = [](float longitude, float latitude) {
+        return static_cast<std::int32_t>(
+            SphericalDistance(kHereLongitude, kHereLatitude, longitude, latitude));
+    };
+    // Whatever their order (points of interest of these types carry no distance for the
+    // index to sort by), the far kiosk is held back twice, then taken without a maximum.
+    std::map<std::wstring, std::int32_t> delivered;
+    int heldBack = 0;
+    for (int call = 0; call < 8; ++call) {
+        AddressRecord record;
+        if (search.nextPOIWithin(record, 500)) {
+            delivered[record.m_name] = record.m_distance;
+            continue;
+        }
+        if (record.m_name.empty()) {
+            break; // the end of the list
+        }
+        EXPECT_EQ(record.m_name, L"Far Kiosk");
+        EXPECT_NEAR(record.m_distance, metres(13.4418F, 52.52F), 1);
+        AddressRecord again;
+        EXPECT_FALSE(search.nextPOIWithin(again, 500));
+        EXPECT_EQ(again.m_name, L"Far Kiosk") << "the same item again";
+        ++heldBack;
+        ASSERT_TRUE(search.nextPOI(again));
+        delivered[again.m_name] = again.m_distance;
+    }
+    EXPECT_EQ(heldBack, 1);
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_NEAR(delivered[L"Near Kiosk"], metres(13.4344F, 52.52F), 1);
+    EXPECT_NEAR(delivered[L"Near Kiosk"], 300, 5);
+    EXPECT_NEAR(delivered[L"Far Kiosk"], 800, 10);
 }
 
 TEST_F(AdressSearchImplTest, CategoriesOfAnAreaAskTheEngineOnce) {

@@ -16,6 +16,7 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/FixtureOverlays.h"
+#include "tests/support/navlib/CountingRetrievalEngine.h"
 #include "tests/support/navlib/SchematicAdvice.h"
 #include "tests/support/navlib/VoicePackWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
@@ -244,20 +245,38 @@ TEST_F(NavLibCoreImplTest, TheAddressSearchIsMadeOnceOnTheServersStreetIndex) {
     vexo::IntfPtr<AdressSearchImpl> again;
     ASSERT_TRUE(core.getAdressSearch(again, false));
     EXPECT_EQ(again.get(), search.get());
-    // The server hands out its street index unopened; opened on the server's map, it
-    // answers the manager's searches.
+    // The server hands out its street index open on its map: the manager's searches answer
+    // without anybody opening it.
     StreetIndexPtr index;
     core.getStreetIndex(index);
     ASSERT_TRUE(index);
+    EXPECT_TRUE(index->IsOpen());
     search->setCountry(49);
-    if (!index->IsOpen()) {
-        EXPECT_FALSE(search->findCitiesByName(L"Bramwick"));
-        ASSERT_TRUE(index->Open(kTownMap));
-    }
     EXPECT_TRUE(search->findCitiesByName(L"Bramwick"));
     AddressRecord city;
     EXPECT_TRUE(search->nextCity(city));
     EXPECT_EQ(city.m_name, L"Bramwick");
+
+    // An area's categories come from the retrieval engine the server hands out, asked once
+    // for the same area (counted by a wrapper over the server's engine).
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> serverEngine;
+    core.getRetrievalEngine(serverEngine);
+    ASSERT_TRUE(serverEngine);
+    vexo::RefCntPtr<CountingRetrievalEngine, vexo::MTModel> counting(
+        new CountingRetrievalEngine(*serverEngine.get()));
+    search->setSources(vexo::IntfPtr<RetrievalEngine::IRetrievalEngine>(counting), index);
+    IniTextWriter categories;
+    categories.Set(L"General", L"NumCat", 2)
+        .Set(L"General", L"Cat_1", L"7001")
+        .Set(L"General", L"Cat_2", L"7020");
+    categories.WriteTo(root, std::wstring(kProgram) + L"poi.cat");
+    for (int ask = 0; ask < 2; ++ask) {
+        std::vector<PoiCategoryGroup> area;
+        ASSERT_TRUE(search->getPOICategories(area, 3)) << ask;
+        ASSERT_EQ(area.size(), 1u) << ask;
+        EXPECT_EQ(area[0].category.typeCodes, (std::set<std::int32_t>{7001})) << ask;
+    }
+    EXPECT_EQ(counting->areaQueries, 1);
 }
 
 TEST_F(NavLibCoreImplTest, AMapThatDoesNotOpenLeavesTheFacadeOpenWithoutAMap) {

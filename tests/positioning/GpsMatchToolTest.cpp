@@ -84,6 +84,34 @@ TEST_F(GpsMatchToolTest, PrintsTheRoadAndTheSnappedFlagOfEveryPosition) {
     EXPECT_NE(run.output.find("at 52.50500"), std::string::npos) << run.output;
 }
 
+// Once through by default: the positions run from where format detection left the log to
+// its last fix, and never wrap round to its start.
+TEST_F(GpsMatchToolTest, OnceThroughTheLogItStopsAtItsEnd) {
+    // East along Station Road, each fix 10 m further, so each is told by its longitude.
+    std::vector<DriveFix> drive;
+    for (int i = 0; i < 12; ++i) {
+        const GeoPointF p = matchertest::At(10 * i, 4, GeoPointF{13.425f, 52.505f});
+        drive.push_back(DriveFix{p.x, p.y, 36.0, 90.0, 36000u + static_cast<unsigned>(i)});
+    }
+    root.WriteHostFile(L"\\drive.nmea", NmeaDriveWriter::Drive(drive));
+    const ToolRun run = RunTool(MapPath() + " " + root.HostPath(L"\\drive.nmea") + " -rate 40");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The longitude of each position's fix ("fix 52.505036 N 13.425147 E").
+    std::vector<double> longitudes;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t north = line.find(" N ");
+        if (line.rfind("position ", 0) == 0 && north != std::string::npos) {
+            longitudes.push_back(std::stod(line.substr(north + 3)));
+        }
+    }
+    // Detection reads the first two fixes; the replay gives the other ten, in order.
+    ASSERT_EQ(longitudes.size(), 10u) << run.output;
+    for (std::size_t i = 0; i < longitudes.size(); ++i) {
+        EXPECT_NEAR(longitudes[i], drive[i + 2].lon, 1e-5) << run.output;
+    }
+}
+
 // Without a configuration the tool keeps an empty one in a folder of its own, under $TMPDIR,
 // and removes it when it is interrupted.
 TEST_F(GpsMatchToolTest, AnInterruptedMatchLeavesNothingInTheTemporaryFolder) {

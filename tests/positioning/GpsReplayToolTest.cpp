@@ -71,6 +71,34 @@ TEST_F(GpsReplayToolTest, PrintsTheFixesOfALogAndStartsOverAtItsEnd) {
     EXPECT_EQ(run.output.find("fix 5"), std::string::npos) << run.output;
 }
 
+// The HDOP is printed as the receiver sent it, with or without a satellite solution.
+TEST_F(GpsReplayToolTest, PrintsTheHdopAsTheReceiverSentIt) {
+    struct Case {
+        const char* quality; // GGA fix quality: 0 no solution
+        const char* hdop;
+        const char* printed;
+    } cases[] = {
+        {"1", "0.87", "  hdop 0.87\n"},
+        {"1", "1.0", "  hdop 1.0\n"},
+        {"1", "12.5", "  hdop 12.5\n"},
+        {"1", "0.9", "  hdop 0.9\n"},
+        {"0", "2.35", "  no satellite solution (hdop 2.35)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hdop);
+        std::string log;
+        for (int second = 1; second <= 3; ++second) {
+            log += NmeaSentenceWriter::Frame("GPGGA,12000" + std::to_string(second) +
+                                             ",5230.100,N,01323.500,E," + c.quality + ",07," +
+                                             c.hdop + ",34.0,M,40.0,M,,");
+            log += NmeaSentenceWriter::Frame("GPVTG,054.7,T,034.4,M,005.5,N,010.0,K");
+        }
+        const ToolRun run = RunTool(Write("hdop.nmea", log) + " -rate 0 -fixes 1");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.printed), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(GpsReplayToolTest, ExplainsWhatIsWrongWithItsInput) {
     struct Case {
         std::string arguments;

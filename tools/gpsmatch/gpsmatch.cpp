@@ -7,7 +7,8 @@
 // of the drive; its sentence format is detected. -rate: sentences per second, every
 // sentence of the log counted (default: as many a second as the format has input sentences;
 // 0 reads as fast as the file reads, so several fixes can come as one batch). -fixes: stop
-// after that many positions (default: one for each fix of the log, once through). -config:
+// after that many positions (default: one for each fix of the log after those that
+// detecting its format reads, so that it stops at the log's end). -config:
 // the GPS configuration (default: an empty one; it is never written).
 //
 // When the map's route data ("Route.rd") lie beside the map, the matcher runs with the map's
@@ -18,15 +19,18 @@
 #include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
+#include "positioning/GPSReceiverSettings.h"
 #include "positioning/GpsReceiver.h"
 #include "positioning/MapDatasetRoads.h"
 #include "positioning/ParserSection.h"
+#include "positioning/ReplaySource.h"
 #include "routing/MapDatasetLinkAdapter.h"
 #include "routing/RouteCacheBudget.h"
 #include "routing/RouteDataLoader.h"
 #include "routing/RoutingGraph.h"
 #include "tools/ScratchFolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,13 +62,37 @@ std::wstring ToDevicePath(const fs::path& hostPath) {
     return path;
 }
 
-// The fixes of the log: its GGA sentences (every receiver type reports a position in one).
-long CountFixes(const std::string& hostPath) {
+// Where the replay starts reading fixes: detecting the sentence format reads the log's
+// start, as the receiver's replay does on the same log and configuration; -1 when no format
+// fits.
+long DetectionEnd(const std::wstring& log, const std::wstring& config) {
+    GPSReceiverSettingsPtr settings(new GPSReceiverSettings);
+    settings->load(config);
+    settings->setWritable(false);
+    ParserSection parser;
+    settings->getParser(parser);
+    parser.autoDetectEnabled = 1;
+    settings->setParser(parser);
+    ReplaySourcePtr source = CreateReplaySource(config);
+    if (!source) {
+        return -1;
+    }
+    source->ApplySettings(settings);
+    source->OpenFile(log);
+    return source->Tell();
+}
+
+// The fixes the replay gives once through the log: its GGA sentences (every receiver type
+// reports a position in one) that end at or after `from`. Those detection read whole are
+// spent; the detected format goes on with the sentence detection cut into.
+long CountFixes(const std::string& hostPath, long from) {
     std::ifstream in(hostPath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     long n = 0;
-    for (size_t at = text.find("GGA,"); at != std::string::npos; at = text.find("GGA,", at + 4))
-        ++n;
+    for (size_t at = text.find("GGA,"); at != std::string::npos; at = text.find("GGA,", at + 4)) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        n += static_cast<long>(end) >= from ? 1 : 0;
+    }
     return n;
 }
 
@@ -149,13 +177,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (fixes < 0) {
-        fixes = CountFixes(argv[2]);
-        if (fixes == 0) {
-            std::fprintf(stderr, "gpsmatch: %s: no position sentences\n", argv[2]);
-            return 1;
-        }
-    }
     std::unique_ptr<ScratchFolder> scratch;
     if (config.empty()) {
         scratch.reset(new ScratchFolder("gpsmatch", "DUZED.ini"));
@@ -167,6 +188,15 @@ int main(int argc, char** argv) {
     } else if (!fs::is_regular_file(config, ec)) {
         std::fprintf(stderr, "gpsmatch: %s: no such file\n", config.c_str());
         return 1;
+    }
+    if (fixes < 0) {
+        // Once through: the replay starts over at the log's end.
+        const long from = DetectionEnd(ToDevicePath(argv[2]), ToDevicePath(config));
+        fixes = CountFixes(argv[2], from < 0 ? 0 : from);
+        if (fixes == 0) {
+            std::fprintf(stderr, "gpsmatch: %s: no position sentences\n", argv[2]);
+            return 1;
+        }
     }
 
     int result = 0;

@@ -16,6 +16,7 @@
 #include "positioning/ReplaySource.h"
 #include "tools/ScratchFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,18 @@ const char* StatusText(ReceiverValue status) {
     }
 }
 
+// The HDOP as the receiver sent it: the fewest decimals (at least one) that give the value
+// back, so 0.87 stays 0.87 and 1.0 stays 1.0.
+std::string HdopText(double hdop) {
+    char text[32] = "";
+    for (int decimals = 1; decimals <= 6; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, hdop);
+        if (std::fabs(std::strtod(text, nullptr) - hdop) <= 1e-5 * std::max(1.0, std::fabs(hdop)))
+            break;
+    }
+    return text;
+}
+
 // Prints fixes and statuses as the reader thread publishes them.
 class Printer {
 public:
@@ -90,9 +103,10 @@ public:
         if (fix->satellites >= 0)
             std::printf("  sats %d", fix->satellites);
         if (fix->hdop <= GPSFix::kHdopNoSolution)
-            std::printf("  no satellite solution (hdop %.1f)", GPSFix::kHdopNoSolution - fix->hdop);
+            std::printf("  no satellite solution (hdop %s)",
+                        HdopText(GPSFix::kHdopNoSolution - fix->hdop).c_str());
         else if (fix->hdop >= 0.0f)
-            std::printf("  hdop %.1f", fix->hdop);
+            std::printf("  hdop %s", HdopText(fix->hdop).c_str());
         std::printf("\n");
         std::fflush(stdout);
         if (limit_ >= 0 && count_ >= limit_)

@@ -3,8 +3,11 @@
 #include "addressindex/AddressTables.h"
 #include "addressindex/ExStreetIndex.h"
 #include "addressindex/LStreetReader.h"
+#include "addressindex/NamedEntryOrdering.h"
+#include "platform/crt/WideText.h"
 #include "tools/writers/addressindex/StreetFilesWriter.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -20,6 +23,32 @@ const FixtureArea* CityOf(const FixtureTown& town, const FixtureArea* area) {
         area = town.FindArea(area->parent);
     }
     return nullptr;
+}
+
+// A city's streets in the order the street searches want their candidates (collated
+// name, then id), so that loading a city needs no sort.
+void SortAsCandidates(std::vector<ExStreetEntryData>& entries) {
+    std::vector<NameEntry> keys(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::wstring& name = keys[i].name;
+        name.resize(entries[i].name.size());
+        name.resize(AnsiToWide(name.data(), entries[i].name.c_str(), name.size()));
+        keys[i].objectId = entries[i].id;
+        keys[i].slash = (entries[i].flags & ExStreetFormat::kFlagSlash) != 0;
+    }
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+        return CandidateOrder()(keys[a], keys[b]);
+    });
+    std::vector<ExStreetEntryData> sorted;
+    sorted.reserve(entries.size());
+    for (std::size_t i : order) {
+        sorted.push_back(std::move(entries[i]));
+    }
+    entries.swap(sorted);
 }
 
 GeoRectF Box(const double box[4]) {
@@ -88,7 +117,7 @@ FixtureAddressWriter::FixtureAddressWriter(const FixtureMapWriter& map) : map_(m
 FixtureMapWriter::Files FixtureAddressWriter::AddressFiles() const {
     FixtureMapWriter::Files files = tables_.TableFiles();
 
-    // The named roads of each city, in object order, and their segments by name.
+    // The named roads of each city, in candidate order, and their segments by name.
     const FixtureTown& town = map_.Town();
     std::map<std::uint32_t, std::vector<ExStreetEntryData>> streets;
     std::map<std::uint32_t, std::vector<std::pair<std::string, std::vector<std::uint32_t>>>> named;
@@ -112,7 +141,8 @@ FixtureMapWriter::Files FixtureAddressWriter::AddressFiles() const {
         }
     }
     ExStreetWriter ex;
-    for (const auto& [key, entries] : streets) {
+    for (auto& [key, entries] : streets) {
+        SortAsCandidates(entries);
         ex.AddRecord(key, entries);
     }
     LStreetWriter l(true);

@@ -331,6 +331,27 @@ bool ParseObject(Statement& s, const std::string& keyword, FixtureTown& town, in
                 return false;
             }
             o.hasHouses = true;
+        } else if (option == "numbers") {
+            do {
+                std::string item;
+                if (!s.Word(item)) {
+                    return false;
+                }
+                char* end = nullptr;
+                const unsigned long value = std::strtoul(item.c_str(), &end, 10);
+                const std::size_t digits = static_cast<std::size_t>(end - item.c_str());
+                const bool letter = digits + 1 == item.size() &&
+                                    std::isalpha(static_cast<unsigned char>(item[digits])) != 0;
+                if (value == 0 || digits == 0 || (digits != item.size() && !letter)) {
+                    return s.Fail("house numbers such as 10,2,2a");
+                }
+                o.listedHouses.emplace_back(static_cast<std::uint32_t>(value),
+                                            letter ? item[digits] : '\0');
+                if (!s.PeekIs(",")) {
+                    break;
+                }
+                s.Skip();
+            } while (true);
         } else if (option == "description") {
             if (!s.Quoted(o.description)) {
                 return false;

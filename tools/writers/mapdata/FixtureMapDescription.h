@@ -33,6 +33,7 @@
 // Object options: levels 0,1 (default 0) | in "Area" (default: the smallest E area whose
 // box holds the first point) | postal "12345" (default: the postal area holding the first
 // point) | houses 1-19 2-20 (first side, second side; odd, even or mixed ranges) |
+// numbers 10,2,2a (the first side's numbers listed one by one, a letter after a number) |
 // description "text" | alias 2 "text" (one more name, in language 2; repeatable) |
 // namevalue 5 (the value byte of the name's own part, default 0) |
 // adas A B C D [E] (packed values; E as stored minus 100) |
@@ -100,6 +101,9 @@ struct FixtureObject {
     std::string postal; // explicit postal code, or empty
     bool hasHouses = false;
     std::uint32_t houses[2][2] = {{0, 0}, {0, 0}}; // first and second side: from, to
+    // The first side's numbers listed one by one ("numbers 10,2,2a"), with their letters
+    // (0: none), in the order given.
+    std::vector<std::pair<std::uint32_t, char>> listedHouses;
     std::string description;
     // Further names of the object ("alias 2 \"Text\""): parts of its name record after the
     // name itself, each with its language as the part's value byte.

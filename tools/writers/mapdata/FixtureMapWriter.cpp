@@ -487,6 +487,10 @@ FixtureMapWriter::Files FixtureMapWriter::MapFiles() const {
                     {id, 0, first, second, o.houses[0][end], o.houses[1][end], 0, 0});
             }
         }
+        for (const auto& [value, letter] : o.listedHouses) {
+            // The listed-numbers scheme on the first side, none on the second.
+            db.HouseNumbers().AddRecord({id, 0, 15, 0, value, 0, letter, 0});
+        }
         if (!o.description.empty()) {
             db.PoiDescriptions().AddRecord({id}, o.description + std::string(1, '\0'));
         }
