@@ -84,7 +84,7 @@ public:
         return true;
     }
     std::wstring getAddressText() override { return text_; }
-    std::vector<IRouteTarget*> getIntermediateTargets() override { return {}; }
+    std::vector<IRouteTarget*> getViaTargets() override { return {}; }
     void setRouteResult(const RouteResult& r, std::uint8_t) override { result_ = r; }
     RouteResult getRouteResult() override { return result_; }
     bool isReached() override { return reached_; }
