@@ -227,6 +227,10 @@ TEST_F(RuvatoProgramTest, TheCardsDriveReplaysAsTheReceiver) {
     // The drive starts at the town's south-west corner, eastwards at town speed.
     EXPECT_TRUE(ReadUntil(errFd, "ruvato: fix 13.60", seen)) << seen;
     EXPECT_TRUE(ReadUntil(errFd, "30 km/h", seen)) << seen;
+    // The rest of its output is read, so that the program never writes into a closed pipe.
+    char buffer[256];
+    while (read(errFd, buffer, sizeof buffer) > 0) {
+    }
     close(errFd);
     int status = 0;
     waitpid(pid, &status, 0);
