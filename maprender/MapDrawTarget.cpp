@@ -110,7 +110,7 @@ MapDrawTarget::MapDrawTarget(const MapViewParametersPtr& parameters, HDC dc, con
                              MapProjection& projection, MapViewCompositor* listener)
     : parameters_(parameters), record_(*parameters->GetRenderRecord()), windowDc_(dc),
       deviceContext_(dc), clientRect_(clientRect), projection_(projection),
-      scale_(static_cast<float>(projection.GetScale())), hasListener_(listener != nullptr ? 1 : 0),
+      scale_(static_cast<float>(projection.GetScale())),
       batcher_(std::make_unique<StyleBatcher>()) {
     vexo::Event<void>::create(zoomSeen_);
     vexo::Event<void>::create(drawFinished_);

@@ -164,7 +164,6 @@ private:
     std::uint8_t colourDepthDiffers_ = 0;
     std::uint8_t clipPending_ = 1;
     std::uint8_t backgroundPending_ = 1;
-    std::uint8_t hasListener_ = 0;
     SIZE screenDpi_{0, 0};
     SIZE targetDpi_{0, 0};
     NameFilePtr nameSource_;

@@ -11,6 +11,15 @@
 
 using namespace RouteRecordFormat;
 
+namespace {
+
+// A cursor over one record file, not one of the derived cursors that move otherwise.
+bool IsPlainCursor(const CrossingCursor& cursor) {
+    return typeid(cursor) == typeid(CrossingCursor);
+}
+
+} // namespace
+
 Crossing::Crossing(RoutingGraph& graph, std::uint16_t section,
                    std::unique_ptr<CrossingCursor> cursor)
     : graph_(&graph), section_(section), cursor_(std::move(cursor)) {}
@@ -121,7 +130,7 @@ bool Crossing::MoveTo(const CrossingRef& ref) {
         return false;
     }
     // A plain cursor moves in place: a crossing moves once per expanded crossing.
-    if (cursor_ && typeid(*cursor_) == typeid(CrossingCursor)) {
+    if (cursor_ && IsPlainCursor(*cursor_)) {
         cursor_->Reposition(*file, ref.Position());
     } else {
         cursor_ = std::make_unique<CrossingCursor>(*file, ref.Position());
@@ -131,8 +140,8 @@ bool Crossing::MoveTo(const CrossingRef& ref) {
 }
 
 bool Crossing::MoveTo(const Crossing& other) {
-    if (graph_ != other.graph_ || !cursor_ || typeid(*cursor_) != typeid(CrossingCursor) ||
-        typeid(*other.cursor_) != typeid(CrossingCursor)) {
+    if (graph_ != other.graph_ || !cursor_ || !other.cursor_ || !IsPlainCursor(*cursor_) ||
+        !IsPlainCursor(*other.cursor_)) {
         return MoveTo(other.GetRef());
     }
     cursor_->CopyFrom(*other.cursor_);

@@ -36,7 +36,6 @@ constexpr wchar_t kProgram[] = L"\\Prog\\";
 // Places of the fixture town: the west end of Main Street, where Mill Lane leaves it, the
 // north end of Mill Lane, the end of Main Street; and a lane closed to cars off its end.
 const GeoPointF kMainWest{13.402f, 52.50f};
-const GeoPointF kMillLane{13.41f, 52.50f};
 const GeoPointF kMillNorth{13.41f, 52.508f};
 const GeoPointF kMainEast{13.418f, 52.504f};
 const GeoPointF kBusLane{13.42f, 52.512f};

@@ -20,7 +20,6 @@ namespace {
 
 // Along the B7 of the traffic fixture: West Road from Westgate, Bridge Street, East Road.
 const GeoPointF kWestgate{13.40f, 52.50f};
-const GeoPointF kBridgeEast{13.46f, 52.502f};
 const GeoPointF kEastRoadEnd{13.48f, 52.51f};
 
 RoutePointPtr Point(const GeoPointF& p) {
