@@ -107,7 +107,7 @@ std::unique_ptr<MapDrawTarget> CreateMapDrawTarget(const MapViewParametersPtr& p
 }
 
 MapDrawTarget::MapDrawTarget(const MapViewParametersPtr& parameters, HDC dc, const RECT& clientRect,
-                             MapProjection& projection, MapViewCompositor* listener)
+                             MapProjection& projection, MapViewCompositor* /*listener*/)
     : parameters_(parameters), record_(*parameters->GetRenderRecord()), windowDc_(dc),
       deviceContext_(dc), clientRect_(clientRect), projection_(projection),
       scale_(static_cast<float>(projection.GetScale())),

@@ -33,7 +33,7 @@ constexpr wchar_t kGpsIni[] = L"\\GPS\\DUZED.ini";
 constexpr wchar_t kTownMap[] = L"\\Maps\\Bramwick\\Bramwick.lvl";
 constexpr wchar_t kProgram[] = L"\\Prog\\";
 
-// Places of the fixture town: the west end of Main Street, where Mill Lane leaves it, the
+// Places of the fixture town: the west end of Main Street, the
 // north end of Mill Lane, the end of Main Street; and a lane closed to cars off its end.
 const GeoPointF kMainWest{13.402f, 52.50f};
 const GeoPointF kMillNorth{13.41f, 52.508f};
