@@ -24,7 +24,7 @@ public:
     virtual bool getPosition(GeoPointF& out) = 0;
     virtual std::wstring getAddressText() = 0;
     // The points the leg to this target passes through, in order.
-    virtual std::vector<IRouteTarget*> getIntermediateTargets() = 0;
+    virtual std::vector<IRouteTarget*> getViaTargets() = 0;
     virtual void setRouteResult(const RouteResult& result, std::uint8_t copyGeometry) = 0;
     virtual RouteResult getRouteResult() = 0;
     virtual bool isReached() = 0;
@@ -39,10 +39,10 @@ public:
     // The first target not yet reached; null when every target is.
     virtual IRouteTarget* getNextTarget() = 0;
     virtual void markNextTargetReached() = 0;
-    // Clears every target's reached flag and route result.
+    // Clears every target's reached flag.
     virtual void resetReached() = 0;
     virtual void notifyChanged() = 0;
-    // Metres of the stored results summed; -1 when a leg has none.
+    // Metres of the stored results summed; -1 when no leg has a length.
     virtual std::int32_t getTotalLength() = 0;
     virtual void clear() = 0;
     virtual CountedCriticalSection& lock() = 0;

@@ -8,11 +8,15 @@
 #include "navlib/GNSDevice.h"
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/MapControlImpl.h"
+#include "navlib/RouteManagerImpl.h"
+#include "navlib/StoredTargetRecord.h"
 #include "navlib/TMCManagerImpl.h"
+#include "navlib/TargetStorageImpl.h"
 #include "onboardserver/CreateIOnboardServer.h"
 #include "platform/files/Files.h"
 #include "platform/sound/Sound.h"
 #include "positioning/ReceiverDevice.h"
+#include "traffic/TMCOverlayFeed.h"
 
 #include <cwctype>
 #include <mutex>
@@ -122,6 +126,10 @@ NavLibCoreImpl::~NavLibCoreImpl() {
         if (server_) {
             server_->positionEvent.disconnect(mapControl_.get());
         }
+        if (routing_) {
+            routing_->navigationStateChanged.disconnect(mapControl_.get());
+            routing_->routeCalculated.disconnect(mapControl_.get());
+        }
         mapControl_->destroyMapWindow();
         mapControl_ = decltype(mapControl_)();
     }
@@ -135,6 +143,7 @@ NavLibCoreImpl::~NavLibCoreImpl() {
     }
     gpsManager_ = GPSManagerPtr();
     tmcManager_ = TMCManagerPtr();
+    schematicDrawer_ = decltype(schematicDrawer_)();
     TraceHook(L"Destructor NavLibCoreImpl\n");
     // The members go in reverse order: the player and the map side before the server.
     overlayCatalogues_.clear();
@@ -227,6 +236,10 @@ void NavLibCoreImpl::unsubscribeAll() {
         server_->notificationEvent.disconnect(this);
         server_->newRouteEvent.disconnect(this);
         server_->newAdviceEvent.disconnect(this);
+        if (schematicDrawer_) {
+            server_->newRouteEvent.disconnect(schematicDrawer_.get());
+            server_->newAdviceEvent.disconnect(schematicDrawer_.get());
+        }
     }
 }
 
@@ -287,6 +300,28 @@ vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapCo
         if (server_) {
             server_->positionEvent.connect(mapControl_.get(), &MapControlImpl::OnServerPosition);
         }
+        std::wstring folder;
+        GetProgramFolder(folder);
+        mapControl_->SetOverlaySource(
+            [this] {
+                TMCMessageStorePtr store;
+                if (server_)
+                    server_->GetTMCMessageStore(store);
+                return store ? CreateTMCOverlayFeed(store) : TrafficMessageFeedPtr();
+            },
+            folder + L"tmc\\");
+        mapControl_->SetStreetIndexSource([this] {
+            StreetIndexPtr index;
+            getStreetIndex(index);
+            return index;
+        });
+        if (routing_) {
+            mapControl_->OnNavigationStateChanged(routing_->isNavigating());
+            routing_->navigationStateChanged.connect(mapControl_.get(),
+                                                     &MapControlImpl::OnNavigationStateChanged);
+            routing_->routeCalculated.connect(mapControl_.get(),
+                                              &MapControlImpl::OnRouteCalculated);
+        }
     }
     out = vexo::IntfPtr<MapControlImpl>(mapControl_);
     return out;
@@ -323,35 +358,71 @@ vexo::IntfPtr<RoutingImpl>& NavLibCoreImpl::getRouting(vexo::IntfPtr<RoutingImpl
 }
 
 vexo::IntfPtr<SchematicViewDrawerImpl>&
-NavLibCoreImpl::getSchematicViewDrawer(vexo::IntfPtr<SchematicViewDrawerImpl>& out, bool) {
-    out.reset();
+NavLibCoreImpl::getSchematicViewDrawer(vexo::IntfPtr<SchematicViewDrawerImpl>& out, bool create) {
+    if (!schematicDrawer_ && create && server_) {
+        schematicDrawer_ =
+            decltype(schematicDrawer_)(new (std::nothrow) SchematicViewDrawerImpl(iniPath_));
+        if (schematicDrawer_) {
+            std::wstring folder;
+            schematicDrawer_->setProgramFolder(GetProgramFolder(folder));
+            vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine;
+            server_->GetRetrievalEngine(engine);
+            schematicDrawer_->setRetrievalEngine(engine);
+            // The route and the advice that came before the drawer; from now on the drawer
+            // hears the server itself.
+            EnterSchematicLock(L"getSChematicDrawer");
+            schematicDrawer_->setRouteValid(routeReady_ != 0);
+            if (advicePending_ != 0) {
+                schematicDrawer_->onNewAdvice(pendingAdvice_);
+            }
+            LeaveSchematicLock(L"getSChematicDrawer");
+            server_->newRouteEvent.disconnect(this);
+            server_->newAdviceEvent.disconnect(this);
+            {
+                CriticalSectionGuard guard(schemDrawCritSec_);
+                pendingAdvice_ = AdvicePtr();
+                advicePending_ = 0;
+            }
+            server_->newRouteEvent.connect(schematicDrawer_.get(),
+                                           &SchematicViewDrawerImpl::onNewRoute);
+            server_->newAdviceEvent.connect(schematicDrawer_.get(),
+                                            &SchematicViewDrawerImpl::onNewAdvice);
+        }
+    }
+    out = schematicDrawer_ ? vexo::IntfPtr<SchematicViewDrawerImpl>(schematicDrawer_)
+                           : vexo::IntfPtr<SchematicViewDrawerImpl>();
     return out;
 }
 
 vexo::IntfPtr<TargetStorageImpl>&
-NavLibCoreImpl::TargetStorageFactory(vexo::IntfPtr<TargetStorageImpl>& out, const std::wstring&) {
+NavLibCoreImpl::TargetStorageFactory(vexo::IntfPtr<TargetStorageImpl>& out,
+                                     const std::wstring& fileName) {
     TraceHook(L"TargetStorageFactory\n");
-    out.reset();
+    auto* storage = new (std::nothrow) TargetStorageImpl(this, fileName);
+    out = storage != nullptr ? vexo::IntfPtr<TargetStorageImpl>(TargetStoragePtr(storage))
+                             : vexo::IntfPtr<TargetStorageImpl>();
     return out;
 }
 
 vexo::IntfPtr<RouteManagerImpl>&
 NavLibCoreImpl::RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) {
     TraceHook(L"RouteManagerFactory\n");
-    out.reset();
+    auto* route = new (std::nothrow) RouteManagerImpl(this);
+    out = route != nullptr ? vexo::IntfPtr<RouteManagerImpl>(RouteManagerImplPtr(route))
+                           : vexo::IntfPtr<RouteManagerImpl>();
     return out;
 }
 
 vexo::IntfPtr<TargetImpl>& NavLibCoreImpl::TargetFactory(vexo::IntfPtr<TargetImpl>& out) {
     TraceHook(L"TargetFactory\n");
-    out.reset();
+    out = TargetImpl::Make(this);
     return out;
 }
 
 vexo::IntfPtr<StoredTargetRecord>&
 NavLibCoreImpl::StoredTargetFactory(vexo::IntfPtr<StoredTargetRecord>& out) {
     TraceHook(L"StoredTargetFactory\n");
-    out.reset();
+    out = StoredTargetRecord::Make(this);
     return out;
 }
 
@@ -489,9 +560,11 @@ bool NavLibCoreImpl::resetMapState() {
         CriticalSectionGuard guard(schemDrawCritSec_);
         pendingAdvice_ = AdvicePtr();
     }
-    // The schematic drawer, the map control, the address search and the routing manager
-    // reset their map state here once they exist; without a routing manager the answer is
-    // false.
+    if (schematicDrawer_) {
+        schematicDrawer_->resetMapState();
+    }
+    // The map control, the address search and the routing manager reset their map state
+    // here once they exist; without a routing manager the answer is false.
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "navlib/DataFolderSettings.h"
 #include "navlib/NavLibCore.h"
 #include "navlib/RoutingImpl.h"
+#include "navlib/SchematicViewDrawerImpl.h"
 #include "navlib/SoundPlayer.h"
 
 #include <cstdint>
@@ -155,4 +156,5 @@ private:
     vexo::ConnectionList connections_;
     vexo::RefCntPtr<GPSManagerImpl, vexo::MTModel> gpsManager_;
     vexo::RefCntPtr<TMCManagerImpl, vexo::MTModel> tmcManager_;
+    vexo::RefCntPtr<SchematicViewDrawerImpl, vexo::MTModel> schematicDrawer_;
 };

@@ -238,7 +238,7 @@ std::int32_t RoutingImpl::calculateRoute(const RouteManagerPtr& routeManager,
             progress->SetProgress(0);
         }
         RouteResult result(RouteResult::kNoRoute);
-        const std::vector<IRouteTarget*> via = toTarget->getIntermediateTargets();
+        const std::vector<IRouteTarget*> via = toTarget->getViaTargets();
         if (via.empty()) {
             if (gpsManager_) {
                 gpsManager_->setReplayState(1);
@@ -317,7 +317,7 @@ std::int32_t RoutingImpl::startNavigation(const RouteManagerPtr& routeManager,
         progress->SetProgress(0);
     }
     RouteResult result(RouteResult::kNoRoute);
-    const std::vector<IRouteTarget*> via = target->getIntermediateTargets();
+    const std::vector<IRouteTarget*> via = target->getViaTargets();
     if (via.empty()) {
         server_->CalculateRouteFromPoints(result, position, dest, 0, progress, -1);
     } else {

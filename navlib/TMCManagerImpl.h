@@ -19,6 +19,7 @@
 #include "framework/core/TimerQueue.h"
 #include "navlib/GNSDevice.h"
 #include "navlib/SoundPlayer.h"
+#include "navlib/records/TMCStatus.h"
 #include "onboardserver/IOnboardServer.h"
 #include "traffic/RDSDataSource.h"
 #include "traffic/TMCMessage.h"
@@ -32,11 +33,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-struct TMCStatus {
-    std::uint32_t status = 0; // 0 no receiver, 1 receiver ready, 2 messages
-    std::uint32_t messageCount = 0;
-};
 
 struct TMCStationInfo {
     std::uint32_t frequency = 0; // 0.1 MHz

@@ -8,6 +8,7 @@
 #include "platform/files/Files.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Imaging.h"
+#include "platform/kernel/Hal.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/registry/Registry.h"
 #include "platform/resources/Resources.h"

@@ -4,11 +4,14 @@
 // freely between threads; nothing in them points elsewhere.
 
 #include <cstdint>
+#include <list>
 #include <set>
 #include <string>
 
 class DecodedTMCMessage;
 
+// Copies and assignments are member by member and deep; assigning a record to itself leaves
+// it unchanged.
 struct TMCMessage {
     std::int32_t m_state = 2; // 0 accepted (avoid), 1 ignored, 2 no decision
     std::uint32_t m_id = 0xFFFFFFFFu;
@@ -39,3 +42,11 @@ struct TMCRouteNotice {
     TMCMessage message;
     std::uint32_t noticeFlag = 0; // 0: state set by the table; 1: a withdrawn collision
 };
+
+// The screens see a route notice as a collision entry: its message, and its notice flag as
+// the origin, 0 (or anything but 1) a collision found on the route that awaits the driver,
+// 1 a collision that has ended and whose decision is withdrawn without asking.
+using TMCCollisionEntry = TMCRouteNotice;
+// The TMC manager appends the new collisions first, then the ended ones; every holder keeps
+// copies of the entries.
+using TMCCollisionList = std::list<TMCCollisionEntry>;

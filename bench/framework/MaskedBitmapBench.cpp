@@ -1,6 +1,7 @@
 // Drawing a masked picture of range 0 x range 0 pixels over a screen-sized surface, centred
-// (range 1: 0) or stretched to twice its size (1), beside its baselines in the same run: a
-// copy blit of the drawn size (vs_copy) and memcpy of its bytes (vs_memcpy).
+// (range 1: 0), stretched to twice its size (1), or stretched to twice its size and one pixel
+// less by turns (2: the picture is scaled anew at every drawing), beside its baselines in the
+// same run: a copy blit of the drawn size (vs_copy) and memcpy of its bytes (vs_memcpy).
 #include "framework/gdi/MaskedBitmap.h"
 #include "tests/support/platform/DibSurface.h"
 
@@ -32,6 +33,7 @@ template <typename Work> double SecondsPer(benchmark::IterationCount count, Work
 void BM_MaskedBitmapDraw(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const bool stretched = state.range(1) != 0;
+    const bool alternating = state.range(1) == 2;
     const int drawn = stretched ? 2 * size : size;
     DibSurface picture(size, size, DibSurface::Format::Rgb565);
     picture.Fill(RGB(255, 0, 255));
@@ -43,10 +45,13 @@ void BM_MaskedBitmapDraw(benchmark::State& state) {
     const RECT rect{120 - drawn / 2, 160 - drawn / 2, 120 - drawn / 2 + drawn,
                     160 - drawn / 2 + drawn};
 
+    const RECT smaller{rect.left, rect.top, rect.right - 1, rect.bottom - 1};
+    bool small = false;
+
     const double start = ThreadSeconds();
     for (auto _ : state) {
         if (stretched)
-            bitmap.DrawStretched(screen.Dc(), rect);
+            bitmap.DrawStretched(screen.Dc(), alternating && (small = !small) ? smaller : rect);
         else
             bitmap.DrawCentered(screen.Dc(), POINT{120, 160});
     }
@@ -68,6 +73,7 @@ BENCHMARK(BM_MaskedBitmapDraw)
     ->ArgNames({"size", "stretched"})
     ->Args({32, 0})
     ->Args({32, 1})
+    ->Args({32, 2})
     ->Args({96, 0})
     ->Args({240, 0});
 

@@ -312,6 +312,8 @@ int main(int argc, char** argv) {
         fuzzseeds::AddRoutingSeeds(corpus);
         fuzzseeds::AddStreetFileSeeds(corpus);
         fuzzseeds::AddPreferenceSeeds(corpus);
+        fuzzseeds::AddTimeZoneSeeds(corpus);
+        fuzzseeds::AddStoredTargetSeeds(corpus);
         fuzzseeds::AddMapTableSeeds(corpus);
         fuzzseeds::AddServerConfigurationSeeds(corpus);
         for (const auto& [target, count] : corpus.Counts()) {

@@ -82,5 +82,7 @@ void AddOverlaySeeds(Corpus& corpus);
 void AddOverlayMapSeeds(Corpus& corpus);
 void AddBackgroundLayerSeeds(Corpus& corpus);
 void AddPreferenceSeeds(Corpus& corpus);
+void AddTimeZoneSeeds(Corpus& corpus);
+void AddStoredTargetSeeds(Corpus& corpus);
 
 } // namespace fuzzseeds

@@ -2,6 +2,8 @@
 // dates, speed and factor tables, profile options), and cut short.
 
 #include "fuzz/seeds/SeedCorpus.h"
+#include "tests/support/platform/RegistryFileWriter.h"
+#include "tests/support/ui/shell/TimeZoneKeyWriter.h"
 #include "tools/writers/framework/IniTextWriter.h"
 
 namespace fuzzseeds {
@@ -24,6 +26,31 @@ void AddPreferenceSeeds(Corpus& corpus) {
     ini.Set(L"StrVan", L"LastFederal", L"BY").Set(L"GermanT9Values", L"ONE", L"*1");
     corpus.Add(target, "prefs", ini.Text());
     corpus.Add(target, "prefs.cut", Cut(ini.Text()));
+}
+
+void AddTimeZoneSeeds(Corpus& corpus) {
+    RegistryFileWriter registry;
+    TimeZoneKey zone;
+    zone.daylightName = L"Daylight Time";
+    zone.daylightBias = -60;
+    zone.standardDate = SYSTEMTIME{0, 10, 0, 5, 3, 0, 0, 0};
+    zone.daylightDate = SYSTEMTIME{0, 3, 0, 5, 2, 0, 0, 0};
+    const struct {
+        const wchar_t* subkey;
+        const wchar_t* display;
+        LONG bias;
+    } zones[] = {{L"W. Europe", L"(GMT+01:00) Amsterdam, Berlin", -60},
+                 {L"Newfoundland", L"(GMT-03:30) Newfoundland", 210},
+                 {L"GMT", L"(GMT) Greenwich Mean Time", 0}};
+    for (const auto& z : zones) {
+        zone.subkey = z.subkey;
+        zone.display = z.display;
+        zone.bias = z.bias;
+        WriteTimeZoneKey(registry, zone);
+    }
+    registry.Key(L"HKEY_LOCAL_MACHINE\\Time Zones\\Broken").String(L"Display", L"(GMT+04:00)");
+    corpus.Add("FuzzTimeZones", "zones", registry.Text());
+    corpus.Add("FuzzTimeZones", "zones.cut", Cut(registry.Text()));
 }
 
 } // namespace fuzzseeds

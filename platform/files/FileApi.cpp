@@ -1,6 +1,7 @@
 // CreateFileW and the calls on an open file handle.
 
 #include "platform/files/Files.h"
+#include "platform/files/InfoDevice.h"
 #include "platform/files/detail/DeviceOpeners.h"
 #include "platform/files/detail/HostErrors.h"
 #include "platform/files/detail/HostFile.h"
@@ -25,6 +26,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
         // Serial ports named by the setting register their openers on first use.
         platform::LoadSerialDeviceSetting();
         platform::RegisterSoundDevices();
+        platform::RegisterInfoDevice();
         platform::DeviceOpener opener = platform::FindDeviceOpener(prefix);
         if (!opener) {
             SetLastError(ERROR_FILE_NOT_FOUND);

@@ -476,6 +476,38 @@ bool StretchRows(const RasterTarget& target, const RasterSource& source,
     return true;
 }
 
+// A scaled copy between two monochrome bitmaps (stretching a mask) whose sampled columns and
+// rows all lie inside the source: the sampled bits gathered row by row, rows sampled twice
+// copied whole. Answers false when the blit is not one.
+bool StretchMonoCopy(GdiBitmap& dest, const GdiBitmap& from, int left, int top,
+                     const std::vector<int>& columns, const std::vector<int>& rows, DWORD rop) {
+    if (rop != SRCCOPY || dest.Format() != PixelFormat::Mono ||
+        from.Format() != PixelFormat::Mono || &dest == &from || columns.empty() || rows.empty())
+        return false;
+    const int firstColumn = std::min(columns.front(), columns.back());
+    const int lastColumn = std::max(columns.front(), columns.back());
+    const int firstRow = std::min(rows.front(), rows.back());
+    const int lastRow = std::max(rows.front(), rows.back());
+    if (firstColumn < 0 || lastColumn >= from.Width() || firstRow < 0 || lastRow >= from.Height())
+        return false;
+    std::vector<BYTE> bits(columns.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r == 0 || rows[r] != rows[r - 1]) {
+            const BYTE* row = from.Row(rows[r]);
+            for (size_t c = 0; c < columns.size(); ++c)
+                bits[c] = static_cast<BYTE>((row[columns[c] >> 3] >> (7 - (columns[c] & 7))) & 1u);
+        }
+        BYTE* out = dest.Row(top + static_cast<int>(r));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int x = left + static_cast<int>(c);
+            const BYTE bit = static_cast<BYTE>(0x80u >> (x & 7));
+            out[x >> 3] = bits[c] != 0 ? static_cast<BYTE>(out[x >> 3] | bit)
+                                       : static_cast<BYTE>(out[x >> 3] & ~bit);
+        }
+    }
+    return true;
+}
+
 bool RopUsesDest(DWORD rop) {
     const BYTE code = Rop3Code(rop);
     return ((code >> 1) ^ code) & 0x55;
@@ -576,7 +608,8 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
     const SourceConverter convert(target, *source);
     const std::vector<int> columns = SampleMap(col0, col1, width, sourceX, sourceWidth, mirrorX);
     const std::vector<int> rows = SampleMap(row0, row1, height, sourceY, sourceHeight, mirrorY);
-    if (StretchRows(target, *source, convert, x + col0, y + row0, columns, rows, pattern, rop,
+    if (StretchMonoCopy(dest, from, x + col0, y + row0, columns, rows, rop) ||
+        StretchRows(target, *source, convert, x + col0, y + row0, columns, rows, pattern, rop,
                     mask))
         return;
     const size_t blockWidth = static_cast<size_t>(col1 - col0);

@@ -16,10 +16,25 @@ class KernelMutex : public platform::Waitable {
 public:
     explicit KernelMutex(DWORD owner) : owner_(owner), count_(owner != 0 ? 1 : 0) {}
 
-    bool IsSignalledFor(DWORD threadId) const override { return owner_ == 0 || owner_ == threadId; }
+    // A named mutex is free only when no other process owns the name either; the owner
+    // lock taken in that test is kept for the Acquire that follows.
+    bool IsSignalledFor(DWORD threadId) const override {
+        if (owner_ == threadId)
+            return true;
+        return owner_ == 0 && (!nameLock || nameLock->TryOwn());
+    }
     void Acquire(DWORD threadId) override {
         owner_ = threadId;
         ++count_;
+    }
+    bool SignalledElsewhere() const override {
+        return nameLock && nameLock->SharedAcrossProcesses();
+    }
+    // Gives up the initial ownership a creation asked for when another process holds the
+    // name, or owns it.
+    void Disown() {
+        owner_ = 0;
+        count_ = 0;
     }
 
     bool Release(DWORD threadId) {
@@ -29,6 +44,8 @@ public:
             return false;
         if (--count_ == 0) {
             owner_ = 0;
+            if (nameLock)
+                nameLock->Disown();
             dispatcher.WakeWaiters();
         }
         return true;
@@ -60,6 +77,9 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
             bool elsewhere = false;
             mutex->nameLock = std::make_unique<platform::NameLock>(name, elsewhere);
             existed = elsewhere;
+            // The initial owner must also own the name across processes.
+            if (initialOwner && (elsewhere || !mutex->nameLock->TryOwn()))
+                mutex->Disown();
         }
     } else {
         mutex = make();

@@ -72,6 +72,7 @@ NameLock::NameLock(const std::wstring& name, bool& takenElsewhere) {
     if (folder.empty())
         return;
     const std::string path = folder + "/" + LockFileName(name);
+    ownerPath_ = path.substr(0, path.size() - 5) + ".owner";
     fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0)
         return;
@@ -82,8 +83,28 @@ NameLock::NameLock(const std::wstring& name, bool& takenElsewhere) {
 }
 
 NameLock::~NameLock() {
+    if (ownerFd_ >= 0)
+        close(ownerFd_);
     if (fd_ >= 0)
         close(fd_); // drops the lock
+}
+
+bool NameLock::TryOwn() {
+    if (owned_ || fd_ < 0)
+        return true;
+    if (ownerFd_ < 0) {
+        ownerFd_ = open(ownerPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (ownerFd_ < 0)
+            return true; // no owner file: ownership stays within this process
+    }
+    owned_ = flock(ownerFd_, LOCK_EX | LOCK_NB) == 0;
+    return owned_;
+}
+
+void NameLock::Disown() {
+    if (owned_ && ownerFd_ >= 0)
+        flock(ownerFd_, LOCK_UN);
+    owned_ = false;
 }
 
 } // namespace platform

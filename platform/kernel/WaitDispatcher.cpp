@@ -67,7 +67,24 @@ DWORD WaitDispatcher::Wait(const std::vector<std::shared_ptr<Waitable>>& objects
 
     waiters_.push_back(&waiter);
     auto satisfied = [&] { return waiter.result != kNotSatisfied; };
-    if (milliseconds == INFINITE) {
+    bool elsewhere = false;
+    for (const auto& object : objects)
+        elsewhere = elsewhere || object->SignalledElsewhere();
+    if (elsewhere) {
+        // Another process's release wakes nobody here: look again every few milliseconds.
+        constexpr auto kPollInterval = std::chrono::milliseconds(5);
+        const auto start = std::chrono::steady_clock::now();
+        while (!satisfied()) {
+            if (milliseconds != INFINITE &&
+                std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(milliseconds))
+                break;
+            waiter.wake.wait_for(lock, kPollInterval, satisfied);
+            if (!satisfied() && TrySatisfy(waiter)) {
+                waiters_.remove(&waiter);
+                return waiter.result;
+            }
+        }
+    } else if (milliseconds == INFINITE) {
         waiter.wake.wait(lock, satisfied);
     } else {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

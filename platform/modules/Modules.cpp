@@ -8,8 +8,13 @@
 #include "platform/modules/RapiLibrary.h"
 #include "platform/modules/SimulatedModule.h"
 
+#include "platform/files/Files.h"
+#include "platform/resources/Resources.h"
+
 #include <cstring>
+#include <list>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -44,6 +49,67 @@ LoadedModule* FindLoaded(HMODULE module) {
     return nullptr;
 }
 
+// A language resource library: data only, its string table a text file of the library's
+// name. Its handle is the record's address.
+struct ResourceLibrary {
+    std::wstring path;
+    long references;
+};
+
+std::list<ResourceLibrary>& ResourceLibraries() {
+    static std::list<ResourceLibrary> libraries;
+    return libraries;
+}
+
+// The program's language libraries are named "lang<code>.dll".
+bool IsLanguageLibrary(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    return name.size() > 8 && _wcsnicmp(name.c_str(), L"lang", 4) == 0 &&
+           _wcsicmp(name.c_str() + name.size() - 4, L".dll") == 0;
+}
+
+// The file's text; false when it cannot be read or is larger than a string table can be.
+bool ReadText(const std::wstring& path, std::string& text) {
+    constexpr DWORD kLargest = 4u << 20;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    text.clear();
+    char buffer[4096];
+    DWORD read = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr) != FALSE) && read > 0) {
+        text.append(buffer, read);
+        if (text.size() > kLargest) {
+            ok = false;
+            break;
+        }
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+HMODULE LoadResourceLibrary(const std::wstring& path) {
+    for (ResourceLibrary& library : ResourceLibraries()) {
+        if (_wcsicmp(library.path.c_str(), path.c_str()) == 0) {
+            ++library.references;
+            return static_cast<HMODULE>(&library);
+        }
+    }
+    std::string text;
+    if (!ReadText(path, text))
+        return nullptr;
+    ResourceLibraries().push_back({path, 1});
+    HMODULE module = static_cast<HMODULE>(&ResourceLibraries().back());
+    if (!platform::SetStringTable(module, text)) {
+        ResourceLibraries().pop_back();
+        return nullptr;
+    }
+    return module;
+}
+
 } // namespace
 
 HMODULE LoadLibraryW(LPCWSTR fileName) {
@@ -56,6 +122,10 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
                 ++slots[i].references;
                 return static_cast<HMODULE>(&slots[i]);
             }
+        }
+        if (IsLanguageLibrary(fileName)) {
+            if (HMODULE library = LoadResourceLibrary(fileName))
+                return library;
         }
     }
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -87,6 +157,16 @@ FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName) {
 
 BOOL FreeLibrary(HMODULE module) {
     std::lock_guard<std::mutex> guard(ModulesLock());
+    auto& libraries = ResourceLibraries();
+    for (auto it = libraries.begin(); it != libraries.end(); ++it) {
+        if (static_cast<HMODULE>(&*it) == module) {
+            if (--it->references == 0) {
+                platform::RemoveStringTable(module);
+                libraries.erase(it);
+            }
+            return TRUE;
+        }
+    }
     LoadedModule* loaded = FindLoaded(module);
     if (loaded == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -5,8 +5,9 @@
 // only among those it knows, case-insensitively: a library known by its bare name loads
 // by that name only, one of the system folder only by its full path ("\\Windows\\rapi.dll",
 // "\\windows\\commod02.dll").
-// Any other path or name loads nothing, so no file can be made to load in a library's
-// place.
+// Any other path or name loads no code, so no file can be made to run in a library's place.
+// The program's language libraries ("lang<code>.dll", data only) load from their files: a
+// string table text (platform/resources) that LoadStringW then reads through the handle.
 
 #include "platform/WinTypes.h"
 

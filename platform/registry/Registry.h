@@ -63,3 +63,10 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR valueName);
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);
 // Changes are written at once; this only reports whether the key is valid.
 LONG RegFlushKey(HKEY key);
+
+namespace platform {
+
+// The key handles open now (tests check that an operation leaves none open).
+DWORD OpenRegistryKeyCount();
+
+} // namespace platform

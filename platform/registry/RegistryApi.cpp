@@ -161,7 +161,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE
         *dataBytes = needed;
         return ERROR_MORE_DATA;
     }
-    std::memcpy(data, value->data.data(), needed);
+    if (needed > 0) // an empty value has no bytes to copy from
+        std::memcpy(data, value->data.data(), needed);
     *dataBytes = needed;
     return ERROR_SUCCESS;
 }
@@ -219,4 +220,9 @@ LONG RegFlushKey(HKEY key) {
     Lock lock(RegistryStore::Instance().Mutex());
     LONG error = ERROR_SUCCESS;
     return RegistryStore::Instance().Resolve(key, error) ? ERROR_SUCCESS : error;
+}
+
+DWORD platform::OpenRegistryKeyCount() {
+    Lock lock(RegistryStore::Instance().Mutex());
+    return static_cast<DWORD>(RegistryStore::Instance().OpenCount());
 }

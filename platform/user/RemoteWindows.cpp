@@ -247,33 +247,78 @@ LRESULT SendRemoteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace platform::user
 
+namespace {
+
+// The listening socket of this process, in the lock folder it was made in. A process that
+// forked from the publisher holds a copy of its descriptor but not its thread.
+struct Publication {
+    std::mutex lock;
+    std::string path;
+    int fd = -1;
+    pid_t owner = 0;
+};
+Publication& Published() {
+    static Publication publication;
+    return publication;
+}
+
+void Withdraw(Publication& published) {
+    if (published.fd < 0)
+        return;
+    if (published.owner == getpid()) {
+        // Wakes the serving thread's accept, which then closes the descriptor and ends.
+        shutdown(published.fd, SHUT_RDWR);
+        unlink(published.path.c_str());
+    } else {
+        close(published.fd); // only this process's copy: the publisher keeps serving
+    }
+    published.fd = -1;
+    published.path.clear();
+}
+
+} // namespace
+
 void platform::PublishTopLevelWindows() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const std::string path = user::OwnSocket();
-        sockaddr_un address{};
-        if (path.empty() || !user::MakeAddress(path, address))
-            return;
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return;
-        unlink(path.c_str());
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(fd, 8) != 0) {
-            close(fd);
-            return;
-        }
-        std::thread([fd] {
-            for (;;) {
-                int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-                if (client < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    return;
-                }
-                user::Serve(client);
-                close(client);
+    Publication& published = Published();
+    std::lock_guard<std::mutex> guard(published.lock);
+    const std::string path = user::OwnSocket();
+    if (published.fd >= 0 && published.owner == getpid() && published.path == path &&
+        access(path.c_str(), F_OK) == 0)
+        return;
+    // The lock folder changed (or the socket was removed with it): publish there instead.
+    Withdraw(published);
+    sockaddr_un address{};
+    if (path.empty() || !user::MakeAddress(path, address))
+        return;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    unlink(path.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 8) != 0) {
+        close(fd);
+        return;
+    }
+    published.path = path;
+    published.fd = fd;
+    published.owner = getpid();
+    std::thread([fd] {
+        for (;;) {
+            int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) {
+                if (errno == EINTR)
+                    continue;
+                close(fd);
+                return;
             }
-        }).detach();
-    });
+            user::Serve(client);
+            close(client);
+        }
+    }).detach();
+}
+
+void platform::WithdrawTopLevelWindows() {
+    Publication& published = Published();
+    std::lock_guard<std::mutex> guard(published.lock);
+    Withdraw(published);
 }

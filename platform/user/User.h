@@ -334,8 +334,11 @@ constexpr DWORD kMaxCopyDataBytes = 2048;
 // kMaxCopyDataBytes bytes.
 bool CopyDataText(const COPYDATASTRUCT* data, std::wstring& text);
 // Lets the user's other processes find this process's top-level windows by title
-// (FindWindowW) and send them WM_COPYDATA and messages without pointers. Once per process.
+// (FindWindowW) and send them WM_COPYDATA and messages without pointers, through a socket
+// in the lock folder; called again after the lock folder changed, it moves there.
 void PublishTopLevelWindows();
+// Ends the publication: the other processes no longer find this process's windows.
+void WithdrawTopLevelWindows();
 } // namespace platform
 
 int GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);

@@ -128,6 +128,15 @@ TEST_F(MapRenderToolTest, TiltedNightViewOfTheTownContainerMatchesItsGoldenImage
                      272);
 }
 
+TEST_F(MapRenderToolTest, RouteAndPositionAreDrawnAsTheMapControlDrawsThem) {
+    // From Main Street's west end to Station Road, the vehicle on the way heading east.
+    options = "-route 13.402 52.50 13.44 52.505 -position 13.425 52.505 90";
+    RenderAndCompare(Host(L"\\Bramwick") + " 13.42 52.504 3", "MapRenderTownRoute.png", 480, 272);
+    options += " -tilt 40";
+    RenderAndCompare(Host(L"\\Bramwick") + " 13.42 52.504 3", "MapRenderTownRouteTilted.png", 480,
+                     272);
+}
+
 TEST_F(MapRenderToolTest, BadArgumentsAndUnusableMapsAreClearFailures) {
     root.WriteHostFile(L"\\notes.txt", std::string("no map here\n"));
     const std::string folder = Host(L"\\Bramwick");
@@ -144,6 +153,9 @@ TEST_F(MapRenderToolTest, BadArgumentsAndUnusableMapsAreClearFailures) {
         {folder + " 13.42 52.5 20 " + out + " -tilt 90", 2, "usage"},
         {folder + " 13.42 52.5 20 " + out + " -size 0x10", 2, "usage"},
         {folder + " 13.42 52.5 20 " + out + " -bright", 2, "usage"},
+        {folder + " 13.42 52.5 20 " + out + " -route 13.40 52.50 13.44", 2, "usage"},
+        {folder + " 13.42 52.5 20 " + out + " -position 13.42 52.50", 2, "usage"},
+        {folder + " 13.42 52.5 20 " + out + " -route 13.40 52.50 13.40 52.50", 1, "no route"},
         {Host(L"\\Nowhere") + " 13.42 52.5 20 " + out, 1, "no such map"},
         {Host(L"\\notes.txt") + " 13.42 52.5 20 " + out, 1, "not a map"},
         {folder + " 14.90 53.90 20 " + out, 1, "outside the map"},

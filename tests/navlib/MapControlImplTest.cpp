@@ -7,6 +7,7 @@
 #include "platform/user/User.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
+#include "tests/support/navlib/TestRouteManager.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -241,18 +243,47 @@ TEST_F(MapControlImplTest, ThreeDViewUsesTheLastTableEntry) {
     EXPECT_FALSE(control_.is3DActive());
 }
 
+// A traffic message feed that counts the overlay providers attaching to it (each one lists
+// the stored messages once).
+class CountingFeed : public ITrafficMessageFeed {
+public:
+    MessageEvent& MessageAdded() override { return added_; }
+    MessageEvent& MessageRemoved() override { return removed_; }
+    ReplacedEvent& MessageReplaced() override { return replaced_; }
+    MessageEvent& MessageListed() override { return listed_; }
+    void GetMessages() override { ++listings; }
+    int listings = 0;
+
+private:
+    MessageEvent added_, removed_, listed_;
+    ReplacedEvent replaced_;
+};
+
 TEST_F(MapControlImplTest, ASecondWindowReplacesTheFirst) {
+    auto* feed = new CountingFeed;
+    TrafficMessageFeedPtr feedPtr(feed);
+    control_.SetOverlaySource([&] { return feedPtr; }, L"\\Prog\\tmc\\");
     Create();
     Paint();
+    EXPECT_EQ(feed->listings, 1);
+    const IOverlayProvider* provider = control_.GetOverlayProvider().get();
+    ASSERT_NE(provider, nullptr);
     const HWND first = control_.getWindowHandle();
     ASSERT_TRUE(IsWindow(first));
     ASSERT_TRUE(control_.createMapWindow(parent_, 0, 0, 240, 320));
     EXPECT_FALSE(IsWindow(first));
     EXPECT_TRUE(IsWindow(control_.getWindowHandle()));
+    // A new overlay provider on the feed; the first one was detached and freed.
+    EXPECT_EQ(feed->listings, 2);
+    EXPECT_NE(control_.GetOverlayProvider().get(), nullptr);
     // The new window is not ready until its own first paint.
     EXPECT_EQ(control_.getScale(), -1.0);
     Paint();
     EXPECT_GT(control_.getScale(), 0.0);
+    EXPECT_TRUE(control_.destroyMapWindow());
+    EXPECT_TRUE(control_.GetOverlayProvider().IsEmpty());
+    // Only this test's reference is left: neither provider kept the feed.
+    EXPECT_EQ(feedPtr.useCount(), 1);
 }
 
 GPSPosition PositionAt(const GeoPointF& point) {
@@ -325,6 +356,153 @@ TEST_F(MapControlImplTest, PositionsArrivingWhileTheWindowIsDestroyed) {
     done = true;
     server.join();
     EXPECT_EQ(control_.getWindowHandle(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TestRouteManager* NewTestRoute(RouteManagerPtr& holder) {
+    auto* route = new TestRouteManager;
+    holder = RouteManagerPtr(route);
+    return route;
+}
+
+// Records the manager's other events.
+class EventRecorder {
+public:
+    explicit EventRecorder(MapControlImpl& control) : control_(control) {
+        control.TargetPainted().connect(this, &EventRecorder::OnTarget);
+        control.ScaleChanged().connect(this, &EventRecorder::OnScale);
+        control.PointerDown().connect(this, &EventRecorder::OnDown);
+        control.PointerUp().connect(this, &EventRecorder::OnUp);
+        control.OverlayPainted().connect(this, &EventRecorder::OnOverlay);
+    }
+    ~EventRecorder() {
+        control_.TargetPainted().disconnect(this);
+        control_.ScaleChanged().disconnect(this);
+        control_.PointerDown().disconnect(this);
+        control_.PointerUp().disconnect(this);
+        control_.OverlayPainted().disconnect(this);
+    }
+    EventRecorder(const EventRecorder&) = delete;
+    EventRecorder& operator=(const EventRecorder&) = delete;
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
+    void OnTarget(std::pair<std::int32_t, std::int32_t> size) { targets.push_back(size); }
+    void OnScale(double scale) { scales.push_back(scale); }
+    void OnDown(MapPointerArgs args) {
+        downs.push_back(args.lParam);
+        downHandledBefore = *args.handled;
+        *args.handled = 1;
+    }
+    void OnUp(MapPointerArgs args) { ups.push_back(args.lParam); }
+    void OnOverlay(HDC) { ++overlays; }
+
+    std::vector<std::pair<std::int32_t, std::int32_t>> targets;
+    std::vector<double> scales;
+    std::vector<LPARAM> downs;
+    std::vector<LPARAM> ups;
+    BYTE downHandledBefore = 0xFF;
+    int overlays = 0;
+
+private:
+    MapControlImpl& control_;
+    vexo::ConnectionList connections_;
+};
+
+TEST_F(MapControlImplTest, AnOffscreenWindowPaintsAtOnceAndScrollsWithoutMessages) {
+    EventRecorder events(control_);
+    ASSERT_TRUE(control_.createMapWindowEx(200, 150, 16));
+    EXPECT_EQ(control_.getWindowHandle(), nullptr);
+    EXPECT_EQ(control_.getScale(), -1.0);
+    Pump();
+    control_.invalidate();
+    ASSERT_EQ(events.targets.size(), 1u);
+    EXPECT_EQ(events.targets[0], std::make_pair(200, 150));
+    EXPECT_GT(control_.getScale(), 0.0);
+    // The first paint reports the scale once; an unchanged scale is not reported again.
+    ASSERT_EQ(events.scales.size(), 1u);
+    EXPECT_DOUBLE_EQ(events.scales[0], control_.getScale());
+
+    for (void (MapControlImpl::*scroll)() :
+         {&MapControlImpl::scrollUp, &MapControlImpl::scrollDown, &MapControlImpl::scrollLeft,
+          &MapControlImpl::scrollRight}) {
+        const GeoPointF before = control_.getCenter();
+        (control_.*scroll)();
+        const GeoPointF after = control_.getCenter();
+        EXPECT_TRUE(before.x != after.x || before.y != after.y);
+        MSG message;
+        EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE));
+    }
+    control_.zoomIn();
+    control_.invalidate();
+    ASSERT_EQ(events.scales.size(), 2u);
+    EXPECT_LT(events.scales[1], events.scales[0]);
+    EXPECT_EQ(events.targets.size(), 2u);
+    EXPECT_TRUE(control_.destroyMapWindow());
+}
+
+TEST_F(MapControlImplTest, PointerEventsRefireTheWindowsButtonsWithTheHandledByteCleared) {
+    EventRecorder events(control_);
+    Create();
+    Paint();
+    const HWND window = control_.getWindowHandle();
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, static_cast<LPARAM>(10 | (20 << 16)));
+    SendMessageW(window, WM_LBUTTONUP, 0, static_cast<LPARAM>(11 | (21 << 16)));
+    ASSERT_EQ(events.downs.size(), 1u);
+    EXPECT_EQ(events.downs[0], static_cast<LPARAM>(10 | (20 << 16)));
+    EXPECT_EQ(events.downHandledBefore, 0);
+    ASSERT_EQ(events.ups.size(), 1u);
+    EXPECT_EQ(events.ups[0], static_cast<LPARAM>(11 | (21 << 16)));
+    EXPECT_GE(events.overlays, 1);
+}
+
+TEST_F(MapControlImplTest, OptionSettersWithoutAWindowDoNothingAndWithOneApply) {
+    ChangeCounter counter(control_);
+    control_.setPaintMode(5);
+    control_.setNightMode(true);
+    EXPECT_EQ(control_.getPaintMode(), 2u);
+    EXPECT_FALSE(control_.getNightMode());
+    EXPECT_EQ(counter.count, 0);
+    Create();
+    Paint();
+    control_.setPaintMode(5);
+    EXPECT_EQ(control_.getPaintMode(), 5u);
+    EXPECT_EQ(counter.count, 1);
+    control_.setPaintMode(5);
+    EXPECT_EQ(counter.count, 1);
+    // The fixture map has night styles: the switch succeeds.
+    control_.setNightMode(true);
+    EXPECT_TRUE(control_.getNightMode());
+    EXPECT_EQ(control_.getHorizonLine(), 0);
+    control_.set3DView(true);
+    EXPECT_GT(control_.getHorizonLine(), 0);
+    control_.MapChanged().disconnect(&counter);
+}
+
+TEST_F(MapControlImplTest, ZoomToRouteBeforeTheFirstPaintWaitsForIt) {
+    RouteManagerPtr routePtr;
+    TestRouteManager* route = NewTestRoute(routePtr);
+    GeoRectF world{};
+    ASSERT_TRUE(drawer_->GetMapBounds(world));
+    const float w = world.x1 - world.x0;
+    const float h = world.y1 - world.y0;
+    route->add(GeoPointF{world.x0 + w * 0.4f, world.y0 + h * 0.4f});
+    route->add(GeoPointF{world.x0 + w * 0.5f, world.y0 + h * 0.45f});
+    control_.setRoute(routePtr);
+    EXPECT_TRUE(control_.hasRoute());
+    ASSERT_TRUE(control_.createMapWindow(parent_, 0, 0, 240, 320));
+    const GeoPointF before = control_.getCenter();
+    control_.zoomToRoute();
+    // Not ready: remembered, and carried out at the first paint.
+    EXPECT_EQ(control_.getCenter().x, before.x);
+    Paint();
+    EXPECT_NEAR(control_.getCenter().x, world.x0 + w * 0.45f, 1e-4f);
+    EXPECT_NEAR(control_.getCenter().y, world.y0 + h * 0.425f, 1e-4f);
+    const GeoRectF area = control_.getVisibleArea();
+    EXPECT_LT(area.x1 - area.x0, 0.5f * w);
+    EXPECT_GE(area.x1 - area.x0, 0.95f * 0.1f * w * 1.5f);
 }
 
 } // namespace

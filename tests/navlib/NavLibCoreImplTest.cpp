@@ -14,6 +14,7 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/FixtureOverlays.h"
+#include "tests/support/navlib/SchematicAdvice.h"
 #include "tests/support/navlib/VoicePackWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/addressindex/FixtureAddressWriter.h"
@@ -330,6 +331,57 @@ TEST_F(NavLibCoreImplTest, TheFacadeGoesWhileTheServersWorkerIsBusy) {
     core.reset();
     EXPECT_FALSE(blocker.Released()); // gone while the worker still fired
     blocker.Release();
+}
+
+// The facade keeps the route state and the last advice until the schematic drawer exists and
+// hands them over when it is made; from then on the server's events reach the drawer alone.
+TEST_F(NavLibCoreImplTest, AnAdviceAndARouteBeforeTheDrawerReachItWhenItIsMade) {
+    using namespace test_support;
+    NavLibCoreImpl core(1024, kProgram, L"", L"");
+    ASSERT_TRUE(core.Open());
+    OnboardServerPtr server;
+    core.getServer(server);
+    vexo::IntfPtr<SchematicViewDrawerImpl> drawer;
+    EXPECT_TRUE(core.getSchematicViewDrawer(drawer, false).IsEmpty());
+
+    const RouteResult calculated(RouteResult::kCalculated);
+    server->newRouteEvent.emit(&calculated);
+    server->newAdviceEvent.emit(MakeAdvice(
+        {SchematicSentence({SchematicItem(AdviceItem::kNoArms)}, RouteOnLink(6), 2, false)}));
+    ASSERT_TRUE(core.isRouteReady());
+    ASSERT_TRUE(core.pendingAdvice());
+
+    ASSERT_FALSE(core.getSchematicViewDrawer(drawer, true).IsEmpty());
+    EXPECT_TRUE(drawer->hasMain());
+    EXPECT_FALSE(core.pendingAdvice());
+    std::vector<std::uint16_t> changes;
+    struct Listener {
+        std::vector<std::uint16_t>& out;
+        void OnChanged(std::uint16_t v) { out.push_back(v); }
+        vexo::ConnectionList& GetConnectionList() { return connections; }
+        vexo::ConnectionList connections;
+    } listener{changes, {}};
+    drawer->schematicChangedEvent.connect(&listener, &Listener::OnChanged);
+
+    // Later advices and routes no longer pass the facade.
+    server->newAdviceEvent.emit(MakeAdvice(
+        {SchematicSentence({SchematicItem(AdviceItem::kJunction)}, RouteOnLink(8), 3, true),
+         SchematicSentence({SchematicItem(AdviceItem::kNoArms)}, RouteOnLink(8), 4, false)}));
+    EXPECT_FALSE(core.pendingAdvice());
+    EXPECT_EQ(changes, (std::vector<std::uint16_t>{1}));
+    EXPECT_TRUE(drawer->hasSecond());
+    const RouteResult failed(RouteResult::kNoRoute);
+    server->newRouteEvent.emit(&failed);
+    EXPECT_TRUE(core.isRouteReady());
+    server->newAdviceEvent.emit(
+        MakeAdvice({SchematicSentence({SchematicItem(0)}, RouteOnLink(10), 5, false)}));
+    EXPECT_EQ(changes.size(), 1u); // the drawer heard the failed route
+    vexo::IntfPtr<SchematicViewDrawerImpl> again;
+    EXPECT_EQ(core.getSchematicViewDrawer(again, true).get(), drawer.get());
+
+    core.resetMapState();
+    EXPECT_FALSE(drawer->hasMain());
+    drawer->schematicChangedEvent.disconnect(&listener);
 }
 
 TEST_F(NavLibCoreImplTest, ClearingTheCachesShrinksTheBlockCacheAndRestoresItsBudget) {

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -35,8 +39,10 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    // Starts the program; its stderr comes to errFd when given.
-    pid_t Start(const std::vector<std::string>& args, int* errFd = nullptr) {
+    // Starts the program with the environment's additions; its stderr comes to errFd when
+    // given.
+    pid_t Start(const std::vector<std::string>& args, int* errFd = nullptr,
+                const std::vector<std::pair<std::string, std::string>>& env = {}) {
         int pipeFds[2] = {-1, -1};
         if (errFd != nullptr && pipe(pipeFds) != 0)
             return -1;
@@ -45,6 +51,8 @@ protected:
             setenv("RUVATO_DEVICE_ROOT", (folder_ + "/device").c_str(), 1);
             setenv("RUVATO_LOCK_DIR", (folder_ + "/locks").c_str(), 1);
             setenv("RUVATO_DEBUG_OUTPUT", "1", 1);
+            for (const auto& [name, value] : env)
+                setenv(name.c_str(), value.c_str(), 1);
             if (errFd != nullptr) {
                 dup2(pipeFds[1], 2);
                 close(pipeFds[0]);
@@ -64,8 +72,9 @@ protected:
         return pid;
     }
 
-    int Run(const std::vector<std::string>& args) {
-        pid_t pid = Start(args);
+    int Run(const std::vector<std::string>& args,
+            const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        pid_t pid = Start(args, nullptr, env);
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -86,14 +95,42 @@ protected:
         return true;
     }
 
+    void MakeCard() {
+        const std::string command = std::string("'") + RUVATO_DEMOCARD + "' '" + folder_ +
+                                    "/device' '" + RUVATO_BUILD + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    void WriteScript(const std::string& name, const std::string& lines) {
+        std::FILE* script = std::fopen((folder_ + "/" + name).c_str(), "w");
+        ASSERT_NE(script, nullptr);
+        std::fputs(lines.c_str(), script);
+        std::fclose(script);
+    }
+    std::string ReadFile(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The loudest of the 16-bit little-endian samples from the offset on.
+    static int Loudest(const std::string& bytes, std::size_t offset) {
+        int loudest = 0;
+        for (std::size_t i = offset; i + 1 < bytes.size(); i += 2) {
+            const auto sample =
+                static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                          (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        }
+        return loudest;
+    }
+    std::string Prefs() const {
+        return ReadFile(folder_ + "/device/Mounted Volume/Vesk/ruvato/prefs.ini");
+    }
+
     std::string folder_;
     std::vector<pid_t> running_;
 };
 
 TEST_F(RuvatoProgramTest, FirstFrameOnAFreshDemoCardMatchesTheGolden) {
-    const std::string command = std::string("'") + RUVATO_DEMOCARD + "' '" + folder_ +
-                                "/device' '" + RUVATO_BUILD + "' >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    MakeCard();
     const std::string frame = folder_ + "/first.png";
     ASSERT_EQ(Run({"--headless", "--frame", frame}), 0);
     int width = 0, height = 0;
@@ -163,6 +200,56 @@ TEST_F(RuvatoProgramTest, SecondStartsHandOverAndAKilledInstanceBlocksNoStart) {
     const std::string frame = folder_ + "/after.png";
     EXPECT_EQ(Run({"--headless", "--frame", frame}), 0);
     EXPECT_TRUE(std::filesystem::exists(frame)) << "started on its own";
+}
+
+TEST_F(RuvatoProgramTest, TheLouderStepIsSpokenIntoTheSoundFile) {
+    MakeCard();
+    WriteScript("louder.txt", "louder\nspeech\n");
+    const std::string wav = folder_ + "/voice.wav";
+    ASSERT_EQ(Run({"--headless", "--script", folder_ + "/louder.txt", "--sound", wav}), 0);
+    const std::string bytes = ReadFile(wav);
+    ASSERT_GT(bytes.size(), 44u + 4000u) << "a spoken prompt, not a click";
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_GT(Loudest(bytes, 44), 1000);
+    EXPECT_NE(Prefs().find("volume = 60"), std::string::npos) << Prefs();
+}
+
+TEST_F(RuvatoProgramTest, TheCardsDriveReplaysAsTheReceiver) {
+    MakeCard();
+    WriteScript("fix.txt", "fix\n");
+    int errFd = -1;
+    pid_t pid = Start({"--headless", "--script", folder_ + "/fix.txt", "--gps",
+                       "\\Mounted Volume\\Vesk\\ruvato\\Demo\\Demo.gps"},
+                      &errFd);
+    ASSERT_GT(pid, 0);
+    running_.push_back(pid);
+    std::string seen;
+    // The drive starts at the town's south-west corner, eastwards at town speed.
+    EXPECT_TRUE(ReadUntil(errFd, "ruvato: fix 13.60", seen)) << seen;
+    EXPECT_TRUE(ReadUntil(errFd, "30 km/h", seen)) << seen;
+    close(errFd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    running_.clear();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(RuvatoProgramTest, SdlWindowAndAudioOnTheDummyDrivers) {
+    MakeCard();
+    WriteScript("sdl.txt", "frame " + folder_ + "/sdl.png\nlouder\nspeech\n");
+    const std::string audio = folder_ + "/audio.raw";
+    ASSERT_EQ(Run({"--script", folder_ + "/sdl.txt"}, {{"SDL_VIDEODRIVER", "dummy"},
+                                                       {"SDL_AUDIODRIVER", "disk"},
+                                                       {"SDL_DISKAUDIOFILE", audio},
+                                                       {"SDL_DISKAUDIODELAY", "0"}}),
+              0);
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    EXPECT_TRUE(test_support::ReadPng(folder_ + "/sdl.png", width, height, rgb));
+    EXPECT_EQ(width, 240);
+    EXPECT_EQ(height, 320);
+    const std::string bytes = ReadFile(audio);
+    EXPECT_GT(Loudest(bytes, 0), 1000) << bytes.size() << " bytes reached SDL's audio output";
 }
 
 } // namespace

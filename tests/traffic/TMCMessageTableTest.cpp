@@ -30,49 +30,6 @@ std::vector<std::uint32_t> Ids(const std::vector<TMCMessage>& list) {
     return ids;
 }
 
-TEST(TMCMessageTest, DefaultRecordAndRoadNumbers) {
-    const TMCMessage record;
-    const TMCMessage copy = record;
-    EXPECT_EQ(copy.m_state, 2);
-    EXPECT_EQ(copy.m_id, 0xFFFFFFFFu);
-    EXPECT_EQ(copy.m_roadClass, 17);
-    EXPECT_EQ(copy.m_plateKind, 2);
-    EXPECT_EQ(copy.m_roadNumber, -1);
-    EXPECT_EQ(copy.MessageText(), L"\n");
-
-    struct Case {
-        const wchar_t* road;
-        std::int32_t number;
-    };
-    const Case cases[] = {{L"", -1},     {L"B", -1},    {L"B8", 8},
-                          {L"A27x", 27}, {L"E 45", 45}, {L"A99999999999", 0x7FFFFFFF}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(TMCMessage::RoadNumberOf(c.road), c.number) << c.road;
-    }
-}
-
-TEST(TMCMessageTest, ListOrder) {
-    TMCMessage a;
-    a.m_id = 9;
-    a.m_firstLine = L"b7 Eastgate";
-    a.m_secondLine = L"Queue";
-    TMCMessage b = a;
-    b.m_id = 3;
-    b.m_firstLine = L"B7 EASTGATE";
-    b.m_secondLine = L"road closed";
-    // Lines equal but for case: the second lines decide, then the ids.
-    EXPECT_TRUE(TMCMessage::Less(a, b));
-    b.m_secondLine = L"QUEUE";
-    EXPECT_TRUE(TMCMessage::Less(b, a));
-    b.m_state = 1;
-    EXPECT_TRUE(TMCMessage::Less(b, a));
-    b.m_state = 2;
-    b.m_roadNumber = 5;
-    EXPECT_TRUE(TMCMessage::Less(a, b));
-    b.m_plateKind = 0;
-    EXPECT_TRUE(TMCMessage::Less(b, a));
-}
-
 TEST(TMCMessageTableTest, EntriesFollowTheStoreEvents) {
     TMCMessageTable table;
     const DecodedTMCMessage one = Decoded(1, 5003);

@@ -46,7 +46,7 @@ std::unique_ptr<MapProjection> MapFrame::MakeProjection(const View& view, int wi
     return tilted;
 }
 
-MapFrame::Result MapFrame::Draw(IMapDrawer& drawer, const View& view) {
+MapFrame::Result MapFrame::Draw(IMapDrawer& drawer, const View& view, IMapDrawCallback* callback) {
     if (picture_.IsEmpty())
         return Result::NoPicture;
     GeoRectF bounds{0, 0, 0, 0};
@@ -70,8 +70,8 @@ MapFrame::Result MapFrame::Draw(IMapDrawer& drawer, const View& view) {
             parameters_, picture_->GetMemoryDC(), nullptr, client, *projection, nullptr, 1);
         if (target == nullptr)
             return Result::NoPicture;
-        // A frame for a file takes part in nothing: no callback, every object is drawn.
-        drawn = drawer.Draw(*target, scale, nullptr);
+        // Without a callback the frame takes part in nothing: every object is drawn.
+        drawn = drawer.Draw(*target, scale, callback);
         // The target puts the frame, names included, onto the picture as it goes.
     }
     return drawn ? Result::Drawn : Result::NotDrawn;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class IMapDrawCallback;
 class IMapDrawer;
 
 class MapFrame {
@@ -40,8 +41,11 @@ public:
     MapFrame(const MapFrame&) = delete;
     MapFrame& operator=(const MapFrame&) = delete;
 
-    // Sets up the view's projection and day or night style and draws one frame.
-    Result Draw(IMapDrawer& drawer, const View& view);
+    // Sets up the view's projection and day or night style and draws one frame; the
+    // callback, when given, takes part in the drawing as the map window's does.
+    Result Draw(IMapDrawer& drawer, const View& view, IMapDrawCallback* callback = nullptr);
+    // The picture's device context, for drawing over the frame.
+    HDC GetDC() const { return picture_->GetMemoryDC(); }
 
     int Width() const { return width_; }
     int Height() const { return height_; }

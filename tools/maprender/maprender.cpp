@@ -2,22 +2,35 @@
 // it, so that a person can look at the renderer's output.
 //
 //   maprender <map> <lon> <lat> <scale> <output.png> [-tilt DEGREES] [-night]
-//             [-size WIDTHxHEIGHT]
+//             [-size WIDTHxHEIGHT] [-route FROMLON FROMLAT TOLON TOLAT]
+//             [-position LON LAT HEADING]
 //
 // <map>: a map database folder (as mapmake writes it), its level file, or a ".map"
 // container. <lon> <lat>: the centre of the picture in degrees. <scale>: metres per pixel.
 // -tilt: the tilted 3D view, the map leaning back by that many degrees (1 to 84) with the
 // sky above the horizon (default: the flat 2D map). -night: the night style of the map's
 // level (default: the day style). -size: the picture's size in pixels (default 480x272).
+// -route: the route between the two positions, calculated on the map's routing data, drawn
+// over the roads in the map control's route style. -position: the vehicle's marker there,
+// pointing along the heading (degrees from north), as the map control draws it.
 // The exit status is 0 when the picture was written, 1 when the map cannot be read, the
-// position lies outside it, nothing can be drawn at the scale or the file cannot be written,
-// 2 for bad arguments.
+// position lies outside it, nothing can be drawn at the scale, the route cannot be
+// calculated or the file cannot be written, 2 for bad arguments.
 
+#include "mapdata/cache/BlockCache.h"
+#include "mapdata/dataset/MapDataset.h"
 #include "mapdata/mapset/MapSet.h"
 #include "maprender/DrawStyleSetFactory.h"
 #include "maprender/MapSetDrawer.h"
+#include "maprender/NullMapDrawCallback.h"
+#include "navlib/MapControlImpl.h"
+#include "navlib/PositionMarker.h"
+#include "navlib/geometry/CoordinateConversions.h"
 #include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
+#include "routing/MapDatasetLinkAdapter.h"
+#include "routing/MapDatasetRouteAccess.h"
+#include "routing/RoutingEngine.h"
 #include "tools/maprender/MapFrame.h"
 
 #include <cmath>
@@ -39,7 +52,8 @@ constexpr std::uint32_t kCacheKB = 4096;
 int Usage() {
     std::fprintf(stderr, "usage: maprender <map folder | level file | map.map> <lon> <lat> "
                          "<metres per pixel> <output.png> [-tilt DEGREES] [-night] "
-                         "[-size WIDTHxHEIGHT]\n");
+                         "[-size WIDTHxHEIGHT] [-route FROMLON FROMLAT TOLON TOLAT] "
+                         "[-position LON LAT HEADING]\n");
     return 2;
 }
 
@@ -95,6 +109,95 @@ std::string MainFile(const std::string& given, std::string& error) {
     return levels.front().string();
 }
 
+// The route's shape, element after element; empty (with the reason) when it cannot be had.
+std::vector<GeoPointF> CalculateRoute(const std::string& mainFile, GeoPointF from, GeoPointF to,
+                                      std::string& error) {
+    BlockCachePtr cache;
+    CreateBlockCache(cache, kCacheKB);
+    MapDatasetPtr dataset;
+    CreateDatasets(dataset, cache);
+    if (!dataset || !dataset->Open(ToDevicePath(mainFile).c_str(), 0)) {
+        error = "the map's objects cannot be read";
+        return {};
+    }
+    // The route data beside a level file, or in the container itself.
+    std::error_code ec;
+    const fs::path beside = fs::path(mainFile).parent_path() / "Route.rd";
+    const fs::path data = fs::path(mainFile).extension() == ".lvl" ? beside : fs::path(mainFile);
+    if (!fs::is_regular_file(data, ec)) {
+        error = "no routing data (Route.rd) beside the map";
+        return {};
+    }
+    RouteMapAccessPtr access(new MapDatasetRouteAccess(dataset));
+    MapLinkAdapterPtr adapter(new MapDatasetLinkAdapter(dataset));
+    RoutingEngine engine{RoutingEngine::Retrieval(), access, adapter};
+    if (!engine.OpenRouteData(ToDevicePath(data.string()).c_str())) {
+        error = "the routing data cannot be read";
+        return {};
+    }
+    RoutingGraphPtr graph;
+    engine.GetRoutingGraph(graph);
+    static_cast<MapDatasetRouteAccess*>(access.get())->SetGraph(graph);
+    std::list<RoutePointPtr> points;
+    for (const GeoPointF& p : {from, to}) {
+        RoutePointCandidate candidate;
+        candidate.placedPoint = candidate.referencePoint = p;
+        points.push_back(RoutePointPtr(new RoutePoint(RoutePoint::kNearestRoad, {candidate})));
+    }
+    RouteResult result(RoutingEngine::kUnusablePoints);
+    std::int32_t leg = 0;
+    engine.CalculateRoute(result, points, &leg, nullptr, 0);
+    std::vector<GeoPointF> shape;
+    if (result.code == RoutingEngine::kCalculated && result.route) {
+        for (RoutePtr walk = result.route->NewFromStart(); walk->IsValid(); walk->Next()) {
+            const RouteElement* e = walk->GetCurrent();
+            if (e->shape.empty())
+                shape.push_back(e->startPoint);
+            shape.insert(shape.end(), e->shape.begin(), e->shape.end());
+        }
+    }
+    if (shape.size() < 2)
+        error = "no route between the positions";
+    return shape;
+}
+
+// Draws the route over the roads: as the map control does, once the line groups are done.
+class RouteOverlay : public NullMapDrawCallback {
+public:
+    RouteOverlay(IMapDrawer& drawer, const std::vector<GeoPointF>& route) : drawer_(drawer) {
+        for (const GeoPointF& p : route)
+            points_.push_back(DegreesToMicroDegrees(p));
+    }
+    std::uint32_t BeginDraw(MapDrawTarget&) override {
+        drawn_ = false;
+        return MapSetDrawer::kCallBeginGroup;
+    }
+    std::uint32_t BeginGroup(MapDrawTarget&, std::uint32_t group, std::uint32_t*) override {
+        if ((group >> 16) > 1 && !drawn_) {
+            drawn_ = true;
+            drawer_.SetOverlayPolyline(points_, MapControlImpl::kRouteStyle);
+        }
+        return 0;
+    }
+
+private:
+    IMapDrawer& drawer_;
+    std::vector<GeoPoint> points_;
+    bool drawn_ = false;
+};
+
+bool ParseNumbers(char** argv, int& i, int argc, int count, std::vector<double>& out) {
+    out.clear();
+    for (int k = 1; k <= count; ++k) {
+        double value = 0.0;
+        if (i + k >= argc || !ParseNumber(argv[i + k], value))
+            return false;
+        out.push_back(value);
+    }
+    i += count;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +211,7 @@ int main(int argc, char** argv) {
         return Usage();
     view.centre = GeoPointF{static_cast<float>(lon), static_cast<float>(lat)};
     long width = MapFrame::kDefaultWidth, height = MapFrame::kDefaultHeight;
+    std::vector<double> numbers, routeEnds, position;
     for (int i = 6; i < argc; ++i) {
         const std::string option = argv[i];
         long tilt = 0;
@@ -118,6 +222,10 @@ int main(int argc, char** argv) {
             view.night = true;
         } else if (option == "-size" && i + 1 < argc && ParseSize(argv[i + 1], width, height)) {
             ++i;
+        } else if (option == "-route" && ParseNumbers(argv, i, argc, 4, numbers)) {
+            routeEnds = numbers;
+        } else if (option == "-position" && ParseNumbers(argv, i, argc, 3, numbers)) {
+            position = numbers;
         } else {
             return Usage();
         }
@@ -142,9 +250,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "maprender: %s: not a map this program reads\n", argv[1]);
         return 1;
     }
+    std::unique_ptr<RouteOverlay> overlay;
+    if (!routeEnds.empty()) {
+        const std::vector<GeoPointF> route = CalculateRoute(
+            mainFile, GeoPointF{static_cast<float>(routeEnds[0]), static_cast<float>(routeEnds[1])},
+            GeoPointF{static_cast<float>(routeEnds[2]), static_cast<float>(routeEnds[3])}, error);
+        if (route.empty()) {
+            std::fprintf(stderr, "maprender: %s: %s\n", argv[1], error.c_str());
+            drawer.CloseMap();
+            return 1;
+        }
+        overlay = std::make_unique<RouteOverlay>(drawer, route);
+    }
     int result = 0;
     MapFrame frame(static_cast<int>(width), static_cast<int>(height));
-    const MapFrame::Result drawn = frame.Draw(drawer, view);
+    const MapFrame::Result drawn = frame.Draw(drawer, view, overlay.get());
+    if (drawn == MapFrame::Result::Drawn && !position.empty()) {
+        const std::unique_ptr<MapProjection> projection =
+            MapFrame::MakeProjection(view, frame.Width(), frame.Height());
+        const PixelPoint at = DividePointBy100(projection->GeoToScreen(DegreesToMicroDegrees(
+            GeoPointF{static_cast<float>(position[0]), static_cast<float>(position[1])})));
+        PositionMarker marker;
+        marker.Draw(frame.GetDC(), frame.Width(), frame.Height(), at.x, at.y, position[2],
+                    view.tilt);
+    }
     if (drawn != MapFrame::Result::Drawn) {
         std::fprintf(stderr, "maprender: %s at %.6f %.6f, %g m per pixel: %s\n", argv[1], lon, lat,
                      view.scale, MapFrame::ResultText(drawn));

@@ -118,7 +118,7 @@ void CGpsStatusButton::OnGpsEvent(const GPSInfo& info) {
 }
 
 void CGpsStatusButton::OnTmcEvent(const TMCStatus& status) {
-    if (WindowExists() && status.status != narrow_)
+    if (WindowExists() && static_cast<int>(status.status) != narrow_)
         PostMessage(kNarrowChanged, static_cast<WPARAM>(status.status));
 }
 

@@ -16,8 +16,9 @@ bool FolderExists(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// An empty folder is the root, which always exists.
 void CheckUserFolder(const std::wstring& folder) {
-    if (!FolderExists(folder))
+    if (!folder.empty() && !FolderExists(folder))
         MessageBoxW(nullptr,
                     L"The UCF-Path does not exist. Correct the Path or set the ressource to "
                     L"\"-\".",

@@ -3,6 +3,7 @@
 #include "platform/crt/WideText.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -98,4 +99,22 @@ std::wstring CUnitFormatter::FormatSpeed(int kmh, bool imperial) {
     const int value = imperial ? static_cast<int>(static_cast<float>(kmh) * kMphPerKmh) : kmh;
     WideFormat(text, 32, L"%d %s", value, unit);
     return text;
+}
+
+namespace {
+std::atomic<bool> imperialUnits{false};
+std::atomic<bool> secondUnit{false};
+} // namespace
+
+void CUnitFormatter::SetUnits(bool imperial, bool second) {
+    imperialUnits = imperial;
+    secondUnit = second;
+}
+
+bool CUnitFormatter::ImperialUnits() {
+    return imperialUnits.load();
+}
+
+bool CUnitFormatter::SecondUnit() {
+    return secondUnit.load();
 }

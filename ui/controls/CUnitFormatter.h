@@ -16,6 +16,12 @@ public:
     // "50 km/h", "31 mph"; a negative speed is unknown: "- km/h".
     static std::wstring FormatSpeed(int kmh, bool imperial);
 
+    // The program's unit settings, set by the document: imperial units, and feet with "mi"
+    // in place of yards with "mls". Both cleared at start; read from any thread.
+    static void SetUnits(bool imperial, bool secondUnit);
+    static bool ImperialUnits();
+    static bool SecondUnit();
+
     // Modes of the core: the number only, with its unit, precise with its unit.
     enum Mode { kNumber = 0, kWithUnit = 1, kPrecise = 2 };
     static std::wstring FormatDistanceCore(int metres, Mode mode, bool imperial, bool feet);

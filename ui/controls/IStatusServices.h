@@ -5,6 +5,7 @@
 // object once the document exists; until then the controls show their initial state.
 
 #include "navlib/records/GPSInfo.h"
+#include "navlib/records/TMCStatus.h"
 #include "platform/WinTypes.h"
 
 #include <functional>
@@ -36,12 +37,6 @@ public:
     virtual GPSInfo getGPSInfo() = 0;
     // True while a recorded GPS log replays.
     virtual bool isPortOpen() = 0;
-};
-
-struct TMCStatus {
-    int status = 0; // 0 off, 1 no station, 2 receiving
-    int messageCount = 0;
-    bool operator==(const TMCStatus&) const = default;
 };
 
 class ITmcStatusSource : public IStatusSource<TMCStatus> {

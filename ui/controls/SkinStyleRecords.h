@@ -1,6 +1,7 @@
 #pragma once
 // The records of a skin's style file, read by CSkinStyle and read directly by the controls.
 
+#include "navlib/records/SchematicStyle.h"
 #include "platform/WinTypes.h"
 
 #include <string>
@@ -40,22 +41,6 @@ struct ElementStyle {
     COLORREF border = 0;
     float alpha = 0.0f;
     std::wstring font;
-};
-
-// Route drawing of the schematic junction view.
-struct SchematicStyle {
-    int arrowSize = 0;
-    int radius = 0;
-    int raRadius = 0;
-    int routeWidth = 0;
-    int allWidth = 0;
-    int forWidth = 0;
-    int lineBorderWidth = 0;
-    COLORREF backgroundColor = 0;
-    COLORREF borderColor = 0;
-    COLORREF routeColor = 0;
-    COLORREF allColor = 0;
-    COLORREF forColor = 0;
 };
 
 struct HighlightStyle {

@@ -1,6 +1,7 @@
 #include "ui/shell/TimeZoneSection.h"
 
 #include "platform/crt/WideText.h"
+#include "ui/shell/TimeZoneEntry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,6 +132,17 @@ void TimeZoneSection::Save() {
     ApplyZone();
 }
 
+void TimeZoneSection::AssignFromZone(const TimeZoneEntry& zone) {
+    bias = zone.GetBias();
+    standardBias = zone.GetStandardBias();
+    daylightBias = zone.GetDaylightBias();
+    daylightName = zone.GetDaylightName();
+    standardName = zone.GetStandardName();
+    displayName = zone.GetDisplayText();
+    daylightDate = zone.GetDaylightDate();
+    standardDate = zone.GetStandardDate();
+}
+
 void TimeZoneSection::Assign(const TimeZoneSection& other) {
     CopyFrom(other);
     bias = other.bias;
@@ -142,6 +154,15 @@ void TimeZoneSection::Assign(const TimeZoneSection& other) {
     daylightName = other.daylightName;
     displayName = other.displayName;
     useDaylight = other.useDaylight;
+}
+
+bool TimeZoneSection::EqualsZone(const TimeZoneEntry& zone) const {
+    return bias == zone.GetBias() && standardBias == zone.GetStandardBias() &&
+           daylightBias == zone.GetDaylightBias() &&
+           SameDate(standardDate, zone.GetStandardDate()) &&
+           SameDate(daylightDate, zone.GetDaylightDate()) &&
+           standardName == zone.GetStandardName() && daylightName == zone.GetDaylightName() &&
+           displayName == zone.GetDisplayText();
 }
 
 bool TimeZoneSection::IsEqual(const TimeZoneSection& other) const {

@@ -5,6 +5,8 @@
 #include "platform/kernel/Kernel.h"
 #include "ui/shell/PreferenceSection.h"
 
+class TimeZoneEntry;
+
 class TimeZoneSection : public PreferenceSection {
 public:
     TimeZoneSection();
@@ -14,7 +16,12 @@ public:
     // start or a reload never resets the device to UTC.
     void Load() override;
     void Save() override;
+    // Takes a zone of the registry's list: the three biases, both names, the display text
+    // and both dates; usedaylight stays as it is.
+    virtual void AssignFromZone(const TimeZoneEntry& zone);
     virtual void Assign(const TimeZoneSection& other);
+    // Whether the section holds that zone, field by field as AssignFromZone takes them.
+    virtual bool EqualsZone(const TimeZoneEntry& zone) const;
     virtual bool IsEqual(const TimeZoneSection& other) const;
     virtual bool ApplyChanged(const TimeZoneSection& edited);
 

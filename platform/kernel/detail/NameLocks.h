@@ -19,8 +19,18 @@ public:
     NameLock(const NameLock&) = delete;
     NameLock& operator=(const NameLock&) = delete;
 
+    // Takes the exclusive owner lock without waiting: false while another process owns the
+    // name. True without a usable folder (the name is then this process's only).
+    bool TryOwn();
+    void Disown();
+    // Whether ownership can change in another process, so that a waiter must look again.
+    bool SharedAcrossProcesses() const { return fd_ >= 0; }
+
 private:
     int fd_ = -1;
+    int ownerFd_ = -1;
+    std::string ownerPath_;
+    bool owned_ = false;
 };
 
 // The file name of a mutex name: letters, digits, "-", "_" and "." stand as they are,

@@ -13,6 +13,9 @@ public:
     virtual bool IsSignalledFor(DWORD threadId) const = 0;
     // Takes what a satisfied wait consumes (an auto-reset event resets, a mutex is owned).
     virtual void Acquire(DWORD threadId) { (void)threadId; }
+    // True when another process may signal the object: nothing here wakes a waiter then, so
+    // the wait looks again at short intervals.
+    virtual bool SignalledElsewhere() const { return false; }
 };
 
 } // namespace platform

@@ -28,6 +28,7 @@ public:
     std::shared_ptr<RegistryKey> Resolve(HKEY key, LONG& error);
     HKEY Open(std::shared_ptr<RegistryKey> key);
     bool Close(HKEY key);
+    size_t OpenCount() const { return handles_.size(); }
     // Rewrites the file; false when it could not be written.
     bool Save();
 

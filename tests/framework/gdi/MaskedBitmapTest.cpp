@@ -102,6 +102,40 @@ TEST(MaskedBitmapTest, DrawnStretchedItScalesPictureAndMaskTogether) {
     }
 }
 
+// The scaled copy is kept per size: drawings at other sizes, at the picture's own and back
+// again each scale anew, onto targets of both formats.
+TEST(MaskedBitmapTest, StretchedDrawingsOfChangingSizesEachScaleTheirOwn) {
+    Source source;
+    const MaskedBitmap bitmap(source.surface.Bitmap(), MaskedBitmap::kTopLeftColour);
+    struct Case {
+        RECT rect;
+        int xScale, yScale; // target pixels per picture pixel (picture 3 x 2)
+    } cases[] = {{{1, 1, 7, 5}, 2, 2},
+                 {{0, 0, 3, 2}, 1, 1},
+                 {{2, 0, 5, 4}, 1, 2},
+                 {{1, 1, 7, 5}, 2, 2},
+                 {{0, 2, 6, 4}, 2, 1}};
+    for (DibSurface::Format format : kTargets) {
+        for (const Case& c : cases) {
+            DibSurface target(8, 6, format);
+            PaintBackground(target);
+            bitmap.DrawStretched(target.Dc(), c.rect);
+            ExpectPixels(target, T, [&](int x, int y, COLORREF& drawn) {
+                if (x < c.rect.left || x >= c.rect.right || y < c.rect.top || y >= c.rect.bottom)
+                    return false;
+                drawn = kPicture[(y - c.rect.top) / c.yScale][(x - c.rect.left) / c.xScale];
+                return true;
+            });
+        }
+        // Empty and inverted rectangles draw nothing.
+        DibSurface target(8, 6, format);
+        PaintBackground(target);
+        bitmap.DrawStretched(target.Dc(), RECT{4, 4, 4, 6});
+        bitmap.DrawStretched(target.Dc(), RECT{6, 5, 1, 1});
+        ExpectPixels(target, T, [](int, int, COLORREF&) { return false; });
+    }
+}
+
 TEST(MaskedBitmapTest, AGivenTransparentColourReplacesTheTopLeftOne) {
     Source source;
     const MaskedBitmap bitmap(source.surface.Bitmap(), R);

@@ -423,6 +423,53 @@ TEST(BlitTest, StretchBltAppliesTheOperationToTheNearestSourcePixel) {
     DeleteDC(monoDc);
 }
 
+// Scaled copies between monochrome bitmaps (masks stretched with their pictures), up, down
+// and mirrored, into a destination at an odd column: each bit is the nearest source bit, and
+// the bits around the rectangle stay.
+TEST(BlitTest, StretchedMonochromeCopiesTakeTheNearestSourceBit) {
+    constexpr int kSourceWidth = 19, kSourceHeight = 5;
+    const unsigned char bits[kSourceHeight][4] = {{0xA5, 0x0F, 0xF0, 0},
+                                                  {0x3C, 0x81, 0xFF, 0},
+                                                  {0x00, 0x5A, 0x12, 0},
+                                                  {0x34, 0x56, 0x78, 0},
+                                                  {0x9A, 0xBC, 0xDE, 0}};
+    HDC sourceDc = CreateCompatibleDC(nullptr);
+    HBITMAP source = CreateBitmap(kSourceWidth, kSourceHeight, 1, 1, bits);
+    HGDIOBJ oldSource = SelectObject(sourceDc, source);
+    const int cases[][2] = {{45, 12}, {7, 3}, {-45, 12}, {40, -2}, {19, 5}};
+    for (const auto& [cw, ch] : cases) {
+        SCOPED_TRACE(testing::Message() << cw << "x" << ch);
+        const int w = std::abs(cw), h = std::abs(ch);
+        HDC destDc = CreateCompatibleDC(nullptr);
+        HBITMAP dest = CreateBitmap(w + 6, h + 2, 1, 1, nullptr);
+        HGDIOBJ oldDest = SelectObject(destDc, dest);
+        PatBlt(destDc, 0, 0, w + 6, h + 2, WHITENESS);
+        ASSERT_TRUE(StretchBlt(destDc, 3 + (cw < 0 ? w : 0), 1 + (ch < 0 ? h : 0), cw, ch, sourceDc,
+                               0, 0, kSourceWidth, kSourceHeight, SRCCOPY));
+        for (int y = 0; y < h + 2; ++y) {
+            for (int x = 0; x < w + 6; ++x) {
+                COLORREF expected = RGB(255, 255, 255);
+                if (x >= 3 && x < 3 + w && y >= 1 && y < 1 + h) {
+                    int sx = (2 * (x - 3) + 1) * kSourceWidth / (2 * w);
+                    int sy = (2 * (y - 1) + 1) * kSourceHeight / (2 * h);
+                    if (cw < 0)
+                        sx = kSourceWidth - 1 - sx;
+                    if (ch < 0)
+                        sy = kSourceHeight - 1 - sy;
+                    expected = (bits[sy][sx / 8] >> (7 - sx % 8)) & 1 ? RGB(255, 255, 255) : 0;
+                }
+                ASSERT_EQ(GetPixel(destDc, x, y), expected) << x << "," << y;
+            }
+        }
+        SelectObject(destDc, oldDest);
+        DeleteObject(dest);
+        DeleteDC(destDc);
+    }
+    SelectObject(sourceDc, oldSource);
+    DeleteObject(source);
+    DeleteDC(sourceDc);
+}
+
 TEST(BlitTest, PatBltAndFillRectDrawTheBrush) {
     DibSurface dest(3, 2, DibSurface::Format::Rgb565);
     dest.Fill(RGB(0, 0, 0));

@@ -163,7 +163,10 @@ TEST(DeviceClockTest, TheDeviceClockAndZoneStayUnderTheirDeviceRoot) {
         // The device clock runs on from the time set; an hour covers any slow machine.
         EXPECT_GE(Ticks(system), Ticks(set));
         EXPECT_LT(Ticks(system), Ticks(set) + 60 * kTicksPerMinute);
-        EXPECT_EQ(Ticks(local) - Ticks(system), 120 * kTicksPerMinute) << "CEST in July";
+        // Read one after the other, the two times may be a few milliseconds apart.
+        const LONGLONG zoneSkew = Ticks(local) - Ticks(system) - 120 * kTicksPerMinute;
+        EXPECT_GE(zoneSkew, 0) << "CEST in July";
+        EXPECT_LT(zoneSkew, kTicksPerMinute) << "CEST in July";
 
         TIME_ZONE_INFORMATION read{};
         EXPECT_EQ(GetTimeZoneInformation(&read), TIME_ZONE_ID_DAYLIGHT);

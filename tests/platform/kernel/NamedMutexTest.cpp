@@ -90,6 +90,45 @@ TEST_F(NamedMutexTest, AKilledHolderBlocksNoLaterCreation) {
     CloseHandle(after);
 }
 
+TEST_F(NamedMutexTest, AWaitEndsWhenAnotherProcessReleasesOrEnds) {
+    const wchar_t* name = L"/Storage Card/Ruvato/ruvato.exe_ENDUP";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "released");
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        pid_t holder = fork();
+        if (holder == 0) {
+            HANDLE mutex = CreateMutexW(nullptr, TRUE, name);
+            char byte = 1;
+            (void)!write(ready[1], &byte, 1);
+            (void)!read(go[0], &byte, 1);
+            ReleaseMutex(mutex);
+            for (;;)
+                pause();
+        }
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        HANDLE mutex = CreateMutexW(nullptr, TRUE, name);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+        EXPECT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "owned in the other process, and opening it took no ownership";
+        EXPECT_EQ(WaitForSingleObject(mutex, 20), static_cast<DWORD>(WAIT_TIMEOUT));
+        if (killed)
+            kill(holder, SIGKILL);
+        else
+            (void)!write(go[1], &byte, 1);
+        // Bounded by a generous limit; the wait ends as soon as the owner lets go.
+        EXPECT_EQ(WaitForSingleObject(mutex, 20000), WAIT_OBJECT_0);
+        EXPECT_TRUE(ReleaseMutex(mutex));
+        CloseHandle(mutex);
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        for (int fd : {ready[0], ready[1], go[0], go[1]})
+            close(fd);
+    }
+}
+
 TEST(NameLocksTest, EveryNameBecomesOneFileName) {
     struct Case {
         std::wstring name;

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/modules/GpsTmcLibrary.h"
+#include "platform/resources/Resources.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,37 @@ TEST(ModulesTest, CompanionLibraryLoadsOnlyAtItsSystemFolderPath) {
         } else {
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << c.name;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModulesTest, LanguageLibrariesLoadTheirStringTables) {
+    TempDeviceRoot root;
+    root.WriteHostFile(L"\\Program\\langENG.dll", "741 Restart to change the language\n");
+    root.WriteHostFile(L"\\Program\\langGER.dll", "not a string table\n");
+    root.WriteHostFile(L"\\Program\\other.dll", "1 text\n");
+    HMODULE english = LoadLibraryW(L"\\Program\\LANGENG.DLL");
+    ASSERT_NE(english, nullptr);
+    wchar_t text[64] = {};
+    EXPECT_GT(LoadStringW(english, 741, text, 64), 0);
+    EXPECT_STREQ(text, L"Restart to change the language");
+    EXPECT_EQ(LoadStringW(nullptr, 741, text, 64), 0) << "not the program's own table";
+    EXPECT_EQ(GetProcAddress(english, "SV_Init_V01"), nullptr) << "data only";
+    HMODULE again = LoadLibraryW(L"\\Program\\langENG.dll");
+    EXPECT_EQ(again, english);
+    EXPECT_TRUE(FreeLibrary(again));
+    EXPECT_GT(LoadStringW(english, 741, text, 64), 0) << "one reference left";
+    EXPECT_TRUE(FreeLibrary(english));
+    EXPECT_EQ(LoadStringW(english, 741, text, 64), 0);
+    EXPECT_FALSE(FreeLibrary(english));
+    for (const wchar_t* name :
+         {L"\\Program\\langGER.dll", L"\\Program\\other.dll", L"\\Program\\langFRE.dll"}) {
+        SetLastError(0);
+        EXPECT_EQ(LoadLibraryW(name), nullptr) << name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     }
 }
 

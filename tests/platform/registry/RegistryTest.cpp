@@ -47,6 +47,7 @@ TEST(RegistryTest, SeededValuesReadBackWithTheirTypes) {
         .String(L"", L"default")
         .Dword(L"Hnd", 0x1234ABCD)
         .Binary(L"Blob", {1, 2, 0xFF})
+        .Binary(L"Empty", {})
         .Multi(L"List", {L"a", L"bc"})
         .WriteTo(root);
 
@@ -71,6 +72,9 @@ TEST(RegistryTest, SeededValuesReadBackWithTheirTypes) {
     EXPECT_EQ(type, REG_BINARY);
     ASSERT_EQ(size, 3u);
     EXPECT_EQ(blob[2], 0xFF);
+    size = sizeof(blob);
+    ASSERT_EQ(RegQueryValueExW(key, L"Empty", nullptr, &type, blob, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 0u);
 
     const WCHAR expectedList[] = {L'a', 0, L'b', L'c', 0, 0};
     WCHAR list[8] = {};

@@ -53,6 +53,7 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(window_);
+        platform::WithdrawTopLevelWindows();
         unsetenv("RUVATO_LOCK_DIR");
         std::filesystem::remove_all(folder_);
     }
@@ -88,10 +89,7 @@ protected:
 
 RUVATO_THREADED_SUITE(RemoteWindowsTest);
 
-// Disabled: it passes on its own, but run a second time in one process the child no longer
-// finds the window (something of the first run's window lookup stays behind). It comes back
-// once that state is ended with the test.
-TEST_F(RemoteWindowsTest, DISABLED_AnotherProcessFindsTheWindowAndHandsTextOver) {
+TEST_F(RemoteWindowsTest, AnotherProcessFindsTheWindowAndHandsTextOver) {
     const std::wstring title = title_;
     const int code = InChild([title] {
         HWND found = FindWindowW(nullptr, title.c_str());
@@ -113,6 +111,13 @@ TEST_F(RemoteWindowsTest, DISABLED_AnotherProcessFindsTheWindowAndHandsTextOver)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(received, std::vector<std::wstring>{L"Bramwick"});
     EXPECT_EQ(privateMessages, std::vector<UINT>{WM_USER + 5});
+}
+
+TEST_F(RemoteWindowsTest, AWithdrawnWindowIsNotFound) {
+    platform::WithdrawTopLevelWindows();
+    const std::wstring title = title_;
+    EXPECT_EQ(InChild([title] { return FindWindowW(nullptr, title.c_str()) == nullptr ? 0 : 1; }),
+              0);
 }
 
 TEST_F(RemoteWindowsTest, AnotherUsersProcessFindsNothing) {

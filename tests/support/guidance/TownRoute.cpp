@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -25,8 +26,10 @@ bool Same(const GeoPointF& a, const GeoPointF& b) {
 
 } // namespace
 
-TownRoute::TownRoute()
-    : town(ParsedTown()), net(BuildTownRouteNetwork(town)),
+TownRoute::TownRoute() : TownRoute(ParsedTown()) {}
+
+TownRoute::TownRoute(FixtureTown ownTown)
+    : town(std::move(ownTown)), net(BuildTownRouteNetwork(town)),
       fixture(net.network, static_cast<std::uint32_t>(town.routingPageSize)) {}
 
 bool TownRoute::GetStreetName(std::uint32_t linkId, std::wstring& out) {

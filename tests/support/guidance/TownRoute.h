@@ -15,6 +15,8 @@ class TownRoute : public IStreetNames {
 public:
     // The town of the fixture map.
     TownRoute();
+    // A town of the tests' own, for example the fixture town with roads added.
+    explicit TownRoute(FixtureTown ownTown);
 
     // The route through these crossings, in driving order, at 10 m/s; each two in a row must
     // be the ends of one piece of road.

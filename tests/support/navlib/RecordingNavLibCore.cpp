@@ -2,18 +2,50 @@
 
 #include "platform/crt/Utf8.h"
 
+#include <atomic>
+#include <mutex>
+
+namespace {
+std::mutex callsLock;
+std::atomic<RecordingNavLibCore*> last{nullptr};
+} // namespace
+
 std::vector<std::string>& RecordingNavLibCore::Calls() {
     static std::vector<std::string> calls;
     return calls;
 }
 
 void RecordingNavLibCore::Record(const std::string& call) {
+    std::lock_guard<std::mutex> guard(callsLock);
     Calls().push_back(call);
 }
 
 void RecordingNavLibCore::Make(NavLibCorePtr& out, const std::uint32_t* budgetKB) {
     Record("CreateNavLibCore(" + std::to_string(budgetKB != nullptr ? *budgetKB : 0) + ")");
-    out = NavLibCorePtr(new RecordingNavLibCore);
+    auto* core = new RecordingNavLibCore;
+    core->mapControl = NextMapControl();
+    core->logFacility = NextLogFacility();
+    last = core;
+    out = NavLibCorePtr(core);
+}
+
+vexo::RefCntPtr<MapControlImpl, vexo::MTModel>& RecordingNavLibCore::NextMapControl() {
+    static vexo::RefCntPtr<MapControlImpl, vexo::MTModel> next;
+    return next;
+}
+
+vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel>& RecordingNavLibCore::NextLogFacility() {
+    static vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel> next;
+    return next;
+}
+
+RecordingNavLibCore* RecordingNavLibCore::Last() {
+    return last.load();
+}
+
+RecordingNavLibCore::~RecordingNavLibCore() {
+    RecordingNavLibCore* self = this;
+    last.compare_exchange_strong(self, nullptr);
 }
 
 namespace {
@@ -29,6 +61,10 @@ bool RecordingNavLibCore::Open() {
 vexo::IntfPtr<LogFacilityImpl>&
 RecordingNavLibCore::getLogFacility(vexo::IntfPtr<LogFacilityImpl>& out, bool create) {
     Record("getLogFacility" + Flag(create));
+    if (logFacility)
+        out = vexo::IntfPtr<LogFacilityImpl>(logFacility);
+    else
+        out.reset();
     return out;
 }
 vexo::IntfPtr<TMCManagerImpl>&
@@ -44,6 +80,10 @@ RecordingNavLibCore::getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out, bool 
 vexo::IntfPtr<MapControlImpl>&
 RecordingNavLibCore::getMapControl(vexo::IntfPtr<MapControlImpl>& out, bool create) {
     Record("getMapControl" + Flag(create));
+    if (mapControl)
+        out = vexo::IntfPtr<MapControlImpl>(mapControl);
+    else
+        out.reset();
     return out;
 }
 vexo::IntfPtr<GPSManagerImpl>&
@@ -92,7 +132,9 @@ std::wstring& RecordingNavLibCore::getOpenMapName(std::wstring& out) {
 }
 bool RecordingNavLibCore::selectMap(const std::wstring& name) {
     Record("selectMap(" + platform::WideToUtf8(name) + ")");
-    return false;
+    if (selectResult)
+        openMap = name;
+    return selectResult;
 }
 bool RecordingNavLibCore::isMapOpen() {
     Record("isMapOpen");
@@ -100,7 +142,7 @@ bool RecordingNavLibCore::isMapOpen() {
 }
 bool RecordingNavLibCore::isOpenMap(const std::wstring& name) {
     Record("isOpenMap(" + platform::WideToUtf8(name) + ")");
-    return false;
+    return !openMap.empty() && name == openMap;
 }
 bool RecordingNavLibCore::resetMapState() {
     Record("resetMapState");
@@ -118,7 +160,7 @@ void RecordingNavLibCore::setSoundLanguage(std::int32_t language) {
 }
 std::int32_t RecordingNavLibCore::getSoundLanguage() {
     Record("getSoundLanguage");
-    return 0;
+    return soundLanguage;
 }
 void RecordingNavLibCore::setAdviceMode(std::int32_t mode) {
     Record("setAdviceMode(" + std::to_string(mode) + ")");
@@ -139,13 +181,14 @@ bool RecordingNavLibCore::playAttention() {
     Record("playAttention");
     return false;
 }
-std::uint32_t RecordingNavLibCore::setVolume(std::int32_t volume) {
-    Record("setVolume(" + std::to_string(volume) + ")");
+std::uint32_t RecordingNavLibCore::setVolume(std::int32_t level) {
+    Record("setVolume(" + std::to_string(level) + ")");
+    volume = level;
     return 0;
 }
 std::int32_t RecordingNavLibCore::getVolume() {
     Record("getVolume");
-    return 0;
+    return volume;
 }
 std::wstring& RecordingNavLibCore::getProgramFolder(std::wstring& out) {
     Record("getProgramFolder");
@@ -156,7 +199,7 @@ void RecordingNavLibCore::clearCaches() {
 }
 std::uint32_t RecordingNavLibCore::getInstanceValue() {
     Record("getInstanceValue");
-    return 0;
+    return instanceValue;
 }
 bool RecordingNavLibCore::hasStreetIndexFlag() {
     Record("hasStreetIndexFlag");

@@ -1,8 +1,13 @@
 #pragma once
 // A navigation library facade for the user interface's tests: it records every call by
 // name (with its arguments) in one list shared by all such facades, and hands out no
-// managers. Make stands in for CreateNavLibCore and records "CreateNavLibCore(<budget>)".
+// managers but the map control and the log book a test gives it. Make stands in for
+// CreateNavLibCore and records "CreateNavLibCore(<budget>)". Calls may come from several threads.
 
+#include "framework/core/MTModel.h"
+#include "framework/core/RefCntPtr.h"
+#include "navlib/LogFacilityImpl.h"
+#include "navlib/MapControlImpl.h"
 #include "navlib/NavLibCore.h"
 
 #include <string>
@@ -13,8 +18,25 @@ public:
     // The calls so far, in order; a test clears them when it begins.
     static std::vector<std::string>& Calls();
     static void Make(NavLibCorePtr& out, const std::uint32_t* budgetKB);
+    // The facade Make made last (null before the first).
+    static RecordingNavLibCore* Last();
+    ~RecordingNavLibCore() override;
 
     bool openResult = true;
+    // isOpenMap answers whether the name is this; a successful selectMap sets it.
+    std::wstring openMap;
+    bool selectResult = true;
+    std::int32_t soundLanguage = 0;
+    std::uint32_t instanceValue = 0;
+    // setVolume stores it; -1: no sound player.
+    std::int32_t volume = -1;
+    // Handed out by getMapControl when set.
+    vexo::RefCntPtr<MapControlImpl, vexo::MTModel> mapControl;
+    // The map control the next facade Make makes starts with (a test clears it).
+    static vexo::RefCntPtr<MapControlImpl, vexo::MTModel>& NextMapControl();
+    // Handed out by getLogFacility when set; the next facade starts with NextLogFacility.
+    vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel> logFacility;
+    static vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel>& NextLogFacility();
 
     bool Open() override;
     vexo::IntfPtr<LogFacilityImpl>& getLogFacility(vexo::IntfPtr<LogFacilityImpl>& out,

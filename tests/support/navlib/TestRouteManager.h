@@ -17,7 +17,7 @@ public:
         return true;
     }
     std::wstring getAddressText() override { return text_; }
-    std::vector<IRouteTarget*> getIntermediateTargets() override { return via; }
+    std::vector<IRouteTarget*> getViaTargets() override { return via; }
     void setRouteResult(const RouteResult& r, std::uint8_t) override { result = r; }
     RouteResult getRouteResult() override { return result; }
     bool isReached() override { return reached; }

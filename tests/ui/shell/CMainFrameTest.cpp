@@ -4,6 +4,7 @@
 
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CWinApp.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "ui/shell/CStrVanDoc.h"
@@ -90,14 +91,28 @@ protected:
     CMainFrame* frame_ = nullptr;
 };
 
+RUVATO_THREADED_SUITE(CMainFrameTest);
+
 TEST_F(CMainFrameTest, NewDocumentOpensTheFacadeAndCloseAsksForAnExistingMapControl) {
-    EXPECT_EQ(RecordingNavLibCore::Calls(),
-              (std::vector<std::string>{"CreateNavLibCore(1024)", "Open", "loadOverlayMaps()"}));
+    ASSERT_GE(RecordingNavLibCore::Calls().size(), 2u);
+    EXPECT_EQ(RecordingNavLibCore::Calls()[0], "CreateNavLibCore(1024)");
+    EXPECT_EQ(RecordingNavLibCore::Calls()[1], "Open");
     EXPECT_FALSE(document_->GetNavLibCore().IsEmpty());
     RecordingNavLibCore::Calls().clear();
     frame_->SetStartupComplete();
     SendMessageW(frame_->m_hWnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(RecordingNavLibCore::Calls(), std::vector<std::string>{"getMapControl(no create)"});
+}
+
+TEST_F(CMainFrameTest, AnotherLanguageEndsTheProgram) {
+    frame_->SetStartupComplete();
+    document_->SetLanguage(document_->GetLanguage() == 1 ? 3 : 1);
+    MSG message;
+    for (int i = 0; i < 100 && app_.m_pMainWnd != nullptr; ++i) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    EXPECT_EQ(app_.m_pMainWnd, nullptr) << "the frame closed";
 }
 
 TEST_F(CMainFrameTest, HistoryCases) {

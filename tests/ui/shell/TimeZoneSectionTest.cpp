@@ -1,6 +1,7 @@
 #include "ui/shell/TimeZoneSection.h"
 
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "ui/shell/TimeZoneEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,98 @@ TEST_F(TimeZoneSectionTest, OnlyAChangedZoneIsApplied) {
     EXPECT_EQ(device.DaylightDate.wMonth, 3);
     document.Flush();
     EXPECT_NE(root.ReadHostFile(kPrefs).find("usedaylight = 0\r\n"), std::string::npos);
+}
+
+// The zone of kCentralEurope as the registry lists it.
+TimeZoneEntry CentralEuropeZone() {
+    TimeZoneEntry zone;
+    zone.SetBias(-60);
+    zone.SetDaylightBias(-60);
+    zone.SetDaylightName(L"W. Europe Daylight Time");
+    zone.SetDisplayText(L"(GMT+01:00) Amsterdam, Berlin, Rome");
+    zone.SetDaylightDate(SYSTEMTIME{0, 3, 0, 5, 2, 0, 0, 0});
+    zone.SetStandardDate(SYSTEMTIME{0, 10, 0, 5, 3, 0, 0, 0});
+    return zone;
+}
+
+TEST_F(TimeZoneSectionTest, AZoneIsTakenAndComparedFieldByField) {
+    const TimeZoneEntry zone = CentralEuropeZone();
+    TimeZoneSection section;
+    section.useDaylight = true;
+    EXPECT_FALSE(section.EqualsZone(zone));
+    section.AssignFromZone(zone);
+    EXPECT_TRUE(section.EqualsZone(zone));
+    EXPECT_EQ(section.bias, -60);
+    EXPECT_EQ(section.daylightBias, -60);
+    EXPECT_EQ(section.displayName, zone.GetDisplayText());
+    EXPECT_EQ(section.daylightDate.wMonth, 3);
+    EXPECT_EQ(section.standardDate.wMonth, 10);
+    EXPECT_TRUE(section.useDaylight) << "daylight saving is the driver's, not the zone's";
+
+    struct Case {
+        const char* field;
+        void (*change)(TimeZoneEntry&);
+    };
+    const Case cases[] = {
+        {"bias", [](TimeZoneEntry& z) { z.SetBias(-120); }},
+        {"standard bias", [](TimeZoneEntry& z) { z.SetStandardBias(1); }},
+        {"daylight bias", [](TimeZoneEntry& z) { z.SetDaylightBias(-30); }},
+        {"standard date",
+         [](TimeZoneEntry& z) {
+             z.SetStandardDate(SYSTEMTIME{0, 10, 0, 4, 3, 0, 0, 0});
+         }},
+        {"daylight date",
+         [](TimeZoneEntry& z) {
+             z.SetDaylightDate(SYSTEMTIME{0, 3, 0, 5, 2, 0, 0, 1});
+         }},
+        {"standard name", [](TimeZoneEntry& z) { z.SetStandardName(L"W. Europe"); }},
+        {"daylight name", [](TimeZoneEntry& z) { z.SetDaylightName(L"w. europe daylight time"); }},
+        {"display text", [](TimeZoneEntry& z) { z.SetDisplayText(L"(GMT+01:00) Paris"); }},
+    };
+    for (const Case& c : cases) {
+        TimeZoneEntry other = zone;
+        c.change(other);
+        EXPECT_FALSE(section.EqualsZone(other)) << c.field;
+    }
+}
+
+TEST_F(TimeZoneSectionTest, ApplyingTheZoneAlreadySetTouchesNothing) {
+    root.WriteHostFile(kPrefs, std::string(kCentralEurope));
+    TimeZoneSection document;
+    document.SetFile(kPrefs);
+    document.Load();
+    const TIME_ZONE_INFORMATION eastern = Eastern();
+    SetTimeZoneInformation(&eastern);
+
+    TimeZoneSection copy;
+    copy.Assign(document);
+    copy.AssignFromZone(CentralEuropeZone());
+    EXPECT_FALSE(document.ApplyChanged(copy));
+    document.Flush();
+    EXPECT_EQ(root.ReadHostFile(kPrefs), kCentralEurope);
+    EXPECT_EQ(DeviceZone().Bias, 300);
+}
+
+TEST_F(TimeZoneSectionTest, AChosenZoneWithoutDaylightSavingHasBothBiasesZero) {
+    root.MakeHostFolder(L"\\Config");
+    TimeZoneSection document;
+    document.SetFile(kPrefs);
+    document.Load();
+    TimeZoneSection copy;
+    copy.Assign(document);
+    TimeZoneEntry zone = CentralEuropeZone();
+    zone.SetStandardBias(5);
+    copy.AssignFromZone(zone);
+    copy.useDaylight = false;
+    ASSERT_TRUE(document.ApplyChanged(copy));
+    const TIME_ZONE_INFORMATION device = DeviceZone();
+    EXPECT_EQ(device.Bias, -60);
+    EXPECT_EQ(device.StandardBias, 0);
+    EXPECT_EQ(device.DaylightBias, 0);
+    EXPECT_EQ(device.DaylightDate.wMonth, 3);
+    EXPECT_EQ(device.StandardDate.wMonth, 10);
+    EXPECT_EQ(std::wstring(device.DaylightName), L"W. Europe Daylight Time");
+    EXPECT_EQ(document.standardBias, 5) << "the section keeps the zone's biases";
 }
 
 TEST(TimeZoneDateTest, ADateNeedsEightFieldsInRange) {

@@ -5,6 +5,7 @@
 #include "ui/views/CBaseView.h"
 
 #include "navlib/RoutingImpl.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "ui/views/CTargetView.h"
@@ -114,6 +115,8 @@ protected:
     }
     static HWND Focus() { return ::GetFocus(); }
 };
+// The program's document runs its power and light threads.
+RUVATO_THREADED_SUITE(CBaseViewTest);
 
 TEST_F(CBaseViewTest, ArrowKeysFollowTheLinksOverHiddenAndDisabledButtons) {
     ProgramBed bed;

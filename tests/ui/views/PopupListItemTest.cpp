@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace {
 
 TEST(PopupListItemTest, FoldingCases) {
@@ -59,6 +61,42 @@ TEST(PopupListItemTest, AnOwnedRecordGoesWithTheEntryABorrowedOneStays) {
     PopupListItemPtr owner(new PopupListItem(L"b"));
     owner->SetData(new AddressRecord, false);
     EXPECT_FALSE(owner->SetData(owner->GetData(), false));
+}
+
+TEST(PopupListItemTest, FoldingTableUnderTwoLocales) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* folded;
+    };
+    const Case cases[] = {
+        {L"D\u00fcsseldorf", L"duesseldorf"},
+        {L"Caf\u00e9", L"cafe"},
+        {L"Stra\u00dfe", L"strasse"},
+        {L"K\u00d6LN", L"koeln"},
+        {L"\u00c5ngstr\u00f6m", L"angstroem"},
+        {L"Espa\u00f1a \u00c7a", L"espana ca"},
+        {L"plain", L"plain"},
+    };
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        if (std::setlocale(LC_ALL, locale) == nullptr)
+            continue;
+        SCOPED_TRACE(locale);
+        for (const Case& c : cases)
+            EXPECT_EQ(PopupListItem().Fold(c.text), c.folded);
+        const PopupListItem doctors(L"\u00e4rzte"), spelled(L"aerzte");
+        EXPECT_TRUE(doctors.Equals(spelled));
+        EXPECT_FALSE(doctors.Less(spelled));
+        EXPECT_FALSE(spelled.Less(doctors));
+        const PopupListItem cologne(L"K\u00f6ln");
+        EXPECT_EQ(cologne.Find(L"koe"), 0);
+        EXPECT_EQ(cologne.Find(L"ln"), 3) << "counted in the folded text";
+        EXPECT_EQ(cologne.Find(L"x"), -1);
+        EXPECT_EQ(cologne.m_text, L"K\u00f6ln") << "the entry's text stays";
+        EXPECT_TRUE(PopupListItem(L"Aachen").Less(PopupListItem(L"\u00c4gypten")))
+            << "aachen before aegypten";
+    }
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 } // namespace

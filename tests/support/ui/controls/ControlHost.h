@@ -34,9 +34,10 @@ public:
     ~RecordingShell() override { IShellServices::Set(nullptr); }
 
     void RestartDemoTimer() override { ++demoTimerRestarts; }
-    HINSTANCE GetLanguageModule() override { return nullptr; }
+    HINSTANCE GetLanguageModule() override { return languageModule; }
 
     int demoTimerRestarts = 0;
+    HINSTANCE languageModule = nullptr;
 };
 
 } // namespace test_support

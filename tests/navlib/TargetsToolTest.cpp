@@ -1,0 +1,77 @@
+#include "navlib/TargetStorageImpl.h"
+#include "tests/support/platform/TempDeviceRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+#ifdef RUVATO_TARGETS
+
+struct ToolRun {
+    int exitCode;
+    std::string output;
+};
+
+ToolRun RunTool(const std::string& arguments) {
+    const std::string command = std::string(RUVATO_TARGETS) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ToolRun run{-1, ""};
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) {
+        run.output += buffer;
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(TargetsToolTest, ShowsEachStoredTargetOfARouteFile) {
+    TempDeviceRoot root;
+    root.MakeHostFolder(L"\\Routes");
+    {
+        TargetStorageImpl route(nullptr, L"\\Routes\\Tour.rte");
+        StoredTargetHandle home = StoredTargetRecord::Make(nullptr);
+        home->label = L"Home";
+        home->countryId = 49;
+        home->cityPostalCode = L"12345";
+        home->cityName = L"Bramwick";
+        StoredTargetHandle exit = StoredTargetRecord::Make(nullptr);
+        exit->countryId = 49;
+        exit->cityPostalCode = L"12350";
+        exit->cityName = L"Eastfield";
+        exit->streetName = L"[12]";
+        exit->houseNumber = L"3";
+        route.addStoredTarget(home, true);
+        route.addStoredTarget(exit, true);
+        ASSERT_TRUE(route.save());
+    }
+    const std::string file = "'" + root.HostPath(L"\\Routes\\Tour.rte") + "'";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"", 2, "usage: targets <file>\n"},
+        {"/nonexistent/recent.txt", 1, "targets: /nonexistent/recent.txt: no such file\n"},
+        {file, 0,
+         "1\tHome\tHome, Bramwick 12345\n"
+         "2\tEastfield, 3 Exit 12\tEastfield 12350, 3 Exit 12\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_EQ(run.output, c.output) << c.arguments;
+    }
+}
+
+#endif
+
+} // namespace

@@ -1,0 +1,14 @@
+#include "ui/shell/ShellStatusServices.h"
+
+#include "ui/shell/CStrVanDoc.h"
+#include "ui/shell/IDocumentDialogs.h"
+
+IStatusSource<PowerStatus>* ShellStatusServices::GetPowerStatus() {
+    CStrVanDoc* document = CStrVanDoc::GetCurrent();
+    return document != nullptr ? &document->GetPowerStatusEvent() : nullptr;
+}
+
+INT_PTR ShellStatusServices::MessageBox(CWnd* parent, UINT textId) {
+    IDocumentDialogs* dialogs = IDocumentDialogs::Get();
+    return dialogs != nullptr ? dialogs->MessageBox(parent, textId) : IDCANCEL;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The shell's side of the status controls' interface: the current document's power-status
+// event, and the message box through the document's dialogs. The GPS and TMC sources and
+// the status dialogs come with their screens; until then they are null.
+
+#include "ui/controls/IStatusServices.h"
+
+class ShellStatusServices : public IStatusServices {
+public:
+    IStatusSource<PowerStatus>* GetPowerStatus() override;
+    IGpsStatusSource* GetGPSManager() override { return nullptr; }
+    ITmcStatusSource* GetTMCManager() override { return nullptr; }
+    INT_PTR MessageBox(CWnd* parent, UINT textId) override;
+    std::unique_ptr<IGpsDialog> CreateGpsDialog(CWnd*) override { return nullptr; }
+    std::unique_ptr<IModalDialog> CreateTmcDialog(CWnd*, ITmcStatusSource*) override {
+        return nullptr;
+    }
+};
