@@ -35,7 +35,9 @@ public:
         out = vexo::IntfPtr<AdressSearchImpl>(manager);
         return out;
     }
-    static void Make(NavLibCorePtr& out, const std::uint32_t*) { out = NavLibCorePtr(new TownCore); }
+    static void Make(NavLibCorePtr& out, const std::uint32_t*) {
+        out = NavLibCorePtr(new TownCore);
+    }
 };
 
 void BM_KeystrokeToFirstStreetBesideDirectSearch(benchmark::State& state) {
