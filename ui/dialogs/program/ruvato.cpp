@@ -40,6 +40,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -269,6 +270,8 @@ bool RunScript(const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Diagnostics go to stderr; a reader that has gone away must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     bool headless = false;
     int width = 240, height = 320;
     std::string framePath, script, gpsLog, soundFile;
