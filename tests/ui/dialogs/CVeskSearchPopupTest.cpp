@@ -242,6 +242,9 @@ TEST_F(CVeskSearchPopupTest, StoppingAWaitingThreadReturnsAndAPostalCodeWaitsFor
     });
 }
 
+// The program under the popup runs the document's threads.
+RUVATO_THREADED_SUITE(CVeskSearchPopupRecordsTest);
+
 TEST(CVeskSearchPopupRecordsTest, PostalCodesAreDigitsOnlyWithACountry) {
     struct Case {
         std::wstring text;
