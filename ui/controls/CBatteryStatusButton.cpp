@@ -153,6 +153,15 @@ LRESULT CBatteryStatusButton::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case kLowBatteryWarning:
         Warn();
         return 0;
+    case WM_DESTROY:
+        // Subscribed with its window, unsubscribed with it: a control object that outlives
+        // its window (the title bar's, shared by the views) never reaches a source that
+        // went with the document.
+        if (source_ != nullptr) {
+            source_->Unsubscribe(subscription_);
+            source_ = nullptr;
+        }
+        return CStatusButton::WindowProc(message, wParam, lParam);
     default:
         return CStatusButton::WindowProc(message, wParam, lParam);
     }

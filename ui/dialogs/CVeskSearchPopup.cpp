@@ -4,6 +4,7 @@
 #include "ui/controls/CUnitFormatter.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
 #include "ui/dialogs/SearchThread.h"
+#include "ui/shell/CStrVanDoc.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ CVeskSearchPopup::CVeskSearchPopup(CWnd* parent, const SearchTarget& target)
     if (!core_.IsEmpty()) {
         core_->getAdressSearch(search_, true);
         streetIndex_ = core_->hasStreetIndexFlag();
+    }
+    if (CStrVanDoc* document = GetDocument()) {
+        country_ = static_cast<std::uint32_t>(document->GetLastCountry());
+        region_ = document->GetLastFederalState();
     }
 }
 

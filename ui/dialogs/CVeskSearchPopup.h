@@ -80,8 +80,8 @@ public:
     virtual void SearchWider();
     virtual void StopSearchThread();
 
-    // The country and region set on the manager before each search (the document's last
-    // ones); the target's country and no region unless set.
+    // The country and region set on the manager before each search: the document's last
+    // ones, else the target's country and no region.
     void SetCountryAndRegion(std::uint32_t country, std::uint16_t region);
     // The unit settings of the nearby distances.
     void SetUnits(bool imperial, bool feet);

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-CVeskSimpleSearchPopup::CVeskSimpleSearchPopup(CWnd* parent)
-    : CBaseDialog(parent, kPopupTemplate) {
+CVeskSimpleSearchPopup::CVeskSimpleSearchPopup(CWnd* parent) : CBaseDialog(parent, kPopupTemplate) {
     fullScreen_ = true;
     layoutFile_ = kLayout;
     controls_.LoadTexts(*this);
@@ -99,10 +98,9 @@ void CVeskSimpleSearchPopup::RemoveDuplicates() {
 }
 
 void CVeskSimpleSearchPopup::SortItems() {
-    std::stable_sort(all_.begin(), all_.end(),
-                     [](const PopupListItemPtr& a, const PopupListItemPtr& b) {
-                         return a->Less(*b);
-                     });
+    std::stable_sort(
+        all_.begin(), all_.end(),
+        [](const PopupListItemPtr& a, const PopupListItemPtr& b) { return a->Less(*b); });
     shown_ = all_;
 }
 
@@ -130,12 +128,14 @@ void CVeskSimpleSearchPopup::OnInputChanged(const std::wstring& text) {
         shown_ = all_;
     } else {
         shown_.clear();
+        // The typed text is folded once; each entry keeps its own text folded.
+        const std::wstring folded = PopupListItem().Fold(text);
         for (const PopupListItemPtr& entry : all_)
-            if (entry->Find(text) == 0)
+            if (entry->FindFolded(folded) == 0)
                 shown_.push_back(entry);
         if (matchMode_ == 2) {
             for (const PopupListItemPtr& entry : all_)
-                if (entry->Find(text) > 0)
+                if (entry->FindFolded(folded) > 0)
                     shown_.push_back(entry);
         }
     }
@@ -145,10 +145,10 @@ void CVeskSimpleSearchPopup::OnInputChanged(const std::wstring& text) {
 void CVeskSimpleSearchPopup::RefreshList() {
     SearchControls& c = controls_;
     const std::size_t count = shown_.size();
-    const std::wstring top = current_ > 0 && current_ - 1 < count ? shown_[current_ - 1]->m_text
-                                                                  : std::wstring();
-    const std::wstring bottom = current_ + 1 < count ? shown_[current_ + 1]->m_text
-                                                     : std::wstring();
+    const std::wstring top =
+        current_ > 0 && current_ - 1 < count ? shown_[current_ - 1]->m_text : std::wstring();
+    const std::wstring bottom =
+        current_ + 1 < count ? shown_[current_ + 1]->m_text : std::wstring();
     if (std::wstring(c.listTop.GetText()) != top) {
         c.listTop.SetText(top);
         if (m_hWnd != nullptr)
@@ -212,8 +212,7 @@ void CVeskSimpleSearchPopup::OnShowList() {
     OnChoose();
 }
 
-bool CVeskSimpleSearchPopup::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
-                                      LRESULT* result) {
+bool CVeskSimpleSearchPopup::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint{};

@@ -259,8 +259,22 @@ void CBaseView::OnHotKeyDestination() {
         routing->stopNavigation();
         SetCursor(old);
     }
+    if (CStrVanDoc* document = GetDocument()) {
+        document->routePlanning = 0;
+        document->destinationPurpose = 0;
+    }
     if (CMainFrame* frame = GetFrame())
         frame->ShowTargetView(false);
+}
+
+void CBaseView::OnHotKeyLouder() {
+    if (CStrVanDoc* document = GetDocument())
+        document->VolumeUp();
+}
+
+void CBaseView::OnHotKeyQuieter() {
+    if (CStrVanDoc* document = GetDocument())
+        document->VolumeDown();
 }
 
 void CBaseView::ReturnToMap() {
@@ -269,6 +283,10 @@ void CBaseView::ReturnToMap() {
 }
 
 void CBaseView::ReturnToMapReset() {
+    if (CStrVanDoc* document = GetDocument()) {
+        document->destinationPurpose = 0;
+        document->mapDisplayRequest = 0;
+    }
     ReturnToMap();
 }
 

@@ -69,6 +69,9 @@ public:
     // While navigation runs the driver is asked first (text 297, Yes and No); only Yes
     // stops it and goes on to the targets view.
     void OnHotKeyDestination() override;
+    // The document's volume one step up or down.
+    void OnHotKeyLouder() override;
+    void OnHotKeyQuieter() override;
     void ReturnToMap() override;
     virtual void ReturnToMapReset();
     virtual void GoBack();

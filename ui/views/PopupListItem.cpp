@@ -75,7 +75,11 @@ const std::wstring& PopupListItem::FoldedText() const {
 }
 
 std::int32_t PopupListItem::Find(const std::wstring& text) const {
-    const std::size_t at = FoldedText().find(Fold(text));
+    return FindFolded(Fold(text));
+}
+
+std::int32_t PopupListItem::FindFolded(const std::wstring& folded) const {
+    const std::size_t at = FoldedText().find(folded);
     return at == std::wstring::npos ? -1 : static_cast<std::int32_t>(at);
 }
 

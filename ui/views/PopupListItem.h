@@ -26,6 +26,8 @@ public:
     virtual std::wstring Fold(const std::wstring& text) const;
     // Where the folded text lies in the folded m_text; -1 when it does not.
     virtual std::int32_t Find(const std::wstring& text) const;
+    // Find with a text already folded (a filter folds what was typed once for all entries).
+    std::int32_t FindFolded(const std::wstring& folded) const;
     virtual bool Less(const PopupListItem& other) const;
     virtual bool Equals(const PopupListItem& other) const;
     // Attaches the record (an AddressRecord; a borrowed one is not deleted); answers the

@@ -75,6 +75,8 @@ protected:
         test_support::SearchNavLibCore::Manager() =
             vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>(fake_);
         bed_ = std::make_unique<test_support::DialogBed>("", &test_support::SearchNavLibCore::Make);
+        // After the document, which registers its own shell.
+        shell_ = std::make_unique<LanguageShell>(texts_.Handle());
         CVeskSearchPopup::SetSleepFunction([this](DWORD ms) { pauses_.Pause(ms); });
         platform::SetDebugOutputSink([this](const wchar_t* text) {
             if (std::wstring(text).find(L"SearchThreadContinue.DetermineNextState") == 0)
@@ -83,6 +85,7 @@ protected:
     }
     void TearDown() override {
         pauses_.Hold(false);
+        shell_.reset();
         bed_.reset();
         CVeskSearchPopup::SetSleepFunction(nullptr);
         platform::SetDebugOutputSink({});
@@ -100,7 +103,7 @@ protected:
     }
 
     test_support::TextModule texts_{"770 More results\n745 List\n746 ABC\n747 Sym\n748 123\n"};
-    LanguageShell shell_{texts_.Handle()};
+    std::unique_ptr<LanguageShell> shell_;
     FakeAddressSearch* fake_ = nullptr;
     std::unique_ptr<test_support::DialogBed> bed_;
     Pauses pauses_;
@@ -238,6 +241,9 @@ TEST_F(CVeskSearchPopupTest, StoppingAWaitingThreadReturnsAndAPostalCodeWaitsFor
         popup.OnBack();
     });
 }
+
+// The program under the popup runs the document's threads.
+RUVATO_THREADED_SUITE(CVeskSearchPopupRecordsTest);
 
 TEST(CVeskSearchPopupRecordsTest, PostalCodesAreDigitsOnlyWithACountry) {
     struct Case {

@@ -56,7 +56,8 @@ TEST_F(CVeskSimpleSearchPopupTest, TypingFiltersByBeginningThenByInnerMatches) {
             Texts shown = popup.ShownTexts();
             if (c.typed.empty())
                 shown.resize(3);
-            EXPECT_EQ(shown, c.shown) << c.matchMode << " " << std::string(c.typed.begin(), c.typed.end());
+            EXPECT_EQ(shown, c.shown)
+                << c.matchMode << " " << std::string(c.typed.begin(), c.typed.end());
             EXPECT_EQ(popup.Controls().listCenter.IsWindowEnabled(), !c.shown.empty())
                 << c.matchMode << " " << std::string(c.typed.begin(), c.typed.end());
             EXPECT_EQ(popup.Controls().showList.IsWindowEnabled(), !c.shown.empty());

@@ -238,6 +238,27 @@ TEST_F(CBaseViewTest, WithoutAnOwnLayoutTheTitleBarComesFromTheCommonFileAndNoBa
     EXPECT_EQ(first->GetBackground(), bed.Style().GetOtherBackground());
 }
 
+TEST_F(CBaseViewTest, GoingBackToTheMapOrToTheTargetsClearsTheDestinationEntry) {
+    ProgramBed bed;
+    FirstView* view = Show<FirstView>(bed, RUNTIME_CLASS(FirstView));
+    ASSERT_NE(view, nullptr);
+    CStrVanDoc& document = *bed.Document();
+    document.destinationPurpose = 3;
+    document.mapDisplayRequest = 1;
+    document.routePlanning = 1;
+    view->ReturnToMapReset();
+    EXPECT_EQ(document.destinationPurpose, 0);
+    EXPECT_EQ(document.mapDisplayRequest, 0);
+    EXPECT_EQ(document.routePlanning, 1);
+    EXPECT_TRUE(bed.Frame()->IsHistoryEmpty());
+    view = Show<FirstView>(bed, RUNTIME_CLASS(FirstView));
+    document.destinationPurpose = 2;
+    view->OnHotKeyDestination();
+    EXPECT_EQ(document.destinationPurpose, 0);
+    EXPECT_EQ(document.routePlanning, 0);
+    EXPECT_TRUE(bed.Frame()->GetActiveView()->IsKindOf(RUNTIME_CLASS(CTargetView)));
+}
+
 // A routing manager whose guidance runs until it is stopped.
 class NavigatingRouting : public RoutingImpl {
 public:

@@ -23,9 +23,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/power/Power.h"
+#include "platform/resources/DialogTemplates.h"
 #include "platform/resources/Resources.h"
 #include "platform/sound/Sound.h"
-#include "platform/resources/DialogTemplates.h"
 #include "platform/user/CommonControls.h"
 #include "platform/user/SdlDisplayBackend.h"
 #include "platform/user/User.h"
@@ -40,6 +40,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -269,6 +270,8 @@ bool RunScript(const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Diagnostics go to stderr; a reader that has gone away must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     bool headless = false;
     int width = 240, height = 320;
     std::string framePath, script, gpsLog, soundFile;

@@ -79,15 +79,16 @@ ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactor
     root_.WriteHostFile(L"\\Config\\prefs.ini", "[HardwareKeys]\r\n" + hardwareKeys);
     WriteScreenSkin(root_, kSkins);
     style_.Load(kSkins, L"Day");
-    CSkinButton::SetSkinStyle(&style_);
-    CSkinStatic::SetSkinStyle(&style_);
-    CBaseView::SetSkinStyle(&style_);
     CStrVanDoc::SetNavLibFactory(factory ? factory : &RecordingNavLibCore::Make);
     CBaseView::RegisterViewClasses();
     template_ = std::make_unique<CSingleDocTemplate>(
         128, RUNTIME_CLASS(CStrVanDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CMapView));
     document_ = dynamic_cast<CStrVanDoc*>(template_->OpenDocumentFile(nullptr, false));
     frame_ = dynamic_cast<CMainFrame*>(app_.m_pMainWnd);
+    // After the document, which sets the skin it loads itself.
+    CSkinButton::SetSkinStyle(&style_);
+    CSkinStatic::SetSkinStyle(&style_);
+    CBaseView::SetSkinStyle(&style_);
     PumpMessages();
 }
 
