@@ -1,6 +1,6 @@
 // The input popup: "Ok" follows the text, the keyboards' pads and typing on them, and the
 // naming popup storing the record in the document's favourites, with the storage's three
-// answers, also as the document opens it.
+// answers, also as the document opens it; the document's message box.
 
 #include "ui/dialogs/CVeskInputPopup.h"
 #include "ui/dialogs/CVeskInputPopupVariant.h"
@@ -11,6 +11,7 @@
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "ui/controls/IShellServices.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
+#include "ui/shell/IDocumentDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,23 @@ TEST_F(CVeskInputPopupTest, TheDocumentOpensTheNamingPopupTitled759) {
     EXPECT_EQ(favorites.added, std::vector<std::wstring>{L"H"});
     EXPECT_EQ(record->label, L"H");
     EXPECT_EQ(favorites.saves, 1);
+}
+
+TEST_F(CVeskInputPopupTest, TheDocumentsMessageBoxIsTheSkinnedOneWithOneOkButton) {
+    IDocumentDialogs* dialogs = IDocumentDialogs::Get();
+    ASSERT_NE(dialogs, nullptr);
+    std::wstring shown;
+    bool twoButtons = true;
+    test_support::OnNextDialog([&](CDialog& dialog) {
+        auto* box = dynamic_cast<CMessageBoxDialog*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        shown = box->GetText();
+        twoButtons = box->HasTwoButtons();
+        Click(box->SecondButton());
+    });
+    EXPECT_EQ(dialogs->MessageBox(bed_->Frame(), CVeskInputPopupVariant::kSamePlaceText), IDOK);
+    EXPECT_EQ(shown, L"That place is stored.");
+    EXPECT_FALSE(twoButtons);
 }
 
 } // namespace
