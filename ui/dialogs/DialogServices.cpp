@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
+#include "ui/dialogs/DocumentDialogs.h"
 
 void DialogServices::CancelAllDialogs() {
     CBaseDialog::CancelAllDialogs();
@@ -15,4 +16,6 @@ INT_PTR DialogServices::MessageBox(CWnd* parent, UINT textId, UINT type) {
 void DialogServices::Install() {
     static DialogServices services;
     IShellDialogs::Set(&services);
+    static DocumentDialogs documentDialogs;
+    IDocumentDialogs::Set(&documentDialogs);
 }

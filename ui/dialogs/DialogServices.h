@@ -9,6 +9,6 @@ public:
     void CancelAllDialogs() override;
     INT_PTR MessageBox(CWnd* parent, UINT textId, UINT type) override;
 
-    // Registers the one object of the process.
+    // Registers the one object of the process, and the document's dialogs (DocumentDialogs).
     static void Install();
 };

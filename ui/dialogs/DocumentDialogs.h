@@ -1,0 +1,14 @@
+#pragma once
+// The dialogs as the document reaches them (IDocumentDialogs): hints to the open dialogs,
+// the skinned message box, the destination naming popup and the dialogs' skin style.
+
+#include "ui/shell/IDocumentDialogs.h"
+
+class DocumentDialogs : public IDocumentDialogs {
+public:
+    void UpdateAllDialogs(int hint) override;
+    INT_PTR MessageBox(CWnd* parent, UINT textId) override;
+    INT_PTR ShowStoreTargetPopup(vexo::IntfPtr<StoredTargetRecord>& record, CWnd* parent,
+                                 UINT titleId) override;
+    void SetSkinStyle(CSkinStyle* style) override;
+};
