@@ -7,6 +7,7 @@
 #include "framework/config/CProfileManager.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
+#include "tests/support/ui/views/RecordingPanelOwner.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,10 @@
 namespace {
 
 using test_support::DialogBed;
+using test_support::RecordingPanelOwner;
 using test_support::TextModule;
 
 const std::wstring kPrefs = L"\\Config\\prefs.ini";
-
-class FakeOwner : public ISettingsPanelOwner {
-public:
-    explicit FakeOwner(CWnd* window) : window_(window) {}
-    CWnd* GetPanelWindow() override { return window_; }
-    void SetPanelChanged(bool changed) override { changes.push_back(changed); }
-
-    std::vector<bool> changes;
-
-private:
-    CWnd* window_;
-};
 
 class CAutoModePanelTest : public ::testing::Test {
 protected:
@@ -50,7 +40,7 @@ protected:
     std::string Prefs() { return bed_.Root().ReadHostFile(kPrefs); }
 
     DialogBed bed_;
-    FakeOwner owner_{bed_.Frame()};
+    RecordingPanelOwner owner_{bed_.Frame()};
     TextModule texts_{"46 on\n47 off\n51 medium\n52 low\n53 high\n54 north\n55 heading\n"
                       "56 3D\n57 zoom\n79 Map mode\n348 2D\n350 Orientation\n772 Mode\n"};
     std::unique_ptr<CAutoModePanel> panel_;

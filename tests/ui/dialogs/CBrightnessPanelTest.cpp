@@ -9,6 +9,7 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
+#include "tests/support/ui/views/RecordingPanelOwner.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,10 @@
 namespace {
 
 using test_support::DialogBed;
+using test_support::RecordingPanelOwner;
 using test_support::TextModule;
 
 const std::wstring kPrefs = L"\\Config\\prefs.ini";
-
-class FakeOwner : public ISettingsPanelOwner {
-public:
-    explicit FakeOwner(CWnd* window) : window_(window) {}
-    CWnd* GetPanelWindow() override { return window_; }
-    void SetPanelChanged(bool changed) override { changes.push_back(changed); }
-
-    std::vector<bool> changes;
-
-private:
-    CWnd* window_;
-};
 
 class StyleRecordingMapControl : public MapControlImpl {
 public:
@@ -60,7 +50,7 @@ protected:
     }
 
     DialogBed bed_;
-    FakeOwner owner_{bed_.Frame()};
+    RecordingPanelOwner owner_{bed_.Frame()};
     TextModule texts_{"782 auto\n783 day\n784 night\n306 Day\n307 Night\n766 Backlight\n"
                       "767 Map style\n774 Brightness\n"};
 };

@@ -6,6 +6,7 @@
 
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
+#include "tests/support/ui/views/RecordingPanelOwner.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,8 @@
 namespace {
 
 using test_support::DialogBed;
+using test_support::RecordingPanelOwner;
 using test_support::TextModule;
-
-class FakeOwner : public ISettingsPanelOwner {
-public:
-    explicit FakeOwner(CWnd* window) : window_(window) {}
-    CWnd* GetPanelWindow() override { return window_; }
-    void SetPanelChanged(bool changed) override { changes.push_back(changed); }
-
-    std::vector<bool> changes;
-
-private:
-    CWnd* window_;
-};
 
 class CLanguagePanelTest : public ::testing::Test {
 protected:
@@ -56,7 +46,7 @@ protected:
     }
 
     DialogBed bed_;
-    FakeOwner owner_{bed_.Frame()};
+    RecordingPanelOwner owner_{bed_.Frame()};
     TextModule texts_{"60 Language\n61 German\n62 English\n461 French\n471 Czech\n472 Greek\n"
                       "478 Flemish\n789 Languages\n"};
     CLanguagePanel panel_{&owner_, bed_.Document()};

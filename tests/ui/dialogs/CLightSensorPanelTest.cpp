@@ -9,6 +9,7 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
+#include "tests/support/ui/views/RecordingPanelOwner.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,10 @@
 namespace {
 
 using test_support::DialogBed;
+using test_support::RecordingPanelOwner;
 using test_support::TextModule;
 
 const std::wstring kPrefs = L"\\Config\\prefs.ini";
-
-class FakeOwner : public ISettingsPanelOwner {
-public:
-    explicit FakeOwner(CWnd* window) : window_(window) {}
-    CWnd* GetPanelWindow() override { return window_; }
-    void SetPanelChanged(bool changed) override { changes.push_back(changed); }
-
-    std::vector<bool> changes;
-
-private:
-    CWnd* window_;
-};
 
 class NightMapControl : public MapControlImpl {
 public:
@@ -70,7 +60,7 @@ protected:
     }
 
     DialogBed bed_;
-    FakeOwner owner_{bed_.Frame()};
+    RecordingPanelOwner owner_{bed_.Frame()};
     TextModule texts_{"737 most\n738 middle\n739 least\n765 Sensitivity\n773 Light sensor\n"
                       "778 Careful\n"};
     CLightSensorPanel panel_{&owner_, bed_.Document()};

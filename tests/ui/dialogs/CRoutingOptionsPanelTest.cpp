@@ -6,6 +6,7 @@
 
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
+#include "tests/support/ui/views/RecordingPanelOwner.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,10 @@
 namespace {
 
 using test_support::DialogBed;
+using test_support::RecordingPanelOwner;
 using test_support::TextModule;
 
 const std::wstring kPrefs = L"\\Config\\prefs.ini";
-
-class FakeOwner : public ISettingsPanelOwner {
-public:
-    explicit FakeOwner(CWnd* window) : window_(window) {}
-    CWnd* GetPanelWindow() override { return window_; }
-    void SetPanelChanged(bool changed) override { changes.push_back(changed); }
-
-    std::vector<bool> changes;
-
-private:
-    CWnd* window_;
-};
 
 // The bed's prefs.ini with these [RoutingOptions] keys and profile records.
 class Fixture {
@@ -44,7 +34,7 @@ public:
     }
 
     DialogBed bed;
-    FakeOwner owner;
+    RecordingPanelOwner owner;
     TextModule texts{"34 Motorways\n35 Ferries\n36 Toll roads\n37 Route type\n38 quick\n"
                      "39 economic\n40 short\n46 yes\n47 no\n77 Profile\n87 Routing options\n"};
     CRoutingOptionsPanel panel;

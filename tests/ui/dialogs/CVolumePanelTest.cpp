@@ -7,6 +7,7 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
+#include "tests/support/ui/views/RecordingPanelOwner.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,7 @@
 namespace {
 
 using test_support::DialogBed;
-
-class FakeOwner : public ISettingsPanelOwner {
-public:
-    explicit FakeOwner(CWnd* window) : window_(window) {}
-    CWnd* GetPanelWindow() override { return window_; }
-    void SetPanelChanged(bool changed) override { changes.push_back(changed); }
-
-    std::vector<bool> changes;
-
-private:
-    CWnd* window_;
-};
+using test_support::RecordingPanelOwner;
 
 // What the device was told: levels and prompts, in order.
 std::vector<std::string> DeviceCalls() {
@@ -49,7 +39,7 @@ protected:
     }
 
     DialogBed bed_;
-    FakeOwner owner_{bed_.Frame()};
+    RecordingPanelOwner owner_{bed_.Frame()};
     CVolumePanel panel_{&owner_, bed_.Document()};
 };
 // The document of the bed runs its power and light threads.

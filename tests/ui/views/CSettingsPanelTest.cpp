@@ -9,6 +9,7 @@
 #include "tests/support/platform/DibSurface.h"
 #include "tests/support/ui/controls/ControlHost.h"
 #include "tests/support/ui/views/ProgramBed.h"
+#include "tests/support/ui/views/RecordingPanelOwner.h"
 #include "ui/controls/CSkinStatic.h"
 #include "ui/controls/CSplitButton.h"
 #include "ui/shell/MapviewSection.h"
@@ -23,17 +24,9 @@ namespace {
 
 using test_support::DibSurface;
 using test_support::ProgramBed;
+using test_support::RecordingPanelOwner;
 
 const std::wstring kPrefs = L"\\Config\\prefs.ini";
-
-class FakeOwner : public ISettingsPanelOwner {
-public:
-    CWnd* GetPanelWindow() override { return &window; }
-    void SetPanelChanged(bool changed) override { changes.push_back(changed); }
-
-    test_support::RecordingParent window;
-    std::vector<bool> changes;
-};
 
 // A row that records what the panel asks of it.
 class RecordingRow : public CSplitButton {
@@ -114,7 +107,8 @@ protected:
     }
 
     ProgramBed bed_;
-    FakeOwner owner_;
+    test_support::RecordingParent window_;
+    RecordingPanelOwner owner_{&window_};
 };
 // The document of the bed runs its power and light threads.
 RUVATO_THREADED_SUITE(CSettingsPanelTest);
@@ -137,7 +131,7 @@ TEST_F(CSettingsPanelTest, EveryOperationAndHidingBeforeTheFirstShowDoNothing) {
     EXPECT_EQ(panel.calls, (std::vector<std::string>{"CreateControls", "row.ReadLayout",
                                                      "row.ApplySkinStyle", "RefreshRows"}));
     ASSERT_NE(panel.row.GetSafeHwnd(), nullptr);
-    EXPECT_EQ(GetParent(panel.row.GetSafeHwnd()), owner_.window.GetSafeHwnd());
+    EXPECT_EQ(GetParent(panel.row.GetSafeHwnd()), window_.GetSafeHwnd());
     EXPECT_EQ(panel.row.GetDlgCtrlID(), 1200);
     EXPECT_TRUE(panel.row.IsWindowVisible());
     EXPECT_EQ(panel.row.GetLayoutRect().left, 30);

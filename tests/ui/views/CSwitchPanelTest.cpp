@@ -13,6 +13,7 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/controls/ControlHost.h"
 #include "tests/support/ui/views/ProgramBed.h"
+#include "tests/support/ui/views/RecordingPanelOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +29,10 @@
 namespace {
 
 using test_support::ProgramBed;
+using test_support::RecordingPanelOwner;
 using test_support::TextModule;
 
 const std::wstring kPrefs = L"\\Config\\prefs.ini";
-
-class FakeOwner : public ISettingsPanelOwner {
-public:
-    CWnd* GetPanelWindow() override { return &window; }
-    void SetPanelChanged(bool changed) override { changes.push_back(changed); }
-
-    test_support::RecordingParent window;
-    std::vector<bool> changes;
-};
 
 // Records the update hints the document sends.
 class HintView : public CView {
@@ -79,10 +72,11 @@ IniValues ParseIni(const std::string& text) {
     return values;
 }
 
-using PanelFactory = std::function<std::unique_ptr<CSettingsPanel>(FakeOwner*, CStrVanDoc&)>;
+using PanelFactory =
+    std::function<std::unique_ptr<CSettingsPanel>(RecordingPanelOwner*, CStrVanDoc&)>;
 
 template <class Panel, class Section> PanelFactory Make(Section CStrVanDoc::*section) {
-    return [section](FakeOwner* owner, CStrVanDoc& document) {
+    return [section](RecordingPanelOwner* owner, CStrVanDoc& document) {
         return std::make_unique<Panel>(owner, &(document.*section));
     };
 }
@@ -97,7 +91,8 @@ CSplitButton* Row(const CSettingsPanel& panel, const std::wstring& name) {
 class CSwitchPanelTest : public ::testing::Test {
 protected:
     ProgramBed bed_;
-    FakeOwner owner_;
+    test_support::RecordingParent window_;
+    RecordingPanelOwner owner_{&window_};
 };
 // The document of the bed runs its power and light threads.
 RUVATO_THREADED_SUITE(CSwitchPanelTest);
