@@ -16,10 +16,19 @@ public:
     virtual int ExitInstance() { return exitCode_; }
     virtual int Run();
 
+    // The wait cursor of a long operation on the main thread; the calls nest.
+    void BeginWaitCursor() { ++m_nWaitCursorCount; }
+    void EndWaitCursor() {
+        if (m_nWaitCursorCount > 0)
+            --m_nWaitCursorCount;
+    }
+
     LPCWSTR m_pszAppName;
     // The program's command line after its name ("" when none was given).
     LPCWSTR m_lpCmdLine = L"";
     CWnd* m_pMainWnd = nullptr;
+    // How many BeginWaitCursor calls are not ended yet: the wait cursor shows while above 0.
+    int m_nWaitCursorCount = 0;
 
 private:
     int exitCode_ = 0;

@@ -20,6 +20,7 @@ public:
     void SetValue(const std::wstring& text);
     void SetSplit(bool on);
     int GetSplitPosition() const { return splitPosition_; }
+    const std::wstring& GetSplitLabel() const { return splitLabel_; }
     const std::wstring& GetValue() const { return value_; }
 
 private:
