@@ -19,8 +19,7 @@ public:
     static constexpr UINT kIgnoreId = 5;
 
     // The entry is borrowed: the caller keeps it alive until the dialog has ended.
-    CTmcOnRouteDialog(CWnd* parent, const TMCCollisionEntry* entry,
-                      HINSTANCE textModule = nullptr);
+    CTmcOnRouteDialog(CWnd* parent, const TMCCollisionEntry* entry, HINSTANCE textModule = nullptr);
 
     void CreateControls() override;
     void ApplyColors() override;

@@ -68,8 +68,7 @@ TEST_F(CTmcOnRouteDialogTest, TitleAndRecommendationFollowOriginAndDetour) {
         {0x1FF, 1, L"", L"Recommended: Avoid"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("detour " + std::to_string(c.detour) + " origin " +
-                     std::to_string(c.origin));
+        SCOPED_TRACE("detour " + std::to_string(c.detour) + " origin " + std::to_string(c.origin));
         const TMCCollisionEntry entry = Entry(c.detour, c.origin);
         CTmcOnRouteDialog dialog(bed_.Frame(), &entry, texts_.Handle());
         RunModal(dialog, [&] {
@@ -136,11 +135,12 @@ TEST_F(CTmcOnRouteDialogTest, ARecommendationTextWithForeignPlaceholdersIsNotUse
 
 TEST_F(CTmcOnRouteDialogTest, WithoutAnEntryTheStaticsStayEmpty) {
     CTmcOnRouteDialog dialog(bed_.Frame(), nullptr, texts_.Handle());
-    EXPECT_EQ(RunModal(dialog, [&] {
-                  EXPECT_EQ(std::wstring(dialog.TitleStatic().GetText()), L"");
-                  EXPECT_EQ(std::wstring(dialog.MessageStatic().GetText()), L"");
-                  dialog.IgnoreButton().SendMessage(BM_CLICK, 0, 0);
-              }),
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           EXPECT_EQ(std::wstring(dialog.TitleStatic().GetText()), L"");
+                           EXPECT_EQ(std::wstring(dialog.MessageStatic().GetText()), L"");
+                           dialog.IgnoreButton().SendMessage(BM_CLICK, 0, 0);
+                       }),
               IDIGNORE);
 }
 
