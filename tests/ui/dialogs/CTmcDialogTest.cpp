@@ -5,8 +5,10 @@
 #include "ui/dialogs/CTmcDialog.h"
 
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "ui/shell/CStrVanDoc.h"
+#include "ui/shell/ShellStatusServices.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +315,40 @@ TEST_F(CTmcDialogTest, WithoutAManagerTheDialogShowsNoStationAndSendsNothing) {
                            Click(dialog, CTmcDialog::kCloseId);
                        }),
               IDOK);
+}
+
+// A facade whose TMC manager is the test's.
+class TmcNavLibCore : public RecordingNavLibCore {
+public:
+    vexo::IntfPtr<TMCManagerImpl>& getTMCManager(vexo::IntfPtr<TMCManagerImpl>& out,
+                                                 bool /*create*/) override {
+        out = tmc ? vexo::IntfPtr<TMCManagerImpl>(tmc) : vexo::IntfPtr<TMCManagerImpl>();
+        return out;
+    }
+    TMCManagerPtr tmc;
+};
+
+class CTmcDialogServicesTest : public ::testing::Test {};
+RUVATO_THREADED_SUITE(CTmcDialogServicesTest);
+
+TEST_F(CTmcDialogServicesTest, TheTitleBarOpensTheTrafficScreenOnTheDocumentsManager) {
+    TMCManagerPtr manager(new FakeTmcManager);
+    DialogBed bed("", [&manager](NavLibCorePtr& out, const std::uint32_t*) {
+        auto* core = new TmcNavLibCore;
+        core->tmc = manager;
+        out = NavLibCorePtr(core);
+    });
+    ShellStatusServices services;
+    std::unique_ptr<IModalDialog> dialog = services.CreateTmcDialog(bed.Frame(), nullptr);
+    auto* tmc = dynamic_cast<CTmcDialog*>(dialog.get());
+    ASSERT_NE(tmc, nullptr);
+    RunModal(*tmc, [&] { EXPECT_EQ(tmc->GetFrequencyText(), L"104.3 MHz"); });
+}
+
+TEST_F(CTmcDialogServicesTest, WithoutATrafficManagerThereIsNoTrafficScreen) {
+    DialogBed bed;
+    ShellStatusServices services;
+    EXPECT_EQ(services.CreateTmcDialog(bed.Frame(), nullptr), nullptr);
 }
 
 } // namespace
