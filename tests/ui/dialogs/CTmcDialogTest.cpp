@@ -6,6 +6,7 @@
 
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
+#include "tests/support/platform/BmpWriter.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
@@ -128,8 +129,45 @@ TEST_F(CTmcDialogTest, TheFirstReportIsForcedAndLaterOnesComeFromTheManagersThre
         EXPECT_EQ(dialog.GetStationText(), L"NDR 2");
         EXPECT_EQ(dialog.GetQualityLevel(), 0); // -3 as the worst
     });
-    EXPECT_EQ(dialog.GetQualityPicture(5), bed_.Style().GetBitmap(L"tmc5.bmp"));
-    EXPECT_EQ(dialog.GetQualityPicture(0), bed_.Style().GetBitmap(L"tmc0.bmp"));
+}
+
+// The colour on the screen at the middle of the dialog's quality rectangle.
+COLORREF QualityPixel(CTmcDialog& dialog) {
+    dialog.UpdateWindow();
+    const RECT& rect = dialog.GetQualityRect();
+    POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ClientToScreen(dialog.m_hWnd, &middle);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, middle.x, middle.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+TEST_F(CTmcDialogTest, TheQualityLevelPicksItsPictureOfTheSkin) {
+    // tmcN.bmp of level N: a solid picture whose red part is 40 * N.
+    for (int level = 0; level <= 5; ++level) {
+        test_support::BmpImage image;
+        image.width = 4;
+        image.height = 4;
+        image.pixels.assign(16, static_cast<std::uint32_t>(40 * level) << 16 | 0x80);
+        const std::vector<std::uint8_t> bytes = test_support::WriteBmpFile(image);
+        bed_.Root().WriteHostFile(bed_.Style().GetSkinFolder() + L"\\tmc" +
+                                      std::to_wstring(level) + L".bmp",
+                                  std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                   bytes.size()));
+    }
+    CTmcDialog dialog(bed_.Frame(), handle_, texts_.Handle());
+    RunModal(dialog, [&] {
+        ASSERT_NE(dialog.GetQualityPicture(5), nullptr);
+        EXPECT_EQ(dialog.GetQualityPicture(5), bed_.Style().GetBitmap(L"tmc5.bmp"));
+        EXPECT_EQ(QualityPixel(dialog), RGB(200, 0, 0x80)); // 9: level 5
+        std::thread tmc([&] {
+            Fake().stationEvent.emit(
+                TMCStationInfo{876, static_cast<std::uint32_t>(-3), L"NDR 2", 1});
+        });
+        tmc.join();
+        EXPECT_EQ(QualityPixel(dialog), RGB(0, 0, 0x80)); // -3: level 0
+    });
 }
 
 TEST_F(CTmcDialogTest, InManualTuningAReportWithoutForceChangesOnlyTheQuality) {
