@@ -151,10 +151,9 @@ TEST_F(CTmcDialogTest, TheQualityLevelPicksItsPictureOfTheSkin) {
         image.height = 4;
         image.pixels.assign(16, static_cast<std::uint32_t>(40 * level) << 16 | 0x80);
         const std::vector<std::uint8_t> bytes = test_support::WriteBmpFile(image);
-        bed_.Root().WriteHostFile(bed_.Style().GetSkinFolder() + L"\\tmc" +
-                                      std::to_wstring(level) + L".bmp",
-                                  std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                   bytes.size()));
+        bed_.Root().WriteHostFile(
+            bed_.Style().GetSkinFolder() + L"\\tmc" + std::to_wstring(level) + L".bmp",
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     CTmcDialog dialog(bed_.Frame(), handle_, texts_.Handle());
     RunModal(dialog, [&] {

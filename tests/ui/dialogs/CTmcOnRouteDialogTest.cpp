@@ -5,6 +5,9 @@
 #include "ui/dialogs/CTmcOnRouteDialog.h"
 
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/maprender/GoldenImage.h"
+#include "tests/support/platform/BmpWriter.h"
+#include "tests/support/platform/SourceTree.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +145,49 @@ TEST_F(CTmcOnRouteDialogTest, WithoutAnEntryTheStaticsStayEmpty) {
                            dialog.IgnoreButton().SendMessage(BM_CLICK, 0, 0);
                        }),
               IDIGNORE);
+}
+
+// A sign picture: a block inside a white border (the top-left colour, transparent).
+test_support::BmpImage Sign(int width, int height, std::uint32_t colour) {
+    test_support::BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<std::size_t>(width) * height, 0xFFFFFF);
+    for (int y = 1; y < height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x)
+            image.pixels[static_cast<std::size_t>(y) * width + x] = colour;
+    return image;
+}
+
+TEST_F(CTmcOnRouteDialogTest, APlateWithTwoSignsLooksAsItsGolden) {
+    const std::wstring signs = L"\\Storage Card\\Ruvato\\tmc\\signs\\";
+    bed_.Root().WriteHostFile(signs + L"jam.bmp",
+                              test_support::WriteBmpFile(Sign(16, 16, 0xFF0000)));
+    bed_.Root().WriteHostFile(signs + L"works.bmp",
+                              test_support::WriteBmpFile(Sign(12, 20, 0x00A000)));
+    TMCCollisionEntry entry = Entry(1, 0);
+    entry.message.m_plateKind = 0;
+    entry.message.m_roadClass = 2;
+    entry.message.m_roadText = L"A8";
+    entry.message.m_signs = {L"jam.bmp", L"works.bmp"};
+    CTmcOnRouteDialog dialog(bed_.Frame(), &entry, texts_.Handle());
+    RunModal(dialog, [&] {
+        // The start of the sign row as it is on the screen: the plate and the two signs.
+        const RECT& row = dialog.StatusBar().GetRect();
+        POINT origin{row.left, row.top};
+        ClientToScreen(dialog.m_hWnd, &origin);
+        HDC screen = GetDC(nullptr);
+        EXPECT_TRUE(test_support::MatchesGolden(
+            test_support::SourceTreePath("tests/ui/dialogs/golden/TmcOnRouteSignRow.png").string(),
+            64, row.bottom - row.top,
+            [&](int x, int y) {
+                const COLORREF c = GetPixel(screen, origin.x + x, origin.y + y);
+                return static_cast<std::uint16_t>(((GetRValue(c) >> 3) << 11) |
+                                                  ((GetGValue(c) >> 2) << 5) | (GetBValue(c) >> 3));
+            },
+            8, 4));
+        ReleaseDC(nullptr, screen);
+    });
 }
 
 } // namespace
