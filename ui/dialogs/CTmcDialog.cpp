@@ -29,12 +29,11 @@ CTmcDialog::CTmcDialog(CWnd* parent, const vexo::IntfPtr<TMCManagerImpl>& manage
     : CBaseDialog(parent, kPopupTemplate, textModule), manager_(manager) {
     layoutFile_ = L"tmcdlglt.ini";
     if (CStrVanDoc* document = GetDocument()) {
-        stationMode_ = document->tmc.freqSearchMode;
+        // A stored mode outside 1 to 3 is taken as the first (any station).
+        const int mode = document->tmc.freqSearchMode;
+        stationMode_ = mode >= 1 && mode <= 3 ? mode : 1;
         keptName_ = document->tmc.keptStationName;
     }
-    // A stored mode outside 1 to 3 is taken as the first (any station).
-    if (stationMode_ < 1 || stationMode_ > 3)
-        stationMode_ = 1;
     if (manager_) {
         connected_ = manager_->stationEvent.connect(this, &CTmcDialog::OnStationEvent);
         TakeMessageList();
@@ -263,7 +262,7 @@ void CTmcDialog::SendTuner(DWORD command, std::uint8_t parameter, DWORD value) {
 void CTmcDialog::OnOptions() {
     if (!manager_)
         return;
-    stationMode_ = stationMode_ % 3 + 1;
+    stationMode_ = stationMode_.load() % 3 + 1;
     ApplyStationMode();
 }
 

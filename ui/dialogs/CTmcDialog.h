@@ -23,6 +23,7 @@
 #include "ui/dialogs/CBaseDialog.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -110,7 +111,7 @@ private:
     std::vector<TMCMessage> messages_;
     bool haveList_ = false;
     std::uint32_t current_ = 0;
-    int stationMode_ = 1;
+    std::atomic<int> stationMode_{1}; // also read by the station handler
     bool statusFlag_ = true;
     std::wstring statusLabel_;
     std::set<std::uint32_t> toggled_;
