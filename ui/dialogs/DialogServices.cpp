@@ -2,7 +2,9 @@
 
 #include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
+#include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
+#include "ui/shell/CStrVanDoc.h"
 
 void DialogServices::CancelAllDialogs() {
     CBaseDialog::CancelAllDialogs();
@@ -11,6 +13,17 @@ void DialogServices::CancelAllDialogs() {
 INT_PTR DialogServices::MessageBox(CWnd* parent, UINT textId, UINT type) {
     CMessageBoxDialog box(parent, textId, type);
     return box.DoModal();
+}
+
+std::unique_ptr<IModalDialog> DialogServices::CreateTmcDialog(CWnd* parent) {
+    CStrVanDoc* document = CStrVanDoc::GetCurrent();
+    if (document == nullptr || !document->GetNavLibCore())
+        return nullptr;
+    vexo::IntfPtr<TMCManagerImpl> manager;
+    document->GetNavLibCore()->getTMCManager(manager, false);
+    if (!manager)
+        return nullptr;
+    return std::make_unique<CTmcDialog>(parent, manager);
 }
 
 void DialogServices::Install() {

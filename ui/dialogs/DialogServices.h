@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs as the shell and the views reach them (IShellDialogs): closing every open
-// dialog and the skinned message box.
+// dialog, the skinned message box and the traffic screen.
 
 #include "ui/shell/ShellViewClasses.h"
 
@@ -8,6 +8,8 @@ class DialogServices : public IShellDialogs {
 public:
     void CancelAllDialogs() override;
     INT_PTR MessageBox(CWnd* parent, UINT textId, UINT type) override;
+    // On the TMC manager the current document's library already has.
+    std::unique_ptr<IModalDialog> CreateTmcDialog(CWnd* parent) override;
 
     // Registers the one object of the process, and the document's dialogs (DocumentDialogs).
     static void Install();

@@ -2,6 +2,7 @@
 
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/IDocumentDialogs.h"
+#include "ui/shell/ShellViewClasses.h"
 
 IStatusSource<PowerStatus>* ShellStatusServices::GetPowerStatus() {
     CStrVanDoc* document = CStrVanDoc::GetCurrent();
@@ -11,4 +12,10 @@ IStatusSource<PowerStatus>* ShellStatusServices::GetPowerStatus() {
 INT_PTR ShellStatusServices::MessageBox(CWnd* parent, UINT textId) {
     IDocumentDialogs* dialogs = IDocumentDialogs::Get();
     return dialogs != nullptr ? dialogs->MessageBox(parent, textId) : IDCANCEL;
+}
+
+std::unique_ptr<IModalDialog> ShellStatusServices::CreateTmcDialog(CWnd* parent,
+                                                                   ITmcStatusSource* /*tmc*/) {
+    IShellDialogs* dialogs = IShellDialogs::Get();
+    return dialogs != nullptr ? dialogs->CreateTmcDialog(parent) : nullptr;
 }

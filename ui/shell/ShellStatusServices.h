@@ -1,7 +1,8 @@
 #pragma once
 // The shell's side of the status controls' interface: the current document's power-status
-// event, and the message box through the document's dialogs. The GPS and TMC sources and
-// the status dialogs come with their screens; until then they are null.
+// event, the message box through the document's dialogs and the TMC dialog through the
+// registered dialogs. The GPS and TMC sources and the GPS dialog come with their screens;
+// until then they are null.
 
 #include "ui/controls/IStatusServices.h"
 
@@ -12,7 +13,6 @@ public:
     ITmcStatusSource* GetTMCManager() override { return nullptr; }
     INT_PTR MessageBox(CWnd* parent, UINT textId) override;
     std::unique_ptr<IGpsDialog> CreateGpsDialog(CWnd*) override { return nullptr; }
-    std::unique_ptr<IModalDialog> CreateTmcDialog(CWnd*, ITmcStatusSource*) override {
-        return nullptr;
-    }
+    // Through the registered dialogs (IShellDialogs).
+    std::unique_ptr<IModalDialog> CreateTmcDialog(CWnd* parent, ITmcStatusSource* tmc) override;
 };

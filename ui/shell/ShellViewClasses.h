@@ -5,6 +5,9 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CWnd.h"
+#include "ui/controls/IStatusServices.h"
+
+#include <memory>
 
 enum class ShellView {
     Map,
@@ -60,6 +63,8 @@ public:
     // The skinned message box with string textId of the language library and the buttons of
     // the type (0 OK, 4 Yes and No); answers the dialog's result.
     virtual INT_PTR MessageBox(CWnd* parent, UINT textId, UINT type) = 0;
+    // The traffic screen on the current document's TMC manager; null without one.
+    virtual std::unique_ptr<IModalDialog> CreateTmcDialog(CWnd* /*parent*/) { return nullptr; }
 
     // The registered dialogs, or null.
     static IShellDialogs* Get();
