@@ -71,8 +71,7 @@ void CProgressDialog::SetTexts(const wchar_t* from, const wchar_t*) {
 
 void CProgressDialog::CreateControls() {
     const std::wstring cancelText = LoadText(kCancelText, kTextSize);
-    cancel_.Create(cancelText.c_str(), WS_CHILD | WS_VISIBLE, RECT{0, 0, 40, 20}, this,
-                   kCancelId);
+    cancel_.Create(cancelText.c_str(), WS_CHILD | WS_VISIBLE, RECT{0, 0, 40, 20}, this, kCancelId);
     RegisterButton(&cancel_);
     titleFrom_.SetText(LoadText(kTitleFromText, kTextSize));
     title_.SetText(LoadText(kTitleText, kTextSize));
@@ -92,8 +91,8 @@ void CProgressDialog::ApplyLayout() {
 }
 
 void CProgressDialog::ReadControlLayouts(const std::wstring& path) {
-    for (CSkinStatic* control : {&title_, &titleFrom_, &routeFrom_,
-                                 static_cast<CSkinStatic*>(&currProgress_)})
+    for (CSkinStatic* control :
+         {&title_, &titleFrom_, &routeFrom_, static_cast<CSkinStatic*>(&currProgress_)})
         control->ReadLayout(path);
 }
 
@@ -107,8 +106,8 @@ void CProgressDialog::ApplyColors() {
 }
 
 void CProgressDialog::ApplyControlColors() {
-    for (CSkinStatic* control : {&title_, &titleFrom_, &routeFrom_,
-                                 static_cast<CSkinStatic*>(&currProgress_)})
+    for (CSkinStatic* control :
+         {&title_, &titleFrom_, &routeFrom_, static_cast<CSkinStatic*>(&currProgress_)})
         control->ApplySkinStyle();
 }
 
@@ -164,10 +163,9 @@ bool CProgressDialog::IsOwnWindow(HWND window) const {
 void CProgressDialog::PumpMessages() {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        const bool served =
-            message.message == WM_PAINT || message.message == WM_TIMER ||
-            (m_hWnd != nullptr && message.message != WM_HOTKEY && message.message != WM_QUIT &&
-             IsOwnWindow(message.hwnd));
+        const bool served = message.message == WM_PAINT || message.message == WM_TIMER ||
+                            (m_hWnd != nullptr && message.message != WM_HOTKEY &&
+                             message.message != WM_QUIT && IsOwnWindow(message.hwnd));
         if (!served) {
             held_.push_back(message);
             continue;

@@ -1,7 +1,9 @@
 #include "ui/dialogs/DialogServices.h"
 
 #include "ui/dialogs/CBaseDialog.h"
+#include "ui/dialogs/CGpsDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
+#include "ui/shell/ShellStatusServices.h"
 
 void DialogServices::CancelAllDialogs() {
     CBaseDialog::CancelAllDialogs();
@@ -15,4 +17,7 @@ INT_PTR DialogServices::MessageBox(CWnd* parent, UINT textId, UINT type) {
 void DialogServices::Install() {
     static DialogServices services;
     IShellDialogs::Set(&services);
+    ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
+        return std::make_unique<CGpsDialog>(parent);
+    });
 }

@@ -3,8 +3,8 @@
 // the queue served during a report: paint and the dialog's own input at once, whatever
 // would act on the program under the running operation afterwards.
 
-#include "ui/dialogs/CMultiProgressDialog.h"
 #include "ui/dialogs/CProgressDialog.h"
+#include "ui/dialogs/CMultiProgressDialog.h"
 #include "ui/dialogs/CSimpleProgressDialog.h"
 #include "ui/dialogs/CTmcProgressDialog.h"
 
@@ -105,11 +105,11 @@ TEST(ProgressCallbackTest, TheTotalComesFromPartIndexAndCountOnceBothAreKnown) {
         std::vector<int> totals;
     };
     const Case cases[] = {
-        {3, 2, 50, {50}, {50}},   // (50 + 100) / 3
+        {3, 2, 50, {50}, {50}}, // (50 + 100) / 3
         {3, 3, 100, {100}, {100}}, {2, 1, 99, {99}, {49}},
-        {0, 2, 50, {}, {}},       // no count: no bar moves
-        {3, 0, 50, {}, {}},       // no index
-        {-5, 1, 50, {}, {}},      // a count below 1 has no whole
+        {0, 2, 50, {}, {}},  // no count: no bar moves
+        {3, 0, 50, {}, {}},  // no index
+        {-5, 1, 50, {}, {}}, // a count below 1 has no whole
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.index));
@@ -251,8 +251,8 @@ TEST_F(CProgressDialogTest, TrafficRowsShowTheFirstThreeMessages) {
         dialog.DestroyWindow();
     }
     CTmcProgressDialog dialog(nullptr, CBaseDialog::kPopupTemplate, texts_.Handle());
-    dialog.SetMessages({entry(L"one", 0), entry(L"two", 2), entry(L"three", 1),
-                        entry(L"four", 0), entry(L"five", 0)});
+    dialog.SetMessages({entry(L"one", 0), entry(L"two", 2), entry(L"three", 1), entry(L"four", 0),
+                        entry(L"five", 0)});
     Show(dialog);
     EXPECT_EQ(std::wstring(dialog.Message(0).GetText()), L"one");
     EXPECT_EQ(std::wstring(dialog.Message(2).GetText()), L"three");
@@ -269,8 +269,8 @@ TEST_F(CProgressDialogTest, AReportPaintsAndServesTheDialogButHoldsTheRestUntilI
     Recorder other;
     test_support::PumpMessages();
     const int paintsBefore = other.paints;
-    auto dialog = std::make_unique<CProgressDialog>(nullptr, CBaseDialog::kPopupTemplate,
-                                                    texts_.Handle());
+    auto dialog =
+        std::make_unique<CProgressDialog>(nullptr, CBaseDialog::kPopupTemplate, texts_.Handle());
     Show(*dialog);
     dialog->SetCount(1);
     dialog->SetIndex(1);

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/DialogServices.h"
+#include "ui/shell/ShellStatusServices.h"
 
 #include <map>
 
@@ -98,6 +99,7 @@ DialogBed::DialogBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactory 
 DialogBed::~DialogBed() {
     CBaseDialog::SetStarted(false);
     IShellDialogs::Set(nullptr);
+    ShellStatusServices::SetGpsDialogFactory(nullptr);
     CBaseDialog::SetSkinStyle(nullptr);
 }
 
