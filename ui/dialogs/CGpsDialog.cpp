@@ -5,6 +5,7 @@
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/StoredTargetRecord.h"
 #include "ui/controls/CUnitFormatter.h"
+#include "ui/dialogs/detail/LanguageFormat.h"
 #include "ui/shell/CStrVanDoc.h"
 
 #include <cmath>
@@ -26,12 +27,15 @@ struct StaticText {
     UINT text; // 0: a value
 };
 constexpr StaticText kStatics[] = {
-    {L"title", 120},         {L"statustitle", 121}, {L"GMT", 122},
-    {L"GMTvalue", 0},        {L"long", 123},        {L"longvalue", 0},
-    {L"lat", 124},           {L"latvalue", 0},      {L"satellites", 125},
-    {L"satellitesvalue", 0}, {L"hdop", 126},        {L"hdopvalue", 0},
-    {L"speed", 127},         {L"speedvalue", 0},    {L"positiontitle", 128},
-    {L"street", kStreetText}, {L"city", kCityText}, {L"country", kCountryText},
+    {L"title", 120},         {L"statustitle", 121},
+    {L"GMT", 122},           {L"GMTvalue", 0},
+    {L"long", 123},          {L"longvalue", 0},
+    {L"lat", 124},           {L"latvalue", 0},
+    {L"satellites", 125},    {L"satellitesvalue", 0},
+    {L"hdop", 126},          {L"hdopvalue", 0},
+    {L"speed", 127},         {L"speedvalue", 0},
+    {L"positiontitle", 128}, {L"street", kStreetText},
+    {L"city", kCityText},    {L"country", kCountryText},
 };
 
 std::wstring Printf(const wchar_t* format, auto... values) {
@@ -106,31 +110,13 @@ std::wstring CGpsDialog::FormatAngle(float value, float limit, const wchar_t* po
 }
 
 std::wstring CGpsDialog::FormatText(const std::wstring& format, const std::wstring& text) {
-    std::wstring out;
-    bool replaced = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == L'%' && i + 1 < format.size()) {
-            if (format[i + 1] == L'%') {
-                out += L'%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == L's' && !replaced) {
-                out += text;
-                replaced = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
+    return dialogs_detail::FillLanguageFormat(format, L's', text);
 }
 
 void CGpsDialog::CreateControls() {
     const RECT provisional{0, 0, 40, 20};
-    close_.Create(LoadText(kCloseText, kTextSize).c_str(), WS_CHILD | WS_VISIBLE, provisional,
-                  this, kCloseId);
+    close_.Create(LoadText(kCloseText, kTextSize).c_str(), WS_CHILD | WS_VISIBLE, provisional, this,
+                  kCloseId);
     save_.Create(LoadText(kSaveText, kTextSize).c_str(), WS_CHILD | WS_VISIBLE, provisional, this,
                  kSaveId);
     RegisterButton(&close_);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/CMultiProgressDialog.h"
 
+#include "ui/dialogs/detail/LanguageFormat.h"
+
 namespace {
 
 constexpr int kTextSize = 128;
@@ -17,25 +19,7 @@ CMultiProgressDialog::CMultiProgressDialog(CWnd* parent, UINT templateId, HINSTA
 }
 
 std::wstring CMultiProgressDialog::FormatCounter(const std::wstring& format, int value) {
-    std::wstring text;
-    bool replaced = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == L'%' && i + 1 < format.size()) {
-            if (format[i + 1] == L'%') {
-                text += L'%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == L'd' && !replaced) {
-                text += std::to_wstring(value);
-                replaced = true;
-                ++i;
-                continue;
-            }
-        }
-        text += format[i];
-    }
-    return text;
+    return dialogs_detail::FillLanguageFormat(format, L'd', std::to_wstring(value));
 }
 
 void CMultiProgressDialog::SetIndex(std::int32_t index) {
