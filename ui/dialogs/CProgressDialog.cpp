@@ -161,8 +161,10 @@ bool CProgressDialog::IsOwnWindow(HWND window) const {
 }
 
 void CProgressDialog::PumpMessages() {
+    // What other threads send (a handed-over command line among them) waits as well.
+    constexpr UINT kTake = PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_PAINT;
     MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, kTake)) {
         const bool served = message.message == WM_PAINT || message.message == WM_TIMER ||
                             (m_hWnd != nullptr && message.message != WM_HOTKEY &&
                              message.message != WM_QUIT && IsOwnWindow(message.hwnd));

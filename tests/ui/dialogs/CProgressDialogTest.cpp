@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -283,6 +284,9 @@ TEST_F(CProgressDialogTest, AReportPaintsAndServesTheDialogButHoldsTheRestUntilI
     dialog->PostMessage(WM_HOTKEY, 0xC3, 0); // Back on the dialog itself waits too
     other.Invalidate(true);
     dialog->PostMessage(WM_COMMAND, CProgressDialog::kCancelId, 0);
+    // A line handed over by a second instance comes as a message sent from another thread.
+    std::thread sender([&] { SendMessageW(other.m_hWnd, WM_USER + 50, 0, 0); });
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_ALLINPUT);
     dialog->SetProgress(40);
 
     EXPECT_GT(other.paints, paintsBefore);
@@ -294,9 +298,10 @@ TEST_F(CProgressDialogTest, AReportPaintsAndServesTheDialogButHoldsTheRestUntilI
     dialog->ShowWindow(SW_HIDE);
     dialog->DestroyWindow();
     dialog.reset();
-    test_support::PumpMessages();
-    EXPECT_EQ(other.seen,
-              (std::vector<UINT>{WM_CLOSE, WM_FRAME_HOME, WM_HOTKEY, WM_FRAME_DEVICEEVENT}));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return other.seen.size() == 5; }));
+    sender.join();
+    EXPECT_EQ(other.seen, (std::vector<UINT>{WM_USER + 50, WM_CLOSE, WM_FRAME_HOME, WM_HOTKEY,
+                                             WM_FRAME_DEVICEEVENT}));
 }
 
 } // namespace
