@@ -68,8 +68,8 @@ GPSInfo CGpsDialog::GetGpsInfo() {
 void CGpsDialog::SetGpsInfo(const GPSInfo& info) {
     CriticalSectionGuard guard(lock_);
     info_ = info;
-    if (m_hWnd != nullptr)
-        ::PostMessageW(m_hWnd, kRefresh, 0, 0);
+    if (HWND window = window_.load())
+        ::PostMessageW(window, kRefresh, 0, 0);
 }
 
 std::wstring CGpsDialog::LocalFixTime(const GPSInfo& info, const TIME_ZONE_INFORMATION& zone) {
@@ -129,6 +129,7 @@ void CGpsDialog::CreateControls() {
     countryFormat_ = LoadText(kCountryText, kTextSize);
     CBaseDialog::CreateControls();
     close_.SetFocus();
+    window_ = m_hWnd;
     SetGpsInfo(GPSInfo{});
 }
 
@@ -207,6 +208,11 @@ void CGpsDialog::OnSave() {
     record->x = info.longitude;
     record->y = info.latitude;
     document->ShowStoreTargetPopup(record, this);
+}
+
+void CGpsDialog::OnModalLoopEnded() {
+    window_ = nullptr;
+    CBaseDialog::OnModalLoopEnded();
 }
 
 bool CGpsDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

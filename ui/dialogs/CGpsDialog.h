@@ -11,6 +11,7 @@
 #include "ui/controls/IStatusServices.h"
 #include "ui/dialogs/CBaseDialog.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,12 +48,16 @@ public:
     GPSInfo GetGpsInfo();
 
 protected:
+    void OnModalLoopEnded() override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     virtual void OnSave();
     void Refresh();
 
 private:
+    // The window for the GPS thread's posts: set once the controls exist, cleared when the
+    // dialog ends.
+    std::atomic<HWND> window_ = nullptr;
     // The device zone as the driver chose it in the preferences ([TimeZone]).
     TIME_ZONE_INFORMATION Zone() const;
 

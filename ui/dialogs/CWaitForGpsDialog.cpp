@@ -14,7 +14,7 @@ void CWaitForGpsDialog::OnGpsInfo(const GPSInfo& info) {
     int expected = 0;
     if (!fixSeen_.compare_exchange_strong(expected, -1))
         return;
-    HWND window = m_hWnd;
+    HWND window = window_.load();
     fixSeen_ = window != nullptr && ::PostMessageW(window, kFixArrived, 0, 0) ? 1 : 0;
 }
 
@@ -25,6 +25,7 @@ void CWaitForGpsDialog::CreateControls() {
     text_.SetText(LoadText(textId_, 512));
     CBaseDialog::CreateControls();
     cancel_.SetFocus();
+    window_ = m_hWnd;
 }
 
 void CWaitForGpsDialog::ApplyLayout() {
@@ -45,6 +46,11 @@ void CWaitForGpsDialog::ApplyColors() {
         cancel_.Invalidate(true);
     }
     text_.ApplySkinStyle();
+}
+
+void CWaitForGpsDialog::OnModalLoopEnded() {
+    window_ = nullptr;
+    CBaseDialog::OnModalLoopEnded();
 }
 
 bool CWaitForGpsDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

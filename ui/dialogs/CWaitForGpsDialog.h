@@ -28,10 +28,14 @@ public:
     CLinkedButton& CancelButton() { return cancel_; }
 
 protected:
+    void OnModalLoopEnded() override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window for the GPS thread's posts: set once the controls exist, cleared when the
+    // dialog ends.
+    std::atomic<HWND> window_ = nullptr;
     CSkinStatic text_{L"text_static"};
     CLinkedButton cancel_{L"cancel_button"};
     UINT textId_;
