@@ -44,20 +44,16 @@ public:
     static std::wstring FirstThreeLines(const wchar_t* text);
 
     bool IsCancelSet() const { return cancelled_; }
-    std::int32_t GetCount() const { return partCount_; }
-    std::int32_t GetIndex() const { return partIndex_; }
     CSkinStatic& Title() { return title_; }
     CSkinStatic& TitleFrom() { return titleFrom_; }
     CSkinStatic& RouteFrom() { return routeFrom_; }
     CProgressBar& CurrentProgress() { return currProgress_; }
     CLinkedButton& CancelButton() { return cancel_; }
-    // The messages held back so far, in their order.
-    const std::vector<MSG>& HeldMessages() const { return held_; }
 
 protected:
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // Every statics' and bars' sections of the layout file; subclasses add theirs.
+    // The statics and bars read their sections of the layout file; subclasses add theirs.
     virtual void ReadControlLayouts(const std::wstring& path);
     virtual void ApplyControlColors();
     // Draws the controls into the paint DC.
