@@ -14,9 +14,9 @@ public:
 
     bool IsCancelled() override { return QueryCancel(); }
     // The part's percent, and the whole's when the part count and index are known. A part
-    // count of 0 counts as not set: there is no whole to show.
+    // count below 1 counts as not set: there is no whole to show.
     void SetProgress(std::int32_t percent) override {
-        if (partCount_ == -1 || partIndex_ == -1 || partCount_ == 0) {
+        if (partCount_ < 1 || partIndex_ == -1) {
             return;
         }
         SetPartProgress(percent);

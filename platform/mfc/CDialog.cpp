@@ -75,6 +75,16 @@ INT_PTR CDialog::DoModal() {
     return ended_ ? result_.load() : IDCANCEL;
 }
 
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    templateId_ = templateId;
+    parent_ = parent;
+    ended_ = false;
+    if (!CreateFromTemplate())
+        return FALSE;
+    SendMessage(WM_INITDIALOG, 0, 0);
+    return TRUE;
+}
+
 void CDialog::EndDialog(int result) {
     result_ = result;
     ended_ = true;

@@ -21,6 +21,9 @@ public:
 
     // The result handed to EndDialog, or -1 when the dialog could not be made.
     virtual INT_PTR DoModal();
+    // Makes the dialog modeless from the template (OnInitDialog called, the window not
+    // shown): the caller shows it and ends it with DestroyWindow.
+    BOOL Create(UINT templateId, CWnd* parent = nullptr);
     // Ends the modal loop with the result once the current message is handled. Any thread
     // may call it.
     void EndDialog(int result);

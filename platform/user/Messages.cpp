@@ -74,8 +74,10 @@ void NoteKey(ThreadQueue& queue, const MSG& message) {
 }
 
 // The next message the filter lets through, in the order sent, posted, quit, timers.
-bool Take(Lock& lock, ThreadQueue& queue, const Filter& filter, bool remove, MSG& out) {
-    HandleSent(lock, queue);
+bool Take(Lock& lock, ThreadQueue& queue, const Filter& filter, bool remove, MSG& out,
+          bool handleSent = true) {
+    if (handleSent)
+        HandleSent(lock, queue);
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (filter.Matches(it->hwnd, it->message)) {
             out = *it;
@@ -261,10 +263,11 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
     auto queue = UserState::Instance().CurrentQueue();
     const Filter filter{window, filterMin, filterMax};
     const bool removing = (remove & PM_REMOVE) != 0;
-    if (Take(lock, *queue, filter, removing, *message))
+    const bool sent = (remove & 0xFFFF0000u) == 0 || (remove & PM_QS_SENDMESSAGE) != 0;
+    if (Take(lock, *queue, filter, removing, *message, sent))
         return TRUE;
     Pump(lock);
-    return Take(lock, *queue, filter, removing, *message) ? TRUE : FALSE;
+    return Take(lock, *queue, filter, removing, *message, sent) ? TRUE : FALSE;
 }
 
 BOOL WaitMessage() {

@@ -207,6 +207,13 @@ void PostQuitMessage(int exitCode);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
+// With any of these, PeekMessageW leaves the messages other threads send waiting unless
+// PM_QS_SENDMESSAGE is among them (a caller emptying its queue under a running operation
+// holds them back so); posted messages, paint and timers are taken as without them.
+#define PM_QS_INPUT 0x04070000u
+#define PM_QS_POSTMESSAGE 0x00980000u
+#define PM_QS_PAINT 0x00200000u
+#define PM_QS_SENDMESSAGE 0x00400000u
 
 // The filter window is null for every message of the thread, or one window of the
 // thread; the message range 0, 0 takes every message. Sent messages are handled first,

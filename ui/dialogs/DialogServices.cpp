@@ -1,10 +1,12 @@
 #include "ui/dialogs/DialogServices.h"
 
 #include "ui/dialogs/CBaseDialog.h"
+#include "ui/dialogs/CGpsDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
+#include "ui/shell/ShellStatusServices.h"
 
 void DialogServices::CancelAllDialogs() {
     CBaseDialog::CancelAllDialogs();
@@ -31,4 +33,7 @@ void DialogServices::Install() {
     IShellDialogs::Set(&services);
     static DocumentDialogs documentDialogs;
     IDocumentDialogs::Set(&documentDialogs);
+    ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
+        return std::make_unique<CGpsDialog>(parent);
+    });
 }

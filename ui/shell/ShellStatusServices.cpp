@@ -4,6 +4,21 @@
 #include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/ShellViewClasses.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<ShellStatusServices::GpsDialogFactory> gpsDialogFactory = nullptr;
+} // namespace
+
+void ShellStatusServices::SetGpsDialogFactory(GpsDialogFactory factory) {
+    gpsDialogFactory = factory;
+}
+
+std::unique_ptr<IGpsDialog> ShellStatusServices::CreateGpsDialog(CWnd* parent) {
+    const GpsDialogFactory factory = gpsDialogFactory;
+    return factory != nullptr ? factory(parent) : nullptr;
+}
+
 IStatusSource<PowerStatus>* ShellStatusServices::GetPowerStatus() {
     CStrVanDoc* document = CStrVanDoc::GetCurrent();
     return document != nullptr ? &document->GetPowerStatusEvent() : nullptr;

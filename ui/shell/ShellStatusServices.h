@@ -12,7 +12,10 @@ public:
     IGpsStatusSource* GetGPSManager() override { return nullptr; }
     ITmcStatusSource* GetTMCManager() override { return nullptr; }
     INT_PTR MessageBox(CWnd* parent, UINT textId) override;
-    std::unique_ptr<IGpsDialog> CreateGpsDialog(CWnd*) override { return nullptr; }
+    // The dialogs subsystem's GPS dialog once it has registered its factory.
+    std::unique_ptr<IGpsDialog> CreateGpsDialog(CWnd* parent) override;
+    using GpsDialogFactory = std::unique_ptr<IGpsDialog> (*)(CWnd* parent);
+    static void SetGpsDialogFactory(GpsDialogFactory factory);
     // Through the registered dialogs (IShellDialogs).
     std::unique_ptr<IModalDialog> CreateTmcDialog(CWnd* parent, ITmcStatusSource* tmc) override;
 };

@@ -3,6 +3,7 @@
 #include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/DialogServices.h"
 #include "ui/shell/IDocumentDialogs.h"
+#include "ui/shell/ShellStatusServices.h"
 
 #include <map>
 
@@ -100,6 +101,7 @@ DialogBed::~DialogBed() {
     CBaseDialog::SetStarted(false);
     IShellDialogs::Set(nullptr);
     IDocumentDialogs::Set(nullptr);
+    ShellStatusServices::SetGpsDialogFactory(nullptr);
     CBaseDialog::SetSkinStyle(nullptr);
 }
 
