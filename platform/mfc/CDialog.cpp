@@ -25,6 +25,8 @@ void RegisterDialogClass() {
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
 
+CDialog::CDialog() : CDialog(0) {}
+
 bool CDialog::CreateFromTemplate() {
     const std::optional<platform::DialogTemplate> dialog =
         platform::FindDialogTemplate(nullptr, templateId_);

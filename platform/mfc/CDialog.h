@@ -18,6 +18,8 @@ public:
     static constexpr const wchar_t* kClassName = L"#32770";
 
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    // A dialog without a template yet: DoModal answers -1 until a subclass has one.
+    CDialog();
 
     // The result handed to EndDialog, or -1 when the dialog could not be made.
     virtual INT_PTR DoModal();

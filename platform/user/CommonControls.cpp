@@ -32,9 +32,19 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         RECT client{};
         GetClientRect(window, &client);
-        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-        FillRect(dc, &client, face);
-        DeleteObject(face);
+        HWND parent = GetParent(window);
+        auto brush = reinterpret_cast<HBRUSH>(parent != nullptr
+                                                  ? SendMessageW(parent, WM_CTLCOLORSTATIC,
+                                                                 reinterpret_cast<WPARAM>(dc),
+                                                                 reinterpret_cast<LPARAM>(window))
+                                                  : 0);
+        if (brush != nullptr) {
+            FillRect(dc, &client, brush);
+        } else {
+            HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+            FillRect(dc, &client, face);
+            DeleteObject(face);
+        }
         WCHAR text[1024] = {};
         GetWindowTextW(window, text, 1024);
         SetBkMode(dc, TRANSPARENT);

@@ -8,6 +8,10 @@
 #define WC_STATICW L"STATIC"
 #define PROGRESS_CLASSW L"msctls_progress32"
 
+// A static control asks its parent for the brush of its background (wParam the DC, lParam
+// the control); the null brush leaves the background as it is, no answer paints the face.
+#define WM_CTLCOLORSTATIC 0x0138
+
 #define SS_LEFT 0x00000000L
 #define SS_CENTER 0x00000001L
 #define SS_RIGHT 0x00000002L

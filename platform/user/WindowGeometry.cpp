@@ -14,7 +14,7 @@ namespace {
 
 using Lock = std::unique_lock<std::mutex>;
 
-// Moves and sizes the window; sends WM_SIZE when the size changed.
+// Moves and sizes the window; sends WM_SIZE when the size changed, then WM_WINDOWPOSCHANGED.
 BOOL Place(HWND handle, int x, int y, int width, int height, bool move, bool size) {
     bool sized = false;
     {
@@ -41,6 +41,12 @@ BOOL Place(HWND handle, int x, int y, int width, int height, bool move, bool siz
                                                 (static_cast<DWORD>(width) & 0xFFFFu));
         SendMessageW(handle, WM_SIZE, 0, packed);
     }
+    WINDOWPOS position{handle, nullptr, x, y, width, height, 0};
+    if (!move)
+        position.flags |= SWP_NOMOVE;
+    if (!size)
+        position.flags |= SWP_NOSIZE;
+    SendMessageW(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
     return TRUE;
 }
 

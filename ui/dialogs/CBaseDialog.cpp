@@ -5,6 +5,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/resources/Resources.h"
+#include "platform/user/CommonControls.h"
 #include "platform/user/MessageBox.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CSkinStyle.h"
@@ -69,11 +70,19 @@ HWND TopLevelOf(HWND window) {
 CBaseDialog::CBaseDialog(CWnd* parent, UINT templateId, HINSTANCE textModule)
     : CDialog(templateId, parent), textModule_(textModule), templateId_(templateId),
       parent_(parent) {
-    backgroundBrush_ = CreateSolidBrush(backgroundColor_);
     if (textModule_ == nullptr && started) {
         if (IShellServices* shell = IShellServices::Get())
             textModule_ = shell->GetLanguageModule();
     }
+    Initialise();
+}
+
+CBaseDialog::CBaseDialog() {
+    Initialise();
+}
+
+void CBaseDialog::Initialise() {
+    backgroundBrush_ = CreateSolidBrush(backgroundColor_);
     if (CStrVanDoc* document = GetDocument())
         core_ = document->GetNavLibCore();
     if (CMainFrame* frame = GetMainFrame(); frame != nullptr && started)
@@ -137,6 +146,9 @@ BOOL CBaseDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     CreateControls();
     Invalidate(true);
+    // Arrives once the modal loop runs; no dialog handles it.
+    if (!IsModalEnded())
+        PostMessage(WM_SYSKEYDOWN, 0, 0);
     return FALSE;
 }
 
@@ -442,6 +454,16 @@ bool CBaseDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         if (LOWORD(wParam) != WA_INACTIVE && keysRegistered_ && IsWindowVisible())
             RegisterHotKeys();
         *result = 0;
+        return true;
+    case WM_CTLCOLORSTATIC:
+        // Static texts are drawn on the dialog's own background.
+        *result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        return true;
+    case WM_WINDOWPOSCHANGED:
+        if (!CDialog::OnWndMsg(message, wParam, lParam, result))
+            *result = Default();
+        SetWindowLongW(m_hWnd, GWL_STYLE,
+                       GetWindowLongW(m_hWnd, GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL));
         return true;
     case kRequestClose:
         Close();

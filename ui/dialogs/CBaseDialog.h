@@ -31,6 +31,8 @@ public:
 
     // Without a text module the document's language library is taken.
     CBaseDialog(CWnd* parent, UINT templateId, HINSTANCE textModule = nullptr);
+    // For a dialog made later: no template and no text module; a subclass sets what it needs.
+    CBaseDialog();
     ~CBaseDialog() override;
 
     INT_PTR DoModal() override;
@@ -114,6 +116,7 @@ protected:
     std::map<std::wstring, int> hotKeys_;
 
 private:
+    void Initialise();
     void RegisterHotKeys();
     void UnregisterHotKeys();
     LRESULT OnHotKey(WPARAM id, LPARAM modifiers);

@@ -24,8 +24,10 @@ private:
 
 } // namespace
 
-CVeskSearchPopup::CVeskSearchPopup(CWnd* parent, const SearchTarget& target)
-    : CBaseDialog(parent, kPopupTemplate), target_(target), country_(target.countryId),
+CVeskSearchPopup::CVeskSearchPopup(CWnd* parent, TargetImpl* target)
+    : CBaseDialog(parent, kPopupTemplate),
+      target_(target != nullptr ? target->clone() : TargetHandle()),
+      country_(target_ ? target_->getCountryId() : 0),
       wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     fullScreen_ = true;
     layoutFile_ = kLayout;
@@ -172,20 +174,24 @@ bool CVeskSearchPopup::StartSearch(const std::wstring& text, bool restart) {
     if (search != nullptr) {
         search->setCountry(country_);
         search->setRegion(streetIndex_ ? region_ : 0);
+        const std::uint32_t targetCountry = target_ ? target_->getCountryId() : 0;
+        // No city reads as -1 to the search manager.
+        const auto targetCity =
+            static_cast<std::int32_t>(target_ ? target_->getCityId() : TargetImpl::kNone);
         bool started = false;
         switch (mode) {
         case kCity:
-            if (IsPostalCode(text, target_.countryId))
+            if (IsPostalCode(text, targetCountry))
                 started = text.size() >= 3 && search->findCitiesByPostalCode(text);
             else
                 started = search->findCitiesByName(text);
             break;
         case kStreet:
-            started = streetIndex_ ? search->findStreetsInStreetTable(text, target_.cityId)
-                                   : search->findStreetsInCity(text, target_.cityId);
+            started = streetIndex_ ? search->findStreetsInStreetTable(text, targetCity)
+                                   : search->findStreetsInCity(text, targetCity);
             break;
         case kPoiInCity:
-            started = search->findPOIsInCity(text, target_.cityId, category_);
+            started = search->findPOIsInCity(text, targetCity, category_);
             break;
         case kPoiNational:
             started = search->findPOIsInCountry(text, category_);

@@ -14,6 +14,7 @@
 #include "framework/core/WorkerThread.h"
 #include "navlib/AddressSearchResult.h"
 #include "navlib/AdressSearchImpl.h"
+#include "navlib/TargetImpl.h"
 #include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/detail/SearchControls.h"
 #include "ui/views/PopupListItem.h"
@@ -26,12 +27,6 @@
 
 class CVeskXtraPopup;
 
-// What the search takes of the destination being edited.
-struct SearchTarget {
-    std::uint32_t countryId = 0; // 0: none (no postal codes)
-    std::int32_t cityId = -1;
-};
-
 class CVeskSearchPopup : public CBaseDialog {
 public:
     enum Mode { kCity = 1, kStreet = 2, kPoiInCity = 3, kPoiNational = 4, kPoiNearby = 5 };
@@ -43,7 +38,9 @@ public:
     static constexpr const wchar_t* kLayout = L"VeskSearchPopuplt.ini";
     static constexpr const wchar_t* kSeparator = L",\r\n";
 
-    CVeskSearchPopup(CWnd* parent, const SearchTarget& target);
+    // Searches in the country and city of a clone of the target (the destination being
+    // edited); without a target, in no city and without postal codes.
+    CVeskSearchPopup(CWnd* parent, TargetImpl* target);
     ~CVeskSearchPopup() override;
 
     void CreateControls() override;
@@ -122,7 +119,7 @@ private:
     std::wstring AreaLines(const AddressRecord& record) const;
     void AddMoreResultsEntry();
 
-    SearchTarget target_;
+    TargetHandle target_;
     vexo::IntfPtr<AdressSearchImpl> search_;
     bool streetIndex_ = false;
     std::uint32_t country_;

@@ -61,6 +61,9 @@ CBaseView::~CBaseView() {
     OutputDebugStringW(L"Destructor BaseView\n");
     Status().gps.Disconnect();
     Status().tmc.Disconnect();
+    // The frame outlives its views: they are its child windows.
+    if (commandLineFrame_ != nullptr)
+        commandLineFrame_->DisconnectCommandLine(commandLineConnection_);
 }
 
 CMainFrame* CBaseView::GetFrame() {
@@ -75,6 +78,11 @@ CStrVanDoc* CBaseView::GetDocument() const {
 void CBaseView::OnInitialUpdate() {
     CView::OnInitialUpdate();
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, 0);
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+    if (frame != nullptr && commandLineFrame_ == nullptr) {
+        commandLineFrame_ = frame;
+        commandLineConnection_ = frame->ConnectCommandLine([this](int) { OnExternalTarget(); });
+    }
     if (CStrVanDoc* document = GetDocument())
         core_ = document->GetNavLibCore();
     CreateStatusControls();

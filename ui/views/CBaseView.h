@@ -136,4 +136,7 @@ private:
     NavLibCorePtr core_;
     SkinBitmapPtr background_;
     bool active_ = false;
+    // The frame whose command-line hand-over reaches OnExternalTarget, and the connection.
+    CMainFrame* commandLineFrame_ = nullptr;
+    int commandLineConnection_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "navlib/AdressSearchImpl.h"
 #include "platform/kernel/Kernel.h"
 #include "tests/support/addressindex/StreetIndexMap.h"
+#include "tests/support/navlib/FixedTarget.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "ui/dialogs/CVeskSearchPopup.h"
@@ -64,7 +65,8 @@ void BM_KeystrokeToFirstStreetBesideDirectSearch(benchmark::State& state) {
     CVeskSearchPopup::SetSleepFunction([](DWORD) {});
     double popupSeconds = 0;
     {
-        CVeskSearchPopup popup(bed.Frame(), SearchTarget{49, cityId});
+        FixedTarget target(49, static_cast<std::uint32_t>(cityId));
+        CVeskSearchPopup popup(bed.Frame(), &target);
         popup.SetSearchMode(CVeskSearchPopup::kStreet);
         test_support::RunModal(popup, [&] {
             std::size_t i = 0;

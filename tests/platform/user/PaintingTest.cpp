@@ -205,7 +205,12 @@ TEST_F(PaintingTest, GeometryTextAndScrollSettings) {
     EXPECT_EQ(Count(child, WM_SIZE), 0);
     ASSERT_TRUE(SetWindowPos(child, nullptr, 0, 0, 60, 25, SWP_NOMOVE));
     ASSERT_EQ(Count(child, WM_SIZE), 1);
-    EXPECT_EQ(seen.back().lParam, (25 << 16) | 60);
+    // WM_SIZE, then the position change of both moves.
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back().message, static_cast<UINT>(WM_WINDOWPOSCHANGED));
+    EXPECT_EQ(Count(child, WM_WINDOWPOSCHANGED), 2);
+    EXPECT_EQ(seen[seen.size() - 2].message, static_cast<UINT>(WM_SIZE));
+    EXPECT_EQ(seen[seen.size() - 2].lParam, (25 << 16) | 60);
     GetWindowRect(child, &rect);
     EXPECT_EQ(rect.left, 30);
     EXPECT_EQ(rect.right, 90);

@@ -4,6 +4,7 @@
 #include "ui/dialogs/CBaseDialog.h"
 
 #include "platform/mfc/CEdit.h"
+#include "platform/user/CommonControls.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "ui/controls/CLayoutResolution.h"
@@ -260,6 +261,83 @@ TEST_F(CBaseDialogTest, ADeviceEventWithADialogOpenShowsTheMapThenClosesTheDialo
         EXPECT_TRUE(bed.Frame()->IsHistoryEmpty());
     }
     platform::InstallDeviceEventDriver(false);
+}
+
+// Counts the WM_SYSKEYDOWN the modal loop delivers, and whether the dialog was shown then.
+class SysKeyDialog : public ColumnDialog {
+public:
+    using ColumnDialog::ColumnDialog;
+    int sysKeys = 0;
+    bool shownAtSysKey = false;
+
+protected:
+    bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (message == WM_SYSKEYDOWN && wParam == 0 && lParam == 0) {
+            ++sysKeys;
+            shownAtSysKey = IsWindowVisible() != FALSE;
+        }
+        return ColumnDialog::OnWndMsg(message, wParam, lParam, result);
+    }
+};
+
+TEST_F(CBaseDialogTest, TheLoopStartsWithOneSysKeyDownWhileShown) {
+    DialogBed bed;
+    SysKeyDialog dialog(bed.Frame());
+    int seen = -1;
+    RunModal(dialog, [&] { seen = dialog.sysKeys; });
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(dialog.shownAtSysKey);
+    EXPECT_EQ(dialog.sysKeys, 1);
+}
+
+TEST_F(CBaseDialogTest, StaticTextsAreTransparentAndEditsKeepTheirColours) {
+    DialogBed bed;
+    ColumnDialog dialog(bed.Frame());
+    RunModal(dialog, [&] {
+        HWND label = CreateWindowExW(0, WC_STATICW, L"label", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20,
+                                     dialog.m_hWnd, nullptr, nullptr, nullptr);
+        ASSERT_NE(label, nullptr);
+        HDC dc = GetDC(label);
+        const LRESULT brush = dialog.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                 reinterpret_cast<LPARAM>(label));
+        EXPECT_EQ(reinterpret_cast<HGDIOBJ>(brush), GetStockObject(NULL_BRUSH));
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{0, 30, 80, 50}, &dialog, 900));
+        const LRESULT editBrush = dialog.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(edit.m_hWnd));
+        EXPECT_NE(reinterpret_cast<HGDIOBJ>(editBrush), GetStockObject(NULL_BRUSH));
+        ReleaseDC(label, dc);
+        DestroyWindow(label);
+    });
+}
+
+TEST_F(CBaseDialogTest, MovingTheDialogDropsItsScrollBars) {
+    DialogBed bed;
+    ColumnDialog dialog(bed.Frame());
+    RunModal(dialog, [&] {
+        HWND window = dialog.m_hWnd;
+        SetWindowLongW(window, GWL_STYLE,
+                       GetWindowLongW(window, GWL_STYLE) | WS_HSCROLL | WS_VSCROLL);
+        dialog.MoveWindow(10, 10, 100, 100, true);
+        EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+        EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & WS_POPUP, 0);
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.right - rect.left, 100);
+    });
+}
+
+TEST_F(CBaseDialogTest, ADialogMadeWithoutArgumentsIsLiveButHasNoTemplate) {
+    DialogBed bed;
+    {
+        CBaseDialog dialog;
+        ASSERT_EQ(CBaseDialog::LiveDialogs().size(), 1u);
+        EXPECT_EQ(CBaseDialog::LiveDialogs()[0], &dialog);
+        EXPECT_EQ(dialog.GetTextModule(), nullptr);
+        EXPECT_EQ(dialog.DoModal(), -1);
+        EXPECT_EQ(dialog.m_hWnd, nullptr);
+    }
+    EXPECT_TRUE(CBaseDialog::LiveDialogs().empty());
 }
 
 } // namespace

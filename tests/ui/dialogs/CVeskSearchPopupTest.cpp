@@ -6,6 +6,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/navlib/FixedTarget.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "tests/support/ui/dialogs/FakeAddressSearch.h"
 #include "ui/controls/IShellServices.h"
@@ -112,7 +113,7 @@ protected:
 RUVATO_THREADED_SUITE(CVeskSearchPopupTest);
 
 TEST_F(CVeskSearchPopupTest, ThreeQuickLettersStartOneThreadWokenTwice) {
-    CVeskSearchPopup popup(bed_->Frame(), SearchTarget{});
+    CVeskSearchPopup popup(bed_->Frame(), nullptr);
     popup.SetSearchMode(CVeskSearchPopup::kCity);
     RunModal(popup, [&] {
         Type(popup, L"abc");
@@ -152,7 +153,7 @@ TEST_F(CVeskSearchPopupTest, AFourthLetterBreaksTheFetchOffAfterOneFetchAndPause
         if (text == L"abc" && number == 2)
             pauses_.Hold(true); // the pause after this fetch waits for the test
     };
-    CVeskSearchPopup popup(bed_->Frame(), SearchTarget{});
+    CVeskSearchPopup popup(bed_->Frame(), nullptr);
     RunModal(popup, [&] {
         Type(popup, L"abc");
         ASSERT_TRUE(PumpUntil([&] { return pauses_.IsPaused() && fake_->FetchesOf(L"abc") >= 2; }));
@@ -168,7 +169,7 @@ TEST_F(CVeskSearchPopupTest, AFourthLetterBreaksTheFetchOffAfterOneFetchAndPause
 
 TEST_F(CVeskSearchPopupTest, ResultsComeOneThenAHundredAndAWakeReplacesThem) {
     fake_->countOf = [](const std::wstring&) { return 250; };
-    CVeskSearchPopup popup(bed_->Frame(), SearchTarget{});
+    CVeskSearchPopup popup(bed_->Frame(), nullptr);
     RunModal(popup, [&] {
         popup.OnInputChanged(L"abc");
         ASSERT_TRUE(PumpUntil([&] { return waits_ == 1; }));
@@ -185,7 +186,7 @@ TEST_F(CVeskSearchPopupTest, ResultsComeOneThenAHundredAndAWakeReplacesThem) {
 
 TEST_F(CVeskSearchPopupTest, WideningTheNearbySearchAppendsOnlyNewResults) {
     fake_->poisWithin = [](int radius) { return radius <= 3000 ? 1 : radius <= 10000 ? 3 : 5; };
-    CVeskSearchPopup popup(bed_->Frame(), SearchTarget{});
+    CVeskSearchPopup popup(bed_->Frame(), nullptr);
     popup.SetSearchMode(CVeskSearchPopup::kPoiNearby);
     auto endsWith = [](const std::wstring& text, const std::wstring& end) {
         return text.size() >= end.size() &&
@@ -213,11 +214,13 @@ TEST_F(CVeskSearchPopupTest, WideningTheNearbySearchAppendsOnlyNewResults) {
 }
 
 TEST_F(CVeskSearchPopupTest, DeletingTheLastLetterStopsTheSearchAndEmptiesTheList) {
-    CVeskSearchPopup popup(bed_->Frame(), SearchTarget{0, 7});
+    FixedTarget target(0, 7);
+    CVeskSearchPopup popup(bed_->Frame(), &target);
     popup.SetSearchMode(CVeskSearchPopup::kStreet);
     RunModal(popup, [&] {
         Type(popup, L"m");
         ASSERT_TRUE(PumpUntil([&] { return popup.ResultTexts().size() == 3; }));
+        EXPECT_EQ(fake_->streetCity, 7) << "the streets of the target's city";
         popup.OnBackspace();
         EXPECT_FALSE(popup.IsSearchThreadRunning());
         EXPECT_TRUE(popup.ResultTexts().empty());
@@ -228,7 +231,8 @@ TEST_F(CVeskSearchPopupTest, DeletingTheLastLetterStopsTheSearchAndEmptiesTheLis
 }
 
 TEST_F(CVeskSearchPopupTest, StoppingAWaitingThreadReturnsAndAPostalCodeWaitsForThreeDigits) {
-    CVeskSearchPopup popup(bed_->Frame(), SearchTarget{49, -1});
+    FixedTarget target(49, TargetImpl::kNone);
+    CVeskSearchPopup popup(bed_->Frame(), &target);
     RunModal(popup, [&] {
         Type(popup, L"20");
         ASSERT_TRUE(PumpUntil([&] { return waits_ == 0 && popup.IsSearchThreadRunning(); }));
@@ -254,7 +258,7 @@ TEST(CVeskSearchPopupRecordsTest, PostalCodesAreDigitsOnlyWithACountry) {
     const Case cases[] = {
         {L"12345", 49, true}, {L"12a", 49, false}, {L"", 49, false}, {L"123", 0, false}};
     test_support::DialogBed bed;
-    CVeskSearchPopup popup(bed.Frame(), SearchTarget{});
+    CVeskSearchPopup popup(bed.Frame(), nullptr);
     for (const Case& c : cases)
         EXPECT_EQ(popup.IsPostalCode(c.text, c.country), c.postal);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ public:
     }
     void OnMapClosing() override { calls.push_back("OnMapClosing"); }
     void OnMapOpened() override { calls.push_back("OnMapOpened"); }
+    void OnExternalTarget() override { calls.push_back("OnExternalTarget"); }
     CLinkedButton* Button(const std::wstring& name) {
         for (auto& button : buttons)
             if (button->GetName() == name)
@@ -329,6 +331,49 @@ TEST_F(CBaseViewTest, DestinationStopsTheGuidanceOnlyOnYes) {
         }
         routing = RoutingImplPtr();
     }
+}
+
+TEST_F(CBaseViewTest, AHandedOverTargetReachesEveryViewOnceAndAnEmptyOneNone) {
+    ProgramBed bed;
+    ASSERT_NE(Show<FirstView>(bed, RUNTIME_CLASS(FirstView)), nullptr);
+    ASSERT_NE(Show<SecondView>(bed, RUNTIME_CLASS(SecondView)), nullptr);
+    // Shown again: the view is the cached one and is not connected twice.
+    ASSERT_NE(Show<FirstView>(bed, RUNTIME_CLASS(FirstView)), nullptr);
+    const auto handOver = [&](std::u16string text) {
+        COPYDATASTRUCT data{0, static_cast<DWORD>((text.size() + 1) * 2), text.data()};
+        calls.clear();
+        SendMessageW(bed.Frame()->m_hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        return std::count(calls.begin(), calls.end(), "OnExternalTarget");
+    };
+    const auto before = handOver(u"");
+    EXPECT_EQ(before, 0) << "an empty command line names no target";
+    const auto after = handOver(u"Bram");
+    EXPECT_EQ(after, 2) << "each of the two views once";
+}
+
+TEST_F(CBaseViewTest, TheFramesVolumeKeysTurnTheDocumentsVolumeAndMuteNothing) {
+    ProgramBed bed("Louder=200\r\nQuieter=201\r\nMute=202\r\n");
+    ASSERT_NE(Show<FirstView>(bed, RUNTIME_CLASS(FirstView)), nullptr);
+    SendMessageW(bed.Frame()->m_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    CStrVanDoc& document = *bed.Document();
+    ASSERT_TRUE(document.SetVolume(90));
+    const auto press = [](UINT key) {
+        platform::PostKeyMessage(nullptr, true, key);
+        platform::PostKeyMessage(nullptr, false, key);
+        test_support::PumpMessages();
+    };
+    struct Step {
+        UINT key;
+        int volume;
+    };
+    // Louder stops at 100; Mute has no key operation of the frame; the built-in Louder key
+    // is replaced by the table's.
+    const Step steps[] = {{200, 100}, {200, 100}, {201, 90}, {201, 80}, {202, 80}, {0x75, 80}};
+    for (const Step& step : steps) {
+        press(step.key);
+        EXPECT_EQ(document.volume.volume, step.volume) << "key " << step.key;
+    }
+    EXPECT_FALSE(document.IsMuted());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "navlib/NavLibCore.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -23,7 +24,10 @@ public:
     bool findCitiesByName(const std::wstring& name) override { return Start(name); }
     bool findCitiesByPostalCode(const std::wstring& text) override { return Start(text); }
     bool nextCity(AddressRecord& record) override { return Next(record); }
-    bool findStreetsInCity(const std::wstring& name, std::int32_t) override { return Start(name); }
+    bool findStreetsInCity(const std::wstring& name, std::int32_t city) override {
+        streetCity = city;
+        return Start(name);
+    }
     bool nextStreet(AddressRecord& record) override { return Next(record); }
     bool findPOIsInCountry(const std::wstring& name, const AddressSearchResult&) override {
         return Start(name);
@@ -39,6 +43,8 @@ public:
     std::function<int(int)> poisWithin;
     // Called after each result fetched, with the search's text and the result's number.
     std::function<void(const std::wstring&, int)> onFetch;
+    // The city of the last street search (set on the searching thread, read after it).
+    std::atomic<std::int32_t> streetCity = -2;
 
     std::vector<std::wstring> Searches();
     // Results fetched of the text so far.
