@@ -7,8 +7,7 @@
 
 #include <vector>
 
-void LibraryDocumentTargets::LoadStorage(vexo::IntfPtr<TargetStorageImpl>& storage,
-                                         int capacity) {
+void LibraryDocumentTargets::LoadStorage(vexo::IntfPtr<TargetStorageImpl>& storage, int capacity) {
     if (!storage)
         return;
     storage->load(); // a missing file leaves the list empty

@@ -23,6 +23,7 @@
 #include "tools/writers/mapdata/FixtureMapWriter.h"
 #include "tools/writers/maprender/FixtureStyles.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
+#include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/IDocumentTargets.h"
 
 #include <gtest/gtest.h>
@@ -107,13 +108,41 @@ TEST_F(CStrVanDocLibraryTest, TheOpenMapNeedsNoSwitch) {
     EXPECT_EQ(view_.hints, std::vector<LPARAM>{3}) << "dropped, but no new map";
 }
 
+// Answers the choice among places with a fixed index and keeps what it was shown.
+class ChoosingDialogs : public IDocumentDialogs {
+public:
+    void UpdateAllDialogs(int) override {}
+    INT_PTR MessageBox(CWnd*, UINT textId) override {
+        messages.push_back(textId);
+        return IDOK;
+    }
+    INT_PTR ShowStoreTargetPopup(vexo::IntfPtr<StoredTargetRecord>&, CWnd*, UINT) override {
+        return IDCANCEL;
+    }
+    void SetSkinStyle(CSkinStyle*) override {}
+    int ShowMultiResultPopup(const std::wstring&,
+                             const std::vector<MultiResultEntry>& shown) override {
+        entries = shown;
+        ++asked;
+        return answer;
+    }
+
+    int answer = -1;
+    int asked = 0;
+    std::vector<MultiResultEntry> entries;
+    std::vector<UINT> messages;
+};
+
 // The document over the fixture town with its address data and the place objects of two
 // of its cities: its targets have cities.
 class CStrVanDocTownTest : public ::testing::Test {
 protected:
     CStrVanDocTownTest()
         : town_("poi \"Bramwick\" type 5 letter t attr 0x1 : 13.4200 52.5150\n"
-                "poi \"Eastfield\" type 5 letter t attr 0x1 : 13.4900 52.5150\n") {}
+                "poi \"Eastfield\" type 5 letter t attr 0x1 : 13.4900 52.5150\n"
+                "road \"Brook Lane\" type 1004 houses 1-9 2-10 : 13.3900 52.5200, 13.3950 52.5200\n"
+                "road \"Brook Lane\" type 1004 houses 1-9 2-10 : 13.4500 52.5300, 13.4550 "
+                "52.5300\n") {}
 
     void SetUp() override {
         platform::SetMessageBoxHandler([](LPCWSTR, LPCWSTR, UINT) { return IDOK; });
@@ -122,6 +151,7 @@ protected:
     }
     void TearDown() override {
         document_.reset();
+        IDocumentDialogs::Set(nullptr);
         platform::SetMessageBoxHandler(nullptr);
     }
     CStrVanDoc& Open() {
@@ -162,6 +192,7 @@ protected:
     }
 
     TownCore town_;
+    ChoosingDialogs dialogs_;
     std::unique_ptr<CStrVanDoc> document_;
 };
 
@@ -225,6 +256,59 @@ TEST_F(CStrVanDocTownTest, FavouritesAreWrittenAndReadBackByTheNextDocument) {
     EXPECT_EQ(Labels(*read), (std::vector<std::wstring>{L"Town Hall", L"Station"}));
     std::vector<StoredTargetHandle> entries;
     EXPECT_EQ(read->getTargets(entries).front()->cityName, L"Bramwick");
+}
+
+TEST_F(CStrVanDocTownTest, AHandedOverTargetOfTwoEqualStreetsAsksTheDriver) {
+    CStrVanDoc& document = Open();
+    ChoosingDialogs& dialogs = dialogs_;
+    IDocumentDialogs::Set(&dialogs);
+    StoredTargetRecord line(nullptr);
+    line.countryId = 49;
+    line.cityName = L"Bramwick";
+    line.streetName = L"Brook Lane";
+    line.houseNumber = L"3";
+    const std::wstring text = line.formatLine();
+    struct Case {
+        const char* what;
+        int answer;
+        bool accepted;
+        float houseX; // the west end of the chosen street
+    };
+    for (const Case& c :
+         {Case{"the second chosen", 1, true, 13.45f}, Case{"none chosen", -1, false, 0.0f},
+          Case{"an answer past the list", 2, false, 0.0f}}) {
+        SCOPED_TRACE(c.what);
+        dialogs = ChoosingDialogs();
+        dialogs.answer = c.answer;
+        vexo::IntfPtr<TargetImpl> before;
+        document.GetNavLibCore()->TargetFactory(before);
+        vexo::IntfPtr<TargetImpl> held = before;
+        document.SetSelectedTarget(held);
+        EXPECT_EQ(document.HandleCommandLine(text), c.accepted);
+        EXPECT_EQ(dialogs.asked, 1);
+        ASSERT_EQ(dialogs.entries.size(), 2u);
+        for (const auto& entry : dialogs.entries) {
+            EXPECT_EQ(entry.text.rfind(L"Brook Lane", 0), 0u) << platform::WideToUtf8(entry.text);
+            EXPECT_EQ(entry.text2.rfind(entry.text, 0), 0u);
+        }
+        vexo::IntfPtr<TargetImpl> selected = document.GetSelectedTarget();
+        if (c.accepted) {
+            EXPECT_TRUE(dialogs.messages.empty());
+            ASSERT_NE(selected.get(), before.get());
+            EXPECT_EQ(selected->getStreetObjectName(), L"Brook Lane");
+            GeoPointF at{};
+            ASSERT_TRUE(selected->getPosition(at));
+            EXPECT_NEAR(at.x, c.houseX, 0.005f);
+        } else {
+            EXPECT_EQ(dialogs.messages, std::vector<UINT>{110});
+            EXPECT_EQ(selected.get(), before.get()) << "the selected target stays";
+        }
+    }
+    // A text that is no stored-target line asks nothing.
+    dialogs = ChoosingDialogs();
+    EXPECT_FALSE(document.HandleCommandLine(L"Brook Lane"));
+    EXPECT_EQ(dialogs.asked, 0);
+    EXPECT_EQ(dialogs.messages, std::vector<UINT>{110});
 }
 
 } // namespace
