@@ -42,6 +42,11 @@ public:
     // Miles for the guidance modes 1, 3 and 5, kilometres for all others.
     void setUnitMode(int adviceMode);
     void OnGpsStatus(const GPSInfo& status);
+    // The GPS manager's status event.
+    void OnGpsStatusEvent(const GPSInfo* status) {
+        if (status != nullptr)
+            OnGpsStatus(*status);
+    }
     void OnNavigationState(bool active);
     void OnTargetReached();
     void OnLastTargetReached();

@@ -7,6 +7,7 @@
 #include "navlib/AdressSearchImpl.h"
 #include "navlib/GNSDevice.h"
 #include "navlib/GPSManagerImpl.h"
+#include "navlib/LogFacilityImpl.h"
 #include "navlib/MapControlImpl.h"
 #include "navlib/RouteManagerImpl.h"
 #include "navlib/StoredTargetRecord.h"
@@ -233,6 +234,15 @@ std::wstring NavLibCoreImpl::OpenedMapName() {
 }
 
 void NavLibCoreImpl::unsubscribeAll() {
+    if (logFacility_) {
+        if (gpsManager_)
+            gpsManager_->statusEvent.disconnect(logFacility_.get());
+        if (routing_) {
+            routing_->navigationStateChanged.disconnect(logFacility_.get());
+            routing_->targetReached.disconnect(logFacility_.get());
+            routing_->destinationReached.disconnect(logFacility_.get());
+        }
+    }
     if (server_) {
         server_->notificationEvent.disconnect(this);
         server_->newRouteEvent.disconnect(this);
@@ -248,10 +258,43 @@ void NavLibCoreImpl::unsubscribeAll() {
 // creates it on first request (with the create flag) and wires it to the server and the
 // other managers.
 
+// The one log book, also while the facade is closed; its trips go to "DriverLog" in the
+// program folder.
 vexo::IntfPtr<LogFacilityImpl>& NavLibCoreImpl::getLogFacility(vexo::IntfPtr<LogFacilityImpl>& out,
-                                                               bool) {
-    out.reset();
+                                                               bool create) {
+    if (!logFacility_ && create) {
+        std::wstring folder;
+        GetProgramFolder(folder);
+        logFacility_ =
+            decltype(logFacility_)(new (std::nothrow) LogFacilityImpl(folder + L"DriverLog"));
+        if (logFacility_) {
+            ConnectLogFacilityToGps();
+            ConnectLogFacilityToRouting();
+            logFacility_->setUnitMode(adviceMode_);
+        }
+    }
+    out = logFacility_ ? vexo::IntfPtr<LogFacilityImpl>(logFacility_)
+                       : vexo::IntfPtr<LogFacilityImpl>();
     return out;
+}
+
+void NavLibCoreImpl::ConnectLogFacilityToGps() {
+    if (!logFacility_ || !gpsManager_)
+        return;
+    GPSInfo status;
+    gpsManager_->getGPSInfo(status);
+    logFacility_->OnGpsStatus(status);
+    gpsManager_->statusEvent.connect(logFacility_.get(), &LogFacilityImpl::OnGpsStatusEvent);
+}
+
+void NavLibCoreImpl::ConnectLogFacilityToRouting() {
+    if (!logFacility_ || !routing_)
+        return;
+    LogFacilityImpl* log = logFacility_.get();
+    log->OnNavigationState(routing_->isNavigating());
+    routing_->navigationStateChanged.connect(log, &LogFacilityImpl::OnNavigationState);
+    routing_->targetReached.connect(log, &LogFacilityImpl::OnTargetReached);
+    routing_->destinationReached.connect(log, &LogFacilityImpl::OnLastTargetReached);
 }
 
 vexo::IntfPtr<TMCManagerImpl>& NavLibCoreImpl::getTMCManager(vexo::IntfPtr<TMCManagerImpl>& out,
@@ -336,6 +379,7 @@ vexo::IntfPtr<GPSManagerImpl>& NavLibCoreImpl::getGPSManager(vexo::IntfPtr<GPSMa
             gpsManager_->setServer(server_, datasets_);
             ensureTMCManager();
             gpsManager_->setTMCManager(tmcManager_);
+            ConnectLogFacilityToGps();
         }
     }
     out =
@@ -366,6 +410,7 @@ vexo::IntfPtr<RoutingImpl>& NavLibCoreImpl::getRouting(vexo::IntfPtr<RoutingImpl
         }
         std::wstring pack;
         routing_->setGuidance(getSoundPackName(language_, pack), adviceMode_, adviceFlag_);
+        ConnectLogFacilityToRouting();
     }
     out = routing_ ? vexo::IntfPtr<RoutingImpl>(routing_) : vexo::IntfPtr<RoutingImpl>();
     return out;
@@ -676,7 +721,9 @@ void NavLibCoreImpl::setSoundLanguage(std::int32_t language) {
 
 void NavLibCoreImpl::setAdviceMode(std::int32_t mode) {
     applyGuidanceSettings(language_, mode, adviceFlag_);
-    // The routing manager and the log book take the mode here once they exist.
+    if (logFacility_)
+        logFacility_->setUnitMode(mode);
+    // The routing manager takes the mode here once it exists.
 }
 
 std::uint8_t NavLibCoreImpl::setAdviceFlag(std::uint8_t flag) {

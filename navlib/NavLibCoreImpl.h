@@ -157,4 +157,8 @@ private:
     vexo::RefCntPtr<GPSManagerImpl, vexo::MTModel> gpsManager_;
     vexo::RefCntPtr<TMCManagerImpl, vexo::MTModel> tmcManager_;
     vexo::RefCntPtr<SchematicViewDrawerImpl, vexo::MTModel> schematicDrawer_;
+    vexo::RefCntPtr<LogFacilityImpl, vexo::MTModel> logFacility_;
+    // Hands the log book the GPS manager's status and the routing manager's events.
+    void ConnectLogFacilityToGps();
+    void ConnectLogFacilityToRouting();
 };

@@ -6,6 +6,7 @@
 #include "navlib/AdressSearchImpl.h"
 #include "navlib/GNSDevice.h"
 #include "navlib/GPSManagerImpl.h"
+#include "navlib/LogFacilityImpl.h"
 #include "navlib/MapControlImpl.h"
 #include "navlib/TMCManagerImpl.h"
 #include "onboardserver/OnboardServerImpl.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -576,6 +578,51 @@ TEST_F(NavLibCoreImplTest, TheRoutingManagerIsMadeOnceAndGoesWithTheFacadeAfterI
         ASSERT_TRUE(core.getRouting(routing, true).get());
         routing.get()->OnNewAdvice(AdvicePtr(new ArrivalAdvice()));
         routing.get()->stopNavigation();
+    }
+}
+
+TEST_F(NavLibCoreImplTest, TheLogBookIsMadeOnceAndHearsTheGpsAndRoutingManagers) {
+    // Made while the facade is closed (before the managers) or after the managers.
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before ? "log book first" : "managers first");
+        NavLibCoreImpl core(1024, kProgram, L"", L"");
+        vexo::IntfPtr<LogFacilityImpl> log;
+        EXPECT_FALSE(core.getLogFacility(log, false).get());
+        if (before) {
+            ASSERT_TRUE(core.getLogFacility(log, true).get());
+        }
+        ASSERT_TRUE(core.Open());
+        vexo::IntfPtr<RoutingImpl> routing;
+        ASSERT_TRUE(core.getRouting(routing, true).get());
+        vexo::IntfPtr<GPSManagerImpl> gps;
+        ASSERT_TRUE(core.getGPSManager(gps, false).get());
+        if (!before) {
+            ASSERT_TRUE(core.getLogFacility(log, true).get());
+        }
+        vexo::IntfPtr<LogFacilityImpl> again;
+        EXPECT_EQ(core.getLogFacility(again, true).get(), log.get());
+
+        EXPECT_FALSE(log->hasValidFix());
+        GPSInfo fix;
+        fix.status = GPSInfo::kValidFix;
+        fix.longitude = 13.405f;
+        fix.latitude = 52.5001f;
+        gps->statusEvent.emit(&fix);
+        EXPECT_TRUE(log->hasValidFix()) << "the GPS manager's status reaches it";
+
+        ASSERT_TRUE(log->startLog(L"Trip", L"", L"", L"", 0, true));
+        const std::wstring textLog = log->TextLogPath(L"Trip");
+        auto lines = [&] {
+            const std::string text = root.ReadHostFile(textLog);
+            return std::count(text.begin(), text.end(), '\n');
+        };
+        const auto started = lines();
+        ASSERT_GT(started, 0);
+        routing->targetReached.emit();
+        EXPECT_EQ(lines(), started + 1) << "a reached target is an intermediate point";
+        routing->destinationReached.emit();
+        EXPECT_EQ(lines(), started + 2);
+        log->exportLog(L"", L"", L"");
     }
 }
 

@@ -59,7 +59,7 @@ TEST(TargetsToolTest, ShowsEachStoredTargetOfARouteFile) {
         std::string output;
     };
     const Case cases[] = {
-        {"", 2, "usage: targets <file>\n"},
+        {"", 2, "usage: targets <file>\n       targets --write <file>\n"},
         {"/nonexistent/recent.txt", 1, "targets: /nonexistent/recent.txt: no such file\n"},
         {file, 0,
          "1\tHome\tHome, Bramwick 12345\n"
@@ -70,6 +70,37 @@ TEST(TargetsToolTest, ShowsEachStoredTargetOfARouteFile) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
         EXPECT_EQ(run.output, c.output) << c.arguments;
     }
+}
+
+// The demo card's route: written from tab-separated places, read back as the program reads
+// a route; a line that is not five fields writes nothing.
+TEST(TargetsToolTest, WritesARouteFileThatLoadsAsTheRouteManagersStorage) {
+    TempDeviceRoot root;
+    root.MakeHostFolder(L"\\Demo");
+    root.WriteHostFile(L"\\places.txt", "Drive end\tHarwick\tMill Street\t13.62590\t52.30450\n"
+                                        "Town Hall\tHarwick\tNorth Street\t13.61480\t52.30675\n");
+    root.WriteHostFile(L"\\bad.txt", "Drive end\tHarwick\tMill Street\t13.6x\t52.3\n");
+    const std::string route = "'" + root.HostPath(L"\\Demo\\Demo.rte") + "'";
+    const std::string places = "'" + root.HostPath(L"\\places.txt") + "'";
+    const std::string bad = "'" + root.HostPath(L"\\bad.txt") + "'";
+
+    ToolRun run = RunTool("--write " + route + " < " + bad);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "targets: line 1: label, city, street, longitude, latitude\n");
+    EXPECT_FALSE(root.HostFileExists(L"\\Demo\\Demo.rte"));
+
+    run = RunTool("--write " + route + " < " + places);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    TargetStorageImpl loaded(nullptr, L"\\Demo\\Demo.rte");
+    ASSERT_TRUE(loaded.load());
+    std::vector<StoredTargetHandle> entries;
+    ASSERT_EQ(loaded.getTargets(entries).size(), 2u);
+    EXPECT_EQ(entries[0]->label, L"Drive end");
+    EXPECT_EQ(entries[0]->countryId, 49u);
+    EXPECT_EQ(entries[0]->cityName, L"Harwick");
+    EXPECT_EQ(entries[0]->streetName, L"Mill Street");
+    EXPECT_FLOAT_EQ(entries[0]->x, 13.6259f);
+    EXPECT_FLOAT_EQ(entries[1]->y, 52.30675f);
 }
 
 #endif

@@ -214,6 +214,24 @@ TEST_F(RuvatoProgramTest, TheLouderStepIsSpokenIntoTheSoundFile) {
     EXPECT_NE(Prefs().find("volume = 60"), std::string::npos) << Prefs();
 }
 
+TEST_F(RuvatoProgramTest, TheCardsDemoRouteReadsAsARouteFile) {
+    MakeCard();
+    const std::string route = folder_ + "/device/Mounted Volume/Vesk/ruvato/Demo/Demo.rte";
+    const std::string command =
+        std::string("'") + RUVATO_BUILD + "/tools/targets/targets' '" + route + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string listed;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        listed += buffer;
+    EXPECT_EQ(pclose(pipe), 0);
+    // The drive's end first: the demo calculates its route to the first target.
+    EXPECT_EQ(listed, "1\tDrive end\tDrive end, Harwick, Mill Street\n"
+                      "2\tTown Hall\tTown Hall, Harwick, North Street\n"
+                      "3\tHarwick Station\tHarwick Station, Harwick, Queens Street\n");
+}
+
 TEST_F(RuvatoProgramTest, TheCardsDriveReplaysAsTheReceiver) {
     MakeCard();
     WriteScript("fix.txt", "fix\n");

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes the demo card's town and its recorded drive.
 
-    demotown.py TOWN_FILE GPS_LOG
+    demotown.py TOWN_FILE GPS_LOG [ROUTE_PLACES]
 
 TOWN_FILE: the description mapmake reads (see tools/towns/Bramwick.town): Harwick, a grid
 town of named streets by class (main roads crossing in its middle, a ring of through roads,
 local roads and lanes), a river, two parks and points of interest. GPS_LOG: an NMEA log
 (GGA and VTG at one fix a second) of a drive of about six minutes through the town with a
-dozen turns, following its streets at town speed.
+dozen turns, following its streets at town speed. ROUTE_PLACES: the places of the demo
+route, the drive's end first, one a line as `targets --write` reads them (label, city,
+street, longitude, latitude, separated by tabs).
 """
 
 import math
@@ -101,6 +103,25 @@ def town():
     return "\n".join(lines) + "\n"
 
 
+def drive_legs():
+    # A staircase from the south-west towards the north-east and back along the main road:
+    # one block a leg, a turn at every crossing.
+    return [(1, 0), (0, 1), (1, 0), (0, 1), (1, 0), (0, 1), (1, 0), (0, 1), (1, 0), (0, -1),
+            (1, 0), (0, -1), (1, 0)]
+
+
+def route_places():
+    column = sum(dc for dc, _ in drive_legs())
+    row = sum(dr for _, dr in drive_legs())
+    places = [
+        ("Drive end", "Harwick", f"{STREETS[row]} Street", lon(column), lat(row)),
+        ("Town Hall", "Harwick", f"{STREETS[3]} Street", lon(4), lat(3)),
+        ("Harwick Station", "Harwick", f"{STREETS[6]} Street", lon(8), lat(6)),
+    ]
+    return "".join(f"{label}\t{city}\t{street}\t{x:.5f}\t{y:.5f}\n"
+                   for label, city, street, x, y in places)
+
+
 def frame(body):
     checksum = 0
     for c in body.encode("ascii"):
@@ -117,10 +138,7 @@ def angle(degrees, digits, positive, negative):
 
 
 def drive():
-    # A staircase from the south-west towards the north-east and back along the main road:
-    # one block a leg, a turn at every crossing.
-    legs = [(1, 0), (0, 1), (1, 0), (0, 1), (1, 0), (0, 1), (1, 0), (0, 1), (1, 0), (0, -1),
-            (1, 0), (0, -1), (1, 0)]
+    legs = drive_legs()
     column, row = 0, 0
     path = [(lon(column), lat(row))]
     for dc, dr in legs:
@@ -150,13 +168,16 @@ def drive():
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: demotown.py TOWN_FILE GPS_LOG", file=sys.stderr)
+    if len(sys.argv) not in (3, 4):
+        print("usage: demotown.py TOWN_FILE GPS_LOG [ROUTE_PLACES]", file=sys.stderr)
         return 2
     with open(sys.argv[1], "w", encoding="utf-8") as f:
         f.write(town())
     with open(sys.argv[2], "w", encoding="ascii", newline="") as f:
         f.write(drive())
+    if len(sys.argv) == 4:
+        with open(sys.argv[3], "w", encoding="utf-8") as f:
+            f.write(route_places())
     return 0
 
 

@@ -5,7 +5,9 @@
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/LogFacilityImpl.h"
 #include "navlib/MapControlImpl.h"
+#include "navlib/StoredTargetRecord.h"
 #include "navlib/TMCManagerImpl.h"
+#include "navlib/records/AddressRecord.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/mfc/CWinApp.h"
@@ -71,6 +73,10 @@ constexpr SoundPack kSoundPacks[] = {
 // Language texts the document shows.
 constexpr UINT kLanguageChangedText = 741;
 constexpr UINT kStoreTargetTitle = 759;
+// A handed-over command line that names no place on the map.
+constexpr UINT kCommandLineNotFound = 110;
+// Titles of the choice among several places: a city, a street, a house number.
+constexpr UINT kMultiResultTitles[] = {250, 251, 252};
 // The guidance language whose distances are given in feet and "mi".
 constexpr int kUsEnglish = 21;
 // The speed profile kind whose announcements use the second set of advice modes.
@@ -371,7 +377,77 @@ bool CStrVanDoc::HandleCommandLine(const std::wstring& text) {
         return false;
     commandLine_ = text;
     OutputDebugStringW((L"Command line: " + text + L"\n").c_str());
-    return true;
+    IDocumentTargets* targets = IDocumentTargets::Get();
+    bool accepted = false;
+    if (!core_.IsEmpty()) {
+        core_->StoredTargetFactory(commandLineRecord_);
+        if (targets->ParseRecord(commandLineRecord_, text)) {
+            // The record asks the driver while it is placed, when several places fit.
+            if (commandLineRecord_)
+                commandLineRecord_->ChoiceEvent()->connect(this, &CStrVanDoc::ShowMultiResultPopup);
+            vexo::IntfPtr<TargetImpl> target;
+            core_->TargetFactory(target);
+            const int found = targets->FillFromMapData(commandLineRecord_, target, 0, 0);
+            if (found == StoredTargetRecord::kFilled || found == StoredTargetRecord::kCityOnly) {
+                SetSelectedTarget(target);
+                accepted = true;
+            }
+            if (commandLineRecord_)
+                commandLineRecord_->ChoiceEvent()->disconnect(this);
+        }
+        commandLineRecord_.reset();
+    }
+    if (!accepted)
+        ShowTextBox(kCommandLineNotFound);
+    return accepted;
+}
+
+void CStrVanDoc::ShowMultiResultPopup(StoredTargetChoice* const& question) {
+    *question->chosen = -1;
+    const StoredTargetRecord* record = commandLineRecord_.get();
+    const std::uint32_t kind = question->kind;
+    // The record's texts go in as arguments of the language text, never as a format: a
+    // handed-over line comes from another process.
+    std::wstring title;
+    if (record != nullptr && kind <= StoredTargetChoice::kHouseNumber) {
+        wchar_t format[512] = {};
+        LoadStringW(language_, kMultiResultTitles[kind], format, 512);
+        std::vector<LanguageFormat::Argument> arguments;
+        if (kind == StoredTargetChoice::kCity)
+            arguments = {record->cityName};
+        else if (kind == StoredTargetChoice::kStreetOrPoi)
+            arguments = {record->streetName, record->cityName};
+        else
+            arguments = {record->houseNumber, record->streetName};
+        if (!LanguageFormat::Format(format, arguments, title))
+            title.clear();
+    }
+    const std::wstring houseNumber = record != nullptr ? record->houseNumber : std::wstring();
+    std::vector<IDocumentDialogs::MultiResultEntry> entries;
+    for (const AddressRecord& candidate : *question->candidates) {
+        IDocumentDialogs::MultiResultEntry entry;
+        entry.text = candidate.m_name;
+        if (!candidate.m_extraText.empty() || !houseNumber.empty()) {
+            entry.text += L" (";
+            entry.text +=
+                kind == StoredTargetChoice::kHouseNumber ? houseNumber : candidate.m_extraText;
+            entry.text += L")";
+        }
+        entry.text2 = entry.text;
+        if (kind == StoredTargetChoice::kHouseNumber && !candidate.m_houseNumberAreas.empty())
+            entry.text2 += L" " + candidate.m_houseNumberAreas;
+        if (!candidate.m_area1.empty() && candidate.m_area1 != candidate.m_name)
+            entry.text2 += L",\r\n" + candidate.m_area1;
+        if (!candidate.m_area3.empty())
+            entry.text2 += L",\r\n" + candidate.m_area3;
+        if (!candidate.m_area8.empty())
+            entry.text2 += L",\r\n" + candidate.m_area8;
+        entries.push_back(std::move(entry));
+    }
+    IDocumentDialogs* dialogs = IDocumentDialogs::Get();
+    const int chosen = dialogs != nullptr ? dialogs->ShowMultiResultPopup(title, entries) : -1;
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < entries.size())
+        *question->chosen = chosen;
 }
 
 void CStrVanDoc::SendHint(int hint) {

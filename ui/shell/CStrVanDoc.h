@@ -41,6 +41,7 @@
 #include <vector>
 
 class CWnd;
+struct StoredTargetChoice;
 
 class CStrVanDoc : public CDocument, public IShellServices {
     DECLARE_DYNCREATE(CStrVanDoc)
@@ -77,8 +78,12 @@ public:
     void OnFolderQuery(NavLibCore::Notification query);
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
-    // A handed-over command line: true when it is taken as the selected target.
+    // A handed-over command line: true when it is a stored-target line whose place is found
+    // on the map and is now the selected target; otherwise language text 110 is shown.
     bool HandleCommandLine(const std::wstring& text);
+    // Asks the driver which candidate the handed-over target means, while the record is
+    // placed on the map (the record's choice event); out index -1 for none.
+    void ShowMultiResultPopup(StoredTargetChoice* const& question);
     const std::wstring& LastCommandLine() const { return commandLine_; }
     bool SelectedTargetHasPOI() const { return false; }
     void StopNavigation() {}
@@ -217,6 +222,7 @@ private:
     bool companionBound_ = false;
     int (*exitCompanion_)() = nullptr;
     std::wstring commandLine_;
+    vexo::IntfPtr<StoredTargetRecord> commandLineRecord_; // while a command line is placed
 
     vexo::IntfPtr<RouteManagerImpl> routeManager_;
     vexo::IntfPtr<TargetImpl> selectedTarget_;

@@ -7,6 +7,9 @@
 #include "framework/core/IntfPtr.h"
 #include "platform/WinTypes.h"
 
+#include <string>
+#include <vector>
+
 class CSkinStyle;
 class CWnd;
 class StoredTargetRecord;
@@ -23,6 +26,18 @@ public:
     // driver names it and it is stored in the favourites. IDOK when stored.
     virtual INT_PTR ShowStoreTargetPopup(vexo::IntfPtr<StoredTargetRecord>& record, CWnd* parent,
                                          UINT titleId) = 0;
+    // One entry of the list that asks which of several places a handed-over target means.
+    struct MultiResultEntry {
+        std::wstring text;  // the place's name
+        std::wstring text2; // the name with its areas, shown by the list
+    };
+    // The list popup ("MultiResultPopup.ini", 4 rows, each entry's second text shown)
+    // titled with the text as it stands (never a format): the chosen entry's index when
+    // closed with OK, -1 otherwise. Without a popup nothing is chosen.
+    virtual int ShowMultiResultPopup(const std::wstring& /*title*/,
+                                     const std::vector<MultiResultEntry>& /*entries*/) {
+        return -1;
+    }
     // The loaded skin for the classes above the shell (views, dialogs); null before a skin.
     virtual void SetSkinStyle(CSkinStyle* style) = 0;
 

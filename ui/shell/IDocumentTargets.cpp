@@ -1,5 +1,7 @@
 #include "ui/shell/IDocumentTargets.h"
 
+#include "ui/shell/LibraryDocumentTargets.h"
+
 #include <atomic>
 
 namespace {
@@ -7,7 +9,8 @@ std::atomic<IDocumentTargets*> registered{nullptr};
 } // namespace
 
 IDocumentTargets* IDocumentTargets::Get() {
-    return registered.load();
+    IDocumentTargets* targets = registered.load();
+    return targets != nullptr ? targets : &LibraryDocumentTargets::Instance();
 }
 
 void IDocumentTargets::Set(IDocumentTargets* value) {

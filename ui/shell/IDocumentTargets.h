@@ -1,8 +1,8 @@
 #pragma once
 // What the document calls on the library's targets, stored target records, storages and
-// route manager: the operations the document's target services are built on. The
-// library's implementation is registered by the program; without one every operation
-// answers "nothing done", so the document works without stored targets.
+// route manager: the operations the document's target services are built on. The program
+// registers the library's own (LibraryDocumentTargets), which is also what Get answers
+// while none is registered; tests register their own.
 
 #include "framework/core/IntfPtr.h"
 
@@ -46,7 +46,8 @@ public:
 
     virtual void ClearRoute(vexo::IntfPtr<RouteManagerImpl>& routeManager) = 0;
 
+    // Never null.
     static IDocumentTargets* Get();
-    // The object must outlive its registration; null removes it.
+    // The object must outlive its registration; null restores the library's own.
     static void Set(IDocumentTargets* targets);
 };

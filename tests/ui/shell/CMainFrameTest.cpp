@@ -2,12 +2,15 @@
 
 #include "ui/shell/CMainFrame.h"
 
+#include "navlib/StoredTargetRecord.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/user/MessageBox.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "ui/shell/CStrVanDoc.h"
+#include "ui/shell/LibraryDocumentTargets.h"
 #include "ui/shell/ShellViewClasses.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +45,28 @@ TEST_VIEW(TestPOIOtherView)
 TEST_VIEW(TestPreferencesView)
 TEST_VIEW(TestRouteView)
 
+// Takes every command line starting "Bram" as a place found on the map.
+class PlacingTargets : public LibraryDocumentTargets {
+public:
+    bool ParseRecord(vexo::IntfPtr<StoredTargetRecord>&, const std::wstring& line) override {
+        return line.rfind(L"Bram", 0) == 0;
+    }
+    int FillFromMapData(vexo::IntfPtr<StoredTargetRecord>&, vexo::IntfPtr<TargetImpl>&, int,
+                        int) override {
+        return StoredTargetRecord::kFilled;
+    }
+};
+
 class CMainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RecordingNavLibCore::Calls().clear();
         CStrVanDoc::SetNavLibFactory(&RecordingNavLibCore::Make);
+        IDocumentTargets::Set(&targets_);
+        platform::SetMessageBoxHandler([this](LPCWSTR, LPCWSTR, UINT) {
+            ++messageBoxes_;
+            return IDOK;
+        });
         ShellViewClasses::Register(ShellView::Map, RUNTIME_CLASS(TestMapView));
         ShellViewClasses::Register(ShellView::MainMenu, RUNTIME_CLASS(TestMainMenuView));
         ShellViewClasses::Register(ShellView::Adress, RUNTIME_CLASS(TestAdressView));
@@ -67,6 +87,8 @@ protected:
             SendMessageW(frame_->m_hWnd, WM_CLOSE, 0, 0);
         }
         CStrVanDoc::SetNavLibFactory(nullptr);
+        IDocumentTargets::Set(nullptr);
+        platform::SetMessageBoxHandler(nullptr);
         RecordingNavLibCore::Calls().clear();
         for (int i = 0; i < static_cast<int>(ShellView::Count); ++i)
             ShellViewClasses::Register(static_cast<ShellView>(i), nullptr);
@@ -85,6 +107,8 @@ protected:
     }
 
     TempDeviceRoot root_;
+    PlacingTargets targets_;
+    int messageBoxes_ = 0;
     CWinApp app_;
     std::unique_ptr<CSingleDocTemplate> templ_;
     CStrVanDoc* document_ = nullptr;
@@ -179,6 +203,7 @@ TEST_F(CMainFrameTest, ViewsAreMadeOnceAndTheTemplatesMapViewIsReused) {
 }
 
 TEST_F(CMainFrameTest, HandedOverTargetShowsTheAddressViewAfterTheMenu) {
+    messageBoxes_ = 0; // the start's own
     frame_->ShowRouteView(true);
     int closedDialogs = 0;
     int connection = frame_->ConnectCommandLine([&](int) { ++closedDialogs; });
@@ -188,10 +213,17 @@ TEST_F(CMainFrameTest, HandedOverTargetShowsTheAddressViewAfterTheMenu) {
     EXPECT_EQ(closedDialogs, 1) << "an open dialog closes first";
     EXPECT_TRUE(frame_->GetActiveView()->IsKindOf(RUNTIME_CLASS(TestAdressView)));
     EXPECT_EQ(frame_->History(), Classes({RUNTIME_CLASS(TestMainMenuView)}));
+    EXPECT_EQ(messageBoxes_, 0);
     frame_->DisconnectCommandLine(connection);
     // After a hand-over, the main menu in history mode true leaves an empty history.
     frame_->ShowMainMenuView(true);
     EXPECT_TRUE(frame_->IsHistoryEmpty());
+    // A line that names no place is refused with a message, and the screen stays.
+    frame_->ShowRouteView(true);
+    const std::vector<std::uint16_t> other = {'x', 'y', 0};
+    EXPECT_EQ(SendText(other, 6), TRUE);
+    EXPECT_EQ(messageBoxes_, 1);
+    EXPECT_TRUE(frame_->GetActiveView()->IsKindOf(RUNTIME_CLASS(TestRouteView)));
 }
 
 TEST_F(CMainFrameTest, MalformedCommandLineBlocksAreAcknowledgedAndIgnored) {

@@ -34,6 +34,7 @@
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanApp.h"
 #include "ui/shell/CStrVanDoc.h"
+#include "ui/shell/LibraryDocumentTargets.h"
 #include "ui/shell/ShellStatusServices.h"
 #include "ui/views/CBaseView.h"
 
@@ -322,6 +323,8 @@ int main(int argc, char** argv) {
     SetUpDevice();
     ShellStatusServices statusServices;
     IStatusServices::Set(&statusServices);
+    // The document's targets, storages and routes are the library's own.
+    IDocumentTargets::Set(&LibraryDocumentTargets::Instance());
     {
         std::error_code error;
         const auto self = std::filesystem::canonical("/proc/self/exe", error);
