@@ -5,9 +5,11 @@
 #include "ui/views/CBaseView.h"
 
 #include "navlib/RoutingImpl.h"
+#include "navlib/StoredTargetRecord.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
+#include "ui/shell/LibraryDocumentTargets.h"
 #include "ui/views/CTargetView.h"
 
 #include <gtest/gtest.h>
@@ -333,7 +335,24 @@ TEST_F(CBaseViewTest, DestinationStopsTheGuidanceOnlyOnYes) {
     }
 }
 
+// Takes every command line starting "Bram" as a place found on the map.
+class PlacingTargets : public LibraryDocumentTargets {
+public:
+    bool ParseRecord(vexo::IntfPtr<StoredTargetRecord>&, const std::wstring& line) override {
+        return line.rfind(L"Bram", 0) == 0;
+    }
+    int FillFromMapData(vexo::IntfPtr<StoredTargetRecord>&, vexo::IntfPtr<TargetImpl>&, int,
+                        int) override {
+        return StoredTargetRecord::kFilled;
+    }
+};
+
 TEST_F(CBaseViewTest, AHandedOverTargetReachesEveryViewOnceAndAnEmptyOneNone) {
+    PlacingTargets targets;
+    IDocumentTargets::Set(&targets);
+    struct Restore {
+        ~Restore() { IDocumentTargets::Set(nullptr); }
+    } restore;
     ProgramBed bed;
     ASSERT_NE(Show<FirstView>(bed, RUNTIME_CLASS(FirstView)), nullptr);
     ASSERT_NE(Show<SecondView>(bed, RUNTIME_CLASS(SecondView)), nullptr);
