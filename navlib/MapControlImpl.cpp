@@ -1,6 +1,7 @@
 #include "navlib/MapControlImpl.h"
 
 #include "framework/core/CriticalSectionGuard.h"
+#include "framework/core/TraceHook.h"
 #include "maprender/MapSetDrawer.h"
 #include "maprender/MapWindowHost.h"
 #include "maprender/PerspectiveProjection.h"
@@ -15,10 +16,12 @@
 MapControlImpl::MapControlImpl(MapInterpolation::Clock* clock)
     : interpolation_(
           [this](const GeoPointF& point, std::int16_t heading) { moveTo(point, heading); }, clock) {
+    TraceHook(L"Constructor MapControlImpl\n");
 }
 
 MapControlImpl::~MapControlImpl() {
     destroyMapWindow();
+    TraceHook(L"Destructor MapControlImpl\n");
 }
 
 bool MapControlImpl::setMapDrawer(std::shared_ptr<IMapDrawer> drawer) {
