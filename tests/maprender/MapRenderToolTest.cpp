@@ -8,38 +8,21 @@
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/SourceTree.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/platform/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 #ifdef RUVATO_MAPRENDER
 
-struct ToolRun {
-    int exitCode;
-    std::string output;
-};
-
-ToolRun RunProgram(const std::string& program, const std::string& arguments) {
-    const std::string command = program + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, ""};
-    if (pipe == nullptr)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using test_support::RunProgram;
+using test_support::ToolRun;
 
 std::string Quoted(const std::string& path) {
     return "'" + path + "'";

@@ -1,6 +1,7 @@
 #include "tests/support/mapdata/FixtureMapTown.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/platform/ToolRun.h"
 #include "tests/support/positioning/NmeaDriveWriter.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
@@ -13,30 +14,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 #ifdef RUVATO_NAVVIEW
 
-struct ToolRun {
-    int exitCode;
-    std::string output;
-};
+using test_support::ToolRun;
 
 ToolRun RunTool(const std::string& arguments) {
-    const std::string command = std::string(RUVATO_NAVVIEW) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, ""};
-    if (pipe == nullptr)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test_support::RunProgram(RUVATO_NAVVIEW, arguments);
 }
 
 class NavViewToolTest : public ::testing::Test {

@@ -1,35 +1,19 @@
 #include "navlib/TargetStorageImpl.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/platform/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 #ifdef RUVATO_TARGETS
 
-struct ToolRun {
-    int exitCode;
-    std::string output;
-};
+using test_support::ToolRun;
 
 ToolRun RunTool(const std::string& arguments) {
-    const std::string command = std::string(RUVATO_TARGETS) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, ""};
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[512];
-    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) {
-        run.output += buffer;
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test_support::RunProgram(RUVATO_TARGETS, arguments);
 }
 
 TEST(TargetsToolTest, ShowsEachStoredTargetOfARouteFile) {

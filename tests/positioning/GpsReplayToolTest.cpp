@@ -1,38 +1,24 @@
 // gpsreplay run as a person runs it: on a log of a receiver, and on files that are no
 // log at all.
 #include "tests/positioning/InterruptedTool.h"
+#include "tests/support/platform/ToolRun.h"
 #include "tests/support/positioning/NmeaSentenceWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 #ifdef RUVATO_GPSREPLAY
 
-struct ToolRun {
-    int exitCode;
-    std::string output;
-};
+using test_support::ToolRun;
 
 ToolRun RunTool(const std::string& arguments) {
-    const std::string command = std::string(RUVATO_GPSREPLAY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, ""};
-    if (pipe == nullptr)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test_support::RunProgram(RUVATO_GPSREPLAY, arguments);
 }
 
 class GpsReplayToolTest : public ::testing::Test {
