@@ -73,7 +73,8 @@ TEST_F(CVeskScrollPopupTest, TheAddressShowsItsFirstThreeLines) {
     const Case cases[] = {
         {L"Mill Street 4\r\n12345 Bramwick\r\nNorthshire\r\nTestland\r\nEurope",
          L"Mill Street 4\r\n12345 Bramwick\r\nNorthshire"},
-        {L"Mill Street 4\r\n12345 Bramwick\r\nNorthshire", L"Mill Street 4\r\n12345 Bramwick\r\nNorthshire"},
+        {L"Mill Street 4\r\n12345 Bramwick\r\nNorthshire",
+         L"Mill Street 4\r\n12345 Bramwick\r\nNorthshire"},
         {L"Mill Street 4", L"Mill Street 4"},
         {L"", L""},
     };
@@ -101,8 +102,8 @@ TEST_F(CVeskScrollPopupTest, EachButtonReportsItsActionAndTheWaysBackNone) {
     };
     const Case cases[] = {
         {"startnavigation", 0, click(&CVeskScrollPopup::StartNavigationButton), IDOK, 1},
-        {"startnavigation choosing home", 2, click(&CVeskScrollPopup::StartNavigationButton),
-         IDOK, 6},
+        {"startnavigation choosing home", 2, click(&CVeskScrollPopup::StartNavigationButton), IDOK,
+         6},
         {"poinear", 0, click(&CVeskScrollPopup::PoiNearButton), IDOK, 2},
         {"storetarget", 0, click(&CVeskScrollPopup::StoreTargetButton), IDOK, 3},
         {"appendroute", 0, click(&CVeskScrollPopup::AppendRouteButton), IDOK, 4},
