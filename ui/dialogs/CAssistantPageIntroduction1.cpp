@@ -2,7 +2,8 @@
 
 #include "ui/dialogs/CAssistantDialog.h"
 
-CAssistantPageIntroduction1::CAssistantPageIntroduction1(HINSTANCE module) : CAssistantPage(kName, kLayout, module) {
+CAssistantPageIntroduction1::CAssistantPageIntroduction1(HINSTANCE module)
+    : CAssistantPage(kName, kLayout, module) {
     AddTitle();
     AddStatic(L"page");
     AddStatic(L"text1", 792);

@@ -2,7 +2,8 @@
 
 #include "ui/dialogs/CAssistantDialog.h"
 
-CAssistantPageIntroduction2::CAssistantPageIntroduction2(HINSTANCE module) : CAssistantPage(kName, kLayout, module) {
+CAssistantPageIntroduction2::CAssistantPageIntroduction2(HINSTANCE module)
+    : CAssistantPage(kName, kLayout, module) {
     AddTitle();
     AddStatic(L"page");
     AddStatic(L"text1", 794);

@@ -2,7 +2,8 @@
 
 #include "ui/dialogs/CAssistantDialog.h"
 
-CAssistantPageIntroduction3::CAssistantPageIntroduction3(HINSTANCE module) : CAssistantPage(kName, kLayout, module) {
+CAssistantPageIntroduction3::CAssistantPageIntroduction3(HINSTANCE module)
+    : CAssistantPage(kName, kLayout, module) {
     AddTitle();
     AddStatic(L"page");
     AddStatic(L"text1", 796);

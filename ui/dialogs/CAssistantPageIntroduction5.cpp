@@ -2,7 +2,8 @@
 
 #include "ui/dialogs/CAssistantDialog.h"
 
-CAssistantPageIntroduction5::CAssistantPageIntroduction5(HINSTANCE module) : CAssistantPage(kName, kLayout, module) {
+CAssistantPageIntroduction5::CAssistantPageIntroduction5(HINSTANCE module)
+    : CAssistantPage(kName, kLayout, module) {
     AddTitle();
     AddStatic(L"page");
     AddStatic(L"text1", 799);

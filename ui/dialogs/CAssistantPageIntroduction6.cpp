@@ -1,6 +1,7 @@
 #include "ui/dialogs/CAssistantPageIntroduction6.h"
 
-CAssistantPageIntroduction6::CAssistantPageIntroduction6(HINSTANCE module) : CAssistantPage(kName, kLayout, module) {
+CAssistantPageIntroduction6::CAssistantPageIntroduction6(HINSTANCE module)
+    : CAssistantPage(kName, kLayout, module) {
     AddTitle();
     AddStatic(L"page");
     AddStatic(L"text1", 802);

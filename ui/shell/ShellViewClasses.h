@@ -3,6 +3,7 @@
 // they register their classes here when the program starts; the frame finds each by its
 // kind and reaches a view through IShellView.
 
+#include "navlib/TargetImpl.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CWnd.h"
 #include "ui/controls/IStatusServices.h"
@@ -51,6 +52,14 @@ public:
     virtual void OnHotKeyQuieter() {}
     virtual void OnHotKeyInfo() {}
     virtual void ReturnToMap() {}
+
+    // What the document's demo drive asks of the map view; other views do nothing.
+    // 0 follows the vehicle, 1 is the place mode.
+    virtual void SetScrollMode(int /*mode*/) {}
+    // Calculates the route to the target and starts the guidance; true when it started.
+    virtual bool CalculateRouteToSelectedTarget(vexo::IntfPtr<TargetImpl> /*target*/) {
+        return false;
+    }
 };
 
 // What the shell and the views need of the dialogs, which lie above them; the dialogs

@@ -44,7 +44,9 @@ std::wstring Text(CAssistantPage* page, const wchar_t* name) {
 
 class CAssistantDialogTest : public ::testing::Test {
 protected:
-    void TearDown() override { CAssistantDialog::SetPageTotal(CAssistantDialog::kDefaultPageTotal); }
+    void TearDown() override {
+        CAssistantDialog::SetPageTotal(CAssistantDialog::kDefaultPageTotal);
+    }
 
     // [StrVan] totalnumber of the settings file; a negative value leaves the key out.
     void SetTotalNumber(int value) {
@@ -145,11 +147,10 @@ TEST_F(CAssistantDialogTest, AWrongTitleFormatIsShownAsItStands) {
 }
 
 TEST_F(CAssistantDialogTest, TheFirstPageLooksAsItsGolden) {
-    bed_.WriteLayout(CAssistantDialog::kLayout,
-                     "[size]\r\nx=0\r\ny=0\r\ncx=240\r\ncy=160\r\n"
-                     "[cancel]\r\nx=5\r\ny=125\r\ncx=70\r\ncy=30\r\n"
-                     "[previous]\r\nx=85\r\ny=125\r\ncx=70\r\ncy=30\r\n"
-                     "[next]\r\nx=165\r\ny=125\r\ncx=70\r\ncy=30\r\n");
+    bed_.WriteLayout(CAssistantDialog::kLayout, "[size]\r\nx=0\r\ny=0\r\ncx=240\r\ncy=160\r\n"
+                                                "[cancel]\r\nx=5\r\ny=125\r\ncx=70\r\ncy=30\r\n"
+                                                "[previous]\r\nx=85\r\ny=125\r\ncx=70\r\ncy=30\r\n"
+                                                "[next]\r\nx=165\r\ny=125\r\ncx=70\r\ncy=30\r\n");
     bed_.WriteLayout(CAssistantPageIntroduction1::kLayout,
                      "[title]\r\nx=5\r\ny=5\r\ncx=230\r\ncy=20\r\n"
                      "[text1]\r\nx=5\r\ny=40\r\ncx=230\r\ncy=20\r\n"
