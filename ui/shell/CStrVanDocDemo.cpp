@@ -149,7 +149,8 @@ void CStrVanDoc::StartDemo() {
     gps->startReplay(recording);
     gps->setReplaySpeed(kDemoReplayRate);
     CMainFrame* frame = MainFrame();
-    IShellView* mapView = frame != nullptr ? dynamic_cast<IShellView*>(frame->GetMapView()) : nullptr;
+    IShellView* mapView =
+        frame != nullptr ? dynamic_cast<IShellView*>(frame->GetMapView()) : nullptr;
     if (mapView != nullptr)
         mapView->SetScrollMode(0);
     if (frame != nullptr)

@@ -8,6 +8,7 @@
 #include "platform/mfc/CWnd.h"
 #include "ui/controls/IStatusServices.h"
 
+#include <cstdint>
 #include <memory>
 
 enum class ShellView {
@@ -55,9 +56,9 @@ public:
 
     // What the document's demo drive asks of the map view; other views do nothing.
     // 0 follows the vehicle, 1 is the place mode.
-    virtual void SetScrollMode(int /*mode*/) {}
+    virtual void SetScrollMode(std::uint8_t /*mode*/) {}
     // Calculates the route to the target and starts the guidance; true when it started.
-    virtual bool CalculateRouteToSelectedTarget(vexo::IntfPtr<TargetImpl> /*target*/) {
+    virtual bool CalculateRouteToSelectedTarget(const vexo::IntfPtr<TargetImpl>& /*target*/) {
         return false;
     }
 };

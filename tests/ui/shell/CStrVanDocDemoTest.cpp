@@ -7,10 +7,10 @@
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
+#include "platform/crt/Utf8.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/crt/Utf8.h"
 #include "platform/user/MessageBox.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/FixedTarget.h"
@@ -69,7 +69,9 @@ private:
 class DemoGps : public GPSManagerImpl {
 public:
     DemoGps() : GPSManagerImpl(L"") {}
-    void startReplay(std::wstring path) override { Log().push_back("startReplay(" + Utf8(path) + ")"); }
+    void startReplay(std::wstring path) override {
+        Log().push_back("startReplay(" + Utf8(path) + ")");
+    }
     std::int32_t setReplaySpeed(float rate) override {
         Log().push_back("setReplaySpeed(" + std::to_string(static_cast<int>(rate * 10)) + ")");
         return 0;
@@ -142,8 +144,10 @@ public:
     vexo::IntfPtr<RoutingImpl>& getRouting(vexo::IntfPtr<RoutingImpl>& out, bool) override {
         return out = vexo::IntfPtr<RoutingImpl>(routing);
     }
-    vexo::IntfPtr<RouteManagerImpl>& RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) override {
-        return out = vexo::IntfPtr<RouteManagerImpl>(vexo::RefCntPtr<RouteManagerImpl, vexo::MTModel>(new DemoRoute));
+    vexo::IntfPtr<RouteManagerImpl>&
+    RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) override {
+        return out = vexo::IntfPtr<RouteManagerImpl>(
+                   vexo::RefCntPtr<RouteManagerImpl, vexo::MTModel>(new DemoRoute));
     }
 
     vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel> search{new DemoSearch};
@@ -160,8 +164,10 @@ public:
     void Activate(bool) override {}
     void AttachStatusControls() override {}
     void OnDraw(CDC*) override {}
-    void SetScrollMode(int mode) override { Log().push_back("SetScrollMode(" + std::to_string(mode) + ")"); }
-    bool CalculateRouteToSelectedTarget(vexo::IntfPtr<TargetImpl> target) override {
+    void SetScrollMode(std::uint8_t mode) override {
+        Log().push_back("SetScrollMode(" + std::to_string(mode) + ")");
+    }
+    bool CalculateRouteToSelectedTarget(const vexo::IntfPtr<TargetImpl>& target) override {
         Log().push_back(std::string("CalculateRouteToSelectedTarget(") +
                         (target ? std::to_string(target->getCityId()) : "none") + ")");
         return TheScene().routeStarts;
@@ -265,11 +271,11 @@ TEST_F(CStrVanDocDemoTest, OnTheUsMapTheDemoKeepsItAndTakesTheUsRouteAndRecordin
     document_->StartDemo();
     EXPECT_TRUE(document_->demoRunning);
     EXPECT_EQ(core_->openMap, L"\\Maps\\Old.lvl");
-    EXPECT_EQ(From("loadRoute"), (std::vector<std::string>{
-                                     "loadRoute(" + Exe() + "Demo,DemoUSA.rte)",
-                                     "startReplay(" + Exe() + "Demo\\DemoUSA.gps)",
-                                     "setReplaySpeed(30)", "SetScrollMode(0)",
-                                     "CalculateRouteToSelectedTarget(7)"}));
+    EXPECT_EQ(From("loadRoute"),
+              (std::vector<std::string>{"loadRoute(" + Exe() + "Demo,DemoUSA.rte)",
+                                        "startReplay(" + Exe() + "Demo\\DemoUSA.gps)",
+                                        "setReplaySpeed(30)", "SetScrollMode(0)",
+                                        "CalculateRouteToSelectedTarget(7)"}));
 }
 
 TEST_F(CStrVanDocDemoTest, WithoutWhatItNeedsNoDemoRunsAndTheMapOpenBeforeIsBack) {
@@ -286,9 +292,17 @@ TEST_F(CStrVanDocDemoTest, WithoutWhatItNeedsNoDemoRunsAndTheMapOpenBeforeIsBack
     const Case cases[] = {
         {"no recording", false, 3, 0, true, {route}},
         {"an empty route", true, 0, 0, true, {route}},
-        {"no fix within the bound", true, 3, -1, true,
+        {"no fix within the bound",
+         true,
+         3,
+         -1,
+         true,
          {route, replay, "setReplaySpeed(30)", "SetScrollMode(0)", "reapplySettings"}},
-        {"a route that cannot be calculated", true, 3, 0, false,
+        {"a route that cannot be calculated",
+         true,
+         3,
+         0,
+         false,
          {route, replay, "setReplaySpeed(30)", "SetScrollMode(0)",
           "CalculateRouteToSelectedTarget(7)", "reapplySettings"}},
     };
