@@ -508,4 +508,8 @@ std::vector<HotKeyRegistration> RegisteredHotKeys();
 // A key pressed (down) or released: WM_HOTKEY to the window holding it as a hot key, else
 // WM_KEYDOWN or WM_KEYUP posted to the target. Answers whether a message was posted.
 bool PostKeyMessage(HWND target, bool down, UINT virtualKey);
+// True when no thread's queue holds anything to deliver: no message sent or posted, no
+// quit, no window to paint and no timer due at the present tick count. Scripts wait for it
+// between their steps.
+bool IsMessageIdle();
 } // namespace platform
