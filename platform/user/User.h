@@ -398,9 +398,22 @@ HWND SetCapture(HWND window);
 HWND GetCapture();
 BOOL ReleaseCapture();
 
-// The process's current cursor; answers the one before. Headless, nothing shows it.
+// The predefined cursors LoadCursorW knows (as resource ids in the name's place).
+inline LPCWSTR MakeCursorId(unsigned id) {
+    return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(id));
+}
+#define IDC_ARROW MakeCursorId(32512)
+#define IDC_WAIT MakeCursorId(32514)
+// A predefined cursor (the instance null); null for any other name.
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+// The process's current cursor; answers the one before. The display backend shows it;
+// headless, nothing does.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// Whether the cursor is the predefined wait cursor.
+namespace platform {
+bool IsWaitCursor(HCURSOR cursor);
+}
 
 // Sends WM_KILLFOCUS to the old focus and WM_SETFOCUS to the new one; answers the old.
 HWND SetFocus(HWND window);

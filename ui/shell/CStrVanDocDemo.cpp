@@ -33,26 +33,6 @@ void PauseDemo(DWORD milliseconds) {
         Sleep(milliseconds);
 }
 
-// Shows the wait cursor until it goes out of scope or is ended early.
-class WaitCursor {
-public:
-    WaitCursor() : app_(AfxGetApp()) {
-        if (app_ != nullptr)
-            app_->BeginWaitCursor();
-    }
-    ~WaitCursor() { End(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    void End() {
-        if (app_ != nullptr)
-            app_->EndWaitCursor();
-        app_ = nullptr;
-    }
-
-private:
-    CWinApp* app_;
-};
-
 bool FileExists(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -111,7 +91,7 @@ void CStrVanDoc::ReopenDemoSavedMap() {
 void CStrVanDoc::StartDemo() {
     if (core_.IsEmpty())
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     bool us = false;
     if (core_->isMapOpen()) {
         vexo::IntfPtr<AdressSearchImpl> search;
@@ -173,7 +153,7 @@ void CStrVanDoc::StartDemo() {
 void CStrVanDoc::StopDemo() {
     if (core_.IsEmpty())
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     vexo::IntfPtr<RoutingImpl> routing;
     core_->getRouting(routing, false);
     if (routing)
