@@ -19,9 +19,8 @@ std::wstring Upper(const std::wstring& text) {
 
 } // namespace
 
-std::unique_ptr<CDeveloperPanel> CDeveloperPanel::Create(ISettingsPanelOwner* owner,
-                                                         CStrVanDoc* document,
-                                                         bool developerBuild) {
+std::unique_ptr<CDeveloperPanel>
+CDeveloperPanel::Create(ISettingsPanelOwner* owner, CStrVanDoc* document, bool developerBuild) {
     if (!developerBuild || document == nullptr || !document->strVan.developerMode)
         return nullptr;
     return std::make_unique<CDeveloperPanel>(owner, document);

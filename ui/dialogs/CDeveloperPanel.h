@@ -33,8 +33,7 @@ public:
     static constexpr std::size_t kWalkLimit = 20000;
 
     // The panel when the build has the developer switch and dvpmode is set; null otherwise.
-    static std::unique_ptr<CDeveloperPanel> Create(ISettingsPanelOwner* owner,
-                                                   CStrVanDoc* document,
+    static std::unique_ptr<CDeveloperPanel> Create(ISettingsPanelOwner* owner, CStrVanDoc* document,
                                                    bool developerBuild = kDeveloperBuild);
 
     CDeveloperPanel(ISettingsPanelOwner* owner, CStrVanDoc* document);

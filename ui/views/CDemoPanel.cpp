@@ -57,10 +57,9 @@ void CDemoPanel::StartDemoNow() {
     if (owner_->IsPanelChanged()) {
         owner_->SetPanelChanged(false);
         IShellDialogs* dialogs = IShellDialogs::Get();
-        const INT_PTR answer = dialogs != nullptr
-                                   ? dialogs->MessageBox(owner_->GetPanelWindow(),
-                                                         kApplyQuestion, MB_YESNO)
-                                   : IDNO;
+        const INT_PTR answer = dialogs != nullptr ? dialogs->MessageBox(owner_->GetPanelWindow(),
+                                                                        kApplyQuestion, MB_YESNO)
+                                                  : IDNO;
         if (answer == IDYES)
             Apply();
         else

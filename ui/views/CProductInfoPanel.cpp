@@ -1,9 +1,9 @@
 #include "ui/views/CProductInfoPanel.h"
 
+#include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/crt/Utf8.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/views/IDevicePanelServices.h"
 
@@ -13,9 +13,8 @@
 namespace {
 
 constexpr const wchar_t* kFirmwareLabel = L"Firmware Version:";
-constexpr const wchar_t* kNoticeLines[] = {
-    L"Navigation software by the Ruvato developers.",
-    L"Map data by their publishers, used with permission."};
+constexpr const wchar_t* kNoticeLines[] = {L"Navigation software by the Ruvato developers.",
+                                           L"Map data by their publishers, used with permission."};
 
 void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to) {
     for (std::size_t at = text.find(from); at != std::wstring::npos;
@@ -43,9 +42,8 @@ void CProductInfoPanel::OnCommand(UINT id) {
     IDevicePanelServices* services = IDevicePanelServices::Get();
     CStrVanDoc* document = CStrVanDoc::GetCurrent();
     if (services != nullptr)
-        services->RunFirstRunAssistant(document != nullptr ? document->GetNavLibCore()
-                                                           : NavLibCorePtr(),
-                                       resourceModule_);
+        services->RunFirstRunAssistant(
+            document != nullptr ? document->GetNavLibCore() : NavLibCorePtr(), resourceModule_);
 }
 
 void CProductInfoPanel::SetResourceModule(HINSTANCE module) {
@@ -76,9 +74,9 @@ std::wstring CProductInfoPanel::ConvertBuildDate(const std::wstring& date) {
 
 std::wstring CProductInfoPanel::ReadFirmwareVersion() {
     std::wstring text = kUnknownFirmware;
-    HANDLE device = CreateFileW(L"INF1:", GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+    HANDLE device =
+        CreateFileW(L"INF1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (device == INVALID_HANDLE_VALUE)
         return text;
     DWORD version = 0;

@@ -44,14 +44,14 @@ PanelNavLibCore::StoredTargetFactory(vexo::IntfPtr<StoredTargetRecord>& out) {
 }
 
 vexo::IntfPtr<GPSManagerImpl>& PanelNavLibCore::getGPSManager(vexo::IntfPtr<GPSManagerImpl>& out,
-                                                               bool create) {
+                                                              bool create) {
     RecordingNavLibCore::getGPSManager(out, create);
     out = gps ? vexo::IntfPtr<GPSManagerImpl>(gps) : vexo::IntfPtr<GPSManagerImpl>();
     return out;
 }
 
 vexo::IntfPtr<TMCManagerImpl>& PanelNavLibCore::getTMCManager(vexo::IntfPtr<TMCManagerImpl>& out,
-                                                               bool create) {
+                                                              bool create) {
     RecordingNavLibCore::getTMCManager(out, create);
     out = tmc ? vexo::IntfPtr<TMCManagerImpl>(tmc) : vexo::IntfPtr<TMCManagerImpl>();
     return out;

@@ -89,9 +89,10 @@ void OnNextList(Offered& offered, const std::wstring& choose) {
 class CDeveloperPanelTest : public ::testing::Test {
 protected:
     CDeveloperPanelTest() {
-        for (const wchar_t* file : {L"\\gps_log.txt", L"\\notes.txt", L"\\Storage Card\\logs\\drive.gps",
-                                    L"\\Storage Card\\logs\\x.tmc", L"\\Storage Card\\logs\\rds.rds",
-                                    L"\\Storage Card\\logs\\deep\\TMC_trip.TXT"})
+        for (const wchar_t* file :
+             {L"\\gps_log.txt", L"\\notes.txt", L"\\Storage Card\\logs\\drive.gps",
+              L"\\Storage Card\\logs\\x.tmc", L"\\Storage Card\\logs\\rds.rds",
+              L"\\Storage Card\\logs\\deep\\TMC_trip.TXT"})
             bed_.Root().WriteHostFile(file, "log");
         core_ = PanelNavLibCore::Last();
         core_->gps = GPSManagerPtr(gps_);
@@ -112,9 +113,9 @@ RUVATO_THREADED_SUITE(CDeveloperPanelTest);
 
 TEST(CDeveloperPanelKindTest, LogKindsOfFileNames) {
     const std::pair<const wchar_t*, int> cases[] = {
-        {L"gps_log.txt", 1}, {L"GPS_LOG.TXT", 1}, {L"gps.txt", 1},     {L"drive.gps", 1},
-        {L"x.tmc", 0},       {L"ab.tmc", 0},      {L"abc.tmc", 2},     {L"tmc_a.txt", 2},
-        {L"rds.rds", 3},     {L"gpsx.rds", 3},    {L"notes.txt", 0},   {L"drive.gpx", 0},
+        {L"gps_log.txt", 1}, {L"GPS_LOG.TXT", 1}, {L"gps.txt", 1},   {L"drive.gps", 1},
+        {L"x.tmc", 0},       {L"ab.tmc", 0},      {L"abc.tmc", 2},   {L"tmc_a.txt", 2},
+        {L"rds.rds", 3},     {L"gpsx.rds", 3},    {L"notes.txt", 0}, {L"drive.gpx", 0},
     };
     for (const auto& [name, kind] : cases)
         EXPECT_EQ(CDeveloperPanel::GetLogFileKind(name), kind) << platform::WideToUtf8(name);
@@ -124,8 +125,8 @@ TEST_F(CDeveloperPanelTest, LogsOfTheWholeTreeAreOfferedAndARootFileReplaysFromT
     EXPECT_EQ(panel_.GetTitle(), L"developer");
     EXPECT_FALSE(panel_.HasApplyButton());
     EXPECT_TRUE(Enabled(CDeveloperPanel::kStartId));
-    for (UINT id : {CDeveloperPanel::kStopId, CDeveloperPanel::kSpeedId,
-                    CDeveloperPanel::kPositionId})
+    for (UINT id :
+         {CDeveloperPanel::kStopId, CDeveloperPanel::kSpeedId, CDeveloperPanel::kPositionId})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(panel_.Row(CDeveloperPanel::kPositionId).IsWindowVisible());
 
@@ -140,8 +141,8 @@ TEST_F(CDeveloperPanelTest, LogsOfTheWholeTreeAreOfferedAndARootFileReplaysFromT
     EXPECT_EQ(gps_->replays, std::vector<std::wstring>{L"\\gps_log.txt"});
     EXPECT_EQ(panel_.GetLastLog(), L"\\gps_log.txt");
     EXPECT_FALSE(Enabled(CDeveloperPanel::kStartId));
-    for (UINT id : {CDeveloperPanel::kStopId, CDeveloperPanel::kSpeedId,
-                    CDeveloperPanel::kPositionId})
+    for (UINT id :
+         {CDeveloperPanel::kStopId, CDeveloperPanel::kSpeedId, CDeveloperPanel::kPositionId})
         EXPECT_TRUE(Enabled(id)) << id;
 
     panel_.OnCommand(CDeveloperPanel::kStopId);
@@ -161,8 +162,9 @@ TEST_F(CDeveloperPanelTest, TrafficLogsGoToTheTmcManagerAndLeaveTheGpsReplayStat
     panel_.OnCommand(CDeveloperPanel::kStartId);
     OnNextList(offered, L"TMC_trip.TXT");
     panel_.OnCommand(CDeveloperPanel::kStartId);
-    EXPECT_EQ(tmc_->simulated, (std::vector<std::wstring>{L"\\Storage Card\\logs\\rds.rds",
-                                                         L"\\Storage Card\\logs\\deep\\TMC_trip.TXT"}));
+    EXPECT_EQ(tmc_->simulated,
+              (std::vector<std::wstring>{L"\\Storage Card\\logs\\rds.rds",
+                                         L"\\Storage Card\\logs\\deep\\TMC_trip.TXT"}));
     EXPECT_TRUE(gps_->replays.empty());
     EXPECT_TRUE(Enabled(CDeveloperPanel::kStartId));
     EXPECT_FALSE(Enabled(CDeveloperPanel::kStopId));

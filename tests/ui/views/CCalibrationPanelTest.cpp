@@ -39,9 +39,9 @@ std::string Unterminated(const std::wstring& text) {
     for (std::size_t i = 0; i < text.size(); ++i)
         for (std::size_t byte = 0; byte < sizeof(WCHAR); ++byte) {
             char digits[4];
-            std::snprintf(digits, sizeof(digits), "%02x",
-                          static_cast<unsigned>((static_cast<std::uint32_t>(text[i]) >> (8 * byte)) &
-                                                0xFF));
+            std::snprintf(
+                digits, sizeof(digits), "%02x",
+                static_cast<unsigned>((static_cast<std::uint32_t>(text[i]) >> (8 * byte)) & 0xFF));
             line += (i > 0 || byte > 0 ? "," : "") + std::string(digits);
         }
     return line;

@@ -58,8 +58,7 @@ public:
     int StorageCount(vexo::IntfPtr<TargetStorageImpl>&) override { return 0; }
     std::wstring TargetName(vexo::IntfPtr<TargetImpl>&) override { return {}; }
     bool TargetHasCity(vexo::IntfPtr<TargetImpl>&) override { return true; }
-    bool ParseRecord(vexo::IntfPtr<StoredTargetRecord>& record,
-                     const std::wstring& line) override {
+    bool ParseRecord(vexo::IntfPtr<StoredTargetRecord>& record, const std::wstring& line) override {
         return record && record->parseLine(line);
     }
     std::wstring FormatRecord(vexo::IntfPtr<StoredTargetRecord>& record) override {

@@ -71,8 +71,8 @@ TEST(CProductInfoPanelTest, TheInformationTextNamesVersionBuildAndFirmware) {
     EXPECT_EQ(panel.GetTitle(), L"Product information");
     const std::wstring text = panel.Information().GetText();
     const std::wstring date = CProductInfoPanel::ConvertBuildDate(platform::Utf8ToWide(__DATE__));
-    EXPECT_EQ(text.rfind(std::wstring(CProductInfoPanel::kProductName) + L"\n\nVersion 1.05\nBuilt " +
-                             date + L", ",
+    EXPECT_EQ(text.rfind(std::wstring(CProductInfoPanel::kProductName) +
+                             L"\n\nVersion 1.05\nBuilt " + date + L", ",
                          0),
               0u)
         << text;
