@@ -43,7 +43,9 @@ class CDemoPanelTest : public ::testing::Test {
 protected:
     // A device of its own whose [demomode] stores the automatic start.
     DemomodeSection& Store(bool demoMode) {
+        // Each root hands the previous one back when it ends: the old one goes first.
         section_.reset();
+        root_.reset();
         root_ = std::make_unique<TempDeviceRoot>();
         root_->WriteHostFile(kPrefs, std::string("[demomode]\r\ndemomode=") +
                                          (demoMode ? "1" : "0") + "\r\n");
