@@ -31,8 +31,7 @@ template <class Panel, class... Args> std::unique_ptr<CSettingsPanel> Make(Args&
 
 PreferencesDialogs::PreferencesDialogs() {
     Register(L"volumepanelt.ini", [](Owner o, Document d) { return Make<CVolumePanel>(o, &d); });
-    Register(L"mappanelt.ini",
-             [](Owner o, Document d) { return Make<CMapPanel>(o, &d.mapview); });
+    Register(L"mappanelt.ini", [](Owner o, Document d) { return Make<CMapPanel>(o, &d.mapview); });
     Register(L"routeinfopanelt.ini",
              [](Owner o, Document d) { return Make<CRouteInfoPanel>(o, &d.mapview); });
     Register(L"signpostinfopanelt.ini",

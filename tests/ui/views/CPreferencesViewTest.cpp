@@ -90,15 +90,15 @@ struct Kind {
     UINT title;
 };
 const Kind kKinds[] = {
-    {L"volumepanelt.ini", 88},       {L"mapselectpanelt.ini", 735},
-    {L"mappanelt.ini", 90},          {L"routeinfopanelt.ini", 89},
+    {L"volumepanelt.ini", 88},        {L"mapselectpanelt.ini", 735},
+    {L"mappanelt.ini", 90},           {L"routeinfopanelt.ini", 89},
     {L"signpostinfopanelt.ini", 333}, {L"lightsensorpanelt.ini", 773},
-    {L"brightnesspanelt.ini", 774},  {L"calibrationpanelt.ini", 790},
-    {L"automodepanelt.ini", 79},     {L"routingoptionspanelt.ini", 87},
-    {L"routingpanelt.ini", 85},      {L"timezonepanelt.ini", 305},
-    {L"formatpanelt.ini", 82},       {L"languagepanelt.ini", 789},
-    {L"homepanelt.ini", 199},        {L"radiomutepanelt.ini", 776},
-    {L"demopanelt.ini", 775},        {L"productinfopanelt.ini", 241},
+    {L"brightnesspanelt.ini", 774},   {L"calibrationpanelt.ini", 790},
+    {L"automodepanelt.ini", 79},      {L"routingoptionspanelt.ini", 87},
+    {L"routingpanelt.ini", 85},       {L"timezonepanelt.ini", 305},
+    {L"formatpanelt.ini", 82},        {L"languagepanelt.ini", 789},
+    {L"homepanelt.ini", 199},         {L"radiomutepanelt.ini", 776},
+    {L"demopanelt.ini", 775},         {L"productinfopanelt.ini", 241},
     {L"developerpanelt.ini", 0},
 };
 // The volume panel's title is the product information's: a title says nothing of the kind.
@@ -143,7 +143,8 @@ public:
             return IDCANCEL;
         const int position = answers.front();
         answers.pop_front();
-        chosen = position >= 0 ? entries.at(static_cast<std::size_t>(position)) : PopupListItemPtr();
+        chosen =
+            position >= 0 ? entries.at(static_cast<std::size_t>(position)) : PopupListItemPtr();
         return IDOK;
     }
 
