@@ -2,15 +2,22 @@
 
 #include "ui/dialogs/CAutoModePanel.h"
 #include "ui/dialogs/CBrightnessPanel.h"
+#include "ui/dialogs/CDeveloperPanel.h"
 #include "ui/dialogs/CLanguagePanel.h"
 #include "ui/dialogs/CLightSensorPanel.h"
+#include "ui/dialogs/CMapSelectPanel.h"
 #include "ui/dialogs/CRoutingOptionsPanel.h"
+#include "ui/dialogs/CTimeZonePanel.h"
 #include "ui/dialogs/CVeskListPopup.h"
 #include "ui/dialogs/CVolumePanel.h"
 #include "ui/shell/CStrVanDoc.h"
+#include "ui/views/CCalibrationPanel.h"
+#include "ui/views/CDemoPanel.h"
 #include "ui/views/CFormatPanel.h"
+#include "ui/views/CHomePanel.h"
 #include "ui/views/CMapPanel.h"
 #include "ui/views/CPreferencesView.h"
+#include "ui/views/CProductInfoPanel.h"
 #include "ui/views/CRadioMutePanel.h"
 #include "ui/views/CRouteInfoPanel.h"
 #include "ui/views/CRoutingPanel.h"
@@ -54,6 +61,21 @@ PreferencesDialogs::PreferencesDialogs() {
              [](Owner o, Document d) { return Make<CLanguagePanel>(o, &d); });
     Register(L"radiomutepanelt.ini",
              [](Owner o, Document d) { return Make<CRadioMutePanel>(o, &d.radioMute); });
+    Register(L"homepanelt.ini", [](Owner o, Document d) { return Make<CHomePanel>(o, &d); });
+    Register(L"mapselectpanelt.ini",
+             [](Owner o, Document d) { return Make<CMapSelectPanel>(o, &d); });
+    Register(L"timezonepanelt.ini",
+             [](Owner o, Document d) { return Make<CTimeZonePanel>(o, &d.timeZone); });
+    Register(L"calibrationpanelt.ini",
+             [](Owner o, Document) { return Make<CCalibrationPanel>(o); });
+    Register(L"demopanelt.ini",
+             [](Owner o, Document d) { return Make<CDemoPanel>(o, &d.demoMode); });
+    Register(L"productinfopanelt.ini",
+             [](Owner o, Document) { return Make<CProductInfoPanel>(o); });
+    // Null without the developer switch, whatever dvpmode says.
+    Register(L"developerpanelt.ini", [](Owner o, Document d) -> std::unique_ptr<CSettingsPanel> {
+        return CDeveloperPanel::Create(o, &d);
+    });
 }
 
 INT_PTR PreferencesDialogs::ShowPanelList(CWnd* parent, const std::wstring& title,

@@ -41,6 +41,7 @@ public:
 
     CWnd* GetPanelWindow() override { return this; }
     void SetPanelChanged(bool changed) override;
+    bool IsPanelChanged() const override { return changed_; }
 
     // Shows the panel with its rows registered for the arrow keys; an index outside the
     // panels (or of a panel that could not be made) does nothing.
