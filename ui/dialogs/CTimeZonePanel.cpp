@@ -86,7 +86,6 @@ void CTimeZonePanel::ChooseZone() {
     if (PopupListItemPtr chosen = popup.GetSelectedItem(); !chosen.IsEmpty()) {
         const auto index = static_cast<std::size_t>(chosen->m_value1);
         if (index < zones.size()) {
-            zone_.SetValue(chosen->m_text);
             copy_.AssignFromZone(zones[index]);
             RefreshRows();
         }
