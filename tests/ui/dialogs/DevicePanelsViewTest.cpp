@@ -1,7 +1,8 @@
 // The device panels inside the preferences view, made by the dialogs' panel services: each
 // kind from its layout file (the developer panel only with dvpmode), the map-display
-// request 3 opening the map list at once, and the home address picked on the destination
-// screens shown with the apply button enabled, a No on leaving keeping the stored home.
+// request 3 opening the map list at once, the home address picked on the destination
+// screens shown with the apply button enabled, a No on leaving keeping the stored home, and
+// the demonstration panel asking about the view's pending change before the demo starts.
 
 #include "ui/dialogs/PreferencesDialogs.h"
 
@@ -10,9 +11,11 @@
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "tests/support/ui/views/PickingTargets.h"
 #include "tests/support/ui/views/RecordingPanelOwner.h"
+#include "tests/support/ui/views/RecordingPanelServices.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CVeskListPopup.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
+#include "ui/views/CDemoPanel.h"
 #include "ui/views/CHomePanel.h"
 #include "ui/views/CPreferencesView.h"
 #include "ui/views/CTargetView.h"
@@ -27,9 +30,9 @@ namespace {
 using test_support::DialogBed;
 using test_support::OnNextDialog;
 
-const wchar_t* const kDevicePanels[] = {
-    L"homepanelt.ini",        L"mapselectpanelt.ini", L"timezonepanelt.ini",
-    L"calibrationpanelt.ini", L"demopanelt.ini",      L"productinfopanelt.ini"};
+const wchar_t* const kDevicePanels[] = {L"homepanelt.ini",     L"mapselectpanelt.ini",
+                                        L"timezonepanelt.ini", L"calibrationpanelt.ini",
+                                        L"demopanelt.ini",     L"productinfopanelt.ini"};
 
 class DevicePanelsViewTest : public ::testing::Test {
 protected:
@@ -48,6 +51,27 @@ protected:
             if (view.GetPanels()[i] != nullptr && view.GetPanels()[i]->GetLayoutFile() == layout)
                 return static_cast<int>(i);
         return -1;
+    }
+    // Enters the view and picks the panel of the layout file from the list it opens.
+    CPreferencesView* EnterPanel(const std::wstring& layout) {
+        OnNextDialog([this, layout](CDialog& dialog) {
+            auto& list = static_cast<CVeskListPopup&>(dialog);
+            const int wanted = IndexOf(*View(), layout);
+            for (std::size_t i = 0; i < list.GetItemCount(); ++i)
+                if (list.GetItem(i)->m_value1 == wanted) {
+                    list.ScrollToItem(i);
+                    list.OnRowClicked(static_cast<int>(i - list.GetTopIndex()) + 1);
+                    return;
+                }
+            list.EndDialog(IDCANCEL);
+        });
+        bed_.Frame()->ShowPreferencesView(false);
+        CPreferencesView* view = View();
+        if (view == nullptr)
+            return nullptr;
+        const int wanted = IndexOf(*view, layout);
+        return test_support::PumpUntil([&] { return view->GetCurrent() == wanted; }) ? view
+                                                                                     : nullptr;
     }
 
     test_support::PickingTargets targets_;
@@ -94,23 +118,9 @@ TEST_F(DevicePanelsViewTest, TheMapDisplayRequestThreeOpensTheMapListAtOnce) {
 
 TEST_F(DevicePanelsViewTest, APickedHomeShowsWithApplyEnabledAndNoOnLeavingKeepsTheHome) {
     CStrVanDoc& document = *bed_.Document();
-    // The list on entry: the home panel.
-    OnNextDialog([this](CDialog& dialog) {
-        auto& list = static_cast<CVeskListPopup&>(dialog);
-        const int home = IndexOf(*View(), L"homepanelt.ini");
-        for (std::size_t i = 0; i < list.GetItemCount(); ++i)
-            if (list.GetItem(i)->m_value1 == home) {
-                list.ScrollToItem(i);
-                list.OnRowClicked(static_cast<int>(i - list.GetTopIndex()) + 1);
-                return;
-            }
-        list.EndDialog(IDCANCEL);
-    });
-    bed_.Frame()->ShowPreferencesView(false);
-    CPreferencesView* view = View();
+    CPreferencesView* view = EnterPanel(L"homepanelt.ini");
     ASSERT_NE(view, nullptr);
     const int home = IndexOf(*view, L"homepanelt.ini");
-    ASSERT_TRUE(test_support::PumpUntil([&] { return view->GetCurrent() == home; }));
     const std::string stored = bed_.Root().ReadHostFile(L"\\Config\\prefs.ini");
 
     SendMessageW(view->m_hWnd, WM_COMMAND, CHomePanel::kSetHomeId, 0);
@@ -121,9 +131,11 @@ TEST_F(DevicePanelsViewTest, APickedHomeShowsWithApplyEnabledAndNoOnLeavingKeeps
     bed_.Frame()->ShowPreferencesView(false);
     ASSERT_EQ(View(), view);
     EXPECT_EQ(view->GetCurrent(), home);
-    const auto* panel = dynamic_cast<CHomePanel*>(view->GetPanels()[static_cast<std::size_t>(home)].get());
+    const auto* panel =
+        dynamic_cast<CHomePanel*>(view->GetPanels()[static_cast<std::size_t>(home)].get());
     ASSERT_NE(panel, nullptr);
-    EXPECT_NE(std::wstring(panel->HomeText().GetText()).find(test_support::DetailOf(test_support::kPicked)),
+    EXPECT_NE(std::wstring(panel->HomeText().GetText())
+                  .find(test_support::DetailOf(test_support::kPicked)),
               std::wstring::npos);
     EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
     EXPECT_TRUE(view->GetApplyButton().IsWindowVisible());
@@ -141,6 +153,27 @@ TEST_F(DevicePanelsViewTest, APickedHomeShowsWithApplyEnabledAndNoOnLeavingKeeps
     EXPECT_EQ(document.GetHomeTarget()->formatLine(), test_support::kOldHome);
     EXPECT_EQ(document.destinationPurpose, 0);
     EXPECT_EQ(bed_.Root().ReadHostFile(L"\\Config\\prefs.ini"), stored);
+}
+
+TEST_F(DevicePanelsViewTest, ShowWithTheAutostartToggledAsksAndStartsTheDemo) {
+    test_support::RecordingPanelServices services;
+    CPreferencesView* view = EnterPanel(L"demopanelt.ini");
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(bed_.Document()->demoMode.demoMode);
+    SendMessageW(view->m_hWnd, WM_COMMAND, CDemoPanel::kAutostartId, 0);
+    EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
+
+    bool asked = false;
+    OnNextDialog([&asked](CDialog& dialog) {
+        asked = dynamic_cast<CMessageBoxDialog*>(&dialog) != nullptr;
+        dialog.EndDialog(IDYES);
+    });
+    SendMessageW(view->m_hWnd, WM_COMMAND, CDemoPanel::kShowId, 0);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(bed_.Document()->demoMode.demoMode);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"StartDemoTimer", "StartDemo"}));
+    EXPECT_FALSE(view->IsChanged());
+    EXPECT_FALSE(view->GetApplyButton().IsWindowEnabled());
 }
 
 } // namespace
