@@ -441,4 +441,13 @@ TEST_F(CPreferencesViewTest, AChangeLeftAnotherWayIsDroppedAndNotAskedAboutLater
     EXPECT_EQ(screen.services.lists.back().shown, 0u);
 }
 
+TEST_F(CPreferencesViewTest, LeftBeforeItsListOpensTheViewOpensNone) {
+    Screen screen;
+    screen.bed.Frame()->ShowPreferencesView(false);
+    screen.bed.Frame()->ShowMapView(false, true);
+    PumpMessages();
+    EXPECT_TRUE(screen.services.lists.empty());
+    EXPECT_TRUE(screen.OnMap());
+}
+
 } // namespace
