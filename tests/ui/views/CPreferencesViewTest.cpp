@@ -2,7 +2,8 @@
 // registered services (and the real map and route-information panels where the section
 // they share matters): entering opens the panel list, cancelling it goes back; the list's
 // entries; the apply button by panel kind; the question before a changed panel is left;
-// two panels of one section applied one after the other.
+// two panels of one section applied one after the other; requests that open one panel; the
+// volume keys.
 
 #include "ui/views/CPreferencesView.h"
 
@@ -69,6 +70,8 @@ public:
     void Apply() override { Record("Apply"); }
     void Discard() override { Record("Discard"); }
     void Reload() override { Record("Reload"); }
+    void OnKeyLouder() override { Record("OnKeyLouder"); }
+    void OnKeyQuieter() override { Record("OnKeyQuieter"); }
     void SetResourceModule(HINSTANCE module) override {
         resourceModule_ = module;
         title_ = titleId_ != 0 ? LoadText(titleId_) : L"developer";
@@ -448,6 +451,48 @@ TEST_F(CPreferencesViewTest, LeftBeforeItsListOpensTheViewOpensNone) {
     PumpMessages();
     EXPECT_TRUE(screen.services.lists.empty());
     EXPECT_TRUE(screen.OnMap());
+}
+
+TEST_F(CPreferencesViewTest, NoTakesTheRealPanelsCopyFromTheDocumentAgainAndWritesNothing) {
+    Screen screen;
+    screen.services.Register(L"mappanelt.ini", [](ISettingsPanelOwner* owner, CStrVanDoc& d) {
+        return std::make_unique<CMapPanel>(owner, &d.mapview);
+    });
+    CStrVanDoc& document = *screen.bed.Document();
+    const std::string before = screen.bed.Root().ReadHostFile(L"\\Config\\prefs.ini");
+    screen.services.answers = {2};
+    CPreferencesView& view = screen.Enter();
+    auto* panel = dynamic_cast<CMapPanel*>(view.GetPanels()[2].get());
+    ASSERT_NE(panel, nullptr);
+    screen.Command(1200);
+    ASSERT_FALSE(panel->GetCopy().showStreetNames);
+    screen.shell.answer = IDNO;
+    screen.Command(2);
+    EXPECT_EQ(screen.shell.questions, std::vector<std::string>{"771 type 4"});
+    EXPECT_TRUE(panel->GetCopy().showStreetNames);
+    EXPECT_TRUE(document.mapview.showStreetNames);
+    EXPECT_EQ(screen.bed.Root().ReadHostFile(L"\\Config\\prefs.ini"), before);
+}
+
+TEST_F(CPreferencesViewTest, TheVolumeKeysTurnTheVolumeAndReachOnlyTheShownPanel) {
+    Screen screen;
+    CStrVanDoc& document = *screen.bed.Document();
+    ASSERT_TRUE(document.SetVolume(50));
+    screen.services.answers = {0};
+    CPreferencesView& view = screen.Enter();
+    calls.clear();
+    view.OnHotKeyLouder();
+    view.OnHotKeyQuieter();
+    view.OnHotKeyQuieter();
+    EXPECT_EQ(document.volume.volume, 40);
+    EXPECT_EQ(CallsOf(kKinds[0].layout),
+              (std::vector<std::string>{"OnKeyLouder", "OnKeyQuieter", "OnKeyQuieter"}));
+    // The list cancelled: the view is left, its panel hidden.
+    screen.Command(2);
+    ASSERT_TRUE(screen.OnMap());
+    calls.clear();
+    view.OnHotKeyLouder();
+    EXPECT_TRUE(CallsOf(kKinds[0].layout).empty());
 }
 
 } // namespace
