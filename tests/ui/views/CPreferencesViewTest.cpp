@@ -3,7 +3,7 @@
 // they share matters): entering opens the panel list, cancelling it goes back; the list's
 // entries; the apply button by panel kind; the question before a changed panel is left;
 // two panels of one section applied one after the other; requests that open one panel; the
-// volume keys.
+// volume keys; skin and layout hints.
 
 #include "ui/views/CPreferencesView.h"
 
@@ -48,6 +48,15 @@ std::vector<std::string> CallsOf(const std::wstring& layout) {
     return own;
 }
 
+// The calls of one panel but those of skin and layout.
+std::vector<std::string> OperationsOf(const std::wstring& layout) {
+    std::vector<std::string> own = CallsOf(layout);
+    std::erase_if(own, [](const std::string& call) {
+        return call == "ApplySkinStyle" || call == "ReadLayout";
+    });
+    return own;
+}
+
 // One row (id 1200) named after the panel; a click on it reports a change.
 class RecordingPanel : public CSettingsPanel {
 public:
@@ -70,6 +79,14 @@ public:
     void Apply() override { Record("Apply"); }
     void Discard() override { Record("Discard"); }
     void Reload() override { Record("Reload"); }
+    void ApplySkinStyle() override {
+        Record("ApplySkinStyle");
+        CSettingsPanel::ApplySkinStyle();
+    }
+    void ReadLayout() override {
+        Record("ReadLayout");
+        CSettingsPanel::ReadLayout();
+    }
     void OnKeyLouder() override { Record("OnKeyLouder"); }
     void OnKeyQuieter() override { Record("OnKeyQuieter"); }
     void SetResourceModule(HINSTANCE module) override {
@@ -423,7 +440,7 @@ TEST_F(CPreferencesViewTest, AMapRequestOrTheHomePurposeOpensItsPanelInsteadOfTh
         }
         EXPECT_TRUE(screen.services.lists.empty());
         EXPECT_EQ(view.GetCurrent(), c.panel);
-        EXPECT_EQ(CallsOf(kKinds[c.panel].layout), c.calls);
+        EXPECT_EQ(OperationsOf(kKinds[c.panel].layout), c.calls);
         EXPECT_EQ(view.IsChanged(), c.changed);
     }
 }
@@ -493,6 +510,22 @@ TEST_F(CPreferencesViewTest, TheVolumeKeysTurnTheVolumeAndReachOnlyTheShownPanel
     calls.clear();
     view.OnHotKeyLouder();
     EXPECT_TRUE(CallsOf(kKinds[0].layout).empty());
+}
+
+TEST_F(CPreferencesViewTest, SkinAndLayoutHintsReachEveryPanel) {
+    Screen screen;
+    CPreferencesView& view = screen.Enter();
+    struct Case {
+        LPARAM hint;
+        std::string call;
+    };
+    for (const Case& c : {Case{1, "ApplySkinStyle"}, Case{2, "ReadLayout"}}) {
+        calls.clear();
+        screen.bed.Document()->UpdateAllViews(nullptr, c.hint);
+        for (std::size_t i = 0; i < view.GetPanels().size(); ++i)
+            EXPECT_EQ(CallsOf(kKinds[i].layout), std::vector<std::string>{c.call})
+                << "hint " << c.hint << " " << Narrow(kKinds[i].layout);
+    }
 }
 
 } // namespace
