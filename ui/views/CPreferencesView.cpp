@@ -216,6 +216,9 @@ void CPreferencesView::ConfirmPendingChanges() {
 }
 
 void CPreferencesView::ShowPanelList() {
+    // The list posted on entry finds the view left again already: it stays closed.
+    if (!IsActive())
+        return;
     ConfirmPendingChanges();
     std::vector<PopupListItemPtr> entries;
     std::size_t shownEntry = 0;

@@ -66,7 +66,6 @@ public:
     int GetCurrent() const { return current_; }
     bool IsChanged() const { return changed_; }
     CLinkedButton& GetApplyButton() { return applyButton_; }
-    const std::wstring& GetListTitle() const { return listTitle_; }
 
 protected:
     void OnDraw(CDC* dc) override;

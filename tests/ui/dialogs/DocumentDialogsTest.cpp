@@ -123,9 +123,9 @@ TEST_F(DocumentDialogsTest, AHandedOverTargetOfTwoEqualStreetsLetsTheDriverChoos
         bool accepted;
         float west; // the west end of the chosen street
     };
-    for (const Case& c : {Case{"the second row", 2, true, 13.45f},
-                          Case{"the first row", 1, true, 13.39f},
-                          Case{"cancelled", 0, false, 0.0f}}) {
+    for (const Case& c :
+         {Case{"the second row", 2, true, 13.45f}, Case{"the first row", 1, true, 13.39f},
+          Case{"cancelled", 0, false, 0.0f}}) {
         SCOPED_TRACE(c.what);
         vexo::IntfPtr<TargetImpl> before;
         document_->GetNavLibCore()->TargetFactory(before);
@@ -163,8 +163,8 @@ TEST_F(DocumentDialogsTest, AHandedOverTargetOfTwoEqualStreetsLetsTheDriverChoos
 TEST_F(DocumentDialogsTest, TheTitleIsPlainTextAndTheFirstPageIsShown) {
     std::vector<IDocumentDialogs::MultiResultEntry> entries;
     for (int i = 0; i < 6; ++i)
-        entries.push_back({L"Mill Lane " + std::to_wstring(i), L"Mill Lane,\r\nArea " +
-                                                                  std::to_wstring(i)});
+        entries.push_back(
+            {L"Mill Lane " + std::to_wstring(i), L"Mill Lane,\r\nArea " + std::to_wstring(i)});
     Seen seen;
     AnswerInThePopup(seen, 4);
     EXPECT_EQ(dialogs_.ShowMultiResultPopup(L"Which %s %n %d?", entries), 3);

@@ -2,7 +2,8 @@
 // registered services (and the real map and route-information panels where the section
 // they share matters): entering opens the panel list, cancelling it goes back; the list's
 // entries; the apply button by panel kind; the question before a changed panel is left;
-// two panels of one section applied one after the other.
+// two panels of one section applied one after the other; requests that open one panel; the
+// volume keys; skin and layout hints.
 
 #include "ui/views/CPreferencesView.h"
 
@@ -47,6 +48,15 @@ std::vector<std::string> CallsOf(const std::wstring& layout) {
     return own;
 }
 
+// The calls of one panel but those of skin and layout.
+std::vector<std::string> OperationsOf(const std::wstring& layout) {
+    std::vector<std::string> own = CallsOf(layout);
+    std::erase_if(own, [](const std::string& call) {
+        return call == "ApplySkinStyle" || call == "ReadLayout";
+    });
+    return own;
+}
+
 // One row (id 1200) named after the panel; a click on it reports a change.
 class RecordingPanel : public CSettingsPanel {
 public:
@@ -69,6 +79,16 @@ public:
     void Apply() override { Record("Apply"); }
     void Discard() override { Record("Discard"); }
     void Reload() override { Record("Reload"); }
+    void ApplySkinStyle() override {
+        Record("ApplySkinStyle");
+        CSettingsPanel::ApplySkinStyle();
+    }
+    void ReadLayout() override {
+        Record("ReadLayout");
+        CSettingsPanel::ReadLayout();
+    }
+    void OnKeyLouder() override { Record("OnKeyLouder"); }
+    void OnKeyQuieter() override { Record("OnKeyQuieter"); }
     void SetResourceModule(HINSTANCE module) override {
         resourceModule_ = module;
         title_ = titleId_ != 0 ? LoadText(titleId_) : L"developer";
@@ -420,7 +440,7 @@ TEST_F(CPreferencesViewTest, AMapRequestOrTheHomePurposeOpensItsPanelInsteadOfTh
         }
         EXPECT_TRUE(screen.services.lists.empty());
         EXPECT_EQ(view.GetCurrent(), c.panel);
-        EXPECT_EQ(CallsOf(kKinds[c.panel].layout), c.calls);
+        EXPECT_EQ(OperationsOf(kKinds[c.panel].layout), c.calls);
         EXPECT_EQ(view.IsChanged(), c.changed);
     }
 }
@@ -439,6 +459,73 @@ TEST_F(CPreferencesViewTest, AChangeLeftAnotherWayIsDroppedAndNotAskedAboutLater
     EXPECT_TRUE(screen.shell.questions.empty());
     EXPECT_EQ(screen.services.lists.size(), 2u);
     EXPECT_EQ(screen.services.lists.back().shown, 0u);
+}
+
+TEST_F(CPreferencesViewTest, LeftBeforeItsListOpensTheViewOpensNone) {
+    Screen screen;
+    screen.bed.Frame()->ShowPreferencesView(false);
+    screen.bed.Frame()->ShowMapView(false, true);
+    PumpMessages();
+    EXPECT_TRUE(screen.services.lists.empty());
+    EXPECT_TRUE(screen.OnMap());
+}
+
+TEST_F(CPreferencesViewTest, NoTakesTheRealPanelsCopyFromTheDocumentAgainAndWritesNothing) {
+    Screen screen;
+    screen.services.Register(L"mappanelt.ini", [](ISettingsPanelOwner* owner, CStrVanDoc& d) {
+        return std::make_unique<CMapPanel>(owner, &d.mapview);
+    });
+    CStrVanDoc& document = *screen.bed.Document();
+    const std::string before = screen.bed.Root().ReadHostFile(L"\\Config\\prefs.ini");
+    screen.services.answers = {2};
+    CPreferencesView& view = screen.Enter();
+    auto* panel = dynamic_cast<CMapPanel*>(view.GetPanels()[2].get());
+    ASSERT_NE(panel, nullptr);
+    screen.Command(1200);
+    ASSERT_FALSE(panel->GetCopy().showStreetNames);
+    screen.shell.answer = IDNO;
+    screen.Command(2);
+    EXPECT_EQ(screen.shell.questions, std::vector<std::string>{"771 type 4"});
+    EXPECT_TRUE(panel->GetCopy().showStreetNames);
+    EXPECT_TRUE(document.mapview.showStreetNames);
+    EXPECT_EQ(screen.bed.Root().ReadHostFile(L"\\Config\\prefs.ini"), before);
+}
+
+TEST_F(CPreferencesViewTest, TheVolumeKeysTurnTheVolumeAndReachOnlyTheShownPanel) {
+    Screen screen;
+    CStrVanDoc& document = *screen.bed.Document();
+    ASSERT_TRUE(document.SetVolume(50));
+    screen.services.answers = {0};
+    CPreferencesView& view = screen.Enter();
+    calls.clear();
+    view.OnHotKeyLouder();
+    view.OnHotKeyQuieter();
+    view.OnHotKeyQuieter();
+    EXPECT_EQ(document.volume.volume, 40);
+    EXPECT_EQ(CallsOf(kKinds[0].layout),
+              (std::vector<std::string>{"OnKeyLouder", "OnKeyQuieter", "OnKeyQuieter"}));
+    // The list cancelled: the view is left, its panel hidden.
+    screen.Command(2);
+    ASSERT_TRUE(screen.OnMap());
+    calls.clear();
+    view.OnHotKeyLouder();
+    EXPECT_TRUE(CallsOf(kKinds[0].layout).empty());
+}
+
+TEST_F(CPreferencesViewTest, SkinAndLayoutHintsReachEveryPanel) {
+    Screen screen;
+    CPreferencesView& view = screen.Enter();
+    struct Case {
+        LPARAM hint;
+        std::string call;
+    };
+    for (const Case& c : {Case{1, "ApplySkinStyle"}, Case{2, "ReadLayout"}}) {
+        calls.clear();
+        screen.bed.Document()->UpdateAllViews(nullptr, c.hint);
+        for (std::size_t i = 0; i < view.GetPanels().size(); ++i)
+            EXPECT_EQ(CallsOf(kKinds[i].layout), std::vector<std::string>{c.call})
+                << "hint " << c.hint << " " << Narrow(kKinds[i].layout);
+    }
 }
 
 } // namespace
