@@ -6,6 +6,7 @@
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
 #include "ui/dialogs/PoiViewDialogs.h"
+#include "ui/dialogs/RouteCalculationDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
 
@@ -36,6 +37,8 @@ void DialogServices::Install() {
     IDocumentDialogs::Set(&documentDialogs);
     static PoiViewDialogs poiViewDialogs;
     IPoiViewDialogs::Set(&poiViewDialogs);
+    static RouteCalculationDialogs routeDialogs;
+    IRouteCalculationDialogs::Set(&routeDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });
