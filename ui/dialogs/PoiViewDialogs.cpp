@@ -19,8 +19,7 @@ PopupListItemPtr PoiViewDialogs::ChooseFromList(CWnd* parent, const std::wstring
     return popup.GetSelectedItem();
 }
 
-PopupListItemPtr PoiViewDialogs::SearchFor(CWnd* parent, TargetImpl* target,
-                                           const Search& search) {
+PopupListItemPtr PoiViewDialogs::SearchFor(CWnd* parent, TargetImpl* target, const Search& search) {
     CVeskSearchPopup popup(parent, target);
     popup.SetSearchMode(search.mode);
     popup.SetPoiCategory(search.category);

@@ -149,11 +149,8 @@ void CPOINearestView::OnStartNavi() {
     }
     document->mapDisplayRequest = 0;
     GoBack();
-    CMainFrame* frame = GetFrame();
-    if (frame != nullptr && frame->GetActiveView() != nullptr &&
-        frame->GetActiveView() == frame->GetMapView()) {
-        // The map view's actions for a place.
-    }
+    // Back on the map view, its actions for a place are offered for the point (the map
+    // view's PlaceActions, not reachable from here yet).
 }
 
 void CPOINearestView::Refresh() {

@@ -138,7 +138,9 @@ void CPOIOtherView::Refresh() {
     Enable(startNavi, hasPoi);
     Enable(save, hasPoi);
     Enable(showMap, hasPoi);
-    Enable(poi, city);
+    // Without a category (a city without points) there is nothing to search for, so the
+    // point search stays disabled as the category set-up left it.
+    Enable(poi, city && category_.isValid());
     Enable(category, city && category_.isValid());
     Enable(subCategory, city && category_.isValid() && subCategory_.isValid());
     ShowCategoryRow(category, category_, AddressSearchResult());

@@ -3,9 +3,11 @@
 #include "navlib/AdressSearchImpl.h"
 #include "navlib/MapControlImpl.h"
 #include "navlib/RouteManagerImpl.h"
+#include "navlib/RoutingImpl.h"
 #include "ui/controls/IShellServices.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanDoc.h"
+#include "ui/views/CMapView.h"
 #include "ui/views/IPoiViewDialogs.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ CPOIPickView::CPOIPickView(const wchar_t* layoutFile, UINT titleId, bool withSub
 
 void CPOIPickView::OnInitialUpdate() {
     const std::pair<CSkinButton*, UINT> ids[] = {
-        {&poi, kPoiId},       {&category, kCategoryId}, {&subCategory, kSubCategoryId},
+        {&poi, kPoiId},         {&category, kCategoryId}, {&subCategory, kSubCategoryId},
         {&showMap, kShowMapId}, {&save, kSaveId},         {&startNavi, kStartNaviId}};
     for (const auto& [button, id] : ids)
         if (std::find(pending_.begin(), pending_.end(), button) != pending_.end())
@@ -169,8 +171,7 @@ bool CPOIPickView::FindCategoryOf(const std::vector<PoiCategoryGroup>& groups,
             continue;
         category_ = group->category;
         subCategory_ = AddressSearchResult();
-        for (auto sub = group->subCategories.rbegin(); sub != group->subCategories.rend();
-             ++sub) {
+        for (auto sub = group->subCategories.rbegin(); sub != group->subCategories.rend(); ++sub) {
             if (sub->typeCodes.count(typeCode) != 0) {
                 subCategory_ = *sub;
                 subFound = true;
@@ -205,8 +206,9 @@ void CPOIPickView::Enable(CWnd& button, bool enable) {
 
 void CPOIPickView::ShowCategoryRow(CSplitButton& button, const AddressSearchResult& first,
                                    const AddressSearchResult& second) {
-    const AddressSearchResult* shown =
-        first.isValid() ? &first : second.isValid() ? &second : nullptr;
+    const AddressSearchResult* shown = first.isValid()    ? &first
+                                       : second.isValid() ? &second
+                                                          : nullptr;
     if (shown != nullptr) {
         button.SetValue(shown->name);
         button.SetPicture(shown->bitmapName, CSkinButton::kAllStates);
@@ -249,13 +251,18 @@ void CPOIPickView::ShowOnMap() {
     CStrVanDoc* document = GetDocument();
     if (document == nullptr || !target_)
         return;
-    document->mapDisplayRequest = 1;
     vexo::IntfPtr<MapControlImpl> map;
     if (!GetNavLibCore().IsEmpty())
         GetNavLibCore()->getMapControl(map, true);
     if (map)
+        map->setRoute(RouteManagerImpl::Share(document->GetRouteManager()));
+    document->mapDisplayRequest = 1;
+    CMainFrame* frame = GetFrame();
+    if (auto* mapView = frame != nullptr ? dynamic_cast<CMapView*>(frame->GetMapView()) : nullptr)
+        mapView->SetScrollMode(1);
+    if (map)
         map->showTarget(target_->clone(), kShowTargetKind);
-    if (CMainFrame* frame = GetFrame())
+    if (frame != nullptr)
         frame->ShowMapView(false, false);
 }
 
@@ -266,6 +273,25 @@ void CPOIPickView::SaveTarget() {
         return;
     TargetHandle copy = target_->clone();
     document->StoreTargetAsFavorite(copy, this);
+}
+
+void CPOIPickView::InsertAsNextStop() {
+    CStrVanDoc* document = GetDocument();
+    TargetHandle recent = target_->clone();
+    document->AddRecentTarget(recent);
+    if (vexo::IntfPtr<RouteManagerImpl> route = document->GetRouteManager()) {
+        const std::int32_t next = std::max(route->getNextTargetIndex(), 0);
+        route->insertTarget(target_->clone(), static_cast<std::size_t>(next));
+        route->setReachedBefore(static_cast<std::size_t>(next));
+    }
+    document->routePlanning = 1;
+    if (CalculateRoute(false) == kRouteCalculated && CalculateRoute(true) == kRouteCalculated)
+        return;
+    vexo::IntfPtr<RoutingImpl> routing;
+    if (!GetNavLibCore().IsEmpty())
+        GetNavLibCore()->getRouting(routing, true);
+    if (routing)
+        routing->stopNavigation();
 }
 
 void CPOIPickView::StartNavigation() {
@@ -289,6 +315,9 @@ void CPOIPickView::StartNavigation() {
     }
     case 2:
         frame->ShowPreferencesView(true);
+        break;
+    case 3:
+        InsertAsNextStop();
         break;
     default:
         break;

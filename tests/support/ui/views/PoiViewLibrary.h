@@ -13,8 +13,8 @@
 
 #include <deque>
 #include <map>
-#include <set>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -197,7 +197,8 @@ public:
 
     vexo::IntfPtr<AdressSearchImpl>& getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out,
                                                      bool) override {
-        out = Search() ? vexo::IntfPtr<AdressSearchImpl>(Search()) : vexo::IntfPtr<AdressSearchImpl>();
+        out = Search() ? vexo::IntfPtr<AdressSearchImpl>(Search())
+                       : vexo::IntfPtr<AdressSearchImpl>();
         return out;
     }
     vexo::IntfPtr<GPSManagerImpl>& getGPSManager(vexo::IntfPtr<GPSManagerImpl>& out,
