@@ -181,8 +181,8 @@ private:
 // for every target it makes.
 class PoiCore : public RecordingNavLibCore {
 public:
-    static vexo::RefCntPtr<PoiSearch, vexo::MTModel>& Search() {
-        static vexo::RefCntPtr<PoiSearch, vexo::MTModel> search;
+    static vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>& Search() {
+        static vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel> search;
         return search;
     }
     static vexo::RefCntPtr<ReportingGps, vexo::MTModel>& Gps() {
@@ -217,12 +217,12 @@ public:
 // points, city areas or street index left behind.
 class PoiLibraryScope {
 public:
-    PoiLibraryScope() {
-        PoiCore::Search() = vexo::RefCntPtr<PoiSearch, vexo::MTModel>(new PoiSearch);
+    PoiLibraryScope() : search_(new PoiSearch) {
+        PoiCore::Search() = vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>(search_);
         PoiCore::Gps() = vexo::RefCntPtr<ReportingGps, vexo::MTModel>(new ReportingGps);
     }
     ~PoiLibraryScope() {
-        PoiCore::Search() = vexo::RefCntPtr<PoiSearch, vexo::MTModel>();
+        PoiCore::Search() = vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>();
         PoiCore::Gps() = vexo::RefCntPtr<ReportingGps, vexo::MTModel>();
         PoiCore::StreetIndex() = false;
         PoiTarget::Pois().clear();
@@ -230,8 +230,11 @@ public:
     }
     PoiLibraryScope(const PoiLibraryScope&) = delete;
     PoiLibraryScope& operator=(const PoiLibraryScope&) = delete;
-    PoiSearch& Search() { return *PoiCore::Search(); }
+    PoiSearch& Search() { return *search_; }
     ReportingGps& Gps() { return *PoiCore::Gps(); }
+
+private:
+    PoiSearch* search_; // held by the facades' pointer
 };
 
 // The popups of the views: each call is written down, and answered by the next answer the
