@@ -4,6 +4,7 @@
 #include "navlib/MapControlImpl.h"
 #include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
+#include "platform/mfc/CWinApp.h"
 #include "ui/controls/IShellServices.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanDoc.h"
@@ -251,6 +252,9 @@ void CPOIPickView::ShowOnMap() {
     CStrVanDoc* document = GetDocument();
     if (document == nullptr || !target_)
         return;
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr)
+        app->BeginWaitCursor();
     vexo::IntfPtr<MapControlImpl> map;
     if (!GetNavLibCore().IsEmpty())
         GetNavLibCore()->getMapControl(map, true);
@@ -262,6 +266,8 @@ void CPOIPickView::ShowOnMap() {
         mapView->SetScrollMode(1);
     if (map)
         map->showTarget(target_->clone(), kShowTargetKind);
+    if (app != nullptr)
+        app->EndWaitCursor();
     if (frame != nullptr)
         frame->ShowMapView(false, false);
 }

@@ -35,7 +35,8 @@ protected:
     }
     void TearDown() override {
         bed_.reset();
-        test_support::SearchNavLibCore::Manager() = vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>();
+        test_support::SearchNavLibCore::Manager() =
+            vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel>();
     }
 
     std::unique_ptr<DialogBed> bed_;
