@@ -7,13 +7,13 @@
 IMPLEMENT_DYNCREATE(CPOINationalView, CPOIPickView)
 
 CPOINationalView::CPOINationalView() : CPOIPickView(L"PoiNationalViewlt.ini", kTitle, false) {
-    pending_ = {&poi, &category, &showMap, &save, &startNavi};
+    pending_ = {&poiButton_, &categoryButton_, &showMapButton_, &saveButton_, &startNaviButton_};
 }
 
 void CPOINationalView::OnInitialUpdate() {
     CPOIPickView::OnInitialUpdate();
-    if (category.m_hWnd != nullptr)
-        category.SetFocus();
+    if (categoryButton_.m_hWnd != nullptr)
+        categoryButton_.SetFocus();
 }
 
 void CPOINationalView::Activate(bool active) {
@@ -69,14 +69,14 @@ void CPOINationalView::OnPoi() {
 }
 
 void CPOINationalView::Refresh() {
-    ShowCategoryRow(category, category_, AddressSearchResult());
+    ShowCategoryRow(categoryButton_, category_, AddressSearchResult());
     // Once the table proved empty the button stays disabled.
     if (!category_.isValid())
-        Enable(category, false);
+        Enable(categoryButton_, false);
     const bool chosen = category_.isValid() && TargetHasPoi();
-    Enable(showMap, chosen);
-    Enable(save, chosen);
-    Enable(startNavi, chosen);
+    Enable(showMapButton_, chosen);
+    Enable(saveButton_, chosen);
+    Enable(startNaviButton_, chosen);
     ShowPoiRow();
     ShowStartText(3);
 }

@@ -9,7 +9,8 @@
 IMPLEMENT_DYNCREATE(CPOINearestView, CPOIPickView)
 
 CPOINearestView::CPOINearestView() : CPOIPickView(L"PoiNearestViewlt.ini", kTitle, true) {
-    pending_ = {&category, &subCategory, &poi, &showMap, &save, &startNavi};
+    pending_ = {&categoryButton_, &subCategoryButton_, &poiButton_,
+                &showMapButton_,  &saveButton_,        &startNaviButton_};
 }
 
 void CPOINearestView::OnInitialUpdate() {
@@ -36,21 +37,21 @@ void CPOINearestView::SetUpCategories() {
         category_ = AddressSearchResult();
         subCategory_ = AddressSearchResult();
         Refresh();
-        Enable(category, false);
-        Enable(subCategory, false);
+        Enable(categoryButton_, false);
+        Enable(subCategoryButton_, false);
         return;
     }
     std::int32_t typeCode = -1;
     bool subFound = false;
     if (TargetPoiType(typeCode) && FindCategoryOf(groups, typeCode, subFound)) {
         Refresh();
-        Enable(subCategory, subFound);
+        Enable(subCategoryButton_, subFound);
         return;
     }
     category_ = groups.front().category;
     subCategory_ = AddressSearchResult();
     Refresh();
-    Enable(subCategory, false);
+    Enable(subCategoryButton_, false);
 }
 
 void CPOINearestView::Activate(bool active) {
@@ -155,15 +156,15 @@ void CPOINearestView::OnStartNavi() {
 
 void CPOINearestView::Refresh() {
     const bool chosen = category_.isValid();
-    Enable(poi, chosen);
+    Enable(poiButton_, chosen);
     const bool hasPoi = chosen && TargetHasPoi();
-    Enable(startNavi, hasPoi);
-    Enable(showMap, hasPoi);
-    Enable(save, hasPoi);
-    Enable(category, chosen);
-    Enable(subCategory, hasSubCategories_);
-    ShowCategoryRow(category, category_, AddressSearchResult());
-    ShowCategoryRow(subCategory, subCategory_, category_);
+    Enable(startNaviButton_, hasPoi);
+    Enable(showMapButton_, hasPoi);
+    Enable(saveButton_, hasPoi);
+    Enable(categoryButton_, chosen);
+    Enable(subCategoryButton_, hasSubCategories_);
+    ShowCategoryRow(categoryButton_, category_, AddressSearchResult());
+    ShowCategoryRow(subCategoryButton_, subCategory_, category_);
     ShowPoiRow();
     ShowStartText(kAroundPlacePurpose);
 }

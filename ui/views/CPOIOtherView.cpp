@@ -8,13 +8,14 @@
 IMPLEMENT_DYNCREATE(CPOIOtherView, CPOIPickView)
 
 CPOIOtherView::CPOIOtherView() : CPOIPickView(L"PoiOtherViewlt.ini", kTitle, true) {
-    pending_ = {&category, &subCategory, &poi, &showMap, &save, &startNavi};
+    pending_ = {&categoryButton_, &subCategoryButton_, &poiButton_,
+                &showMapButton_,  &saveButton_,        &startNaviButton_};
 }
 
 void CPOIOtherView::OnInitialUpdate() {
     CPOIPickView::OnInitialUpdate();
-    if (category.m_hWnd != nullptr)
-        category.SetFocus();
+    if (categoryButton_.m_hWnd != nullptr)
+        categoryButton_.SetFocus();
 }
 
 bool CPOIOtherView::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -45,16 +46,16 @@ void CPOIOtherView::SetUpCategories() {
         category_ = AddressSearchResult();
         subCategory_ = AddressSearchResult();
         Refresh();
-        Enable(category, false);
-        Enable(subCategory, false);
-        Enable(poi, false);
+        Enable(categoryButton_, false);
+        Enable(subCategoryButton_, false);
+        Enable(poiButton_, false);
         return;
     }
     std::int32_t typeCode = -1;
     bool subFound = false;
     if (TargetPoiType(typeCode) && FindCategoryOf(groups, typeCode, subFound)) {
         Refresh();
-        Enable(subCategory, subFound);
+        Enable(subCategoryButton_, subFound);
         return;
     }
     const PoiCategoryGroup& first = groups.front();
@@ -119,7 +120,7 @@ void CPOIOtherView::OnCategory() {
     if (group == nullptr)
         return;
     Refresh();
-    Enable(subCategory, !group->subCategories.empty());
+    Enable(subCategoryButton_, !group->subCategories.empty());
 }
 
 void CPOIOtherView::OnSubCategory() {
@@ -142,16 +143,16 @@ void CPOIOtherView::OnPoi() {
 void CPOIOtherView::Refresh() {
     const bool city = TargetHasCity();
     const bool hasPoi = TargetHasPoi();
-    Enable(startNavi, hasPoi);
-    Enable(save, hasPoi);
-    Enable(showMap, hasPoi);
+    Enable(startNaviButton_, hasPoi);
+    Enable(saveButton_, hasPoi);
+    Enable(showMapButton_, hasPoi);
     // Without a category (a city without points) there is nothing to search for, so the
     // point search stays disabled as the category set-up left it.
-    Enable(poi, city && category_.isValid());
-    Enable(category, city && category_.isValid());
-    Enable(subCategory, city && category_.isValid() && subCategory_.isValid());
-    ShowCategoryRow(category, category_, AddressSearchResult());
-    ShowCategoryRow(subCategory, subCategory_, category_);
+    Enable(poiButton_, city && category_.isValid());
+    Enable(categoryButton_, city && category_.isValid());
+    Enable(subCategoryButton_, city && category_.isValid() && subCategory_.isValid());
+    ShowCategoryRow(categoryButton_, category_, AddressSearchResult());
+    ShowCategoryRow(subCategoryButton_, subCategory_, category_);
     ShowPoiRow();
     ShowStartText(3);
 }

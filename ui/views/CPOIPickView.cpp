@@ -29,9 +29,12 @@ CPOIPickView::CPOIPickView(const wchar_t* layoutFile, UINT titleId, bool withSub
 }
 
 void CPOIPickView::OnInitialUpdate() {
-    const std::pair<CSkinButton*, UINT> ids[] = {
-        {&poi, kPoiId},         {&category, kCategoryId}, {&subCategory, kSubCategoryId},
-        {&showMap, kShowMapId}, {&save, kSaveId},         {&startNavi, kStartNaviId}};
+    const std::pair<CSkinButton*, UINT> ids[] = {{&poiButton_, kPoiId},
+                                                 {&categoryButton_, kCategoryId},
+                                                 {&subCategoryButton_, kSubCategoryId},
+                                                 {&showMapButton_, kShowMapId},
+                                                 {&saveButton_, kSaveId},
+                                                 {&startNaviButton_, kStartNaviId}};
     for (const auto& [button, id] : ids)
         if (std::find(pending_.begin(), pending_.end(), button) != pending_.end())
             button->Create(L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 40, 20}, this, id);
@@ -47,10 +50,10 @@ void CPOIPickView::OnLanguageChanged(HINSTANCE module) {
     poiPlaceholder_ = LoadLanguageText(module, kPoiPlaceholder);
     categoryPlaceholder_ = LoadLanguageText(module, kCategoryPlaceholder);
     const std::wstring label = LoadLanguageText(module, kCategoryLabel);
-    category.SetLabel(withSubCategory_ ? label + L" 1" : label);
-    subCategory.SetLabel(label + L" 2");
-    poi.SetLabel(LoadLanguageText(module, kPoiLabel));
-    showMap.SetWindowText(LoadLanguageText(module, kShowMapText).c_str());
+    categoryButton_.SetLabel(withSubCategory_ ? label + L" 1" : label);
+    subCategoryButton_.SetLabel(label + L" 2");
+    poiButton_.SetLabel(LoadLanguageText(module, kPoiLabel));
+    showMapButton_.SetWindowText(LoadLanguageText(module, kShowMapText).c_str());
     title_.SetText(LoadLanguageText(module, titleId_));
     Refresh();
 }
@@ -151,14 +154,14 @@ void CPOIPickView::PickSubCategory(const std::vector<PoiCategoryGroup>& groups) 
     Refresh();
 }
 
-PopupListItemPtr CPOIPickView::SearchPoi(int mode, const AddressSearchResult& category,
-                                         float longitude, float latitude) {
+PopupListItemPtr CPOIPickView::SearchPoi(int mode, const AddressSearchResult& kind, float longitude,
+                                         float latitude) {
     IPoiViewDialogs* dialogs = IPoiViewDialogs::Get();
     if (dialogs == nullptr)
         return PopupListItemPtr();
     IPoiViewDialogs::Search search;
     search.mode = mode;
-    search.category = category;
+    search.category = kind;
     search.longitude = longitude;
     search.latitude = latitude;
     return dialogs->SearchFor(this, target_.get(), search);
@@ -222,9 +225,9 @@ void CPOIPickView::ShowCategoryRow(CSplitButton& button, const AddressSearchResu
 }
 
 void CPOIPickView::ShowPoiRow() {
-    poi.SetValue(TargetHasPoi() ? target_->getIndexObjectName() : poiPlaceholder_);
-    if (poi.m_hWnd != nullptr)
-        poi.Invalidate();
+    poiButton_.SetValue(TargetHasPoi() ? target_->getIndexObjectName() : poiPlaceholder_);
+    if (poiButton_.m_hWnd != nullptr)
+        poiButton_.Invalidate();
 }
 
 void CPOIPickView::ShowStartText(int highest) {
@@ -235,8 +238,8 @@ void CPOIPickView::ShowStartText(int highest) {
         document->destinationPurpose = 0;
     const std::wstring text =
         LoadLanguageText(language_, kStartTexts[document->destinationPurpose]);
-    if (startNavi.m_hWnd != nullptr)
-        startNavi.SetWindowText(text.c_str());
+    if (startNaviButton_.m_hWnd != nullptr)
+        startNaviButton_.SetWindowText(text.c_str());
 }
 
 void CPOIPickView::MakeSelectedTarget() {

@@ -47,12 +47,12 @@ public:
     const TargetHandle& GetTarget() const { return target_; }
     const AddressSearchResult& GetCategory() const { return category_; }
     const AddressSearchResult& GetSubCategory() const { return subCategory_; }
-    CSplitButton& CategoryButton() { return category; }
-    CSplitButton& SubCategoryButton() { return subCategory; }
-    CSplitButton& PoiButton() { return poi; }
-    CLinkedButton& ShowMapButton() { return showMap; }
-    CLinkedButton& SaveButton() { return save; }
-    CLinkedButton& StartNaviButton() { return startNavi; }
+    CSplitButton& CategoryButton() { return categoryButton_; }
+    CSplitButton& SubCategoryButton() { return subCategoryButton_; }
+    CSplitButton& PoiButton() { return poiButton_; }
+    CLinkedButton& ShowMapButton() { return showMapButton_; }
+    CLinkedButton& SaveButton() { return saveButton_; }
+    CLinkedButton& StartNaviButton() { return startNaviButton_; }
 
 protected:
     // withSubCategory: the view has the sub-category row (its label gets " 2", the
@@ -72,8 +72,6 @@ protected:
     // equal to `current` shown; the index of the chosen one, -1 when none was chosen.
     int ChooseCategory(const std::vector<AddressSearchResult>& categories,
                        const AddressSearchResult& current);
-    // The entry chosen in the search popup for a clone of the working target; null when
-    // none was chosen.
     // The category list of the groups; a choice becomes the category with its first
     // sub-category (none without) and drops the target's point. The chosen group or null.
     const PoiCategoryGroup* PickCategory(const std::vector<PoiCategoryGroup>& groups);
@@ -81,7 +79,9 @@ protected:
     // choice becomes the sub-category, drops the point and opens the point search next. A
     // category without sub-categories leaves none.
     void PickSubCategory(const std::vector<PoiCategoryGroup>& groups);
-    PopupListItemPtr SearchPoi(int mode, const AddressSearchResult& category, float longitude = 0,
+    // The entry chosen in the search popup for a clone of the working target; null when
+    // none was chosen.
+    PopupListItemPtr SearchPoi(int mode, const AddressSearchResult& kind, float longitude = 0,
                                float latitude = 0);
     // From the last to the first, the group whose category holds the type code and, in it,
     // the sub-category that holds it; false when no category holds it (nothing changed).
@@ -118,12 +118,12 @@ protected:
     AddressSearchResult category_;
     AddressSearchResult subCategory_;
 
-    CSplitButton poi{L"btnPoiSelect"};
-    CSplitButton category{L"btnCategory"};
-    CSplitButton subCategory{L"btnSubCategory"};
-    CLinkedButton showMap{L"btnShowMap"};
-    CLinkedButton save{L"btnSave"};
-    CLinkedButton startNavi{L"btnStartNavi"};
+    CSplitButton poiButton_{L"btnPoiSelect"};
+    CSplitButton categoryButton_{L"btnCategory"};
+    CSplitButton subCategoryButton_{L"btnSubCategory"};
+    CLinkedButton showMapButton_{L"btnShowMap"};
+    CLinkedButton saveButton_{L"btnSave"};
+    CLinkedButton startNaviButton_{L"btnStartNavi"};
 
 private:
     UINT titleId_;
