@@ -32,8 +32,7 @@ private:
 
 class ProgressWindow : public IViewProgressDialog {
 public:
-    explicit ProgressWindow(std::unique_ptr<CProgressDialog> dialog)
-        : dialog_(std::move(dialog)) {}
+    explicit ProgressWindow(std::unique_ptr<CProgressDialog> dialog) : dialog_(std::move(dialog)) {}
     IProgressCallback* Callback() override { return dialog_.get(); }
     void Close() override {
         if (dialog_->m_hWnd == nullptr)

@@ -161,8 +161,8 @@ void RecordingRouting::stopNavigation() {
 }
 
 void RecordingMapControl::setRoute(const RouteManagerPtr& routeManager) {
-    LogRouteCall("setRoute(" +
-                 std::to_string(routeManager ? routeManager->getTargetCount() : 0) + " targets)");
+    LogRouteCall("setRoute(" + std::to_string(routeManager ? routeManager->getTargetCount() : 0) +
+                 " targets)");
     MapControlImpl::setRoute(routeManager);
 }
 
@@ -198,13 +198,12 @@ INT_PTR RecordingRouteDialogs::WaitForGps(CWnd*, UINT textId, GPSManagerImpl&) {
 
 std::unique_ptr<IViewProgressDialog> RecordingRouteDialogs::ShowProgress(CWnd*, UINT templateId,
                                                                          bool multiPart) {
-    LogRouteCall("ShowProgress(" + std::to_string(templateId) + (multiPart ? ", multi" : "") +
-                 ")");
+    LogRouteCall("ShowProgress(" + std::to_string(templateId) + (multiPart ? ", multi" : "") + ")");
     return std::make_unique<RecordingProgress>();
 }
 
-INT_PTR RecordingRouteDialogs::MessageBoxText(CWnd*, const std::wstring& text,
-                                              const std::wstring&, UINT type) {
+INT_PTR RecordingRouteDialogs::MessageBoxText(CWnd*, const std::wstring& text, const std::wstring&,
+                                              UINT type) {
     LogRouteCall("MessageBoxText(type " + std::to_string(type) + ")");
     messages.push_back(text);
     return IDOK;
