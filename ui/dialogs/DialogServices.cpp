@@ -1,5 +1,6 @@
 #include "ui/dialogs/DialogServices.h"
 
+#include "ui/dialogs/AdressViewDialogs.h"
 #include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/CGpsDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
@@ -36,6 +37,8 @@ void DialogServices::Install() {
     IDocumentDialogs::Set(&documentDialogs);
     static RouteCalculationDialogs routeDialogs;
     IRouteCalculationDialogs::Set(&routeDialogs);
+    static AdressViewDialogs adressDialogs;
+    IAdressViewDialogs::Set(&adressDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });
