@@ -1,5 +1,6 @@
 #include "ui/dialogs/DialogServices.h"
 
+#include "ui/dialogs/AdressViewDialogs.h"
 #include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/CGpsDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
@@ -39,6 +40,8 @@ void DialogServices::Install() {
     IPoiViewDialogs::Set(&poiViewDialogs);
     static RouteCalculationDialogs routeDialogs;
     IRouteCalculationDialogs::Set(&routeDialogs);
+    static AdressViewDialogs adressDialogs;
+    IAdressViewDialogs::Set(&adressDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });
