@@ -1,7 +1,6 @@
 #include "ui/views/CPOIOtherView.h"
 
 #include "navlib/AdressSearchImpl.h"
-#include "platform/mfc/CWinApp.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/views/IPoiViewDialogs.h"
 
@@ -36,12 +35,9 @@ std::vector<PoiCategoryGroup> CPOIOtherView::CityCategories() {
 
 void CPOIOtherView::SetUpCategories() {
     // The categories of an area are found on the map the first time: under the wait cursor.
-    CWinApp* app = AfxGetApp();
-    if (app != nullptr)
-        app->BeginWaitCursor();
+    WaitCursor wait;
     const std::vector<PoiCategoryGroup> groups = CityCategories();
-    if (app != nullptr)
-        app->EndWaitCursor();
+    wait.End();
     if (groups.empty()) {
         category_ = AddressSearchResult();
         subCategory_ = AddressSearchResult();

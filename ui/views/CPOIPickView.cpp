@@ -4,7 +4,6 @@
 #include "navlib/MapControlImpl.h"
 #include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
-#include "platform/mfc/CWinApp.h"
 #include "ui/controls/IShellServices.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanDoc.h"
@@ -255,9 +254,7 @@ void CPOIPickView::ShowOnMap() {
     CStrVanDoc* document = GetDocument();
     if (document == nullptr || !target_)
         return;
-    CWinApp* app = AfxGetApp();
-    if (app != nullptr)
-        app->BeginWaitCursor();
+    WaitCursor wait;
     vexo::IntfPtr<MapControlImpl> map;
     if (!GetNavLibCore().IsEmpty())
         GetNavLibCore()->getMapControl(map, true);
@@ -269,8 +266,7 @@ void CPOIPickView::ShowOnMap() {
         mapView->SetScrollMode(1);
     if (map)
         map->showTarget(target_->clone(), kShowTargetKind);
-    if (app != nullptr)
-        app->EndWaitCursor();
+    wait.End();
     if (frame != nullptr)
         frame->ShowMapView(false, false);
 }

@@ -55,7 +55,8 @@ std::shared_ptr<ScriptNames> Names() {
 }
 
 // A record of a search result, attached to the entry that owns it.
-PopupListItemPtr RecordEntry(const std::wstring& text, const std::function<void(AddressRecord&)>& fill) {
+PopupListItemPtr RecordEntry(const std::wstring& text,
+                             const std::function<void(AddressRecord&)>& fill) {
     PopupListItemPtr entry(new PopupListItem(text));
     auto* record = new AddressRecord;
     fill(*record);
@@ -112,15 +113,15 @@ public:
                                    }),
                        list.end());
         if (options.sort)
-            std::stable_sort(list.begin(), list.end(),
-                             [](const PopupListItemPtr& a, const PopupListItemPtr& b) {
-                                 return a->Less(*b);
-                             });
+            std::stable_sort(
+                list.begin(), list.end(),
+                [](const PopupListItemPtr& a, const PopupListItemPtr& b) { return a->Less(*b); });
         std::wstring line = L"list match " + std::to_wstring(options.matchMode) + L" keys " +
-                            std::to_wstring(options.keyboardMode) + L" at '" +
-                            options.preselect + L"':";
+                            std::to_wstring(options.keyboardMode) + L" at '" + options.preselect +
+                            L"':";
         for (const PopupListItemPtr& entry : list)
-            line += L" [" + entry->m_text + L"|" + entry->m_text2 + L"|" + entry->m_valueText + L"]";
+            line +=
+                L" [" + entry->m_text + L"|" + entry->m_text2 + L"|" + entry->m_valueText + L"]";
         shown.push_back(line);
         return Next(list, chosen);
     }
@@ -260,7 +261,9 @@ class CAdressViewTest : public ::testing::Test {
 protected:
     // Before the document is made: its targets are the test's.
     bool Configure() {
-        fakes_.makeTarget = [this] { return TargetHandle(TargetPtr(new ScriptTarget(names_, 49))); };
+        fakes_.makeTarget = [this] {
+            return TargetHandle(TargetPtr(new ScriptTarget(names_, 49)));
+        };
         fakes_.search = vexo::IntfPtr<AdressSearchImpl>(search_);
         return true;
     }
@@ -271,7 +274,9 @@ protected:
         test_support::PumpMessages();
         return dynamic_cast<CAdressView*>(bed_.Frame()->GetActiveView());
     }
-    ScriptTarget& Target(CAdressView& view) { return dynamic_cast<ScriptTarget&>(*view.GetTarget()); }
+    ScriptTarget& Target(CAdressView& view) {
+        return dynamic_cast<ScriptTarget&>(*view.GetTarget());
+    }
     ScriptTarget& Last() { return dynamic_cast<ScriptTarget&>(*bed_.Document()->GetLastTarget()); }
     static std::wstring Text(CWnd& control) {
         CString text;
@@ -386,9 +391,9 @@ TEST_F(CAdressViewTest, WithTheStreetIndexOneMatchIsTakenWithoutAPopupAndSeveral
         std::uint32_t object;
     };
     const Case cases[] = {
-        {L"3", 1, L"3", 301},              // one match: no second popup
-        {L"9", 1, L"3", 301},              // no match: nothing changes
-        {L"4", 2, L"4", 402},              // two: the driver picks the second
+        {L"3", 1, L"3", 301}, // one match: no second popup
+        {L"9", 1, L"3", 301}, // no match: nothing changes
+        {L"4", 2, L"4", 402}, // two: the driver picks the second
     };
     for (const Case& c : cases) {
         const std::size_t before = popups_.shown.size();
@@ -568,8 +573,8 @@ TEST_F(CAdressViewTest, StartFollowsThePurposeAndAnUnknownOneReadsAsZero) {
     for (const std::string& call : test_support::RouteLog())
         if (isRequest(call))
             requests.push_back(call);
-    EXPECT_EQ(requests, (std::vector<std::string>{"calculateRoute(5 targets, progress)",
-                                                  "stopNavigation"}));
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{"calculateRoute(5 targets, progress)", "stopNavigation"}));
 }
 
 TEST_F(CAdressViewTest, ShowInMapHandsTheRouteOverAndKeepsTheHistory) {

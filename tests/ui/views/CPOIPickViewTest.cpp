@@ -33,7 +33,7 @@ protected:
     CPOIPickViewTest() {
         PoiTarget::Pois()[7] = {L"Grill Royal", 20, 5};
         library_.Search().national = {Category(L"Food", {20})};
-        fakes_.search = PoiCore::Search();
+        fakes_.search = vexo::IntfPtr<AdressSearchImpl>(PoiCore::Search());
         // The point chosen before; back from the map, so no popup opens.
         TargetHandle chosen = PoiTarget::Make();
         chosen->setIndexObject(7);
