@@ -178,4 +178,21 @@ TEST_F(CPOINationalViewTest, StartFollowsTheDestinationEntryPurpose) {
     }
 }
 
+TEST_F(CPOINationalViewTest, AClosingMapReleasesTheTargetUntilTheNextEntry) {
+    CPOINationalView* view = ShowWithGrillChosen();
+    ASSERT_NE(view, nullptr);
+    bed_.Document()->UpdateAllViews(nullptr, 3, nullptr);
+    EXPECT_FALSE(view->GetTarget());
+    // Without a target a choice changes nothing and the actions stay disabled.
+    dialogs_.searchAnswers = {RecordingPoiDialogs::Entry(8)};
+    view->SendMessage(WM_COMMAND, CPOIPickView::kPoiId, 0);
+    EXPECT_FALSE(view->GetTarget());
+    EXPECT_EQ(ActionsEnabled(*view), kNoneEnabled);
+    view->SendMessage(WM_COMMAND, CPOIPickView::kStartNaviId, 0);
+    EXPECT_EQ(bed_.Frame()->GetActiveView(), view);
+    bed_.Frame()->ShowPOIMainView(true);
+    ASSERT_EQ(Show(), view);
+    EXPECT_TRUE(view->GetTarget()) << "a new one";
+}
+
 } // namespace
