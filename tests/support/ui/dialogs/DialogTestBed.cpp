@@ -5,6 +5,7 @@
 #include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/ShellStatusServices.h"
 #include "ui/views/PreferencesServices.h"
+#include "ui/views/IPoiViewDialogs.h"
 
 #include <map>
 
@@ -103,6 +104,7 @@ DialogBed::~DialogBed() {
     IShellDialogs::Set(nullptr);
     IDocumentDialogs::Set(nullptr);
     PreferencesServices::Set(nullptr);
+    IPoiViewDialogs::Set(nullptr);
     ShellStatusServices::SetGpsDialogFactory(nullptr);
     CBaseDialog::SetSkinStyle(nullptr);
 }
