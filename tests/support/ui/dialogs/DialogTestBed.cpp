@@ -4,8 +4,8 @@
 #include "ui/dialogs/DialogServices.h"
 #include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/ShellStatusServices.h"
-#include "ui/views/PreferencesServices.h"
 #include "ui/views/IPoiViewDialogs.h"
+#include "ui/views/PreferencesServices.h"
 
 #include <map>
 
