@@ -5,15 +5,13 @@
 #include "ui/views/CMainMenuView.h"
 
 #include "navlib/RouteManagerImpl.h"
-#include "platform/gdi/Gdi.h"
 #include "tests/support/ThreadedSuite.h"
-#include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/BmpWriter.h"
-#include "tests/support/platform/SourceTree.h"
 #include "tests/support/ui/controls/TestSkin.h"
 #include "tests/support/ui/views/MenuNavLibCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "tests/support/ui/views/RecordingMenuDialogs.h"
+#include "tests/support/ui/views/ViewGolden.h"
 #include "ui/views/CNewDestView.h"
 
 #include <gtest/gtest.h>
@@ -334,48 +332,11 @@ TEST_F(CMainMenuViewTest, TheMainMenuLooksAsItsGolden) {
     World().navigating = true;
     CMainMenuView* view = Show();
     ASSERT_NE(view, nullptr);
-    view->Invalidate(true);
-    view->UpdateWindow();
-    for (CWnd* button : std::initializer_list<CWnd*>{
-             &view->TargetButton(), &view->RouteButton(), &view->ConfigButton(),
-             &view->NearbyButton(), &view->MuteButton(), &view->StopNaviButton()}) {
-        button->Invalidate(true);
-        button->UpdateWindow();
-    }
-    test_support::PumpMessages();
-    // The screen's pixels of the view, copied into a 16-bit DIB section.
-    RECT client{};
-    view->GetClientRect(&client);
-    POINT origin{0, 0};
-    ClientToScreen(view->m_hWnd, &origin);
-    const int width = 240;
-    const int height = 180;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 16;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(dib, nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    EXPECT_TRUE(test_support::MatchesGolden(
-        test_support::SourceTreePath("tests/ui/views/golden/MainMenu.png").string(), width, height,
-        [&](int x, int y) {
-            const COLORREF c = GetPixel(memory, x, y);
-            return static_cast<std::uint16_t>(((GetRValue(c) >> 3) << 11) |
-                                              ((GetGValue(c) >> 2) << 5) | (GetBValue(c) >> 3));
-        },
-        8, 4));
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(test_support::ViewMatchesGolden(*view,
+                                                {&view->TargetButton(), &view->RouteButton(),
+                                                 &view->ConfigButton(), &view->NearbyButton(),
+                                                 &view->MuteButton(), &view->StopNaviButton()},
+                                                "tests/ui/views/golden/MainMenu.png", 240, 180));
 }
 
 } // namespace

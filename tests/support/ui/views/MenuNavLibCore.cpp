@@ -110,6 +110,33 @@ void MenuRouting::stopNavigation() {
     World().navigating = false;
 }
 
+namespace {
+std::int32_t NextRouteResult() {
+    std::vector<int>& results = World().routeResults;
+    if (results.empty())
+        return 8;
+    const int result = results.front();
+    results.erase(results.begin());
+    return result;
+}
+} // namespace
+
+std::int32_t MenuRouting::startNavigation(const RouteManagerPtr&, IRouteTarget*& failedTarget,
+                                          IProgressCallback*, std::uint8_t) {
+    World().calls.push_back("startNavigation");
+    failedTarget = nullptr;
+    const std::int32_t result = NextRouteResult();
+    World().navigating = result == 8;
+    return result;
+}
+
+std::int32_t MenuRouting::calculateRoute(const RouteManagerPtr&, IRouteTarget*& failedTarget,
+                                         IProgressCallback*) {
+    World().calls.push_back("calculateRoute");
+    failedTarget = nullptr;
+    return NextRouteResult();
+}
+
 void MenuMapControl::setRoute(const RouteManagerPtr&) {
     World().calls.push_back("setRoute");
 }

@@ -35,8 +35,11 @@ struct MenuWorld {
     bool streetIndex = false;
     bool navigating = false;
     GPSInfo gps;
-    // "stopNavigation", "clearRoute", "setRoute", "calculateRoute" ... in order.
+    // "stopNavigation", "clearRoute", "setRoute", "calculateRoute", "startNavigation" in
+    // order.
     std::vector<std::string> calls;
+    // The answers of the route requests in turn (8 once they are used up).
+    std::vector<int> routeResults;
 
     const MenuCountry* Country(std::uint32_t id) const;
 };
@@ -100,12 +103,17 @@ public:
     MenuRouting() : RoutingImpl(L"\\") {}
     bool isNavigating() override { return World().navigating; }
     void stopNavigation() override;
+    std::int32_t startNavigation(const RouteManagerPtr& routeManager, IRouteTarget*& failedTarget,
+                                 IProgressCallback* progress, std::uint8_t flag) override;
+    std::int32_t calculateRoute(const RouteManagerPtr& routeManager, IRouteTarget*& failedTarget,
+                                IProgressCallback* progress) override;
 };
 
 class MenuGpsManager : public GPSManagerImpl {
 public:
     MenuGpsManager() : GPSManagerImpl(L"") {}
     void getGPSInfo(GPSInfo& out) override { out = World().gps; }
+    bool hasValidFix() override { return World().gps.status == GPSInfo::kValidFix; }
 };
 
 class MenuMapControl : public MapControlImpl {
