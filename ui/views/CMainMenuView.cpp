@@ -72,6 +72,7 @@ CMainMenuView::~CMainMenuView() {
 
 void CMainMenuView::OnInitialUpdate() {
     thread_ = GetCurrentThreadId();
+    window_ = m_hWnd;
     const struct {
         CLinkedButton& button;
         UINT id;
@@ -132,7 +133,7 @@ void CMainMenuView::OnDeactivating() {
 void CMainMenuView::ConnectGps() {
     DisconnectGps();
     if (!GetNavLibCore().IsEmpty())
-        GetNavLibCore()->getGPSManager(gps_, false);
+        GetNavLibCore()->getGPSManager(gps_, true);
     if (!gps_.IsEmpty())
         gps_->statusEvent.connect(this, &CMainMenuView::OnGpsInfo);
 }
@@ -161,7 +162,7 @@ void CMainMenuView::Refresh() {
     GPSInfo info;
     vexo::IntfPtr<GPSManagerImpl> gps;
     if (!core.IsEmpty())
-        core->getGPSManager(gps, false);
+        core->getGPSManager(gps, true);
     if (!gps.IsEmpty())
         gps->getGPSInfo(info);
     OnGpsInfo(&info);
@@ -183,8 +184,8 @@ void CMainMenuView::OnGpsInfo(const GPSInfo* info) {
     // The GPS manager reports on its own thread, which must never touch the window.
     if (GetCurrentThreadId() == thread_)
         nearby_.EnableWindow(valid);
-    else if (m_hWnd != nullptr)
-        ::PostMessageW(m_hWnd, kGpsEnableMessage, valid ? 1 : 0, 0);
+    else
+        ::PostMessageW(window_, kGpsEnableMessage, valid ? 1 : 0, 0);
 }
 
 bool CMainMenuView::IsMapDataOutdated() {
@@ -289,6 +290,10 @@ bool CMainMenuView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             nearby_.EnableWindow(wParam != 0);
         *result = 0;
         return true;
+    case WM_DESTROY:
+        // No report may arrive for a window that is going.
+        DisconnectGps();
+        return CBaseView::OnWndMsg(message, wParam, lParam, result);
     default:
         return CBaseView::OnWndMsg(message, wParam, lParam, result);
     }

@@ -93,7 +93,10 @@ private:
     CLinkedButton mute_{L"mute"};
     CLinkedButton stopNavi_{L"stopnavi"};
     CButton exit_;
+    // The view's thread and window, fixed before the GPS event is connected: the GPS
+    // manager's thread reads them.
     DWORD thread_ = 0;
+    HWND window_ = nullptr;
     vexo::IntfPtr<GPSManagerImpl> gps_; // while connected to its GPS event
     vexo::ConnectionList connections_;
 };

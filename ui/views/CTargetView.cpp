@@ -385,20 +385,25 @@ void CTargetView::ShowTargetList(bool favourites) {
     const INT_PTR result = dialogs->ShowTargetList(this, entries, favourites, handlers, chosen);
     StoredTargetHandle record = chosen.get() != nullptr ? RecordOf(*chosen) : StoredTargetHandle();
     if (result == IDOK && record) {
-        if (!viewTarget_ && !GetNavLibCore().IsEmpty())
-            GetNavLibCore()->TargetFactory(viewTarget_);
+        // Filled on a copy: a record the map lacks leaves the view target as it was.
+        TargetHandle filled;
+        if (viewTarget_)
+            filled = viewTarget_->clone();
+        else if (!GetNavLibCore().IsEmpty())
+            GetNavLibCore()->TargetFactory(filled);
         int found = StoredTargetRecord::kNothingFound;
-        if (viewTarget_) {
+        if (filled) {
             WaitCursor wait;
-            found = record->fillTarget(viewTarget_, true);
+            found = record->fillTarget(filled, true);
         }
         if (found == StoredTargetRecord::kNothingFound) {
             if (IShellDialogs* shell = IShellDialogs::Get())
                 shell->MessageBox(this, kNotFoundText, 0);
         } else {
+            viewTarget_ = filled;
             GoOnWithChosenTarget();
         }
-    } else if (result != IDOK) {
+    } else {
         Refresh();
     }
     entries.clear();

@@ -409,6 +409,8 @@ TEST_F(CTargetViewTest, ARecordTheMapLacksShowsMessage104AndChangesNothing) {
     Tap(view, CTargetView::kRecentId);
     EXPECT_EQ(dialogs.log, (std::vector<std::string>{"recent", "message 104 type 0"}));
     EXPECT_EQ(Document().GetSelectedTarget().get(), before.get());
+    EXPECT_EQ(view->GetViewTarget()->getCountryId(), 49u) << "the view keeps its country";
+    EXPECT_EQ(view->CountryButton().GetValue(), L"Germany");
     EXPECT_EQ(bed_->Frame()->GetActiveView(), view);
 
     // Found, but without a city: the selected target changes and the view stays.
