@@ -13,6 +13,7 @@
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/views/IMenuViewDialogs.h"
 #include "ui/views/detail/LanguageText.h"
+#include "ui/views/detail/WaitCursor.h"
 
 #include <cstdlib>
 
@@ -226,15 +227,15 @@ void CMainMenuView::StopNavigation() {
     const NavLibCorePtr& core = GetNavLibCore();
     if (core.IsEmpty())
         return;
-    CWinApp* app = AfxGetApp();
-    if (app != nullptr)
-        app->BeginWaitCursor();
-    vexo::IntfPtr<RoutingImpl> routing;
-    core->getRouting(routing, false);
-    OutputDebugStringW(L"stopNavigation...\n");
-    if (!routing.IsEmpty())
-        routing->stopNavigation();
-    OutputDebugStringW(L"... stopNavigation complete\n");
+    {
+        views_detail::WaitCursor wait;
+        vexo::IntfPtr<RoutingImpl> routing;
+        core->getRouting(routing, false);
+        OutputDebugStringW(L"stopNavigation...\n");
+        if (!routing.IsEmpty())
+            routing->stopNavigation();
+        OutputDebugStringW(L"... stopNavigation complete\n");
+    }
     vexo::IntfPtr<MapControlImpl> map;
     core->getMapControl(map, false);
     if (!map.IsEmpty())
@@ -249,8 +250,6 @@ void CMainMenuView::StopNavigation() {
             route->resetReached();
         }
     }
-    if (app != nullptr)
-        app->EndWaitCursor();
     stopNavi_.ShowWindow(SW_HIDE);
 }
 

@@ -5,12 +5,12 @@
 #include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
 #include "navlib/TargetStorageImpl.h"
-#include "platform/mfc/CWinApp.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/views/CMapView.h"
 #include "ui/views/IMenuViewDialogs.h"
 #include "ui/views/detail/LanguageText.h"
+#include "ui/views/detail/WaitCursor.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -36,23 +36,6 @@ StoredTargetHandle RecordOf(const PopupListItem& entry) {
     auto* record = static_cast<StoredTargetHandle*>(entry.GetData());
     return record != nullptr ? *record : StoredTargetHandle();
 }
-
-class WaitCursor {
-public:
-    WaitCursor() : app_(AfxGetApp()) {
-        if (app_ != nullptr)
-            app_->BeginWaitCursor();
-    }
-    ~WaitCursor() {
-        if (app_ != nullptr)
-            app_->EndWaitCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    CWinApp* app_;
-};
 
 } // namespace
 
@@ -173,14 +156,19 @@ TargetHandle CTargetView::LastPlace() {
     return place;
 }
 
+bool CTargetView::IsWholeCountry(const TargetHandle& place) {
+    const std::uint32_t id = place->getCountryId();
+    return (id == kWholeCountryA || id == kWholeCountryB) &&
+           (place->getFederalStateId() & 0xFFFF) == 0;
+}
+
 std::wstring CTargetView::PlaceText(const TargetHandle& place) {
     if (!place || !place->hasCountry())
         return {};
     const std::wstring country = place->getCountryName() + kSeparator;
     if (place->hasFederalState())
         return country + place->getFederalStateName();
-    if ((place->getFederalStateId() & 0xFFFF) == 0 &&
-        !WholeCountryText(place->getCountryId()).empty())
+    if (IsWholeCountry(place))
         return country + WholeCountryText(place->getCountryId());
     return {};
 }
@@ -205,9 +193,8 @@ void CTargetView::Refresh() {
         const std::uint32_t id = hasCountry ? place->getCountryId() : 0;
         if (hasCountry && place->hasFederalState())
             ShowPlace(place->getFederalStateName(), id, true);
-        else if (hasCountry && !WholeCountryText(id).empty() &&
-                 (place->getFederalStateId() & 0xFFFF) == 0)
-            ShowPlace(place->getCountryName() + kSeparator + WholeCountryText(id), id, true);
+        else if (hasCountry && IsWholeCountry(place))
+            ShowPlace(PlaceText(place), id, true);
         else
             ShowPlace({}, 0, false);
     } else if (viewTarget_ && viewTarget_->hasCountry()) {
@@ -258,9 +245,8 @@ void CTargetView::ChooseStateEntries(std::vector<PopupListItemPtr>& entries,
         RegionList regions;
         search->getRegionNames(regions);
         const std::wstring prefix = name + kSeparator;
-        if (regions.size() > 1 && !WholeCountryText(id).empty()) {
-            // Its sort key ends after the separator, so it comes before the country's
-            // states.
+        if (regions.size() > 1 && (id == kWholeCountryA || id == kWholeCountryB)) {
+            // Its sort key ends after the separator, so it comes before the country's states.
             PopupListItemPtr whole(new PopupListItem(prefix, prefix + WholeCountryText(id)));
             whole->m_value1 = 0;
             whole->m_value2 = static_cast<std::int32_t>(id);
@@ -393,7 +379,7 @@ void CTargetView::ShowTargetList(bool favourites) {
             GetNavLibCore()->TargetFactory(filled);
         int found = StoredTargetRecord::kNothingFound;
         if (filled) {
-            WaitCursor wait;
+            views_detail::WaitCursor wait;
             found = record->fillTarget(filled, true);
         }
         if (found == StoredTargetRecord::kNothingFound) {
@@ -495,9 +481,8 @@ void CTargetView::RenameFavourite(const PopupListItemPtr& entry) {
     StoredTargetHandle handle = record;
     if (dialogs->RenameFavourite(this, handle) == IDOK)
         return;
-    // Not renamed: the favourite goes back as it was, without the duplicate test
-    // (another favourite of the same place would refuse it), to its old place in
-    // the stored order.
+    // Not renamed: the favourite goes back as it was, without the duplicate test (another favourite
+    // of the same place would refuse it), to its old place in the stored order.
     *record = unchanged;
     favourites->addStoredTarget(record, true);
     if (place != before.end()) {

@@ -1,9 +1,8 @@
 #pragma once
-// The destination menu: the driver chooses the country (with the street index,
-// the federal state of a country, or the whole of the countries 49 and 10) and
-// then how to find the destination: by address, among the points of interest,
-// on the map, among the favourites or among the recent destinations. What a
-// destination chosen from a list leads to depends on the document's
+// The destination menu: the driver chooses the country (with the street index, the federal state of
+// a country, or the whole of the countries 49 and 10) and then how to find the destination: by
+// address, among the points of interest, on the map, among the favourites or among the recent
+// destinations. What a destination chosen from a list leads to depends on the document's
 // destination-entry purpose.
 
 #include "navlib/StoredTargetRecord.h"
@@ -73,13 +72,13 @@ private:
     bool StateMode();
     void OnCountry();
     void OnFromMap();
-    // The text of the whole of a country (312 for 49, 431 for 10; empty for the
-    // others).
+    // The text of the whole of a country (312 for 49, 431 for 10; empty for the others).
     const std::wstring& WholeCountryText(std::uint32_t countryId) const;
     // A target with the document's last country and federal state.
     TargetHandle LastPlace();
-    // The text for the place: "country - state", "country - whole"; empty for
-    // none.
+    // A place in the country 49 or 10 without a federal state: the whole country.
+    static bool IsWholeCountry(const TargetHandle& place);
+    // The text for the place: "country - state", "country - whole"; empty for none.
     std::wstring PlaceText(const TargetHandle& place);
     void ShowPlace(const std::wstring& value, std::uint32_t flagCountry, bool chosen);
     void ChooseCountryEntries(std::vector<PopupListItemPtr>& entries, std::wstring& preselect);
