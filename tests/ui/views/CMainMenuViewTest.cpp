@@ -13,6 +13,9 @@
 #include "tests/support/ui/views/RecordingMenuDialogs.h"
 #include "tests/support/ui/views/ViewGolden.h"
 #include "ui/views/CNewDestView.h"
+#include "ui/views/CPOINearestView.h"
+#include "ui/views/CPreferencesView.h"
+#include "ui/views/CRouteView.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +300,26 @@ TEST_F(CMainMenuViewTest, StopNaviStopsTheGuidanceAndHidesItself) {
     EXPECT_EQ(World().calls, (std::vector<std::string>{"stopNavigation", "clearRoute"}));
     EXPECT_FALSE(view->StopNaviButton().IsWindowVisible());
     EXPECT_EQ(bed_->Frame()->GetActiveView(), view);
+}
+
+TEST_F(CMainMenuViewTest, TheButtonsOpenTheirViewsRecordedInTheHistory) {
+    CMainMenuView* view = Show();
+    ASSERT_NE(view, nullptr);
+    const std::pair<UINT, CRuntimeClass*> cases[] = {
+        {CMainMenuView::kRouteId, RUNTIME_CLASS(CRouteView)},
+        {CMainMenuView::kConfigId, RUNTIME_CLASS(CPreferencesView)},
+        {CMainMenuView::kNearbyId, RUNTIME_CLASS(CPOINearestView)}};
+    for (const auto& [id, viewClass] : cases) {
+        SCOPED_TRACE(id);
+        Tap(view, id);
+        EXPECT_TRUE(bed_->Frame()->GetActiveView()->IsKindOf(viewClass));
+        EXPECT_TRUE(bed_->Frame()->GoBack());
+        EXPECT_EQ(bed_->Frame()->GetActiveView(), view);
+    }
+    // A "-home" hand-over while the menu is shown runs its nearby button.
+    EXPECT_TRUE(bed_->Frame()->SendMessage(WM_FRAME_HOME, 0, 0));
+    test_support::PumpMessages();
+    EXPECT_TRUE(bed_->Frame()->GetActiveView()->IsKindOf(RUNTIME_CLASS(CPOINearestView)));
 }
 
 TEST_F(CMainMenuViewTest, ExitPostsTheCloseToTheFrameAndEndsWhenTheFrameIsGone) {
