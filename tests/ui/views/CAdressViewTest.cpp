@@ -12,6 +12,7 @@
 #include "tests/support/ui/views/ProgramBed.h"
 #include "tests/support/ui/views/RouteCalculationFakes.h"
 #include "tests/support/ui/views/ScriptTarget.h"
+#include "tests/support/ui/views/ScriptedPopups.h"
 #include "ui/controls/IShellServices.h"
 #include "ui/views/CMainMenuView.h"
 #include "ui/views/CMapView.h"
@@ -31,9 +32,11 @@
 
 namespace {
 
+using test_support::LanguageShell;
 using test_support::ProgramBed;
 using test_support::RecordingRouteDialogs;
 using test_support::RouteFakes;
+using test_support::ScriptedPopups;
 using test_support::ScriptNames;
 using test_support::ScriptTarget;
 using test_support::TextModule;
@@ -55,7 +58,8 @@ std::shared_ptr<ScriptNames> Names() {
 }
 
 // A record of a search result, attached to the entry that owns it.
-PopupListItemPtr RecordEntry(const std::wstring& text, const std::function<void(AddressRecord&)>& fill) {
+PopupListItemPtr RecordEntry(const std::wstring& text,
+                             const std::function<void(AddressRecord&)>& fill) {
     PopupListItemPtr entry(new PopupListItem(text));
     auto* record = new AddressRecord;
     fill(*record);
@@ -69,80 +73,6 @@ PopupListItemPtr CityEntry(std::uint32_t city, const std::wstring& postalCode) {
     entry->m_valueText = postalCode;
     return entry;
 }
-
-// The popups answer in turn as the test scripted them; a popup beyond the script is
-// cancelled. Each shown popup is logged with its entries.
-class ScriptedPopups : public IAdressViewDialogs {
-public:
-    using Choice = std::function<PopupListItemPtr(const std::vector<PopupListItemPtr>&)>;
-    ScriptedPopups() { IAdressViewDialogs::Set(this); }
-    ~ScriptedPopups() override { IAdressViewDialogs::Set(nullptr); }
-
-    void Answer(INT_PTR result, Choice choose) { answers_.push_back({result, std::move(choose)}); }
-    // OK with the entry of this text.
-    void Pick(const std::wstring& text) {
-        Answer(IDOK, [text](const std::vector<PopupListItemPtr>& entries) {
-            for (const PopupListItemPtr& entry : entries)
-                if (entry->m_text == text)
-                    return entry;
-            return PopupListItemPtr();
-        });
-    }
-    void Reset() {
-        answers_.clear();
-        shown.clear();
-    }
-    void Give(PopupListItemPtr entry) {
-        Answer(IDOK, [entry](const std::vector<PopupListItemPtr>&) { return entry; });
-    }
-
-    INT_PTR Search(CWnd*, TargetImpl* target, int mode, PopupListItemPtr& chosen) override {
-        shown.push_back(L"search " + std::to_wstring(mode));
-        searchTargets.push_back(target);
-        return Next({}, chosen);
-    }
-    INT_PTR ChooseEntry(CWnd*, const std::vector<PopupListItemPtr>& entries,
-                        const ListOptions& options, PopupListItemPtr& chosen) override {
-        std::vector<PopupListItemPtr> list = entries;
-        // As the popup shows them.
-        if (options.removeDuplicates)
-            list.erase(std::unique(list.begin(), list.end(),
-                                   [](const PopupListItemPtr& a, const PopupListItemPtr& b) {
-                                       return a->m_text == b->m_text;
-                                   }),
-                       list.end());
-        if (options.sort)
-            std::stable_sort(list.begin(), list.end(),
-                             [](const PopupListItemPtr& a, const PopupListItemPtr& b) {
-                                 return a->Less(*b);
-                             });
-        std::wstring line = L"list match " + std::to_wstring(options.matchMode) + L" keys " +
-                            std::to_wstring(options.keyboardMode) + L" at '" +
-                            options.preselect + L"':";
-        for (const PopupListItemPtr& entry : list)
-            line += L" [" + entry->m_text + L"|" + entry->m_text2 + L"|" + entry->m_valueText + L"]";
-        shown.push_back(line);
-        return Next(list, chosen);
-    }
-
-    std::vector<std::wstring> shown;
-    std::vector<TargetImpl*> searchTargets;
-
-private:
-    INT_PTR Next(const std::vector<PopupListItemPtr>& entries, PopupListItemPtr& chosen) {
-        if (answers_.empty())
-            return IDCANCEL;
-        const auto answer = std::move(answers_.front());
-        answers_.pop_front();
-        chosen = answer.choose ? answer.choose(entries) : PopupListItemPtr();
-        return answer.result;
-    }
-    struct Scripted {
-        INT_PTR result;
-        Choice choose;
-    };
-    std::deque<Scripted> answers_;
-};
 
 // House numbers, their matches and crossings as the test gives them; the calls logged.
 class ScriptSearch : public AdressSearchImpl {
@@ -242,25 +172,13 @@ const char* const kTexts = "14 (none)\n15 City\n16 Street\n17 Crossing\n19 Add a
                            "21 Insert as next stop\n27 Show in map\n299 No.\n300 Incomplete\n"
                            "758 Address\n809 Start navigation\n812 Set as home\n";
 
-class LanguageShell : public IShellServices {
-public:
-    explicit LanguageShell(HINSTANCE texts) : texts_(texts), previous_(IShellServices::Get()) {
-        IShellServices::Set(this);
-    }
-    ~LanguageShell() override { IShellServices::Set(previous_); }
-    void RestartDemoTimer() override {}
-    HINSTANCE GetLanguageModule() override { return texts_; }
-
-private:
-    HINSTANCE texts_;
-    IShellServices* previous_;
-};
-
 class CAdressViewTest : public ::testing::Test {
 protected:
     // Before the document is made: its targets are the test's.
     bool Configure() {
-        fakes_.makeTarget = [this] { return TargetHandle(TargetPtr(new ScriptTarget(names_, 49))); };
+        fakes_.makeTarget = [this] {
+            return TargetHandle(TargetPtr(new ScriptTarget(names_, 49)));
+        };
         fakes_.search = vexo::IntfPtr<AdressSearchImpl>(search_);
         return true;
     }
@@ -271,7 +189,9 @@ protected:
         test_support::PumpMessages();
         return dynamic_cast<CAdressView*>(bed_.Frame()->GetActiveView());
     }
-    ScriptTarget& Target(CAdressView& view) { return dynamic_cast<ScriptTarget&>(*view.GetTarget()); }
+    ScriptTarget& Target(CAdressView& view) {
+        return dynamic_cast<ScriptTarget&>(*view.GetTarget());
+    }
     ScriptTarget& Last() { return dynamic_cast<ScriptTarget&>(*bed_.Document()->GetLastTarget()); }
     static std::wstring Text(CWnd& control) {
         CString text;
@@ -386,9 +306,9 @@ TEST_F(CAdressViewTest, WithTheStreetIndexOneMatchIsTakenWithoutAPopupAndSeveral
         std::uint32_t object;
     };
     const Case cases[] = {
-        {L"3", 1, L"3", 301},              // one match: no second popup
-        {L"9", 1, L"3", 301},              // no match: nothing changes
-        {L"4", 2, L"4", 402},              // two: the driver picks the second
+        {L"3", 1, L"3", 301}, // one match: no second popup
+        {L"9", 1, L"3", 301}, // no match: nothing changes
+        {L"4", 2, L"4", 402}, // two: the driver picks the second
     };
     for (const Case& c : cases) {
         const std::size_t before = popups_.shown.size();
@@ -568,8 +488,8 @@ TEST_F(CAdressViewTest, StartFollowsThePurposeAndAnUnknownOneReadsAsZero) {
     for (const std::string& call : test_support::RouteLog())
         if (isRequest(call))
             requests.push_back(call);
-    EXPECT_EQ(requests, (std::vector<std::string>{"calculateRoute(5 targets, progress)",
-                                                  "stopNavigation"}));
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{"calculateRoute(5 targets, progress)", "stopNavigation"}));
 }
 
 TEST_F(CAdressViewTest, ShowInMapHandsTheRouteOverAndKeepsTheHistory) {

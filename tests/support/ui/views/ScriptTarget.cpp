@@ -56,8 +56,8 @@ void ScriptTarget::setMapPoi(std::uint32_t id, float x, float y) {
     y_ = y;
 }
 
-void ScriptTarget::setHouseNumber(const std::wstring& text, const std::wstring&,
-                                  std::uint32_t id, float x, float y) {
+void ScriptTarget::setHouseNumber(const std::wstring& text, const std::wstring&, std::uint32_t id,
+                                  float x, float y) {
     if (text.empty() || (!hasStreet() && !hasStreetObject()))
         return;
     houseNumber_ = text;
@@ -116,8 +116,7 @@ std::wstring ScriptTarget::getCoordinatesText() {
     if (!hasCoordinates())
         return L"";
     wchar_t text[64];
-    std::swprintf(text, 64, L"%01.4f / %01.4f", static_cast<double>(x_),
-                  static_cast<double>(y_));
+    std::swprintf(text, 64, L"%01.4f / %01.4f", static_cast<double>(x_), static_cast<double>(y_));
     return text;
 }
 

@@ -34,8 +34,8 @@ public:
     void setStreet(std::vector<std::uint32_t> ids, const std::wstring& name) override;
     void setStreetObject(std::uint32_t id) override;
     void setMapPoi(std::uint32_t id, float x, float y) override;
-    void setHouseNumber(const std::wstring& text, const std::wstring& streetName,
-                        std::uint32_t id, float x, float y) override;
+    void setHouseNumber(const std::wstring& text, const std::wstring& streetName, std::uint32_t id,
+                        float x, float y) override;
     void setCoordinates(const GeoPointF& point) override;
     void clearIndexObject() override { indexObject_ = false; }
 
