@@ -7,6 +7,7 @@
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
+#include "ui/dialogs/RouteOptionsDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
 
@@ -39,6 +40,8 @@ void DialogServices::Install() {
     IRouteCalculationDialogs::Set(&routeDialogs);
     static AdressViewDialogs adressDialogs;
     IAdressViewDialogs::Set(&adressDialogs);
+    static RouteOptionsDialogs routeOptionsDialogs;
+    IRouteOptionsDialogs::Set(&routeOptionsDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });

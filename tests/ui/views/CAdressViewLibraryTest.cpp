@@ -28,8 +28,9 @@ using test_support::RouteFakes;
 using test_support::ScriptedPopups;
 using test_support::TextModule;
 
-// Bramwick's place object (cities are found by theirs); Kiln Road, with house numbers, ends on Dock Street of the other postal area; a second
-// Kiln Road lies apart in the north of the town; Quay Lane is one street of one part.
+// Bramwick's place object (cities are found by theirs); Kiln Road, with house numbers, ends on Dock
+// Street of the other postal area; a second Kiln Road lies apart in the north of the town; Quay
+// Lane is one street of one part.
 const char* const kStreets =
     "poi \"Bramwick\" type 5 letter t attr 0x1 : 13.4200 52.5150\n"
     "road \"Kiln Road\" type 1005 attr 0x4000 houses 1-9 2-10 postal \"12345\" : "
@@ -113,7 +114,7 @@ protected:
         entry->m_value1 = static_cast<std::int32_t>(bramwickObject_);
         popups_.Give(entry);
         view.OnCity();
-          }
+    }
 
     TextModule texts_{kTexts};
     RouteFakes fakes_;

@@ -54,15 +54,15 @@ public:
                                    }),
                        list.end());
         if (options.sort)
-            std::stable_sort(list.begin(), list.end(),
-                             [](const PopupListItemPtr& a, const PopupListItemPtr& b) {
-                                 return a->Less(*b);
-                             });
+            std::stable_sort(
+                list.begin(), list.end(),
+                [](const PopupListItemPtr& a, const PopupListItemPtr& b) { return a->Less(*b); });
         std::wstring line = L"list match " + std::to_wstring(options.matchMode) + L" keys " +
-                            std::to_wstring(options.keyboardMode) + L" at '" +
-                            options.preselect + L"':";
+                            std::to_wstring(options.keyboardMode) + L" at '" + options.preselect +
+                            L"':";
         for (const PopupListItemPtr& entry : list)
-            line += L" [" + entry->m_text + L"|" + entry->m_text2 + L"|" + entry->m_valueText + L"]";
+            line +=
+                L" [" + entry->m_text + L"|" + entry->m_text2 + L"|" + entry->m_valueText + L"]";
         shown.push_back(line);
         return Next(list, chosen);
     }
