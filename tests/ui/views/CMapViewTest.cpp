@@ -305,9 +305,9 @@ TEST_F(CMapViewTest, Altitudes) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {100, true, false, 2, L"109 yd"},  {100, true, true, 2, L"327 ft"},
-        {20000, true, false, 2, L"12 mls"}, {20000, true, false, 21, L"12 mi"},
-        {9999, false, false, 2, L" 9999 m"}, {10000, false, false, 2, L"10 km"},
+        {100, true, false, 2, L"109 yd"},      {100, true, true, 2, L"327 ft"},
+        {20000, true, false, 2, L"12 mls"},    {20000, true, false, 21, L"12 mi"},
+        {9999, false, false, 2, L" 9999 m"},   {10000, false, false, 2, L"10 km"},
         {-5000, false, false, 2, L" -5000 m"},
     };
     for (const Case& c : cases)
@@ -379,12 +379,13 @@ TEST_F(CMapViewTest, ASignpostOfIdMinusOneHidesThePaneAndRepaintsTheControlsUnde
     EXPECT_FALSE(Shown(view_->m_signpost));
     EXPECT_EQ(view_->m_signpostWanted, 0);
     CBaseView::StatusControls& status = CBaseView::Status();
-    const std::vector<WPARAM> expected = {reinterpret_cast<WPARAM>(status.battery.m_hWnd),
-                                          reinterpret_cast<WPARAM>(view_->m_closeToolsButton.m_hWnd),
-                                          reinterpret_cast<WPARAM>(view_->m_scrollModeButton.m_hWnd),
-                                          reinterpret_cast<WPARAM>(view_->m_northButton.m_hWnd),
-                                          reinterpret_cast<WPARAM>(status.gps.m_hWnd),
-                                          reinterpret_cast<WPARAM>(view_->m_signpost.m_hWnd)};
+    const std::vector<WPARAM> expected = {
+        reinterpret_cast<WPARAM>(status.battery.m_hWnd),
+        reinterpret_cast<WPARAM>(view_->m_closeToolsButton.m_hWnd),
+        reinterpret_cast<WPARAM>(view_->m_scrollModeButton.m_hWnd),
+        reinterpret_cast<WPARAM>(view_->m_northButton.m_hWnd),
+        reinterpret_cast<WPARAM>(status.gps.m_hWnd),
+        reinterpret_cast<WPARAM>(view_->m_signpost.m_hWnd)};
     EXPECT_EQ(TakePosted(window, CMapView::kRepaintChild), expected);
 }
 
@@ -436,8 +437,8 @@ TEST_F(CMapViewTest, RepaintMessagesSkipWhatIsNoWindow) {
     RECT update{};
     view_->SendMessage(CMapView::kRepaintChild, 0);
     EXPECT_TRUE(GetUpdateRect(pane, &update, FALSE));
-    HWND gone = CreateWindowExW(0, AfxRegisterWndClass(0), L"", WS_CHILD, 0, 0, 4, 4, view_->m_hWnd, nullptr,
-                                nullptr, nullptr);
+    HWND gone = CreateWindowExW(0, AfxRegisterWndClass(0), L"", WS_CHILD, 0, 0, 4, 4, view_->m_hWnd,
+                                nullptr, nullptr, nullptr);
     DestroyWindow(gone);
     view_->SendMessage(CMapView::kRepaintChild, reinterpret_cast<WPARAM>(gone));
     EXPECT_TRUE(GetUpdateRect(pane, &update, FALSE));
@@ -461,8 +462,8 @@ TEST_F(CMapViewTest, AHandedOverTargetStopsTheNavigationAndReturningToTheMapFoll
     g_scrollMode = 1;
     bed_->Frame()->ShowMainMenuView(false);
     test_support::PumpMessages();
-    auto* other = dynamic_cast<CBaseView*>(CWnd::FromHandlePermanent(
-        bed_->Frame()->GetMainMenuViewWindow()));
+    auto* other =
+        dynamic_cast<CBaseView*>(CWnd::FromHandlePermanent(bed_->Frame()->GetMainMenuViewWindow()));
     ASSERT_NE(other, nullptr);
     other->ReturnToMap();
     EXPECT_EQ(g_scrollMode, 0);
@@ -478,13 +479,10 @@ TEST_F(CMapViewTest, SettingsReachTheMapAndTheOverlayUnits) {
     EXPECT_TRUE(COverlayPicture::Imperial());
     EXPECT_TRUE(COverlayPicture::Feet());
     const std::vector<std::string> calls = core_->map->log.Take();
-    const std::string tables = "setZoomTables(" +
-                               std::string(Document().automode.lowZoom.begin(),
-                                           Document().automode.lowZoom.end()) +
-                               "," +
-                               std::string(Document().automode.zoom3d.begin(),
-                                           Document().automode.zoom3d.end()) +
-                               ")";
+    const std::string tables =
+        "setZoomTables(" +
+        std::string(Document().automode.lowZoom.begin(), Document().automode.lowZoom.end()) + "," +
+        std::string(Document().automode.zoom3d.begin(), Document().automode.zoom3d.end()) + ")";
     EXPECT_NE(std::find(calls.begin(), calls.end(), tables), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "setAutoZoom(true,false)"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "setShowPOIs(false)"), calls.end());

@@ -42,8 +42,7 @@ bool FakeMapControl::createMapWindow(HWND parent, std::int32_t left, std::int32_
     log.Add("createMapWindow(" + std::to_string(left) + "," + std::to_string(top) + "," +
             std::to_string(right) + "," + std::to_string(bottom) + ")");
     window = CreateWindowExW(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, left, top,
-                             right - left,
-                             bottom - top, parent, nullptr, nullptr, nullptr);
+                             right - left, bottom - top, parent, nullptr, nullptr, nullptr);
     return window != nullptr;
 }
 
