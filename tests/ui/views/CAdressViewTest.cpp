@@ -496,12 +496,15 @@ TEST_F(CAdressViewTest, ShowInMapHandsTheRouteOverAndKeepsTheHistory) {
     CAdressView* view = Show();
     ASSERT_NE(view, nullptr);
     CityAndStreet(*view);
+    g_scrollMode = 0;
     test_support::ClearRouteLog();
     view->OnShowInMap();
+    EXPECT_EQ(g_scrollMode.load(), 1) << "the map view shows the place";
     EXPECT_EQ(test_support::RouteLog(), std::vector<std::string>{"setRoute(0 targets)"});
     EXPECT_EQ(bed_.Document()->mapDisplayRequest, 1);
     EXPECT_TRUE(bed_.Frame()->GetActiveView()->IsKindOf(RUNTIME_CLASS(CMapView)));
     EXPECT_FALSE(bed_.Frame()->IsHistoryEmpty());
+    g_scrollMode = 0; // as the next test finds it
 }
 
 } // namespace

@@ -62,8 +62,8 @@ class CRouteOptionsViewTest : public ::testing::Test {
 protected:
     CRouteOptionsViewTest() {
         RoutingOptionsSection& stored = bed_.Document()->routingOptions;
-        const wchar_t* names[] = {L"Slow", L"Standard", L"Fast", L"Motorcycle",
-                                  L"Truck", L"Bicycle", L"Walk"};
+        const wchar_t* names[] = {L"Slow",  L"Standard", L"Fast", L"Motorcycle",
+                                  L"Truck", L"Bicycle",  L"Walk"};
         for (int i = 0; i < SpeedprofileSection::kTableCount; ++i)
             stored.speedProfiles.metric[i].valid = 0;
         for (int i = 0; i < 7; ++i) {
@@ -210,8 +210,7 @@ TEST_F(CRouteOptionsViewTest, ModeOneCalculatesThroughTheStopsOnlyWithoutALength
         std::vector<std::string> requests;
     };
     const Case cases[] = {
-        {0,
-         {"calculateRoute(3 targets, progress)", "startNavigation(3 targets, progress)"}},
+        {0, {"calculateRoute(3 targets, progress)", "startNavigation(3 targets, progress)"}},
         {1200, {"startNavigation(3 targets, progress)"}},
     };
     for (const Case& c : cases) {
