@@ -508,3 +508,66 @@ TEST_F(CAdressViewTest, ShowInMapHandsTheRouteOverAndKeepsTheHistory) {
 }
 
 } // namespace
+
+namespace {
+
+// The main road on the fake library: city, street and house number in the address view,
+// its start, then the route options' start: the options reach the routing manager, the
+// guidance starts under the progress dialog's reports, the map control gets the route and
+// the map view is shown with the history emptied.
+TEST_F(CAdressViewTest, AnAddressIsNavigatedToThroughTheRouteOptions) {
+    CAdressView* view = Show();
+    ASSERT_NE(view, nullptr);
+    CityAndStreet(*view);
+    search_->numbers = {L"5"};
+    popups_.Pick(L"5");
+    view->OnHouseNumber();
+    bed_.Document()->routingOptions.routeType = 3;
+    view->OnStartNavigation();
+    auto* options = dynamic_cast<CRouteOptionsView*>(bed_.Frame()->GetActiveView());
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(bed_.Frame()->IsHistoryEmpty());
+    test_support::ClearRouteLog();
+    options->OnStart();
+
+    const std::vector<std::string> all = test_support::RouteLog();
+    std::vector<std::string> log = all;
+    // The calls of the library and the dialogs, without the view's own enabling.
+    log.erase(std::remove_if(log.begin(), log.end(),
+                             [](const std::string& call) {
+                                 return call.rfind("setRoutingOptions(", 0) == 0 ||
+                                        call.rfind("EnableControls", 0) == 0;
+                             }),
+              log.end());
+    const std::vector<std::string> expected{"setRoutingParameters",
+                                            "setRoutingMode(3)",
+                                            "setAdviceMode(0)",
+                                            "resetRouteDisplay",
+                                            "suppressMarker",
+                                            "ShowProgress(148)",
+                                            "startNavigation(1 targets, progress)",
+                                            "texts ",
+                                            "part 50",
+                                            "total 50",
+                                            "part 100",
+                                            "total 100",
+                                            "progress closed",
+                                            "setRoute(1 targets)",
+                                            "releaseMarker"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(std::count_if(
+                  all.begin(), all.end(),
+                  [](const std::string& call) { return call.rfind("setRoutingOptions(", 0) == 0; }),
+              1);
+    EXPECT_TRUE(bed_.Frame()->GetActiveView()->IsKindOf(RUNTIME_CLASS(CMapView)));
+    EXPECT_TRUE(bed_.Frame()->IsHistoryEmpty());
+    // The route's one target is the address entered.
+    TargetHandle routed;
+    bed_.Document()->GetRouteManager()->getTarget(routed, 0);
+    auto* target = dynamic_cast<ScriptTarget*>(routed.get());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getStreetObjectName(), L"Mill Lane");
+    EXPECT_EQ(target->getHouseNumber(), L"5");
+}
+
+} // namespace
