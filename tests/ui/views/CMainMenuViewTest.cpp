@@ -95,6 +95,8 @@ protected:
     CMainMenuView* Show() {
         bed_->Frame()->ShowMainMenuView(false);
         test_support::PumpMessages();
+        // What the views did on their way up (the map view sets up its map) is not the test\'s.
+        World().calls.clear();
         auto* view = dynamic_cast<CMainMenuView*>(bed_->Frame()->GetActiveView());
         if (view != nullptr) {
             view->OnLanguageChanged(texts_.Handle());

@@ -38,6 +38,8 @@ protected:
     CNewDestView* Show() {
         bed_->Frame()->ShowNewDestView(false);
         test_support::PumpMessages();
+        // What the views did on their way up (the map view sets up its map) is not the test\'s.
+        World().calls.clear();
         return dynamic_cast<CNewDestView*>(bed_->Frame()->GetActiveView());
     }
     static void Tap(CWnd* view, UINT id) {

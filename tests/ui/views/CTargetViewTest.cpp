@@ -83,6 +83,8 @@ protected:
     CTargetView* Show() {
         bed_->Frame()->ShowTargetView(false);
         test_support::PumpMessages();
+        // What the views did on their way up (the map view sets up its map) is not the test\'s.
+        World().calls.clear();
         auto* view = dynamic_cast<CTargetView*>(bed_->Frame()->GetActiveView());
         if (view != nullptr) {
             view->OnLanguageChanged(texts_.Handle());
