@@ -8,7 +8,9 @@
 #include "ui/dialogs/DocumentDialogs.h"
 #include "ui/dialogs/PoiViewDialogs.h"
 #include "ui/dialogs/PreferencesDialogs.h"
+#include "ui/dialogs/MenuViewDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
+#include "ui/dialogs/RouteOptionsDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
 
@@ -41,10 +43,14 @@ void DialogServices::Install() {
     PreferencesServices::Set(&preferences);
     static PoiViewDialogs poiViewDialogs;
     IPoiViewDialogs::Set(&poiViewDialogs);
+    static MenuViewDialogs menuDialogs;
+    IMenuViewDialogs::Set(&menuDialogs);
     static RouteCalculationDialogs routeDialogs;
     IRouteCalculationDialogs::Set(&routeDialogs);
     static AdressViewDialogs adressDialogs;
     IAdressViewDialogs::Set(&adressDialogs);
+    static RouteOptionsDialogs routeOptionsDialogs;
+    IRouteOptionsDialogs::Set(&routeOptionsDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });

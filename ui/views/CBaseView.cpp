@@ -295,8 +295,11 @@ void CBaseView::OnHotKeyQuieter() {
 }
 
 void CBaseView::ReturnToMap() {
-    if (CMainFrame* frame = GetFrame())
+    if (CMainFrame* frame = GetFrame()) {
+        if (auto* map = dynamic_cast<CMapView*>(frame->GetMapView()))
+            map->SetScrollMode(0);
         frame->ShowMapView(false, true);
+    }
 }
 
 void CBaseView::ReturnToMapReset() {

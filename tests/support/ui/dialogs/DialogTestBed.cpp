@@ -6,6 +6,7 @@
 #include "ui/shell/ShellStatusServices.h"
 #include "ui/views/IPoiViewDialogs.h"
 #include "ui/views/PreferencesServices.h"
+#include "ui/views/IMenuViewDialogs.h"
 
 #include <map>
 
@@ -105,6 +106,7 @@ DialogBed::~DialogBed() {
     IDocumentDialogs::Set(nullptr);
     PreferencesServices::Set(nullptr);
     IPoiViewDialogs::Set(nullptr);
+    IMenuViewDialogs::Set(nullptr);
     ShellStatusServices::SetGpsDialogFactory(nullptr);
     CBaseDialog::SetSkinStyle(nullptr);
 }
