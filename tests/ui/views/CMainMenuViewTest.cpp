@@ -11,6 +11,7 @@
 #include "tests/support/ui/views/MenuNavLibCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "tests/support/ui/views/RecordingMenuDialogs.h"
+#include "tests/support/ui/views/StayingPreferences.h"
 #include "tests/support/ui/views/ViewGolden.h"
 #include "ui/views/CNewDestView.h"
 #include "ui/views/CPOINearestView.h"
@@ -121,6 +122,8 @@ protected:
 
     test_support::TextModule texts_{kTexts};
     std::unique_ptr<ProgramBed> bed_;
+    // The settings the buttons lead to stay on screen.
+    test_support::StayingPreferences preferences_;
     SYSTEMTIME date_ = Date(2007, 3, 1);
     std::vector<int> randoms_;
     std::size_t next_ = 0;

@@ -7,11 +7,11 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/PoiViewLibrary.h"
 #include "tests/support/ui/views/ProgramBed.h"
+#include "tests/support/ui/views/StayingPreferences.h"
 #include "ui/views/CMapView.h"
 #include "ui/views/CPreferencesView.h"
 #include "ui/views/CRouteManagerView.h"
 #include "ui/views/CRouteOptionsView.h"
-#include "ui/views/PreferencesServices.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +32,6 @@ using test_support::TextModule;
 const char* const kTexts = "14 No point\n25 Category\n253 No category\n807 Point of interest\n"
                            "763 Whole country\n809 Drive there\n19 Add to route\n"
                            "812 Home address\n21 Next stop\n";
-
-// The settings' panel list, answered as if a panel were on screen already: the preferences
-// view the start leads to stays shown.
-class StayingPreferences : public PreferencesServices {
-public:
-    StayingPreferences() { Set(this); }
-    ~StayingPreferences() override { Set(nullptr); }
-    INT_PTR ShowPanelList(CWnd*, const std::wstring&, const std::vector<PopupListItemPtr>&,
-                          std::size_t, PopupListItemPtr&) override {
-        return IDOK;
-    }
-};
 
 class CPOINationalViewTest : public ::testing::Test {
 protected:
@@ -68,7 +56,7 @@ protected:
     ProgramBed bed_{"", &PoiCore::Make};
     RecordingPoiDialogs dialogs_;
     TextModule texts_{kTexts};
-    StayingPreferences preferences_;
+    test_support::StayingPreferences preferences_;
 };
 RUVATO_THREADED_SUITE(CPOINationalViewTest);
 

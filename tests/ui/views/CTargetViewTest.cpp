@@ -11,6 +11,7 @@
 #include "tests/support/ui/views/MenuNavLibCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "tests/support/ui/views/RecordingMenuDialogs.h"
+#include "tests/support/ui/views/StayingPreferences.h"
 #include "tests/support/ui/views/ViewGolden.h"
 #include "ui/views/CMainMenuView.h"
 #include "ui/views/CMapView.h"
@@ -124,6 +125,8 @@ protected:
 
     test_support::TextModule texts_{kTexts};
     std::unique_ptr<ProgramBed> bed_;
+    // The settings the buttons lead to stay on screen.
+    test_support::StayingPreferences preferences_;
 };
 // The program's document runs its power and light threads.
 RUVATO_THREADED_SUITE(CTargetViewTest);
