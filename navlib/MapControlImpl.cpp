@@ -320,6 +320,19 @@ void MapControlImpl::setFollowPosition(bool on) {
     FireMapChanged();
 }
 
+void MapControlImpl::setCentered(bool on) {
+    if (on == centered_)
+        return;
+    centered_ = on;
+    FireMapChanged();
+}
+
+void MapControlImpl::resetRouteDisplay() {
+    routeDrawer_.ClearRoute();
+    routeDrawer_.setMatchedElement(-1);
+    routeDrawer_.setNextLegOnly(false);
+}
+
 void MapControlImpl::setShowPosition(bool on) {
     if (on == showPosition_)
         return;

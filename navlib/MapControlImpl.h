@@ -114,6 +114,10 @@ public:
     virtual bool isNorthUp() { return northUpNow_; }
     virtual void setFollowPosition(bool on);
     virtual bool getFollowPosition() { return followPosition_; }
+    // Whether the view keeps the vehicle position centred: a display option the map view's
+    // centre button switches and shows; changing it fires the map-changed event.
+    virtual void setCentered(bool on);
+    virtual bool isCentered() { return centered_; }
     virtual void setShowPosition(bool on);
     virtual bool getShowPosition() { return showPosition_; }
     virtual void setShowRawPosition(bool on);
@@ -130,6 +134,8 @@ public:
     // Targets remain to be driven to: more than one (the start) unless navigating.
     virtual bool hasRoute();
     virtual void clearRoute() { routeDrawer_.ClearRoute(); }
+    // Drops the drawn route and its display values (the matched element, next leg only).
+    virtual void resetRouteDisplay();
     virtual void setRouteIntoContext(bool on);
     virtual void zoomToRoute();
     virtual void zoomToRouteAndPosition();
@@ -358,6 +364,7 @@ private:
     std::atomic<bool> showPosition_{true};
     std::atomic<bool> showRawPosition_{false};
     std::atomic<bool> followPosition_{false};
+    std::atomic<bool> centered_{true};
     std::atomic<float> displayScaleFactor_{1.0f};
     double minimumScale_ = 0.55;
     double maximumScale_ = 6400.0;

@@ -34,7 +34,9 @@ struct ExternalPaintRecord {
     std::uint8_t reserved2[1011] = {};
 
     // The layer's GDI handles fit 32 bits (the companion library's word size).
-    void SetDc(HDC memoryDc) { dc = static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(memoryDc)); }
+    void SetDc(HDC memoryDc) {
+        dc = static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(memoryDc));
+    }
     Commod02::PaintRecordBytes Bytes() const {
         return std::bit_cast<Commod02::PaintRecordBytes>(*this);
     }

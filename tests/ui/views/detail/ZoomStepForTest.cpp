@@ -12,7 +12,7 @@ using map_view::ZoomDirection;
 using map_view::ZoomStepFor;
 
 // The strip's scales at the design size, largest first.
-constexpr double T[15] = {19999, 9100, 4130, 1880, 850, 390, 176, 80,
+constexpr double T[15] = {19999, 9100, 4130, 1880, 850, 390,  176, 80,
                           36,    17,   7.5,  3.4,  1.6, 0.71, 0.32};
 
 TEST(ZoomStepForTest, StepsInOutAndNearest) {
