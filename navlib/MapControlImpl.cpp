@@ -327,12 +327,6 @@ void MapControlImpl::setCentered(bool on) {
     FireMapChanged();
 }
 
-void MapControlImpl::resetRouteDisplay() {
-    routeDrawer_.ClearRoute();
-    routeDrawer_.setMatchedElement(-1);
-    routeDrawer_.setNextLegOnly(false);
-}
-
 void MapControlImpl::setShowPosition(bool on) {
     if (on == showPosition_)
         return;
@@ -650,6 +644,15 @@ void MapControlImpl::setRoute(const RouteManagerPtr& routeManager) {
     }
     if (mapReady_)
         routeDrawer_.setRouteManager(routeManager);
+}
+
+void MapControlImpl::resetRouteDisplay() {
+    {
+        std::lock_guard<std::mutex> guard(routeManagerLock_);
+        routeManager_ = RouteManagerPtr();
+    }
+    routeDrawer_.setRouteManager(RouteManagerPtr());
+    invalidate();
 }
 
 void MapControlImpl::setRouteIntoContext(bool on) {

@@ -134,7 +134,7 @@ public:
     // Targets remain to be driven to: more than one (the start) unless navigating.
     virtual bool hasRoute();
     virtual void clearRoute() { routeDrawer_.ClearRoute(); }
-    // Drops the drawn route and its display values (the matched element, next leg only).
+    // No route is held or drawn any more (a new destination is being routed to).
     virtual void resetRouteDisplay();
     virtual void setRouteIntoContext(bool on);
     virtual void zoomToRoute();
