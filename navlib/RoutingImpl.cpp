@@ -541,6 +541,17 @@ void RoutingImpl::stopSpeaker() {
     leaveSpeaker();
 }
 
+void RoutingImpl::clearAdviceList() {
+    enterSpeaker(L"clearAdviceList");
+    lastSentence_.clear();
+    leaveSpeaker();
+}
+
+std::wstring RoutingImpl::getLastSentence() {
+    CriticalSectionGuard guard(speakerLock_);
+    return lastSentence_;
+}
+
 void RoutingImpl::setSpeakerMute(bool mute) {
     enterSpeaker(L"setSpeakerMute");
     if (soundPlayer_) {
