@@ -16,13 +16,6 @@
 
 namespace {
 
-vexo::IntfPtr<MapControlImpl> MapControlOf(const NavLibCorePtr& core) {
-    vexo::IntfPtr<MapControlImpl> map;
-    if (core)
-        core->getMapControl(map, true);
-    return map;
-}
-
 // The flag picture: a pole with a cloth on which the stop's number stands, on a magenta
 // ground (its top-left pixel, so transparent). Design pixels.
 constexpr int kFlagWidth = 28;
@@ -101,7 +94,7 @@ void CMapView::OnMapPaint(HDC dc) {
         return;
     RECT client{};
     GetClientRect(&client);
-    vexo::IntfPtr<MapControlImpl> map = MapControlOf(GetNavLibCore());
+    vexo::IntfPtr<MapControlImpl> map = Map();
     if (map) {
         std::int32_t horizon = std::max<std::int32_t>(map->getHorizonLine(), 0);
         const bool is3D = map->is3DActive();
@@ -158,7 +151,7 @@ void CMapView::DrawRouteFlags(CDC& dc) {
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColour = GetTextColor(dc);
 
-    vexo::IntfPtr<MapControlImpl> map = MapControlOf(GetNavLibCore());
+    vexo::IntfPtr<MapControlImpl> map = Map();
     const bool night = map && map->getNightMode();
     const COLORREF outline = night ? RGB(255, 255, 255) : RGB(0, 0, 0);
     const COLORREF text = night ? RGB(0, 0, 0) : RGB(255, 255, 255);

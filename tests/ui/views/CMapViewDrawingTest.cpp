@@ -32,10 +32,9 @@ std::string Golden(const char* name) {
 }
 
 ::testing::AssertionResult MatchesGolden(const char* name, const DibSurface& surface) {
-    return test_support::MatchesGolden(Golden(name), surface.Width(), surface.Height(),
-                                       [&](int x, int y) {
-                                           return static_cast<std::uint16_t>(surface.Raw(x, y));
-                                       });
+    return test_support::MatchesGolden(
+        Golden(name), surface.Width(), surface.Height(),
+        [&](int x, int y) { return static_cast<std::uint16_t>(surface.Raw(x, y)); });
 }
 
 // The colour as the RGB565 surface keeps it.
@@ -54,7 +53,7 @@ template <typename T> T At(const Commod02::PaintRecordBytes& record, std::size_t
 class CMapViewDrawingTest : public ::testing::Test {
 protected:
     CMapView& View() { return bed.View(); }
-    test_support::RecordingMapControl& Map() { return bed.Map(); }
+    test_support::FlatMapControl& Map() { return bed.Map(); }
 
     MapViewBed bed;
     DibSurface surface{kWidth, kHeight, DibSurface::Format::Rgb565};
@@ -121,6 +120,88 @@ TEST_F(CMapViewDrawingTest, TheCrosshairShowsOnlyInScrollModeWithItsGapOnTheRefe
         EXPECT_EQ(surface.Pixel(159, y), ground) << y;
     EXPECT_EQ(surface.Pixel(159, 149), black);
     EXPECT_EQ(surface.Pixel(159, 150), white);
+}
+
+TEST_F(CMapViewDrawingTest, TheAnimationStagesGetTheCrosshairThroughTheOverlayRequest) {
+    StageOverlay overlay = nullptr;
+    SendMessageW(View().GetSafeHwnd(), StageOverlayRequest, reinterpret_cast<WPARAM>(&overlay), 0);
+    ASSERT_EQ(overlay, &PaintCrosshair);
+    // A zoom frame in scroll mode carries the crosshair.
+    g_scrollMode = 1;
+    surface.Fill(kGround);
+    overlay(surface.Dc());
+    EXPECT_TRUE(MatchesGolden("MapCrosshair.png", surface));
+}
+
+class CMapViewCompanionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ResetCommod02Calls();
+        ASSERT_TRUE(bed.Document().IsCompanionBound());
+    }
+    void TearDown() override {
+        platform::SetCommod02Painter(nullptr);
+        platform::ResetCommod02Calls();
+    }
+    CMapView& View() { return bed.View(); }
+    test_support::FlatMapControl& Map() { return bed.Map(); }
+
+    MapViewBed bed{true};
+    DibSurface surface{kWidth, kHeight, DibSurface::Format::Rgb565};
+};
+
+TEST_F(CMapViewCompanionTest, TheLibraryGetsTheRecordAndDrawsIntoTheScreenCopy) {
+    ASSERT_NE(View().m_screenBitmap, nullptr) << "made by ApplySkin";
+    const CLayoutResolution& resolution = CLayoutResolution::Instance();
+    RECT client{};
+    View().GetClientRect(&client);
+    struct Case {
+        bool view3D;
+        std::int32_t horizon;
+        LONG top; // of the upper corners
+    };
+    // In 3D the upper corners lie five pixels below the horizon; a negative horizon is 0.
+    const Case cases[] = {{true, 40, 45}, {false, 0, 0}, {true, -3, 5}};
+    for (const Case& c : cases) {
+        Map().view3D = c.view3D;
+        Map().horizon = c.horizon;
+        surface.Fill(kGround);
+        HDC seen = nullptr;
+        platform::SetCommod02Painter([&seen](HDC dc) {
+            seen = dc;
+            SetPixel(dc, 5, 6, RGB(0, 0, 255));
+        });
+        const int before = platform::GetCommod02Calls().paint;
+        View().OnMapPaint(surface.Dc());
+        ASSERT_EQ(platform::GetCommod02Calls().paint, before + 1) << c.top;
+        // The library drew into a copy of the screen, which went back onto the screen.
+        EXPECT_NE(seen, nullptr);
+        EXPECT_NE(seen, surface.Dc());
+        EXPECT_EQ(surface.Pixel(5, 6), As565(RGB(0, 0, 255))) << c.top;
+        EXPECT_EQ(surface.Pixel(6, 6), As565(kGround)) << c.top;
+
+        const Commod02::PaintRecordBytes record = platform::GetCommod02LastPaintRecord();
+        EXPECT_NE(At<std::uint32_t>(record, 0), 0u);
+        EXPECT_EQ(At<std::int32_t>(record, 4), resolution.GetScreenWidth());
+        EXPECT_EQ(At<std::int32_t>(record, 8), resolution.GetScreenHeight());
+        const GeoPointF upperLeft = Map().screenToGeo(POINT{client.left, client.top + c.top});
+        const GeoPointF upperRight = Map().screenToGeo(POINT{client.right, client.top + c.top});
+        const GeoPointF lowerRight = Map().screenToGeo(POINT{client.right, client.bottom});
+        EXPECT_EQ(At<double>(record, 16), upperLeft.x) << c.top;
+        EXPECT_EQ(At<double>(record, 24), upperLeft.y) << c.top;
+        EXPECT_EQ(At<double>(record, 32), upperRight.x) << c.top;
+        EXPECT_EQ(At<double>(record, 40), upperRight.y) << c.top;
+        EXPECT_EQ(At<double>(record, 48), lowerRight.x) << c.top;
+        EXPECT_EQ(At<double>(record, 56), lowerRight.y) << c.top;
+        EXPECT_EQ(record.bytes[108], c.view3D ? 1 : 0);
+        // No GPS fix came: the fix fields are zero, as is every byte the view never writes.
+        for (std::size_t i = 0; i < Commod02::kPaintRecordSize; ++i) {
+            const bool written = i < 12 || (i >= 16 && i < 64) || i == 108;
+            if (!written) {
+                ASSERT_EQ(record.bytes[i], 0) << i;
+            }
+        }
+    }
 }
 
 } // namespace

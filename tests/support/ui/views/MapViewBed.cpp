@@ -18,7 +18,8 @@ std::string Flag(bool on) {
 // The recording facade with a real route manager for the document.
 class MapViewCore : public RecordingNavLibCore {
 public:
-    vexo::IntfPtr<RouteManagerImpl>& RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) override {
+    vexo::IntfPtr<RouteManagerImpl>&
+    RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) override {
         out = vexo::IntfPtr<RouteManagerImpl>(RouteManagerImplPtr(new RouteManagerImpl(nullptr)));
         return out;
     }
@@ -26,67 +27,66 @@ public:
 
 } // namespace
 
-void RecordingMapControl::setFollowPosition(bool on) {
+void FlatMapControl::setFollowPosition(bool on) {
     follow = on;
     calls.push_back("setFollowPosition" + Flag(on));
 }
-void RecordingMapControl::setCentered(bool on) {
+void FlatMapControl::setCentered(bool on) {
     centered = on;
     calls.push_back("setCentered" + Flag(on));
 }
-void RecordingMapControl::setNorthUpBrowsing(bool on) {
+void FlatMapControl::setNorthUpBrowsing(bool on) {
     calls.push_back("setNorthUpBrowsing" + Flag(on));
 }
-void RecordingMapControl::setNorthUpNavigating(bool on) {
+void FlatMapControl::setNorthUpNavigating(bool on) {
     calls.push_back("setNorthUpNavigating" + Flag(on));
 }
-void RecordingMapControl::set3DView(bool on) {
+void FlatMapControl::set3DView(bool on) {
     view3D = on;
     calls.push_back("set3DView" + Flag(on));
 }
-void RecordingMapControl::setAutoZoom(bool in2D, bool in3D) {
+void FlatMapControl::setAutoZoom(bool in2D, bool in3D) {
     autoZoom = in2D;
     calls.push_back("setAutoZoom" + Flag(in2D) + Flag(in3D));
 }
-void RecordingMapControl::setInterpolation(bool on) {
+void FlatMapControl::setInterpolation(bool on) {
     calls.push_back("setInterpolation" + Flag(on));
 }
-void RecordingMapControl::setPositionAnchor(std::int32_t x, std::int32_t y) {
+void FlatMapControl::setPositionAnchor(std::int32_t x, std::int32_t y) {
     calls.push_back("setPositionAnchor(" + std::to_string(x) + "," + std::to_string(y) + ")");
 }
-void RecordingMapControl::setScale(double value) {
+void FlatMapControl::setScale(double value) {
     scale = value;
     calls.push_back("setScale");
 }
 
-TargetHandle RecordingMapControl::createTargetAtScreenPoint(const POINT& point) {
+TargetHandle FlatMapControl::createTargetAtScreenPoint(const POINT& point) {
     calls.push_back("createTargetAtScreenPoint(" + std::to_string(point.x) + "," +
                     std::to_string(point.y) + ")");
     return targetAtPoint ? targetAtPoint->clone() : TargetHandle();
 }
 
-GeoPointF RecordingMapControl::screenToGeo(const POINT& point) {
+GeoPointF FlatMapControl::screenToGeo(const POINT& point) {
     return GeoPointF{static_cast<float>(west + point.x * step),
                      static_cast<float>(north - point.y * step)};
 }
 
-POINT RecordingMapControl::geoToScreen(const GeoPointF& point) {
+POINT FlatMapControl::geoToScreen(const GeoPointF& point) {
     return POINT{static_cast<LONG>(std::floor((point.x - west) / step)),
                  static_cast<LONG>(std::floor((north - point.y) / step))};
 }
 
-bool RecordingMapControl::isPointVisible(const GeoPointF& point) {
+bool FlatMapControl::isPointVisible(const GeoPointF& point) {
     const POINT p = geoToScreen(point);
-    return p.x >= visible.left && p.x < visible.right && p.y >= visible.top &&
-           p.y < visible.bottom;
+    return p.x >= visible.left && p.x < visible.right && p.y >= visible.top && p.y < visible.bottom;
 }
 
-GeoPointF RecordingMapControl::At(int x, int y) const {
+GeoPointF FlatMapControl::At(int x, int y) const {
     return GeoPointF{static_cast<float>(west + (x + 0.5) * step),
                      static_cast<float>(north - (y + 0.5) * step)};
 }
 
-MapViewBed::MapViewBed(bool withCompanion) : map_(new RecordingMapControl), mapHandle_(map_) {
+MapViewBed::MapViewBed(bool withCompanion) : map_(new FlatMapControl), mapHandle_(map_) {
     vexo::RefCntPtr<MapControlImpl, vexo::MTModel> map = mapHandle_;
     bed_ = std::make_unique<ProgramBed>(
         "",

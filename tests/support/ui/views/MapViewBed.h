@@ -13,7 +13,7 @@
 
 namespace test_support {
 
-class RecordingMapControl : public MapControlImpl {
+class FlatMapControl : public MapControlImpl {
 public:
     // The calls that change the map, in order ("scrollUp", "setCentered(0)", ...).
     std::vector<std::string> calls;
@@ -79,13 +79,13 @@ public:
 
     ProgramBed& Bed() { return *bed_; }
     CMapView& View() { return *view_; }
-    RecordingMapControl& Map() { return *map_; }
+    FlatMapControl& Map() { return *map_; }
     CStrVanDoc& Document() { return *bed_->Document(); }
     // A target at the map point, appended to the document's route.
     void AddRouteTarget(const GeoPointF& point);
 
 private:
-    RecordingMapControl* map_;
+    FlatMapControl* map_;
     vexo::RefCntPtr<MapControlImpl, vexo::MTModel> mapHandle_;
     std::unique_ptr<ProgramBed> bed_;
     CMapView* view_ = nullptr;

@@ -1,0 +1,212 @@
+// The map view's scroll mode and map interaction on a recording map control: the map
+// control's settings of each mode and the reference point, the zoom steps of the zoom keys
+// and the scale event, the arrow keys, going back, and the presses and taps on the map.
+
+#include "tests/support/ui/views/MapViewBed.h"
+#include "ui/controls/CLayoutResolution.h"
+#include "ui/views/CMainMenuView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+using test_support::MapViewBed;
+
+LPARAM At(int x, int y) {
+    return static_cast<LPARAM>(x | y << 16);
+}
+
+class CMapViewScrollTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The zoom strip's scales come from its layout section, for the layout's scale.
+        bed.Bed().WriteLayout(CMapView::kLayoutFile, "[zoomwin]\r\nx=0\r\ny=0\r\n");
+        View().m_zoomIndicator.ReadLayout(GetLayoutFolder() + CMapView::kLayoutFile);
+        View().m_zoomIndicator.SetMapCore(View().GetNavLibCore());
+        Map().calls.clear();
+    }
+    CMapView& View() { return bed.View(); }
+    test_support::FlatMapControl& Map() { return bed.Map(); }
+    double T(int step) { return View().m_zoomIndicator.GetScale(step); }
+
+    MapViewBed bed;
+};
+
+TEST_F(CMapViewScrollTest, TheZoomKeysStepThroughTheStripsScales) {
+    ASSERT_GT(T(0), T(1));
+    ASSERT_GT(T(13), T(14));
+    struct Case {
+        const char* what;
+        double scale;
+        bool in;
+        int step;
+    };
+    const Case cases[] = {
+        {"in at T(14) stays at 14", T(14), true, 14},
+        {"out at T(0) stays at 0", T(0), false, 0},
+        {"out nearer T(1) than T(0)", T(1) + (T(0) - T(1)) / 4, false, 1},
+        {"out nearer T(0) than T(1)", T(0) - (T(0) - T(1)) / 4, false, 0},
+        {"in between T(6) and T(7)", (T(6) + T(7)) / 2, true, 7},
+        {"out between T(6) and T(7)", (T(6) + T(7)) / 2, false, 5},
+        {"in at T(3)", T(3), true, 4},
+    };
+    for (const Case& c : cases) {
+        Map().calls.clear();
+        Map().follow = true;
+        Map().scale = c.scale;
+        if (c.in)
+            View().OnHotKeyZoomIn();
+        else
+            View().OnHotKeyZoomOut();
+        EXPECT_EQ(View().m_zoomStep, c.step) << c.what;
+        EXPECT_EQ(View().m_zoomIndicator.GetZoomStep(), c.step) << c.what;
+        EXPECT_DOUBLE_EQ(Map().scale, T(c.step)) << c.what;
+        EXPECT_EQ(Map().calls, (Calls{"setFollowPosition(0)", "setScale"})) << c.what;
+    }
+}
+
+TEST_F(CMapViewScrollTest, TheScaleEventSelectsTheNearestStepWithoutZooming) {
+    View().OnMapScaleChanged(T(9) + (T(8) - T(9)) / 3);
+    EXPECT_EQ(View().m_zoomStep, 9);
+    EXPECT_EQ(View().m_zoomIndicator.GetZoomStep(), 9);
+    View().OnMapScaleChanged(-1.0); // no window: ignored
+    EXPECT_EQ(View().m_zoomStep, 9);
+    EXPECT_TRUE(Map().calls.empty());
+}
+
+TEST_F(CMapViewScrollTest, EachModeSetsTheMapControlInOrder) {
+    View().SetScrollMode(1);
+    EXPECT_EQ(g_scrollMode, 1);
+    EXPECT_EQ(Map().calls,
+              (Calls{"setFollowPosition(0)", "setCentered(0)", "setNorthUpBrowsing(1)",
+                     "setAutoZoom(0)(0)", "setInterpolation(0)", "setPositionAnchor(160,139)",
+                     "invalidate"}));
+
+    struct Case {
+        int mapMode;
+        bool north2d;
+        Calls view;
+    };
+    const Case cases[] = {
+        {0, true, {"set3DView(0)", "setNorthUpNavigating(1)"}},
+        {0, false, {"set3DView(0)", "setNorthUpNavigating(0)"}},
+        {1, true, {"set3DView(1)", "setNorthUpNavigating(0)"}},
+        {7, true, {}},
+    };
+    // The follow mode's reference point: x 171, halfway between the to-street pane's top
+    // and 120 (the pane has read no layout: top 0).
+    for (const Case& c : cases) {
+        Map().calls.clear();
+        bed.Document().automode.mode = c.mapMode;
+        bed.Document().automode.north2d = c.north2d;
+        View().SetScrollMode(0);
+        Calls expected{"setFollowPosition(1)", "setInterpolation(1)"};
+        expected.insert(expected.end(), c.view.begin(), c.view.end());
+        expected.insert(expected.end(), {"setPositionAnchor(171,60)", "invalidate"});
+        EXPECT_EQ(Map().calls, expected) << c.mapMode;
+        EXPECT_EQ(g_scrollMode, 0);
+    }
+}
+
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(CMapViewScrollTest, WithSpeedZoomTheVehicleStandsLowInTheMapWindow) {
+    WNDCLASSW wndClass{};
+    wndClass.lpfnWndProc = PlainWindowProc;
+    wndClass.lpszClassName = L"MapWindowStandIn";
+    RegisterClassW(&wndClass);
+    Map().window = CreateWindowExW(0, L"MapWindowStandIn", L"", 0, 0, 0, 300, 200, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_NE(Map().window, nullptr);
+    Map().autoZoom = true;
+    View().SetScrollMode(0);
+    EXPECT_EQ(Map().calls[Map().calls.size() - 2], "setPositionAnchor(150,132)");
+    DestroyWindow(Map().window);
+    Map().window = nullptr;
+}
+
+TEST_F(CMapViewScrollTest, ArrowKeysScrollAndStopFollowingInBothModes) {
+    struct Case {
+        std::uint8_t mode;
+        bool centreChecked;
+        void (CMapView::*key)();
+        Calls calls;
+    };
+    const Case cases[] = {
+        {0, false, &CMapView::OnHotKeyUp, {"scrollUp", "setFollowPosition(0)"}},
+        {0, true, &CMapView::OnHotKeyDown, {"setCentered(0)", "scrollDown", "setFollowPosition(0)"}},
+        {1, false, &CMapView::OnHotKeyLeft, {"scrollLeft", "setFollowPosition(0)"}},
+        {1, true, &CMapView::OnHotKeyRight, {"setCentered(0)", "scrollRight", "setFollowPosition(0)"}},
+    };
+    for (const Case& c : cases) {
+        g_scrollMode = c.mode;
+        View().m_centerButton.SetCheck(c.centreChecked, false);
+        Map().calls.clear();
+        (View().*c.key)();
+        EXPECT_EQ(Map().calls, c.calls) << int{c.mode} << c.centreChecked;
+        EXPECT_EQ(g_scrollMode, c.mode) << "the mode stays";
+    }
+}
+
+TEST_F(CMapViewScrollTest, GoBackFollowsTheHistoryElseLeavesScrollMode) {
+    CMainFrame& frame = *bed.Bed().Frame();
+    ASSERT_TRUE(frame.IsHistoryEmpty());
+    // Follow mode without a history: nothing.
+    View().GoBack();
+    EXPECT_TRUE(Map().calls.empty());
+    EXPECT_EQ(frame.GetActiveView(), &View());
+    // Scroll mode without a history: back to follow mode.
+    View().SetScrollMode(1);
+    Map().calls.clear();
+    View().GoBack();
+    EXPECT_EQ(g_scrollMode, 0);
+    EXPECT_EQ(Map().calls.front(), "setFollowPosition(1)");
+    // With a history: the frame goes back, the mode stays.
+    frame.ShowMainMenuView(false);
+    frame.ShowMapView(false, false);
+    ASSERT_FALSE(frame.IsHistoryEmpty());
+    ASSERT_EQ(frame.GetActiveView(), &View());
+    View().SetScrollMode(1);
+    View().GoBack();
+    EXPECT_EQ(g_scrollMode, 1);
+    EXPECT_NE(dynamic_cast<CMainMenuView*>(frame.GetActiveView()), nullptr);
+}
+
+TEST_F(CMapViewScrollTest, OnlyA2DMapInScrollModeIsDragged) {
+    struct Case {
+        std::uint8_t mode;
+        bool view3D;
+        BYTE handled;
+    };
+    const Case cases[] = {{0, false, 1}, {0, true, 1}, {1, false, 0}, {1, true, 1}};
+    for (const Case& c : cases) {
+        g_scrollMode = c.mode;
+        Map().view3D = c.view3D;
+        BYTE handled = 0;
+        View().OnMapButtonDown(MapPointerArgs{0, At(100, 100), &handled});
+        EXPECT_EQ(handled, c.handled) << int{c.mode} << c.view3D;
+    }
+}
+
+TEST_F(CMapViewScrollTest, ATapOpensTheMainMenuOnlyInFollowMode) {
+    CMainFrame& frame = *bed.Bed().Frame();
+    g_scrollMode = 1;
+    BYTE handled = 0;
+    View().OnMapButtonUp(MapPointerArgs{0, At(40, 50), &handled});
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(frame.GetActiveView(), &View());
+
+    g_scrollMode = 0;
+    handled = 0;
+    View().OnMapButtonUp(MapPointerArgs{0, At(40, 50), &handled});
+    EXPECT_EQ(handled, 1);
+    EXPECT_NE(dynamic_cast<CMainMenuView*>(frame.GetActiveView()), nullptr);
+}
+
+} // namespace
