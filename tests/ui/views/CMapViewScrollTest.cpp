@@ -2,12 +2,18 @@
 // control's settings of each mode and the reference point, the zoom steps of the zoom keys
 // and the scale event, the arrow keys, going back, and the presses and taps on the map.
 
+#include "navlib/RouteManagerImpl.h"
 #include "tests/support/ui/views/MapViewBed.h"
 #include "ui/controls/CLayoutResolution.h"
+#include "ui/shell/ShellViewClasses.h"
 #include "ui/views/CMainMenuView.h"
+#include "ui/views/CPOINearestView.h"
+#include "ui/views/CPreferencesView.h"
+#include "ui/views/IMapViewDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,10 +87,9 @@ TEST_F(CMapViewScrollTest, TheScaleEventSelectsTheNearestStepWithoutZooming) {
 TEST_F(CMapViewScrollTest, EachModeSetsTheMapControlInOrder) {
     View().SetScrollMode(1);
     EXPECT_EQ(g_scrollMode, 1);
-    EXPECT_EQ(Map().calls,
-              (Calls{"setFollowPosition(0)", "setCentered(0)", "setNorthUpBrowsing(1)",
-                     "setAutoZoom(0)(0)", "setInterpolation(0)", "setPositionAnchor(160,139)",
-                     "invalidate"}));
+    EXPECT_EQ(Map().calls, (Calls{"setFollowPosition(0)", "setCentered(0)", "setNorthUpBrowsing(1)",
+                                  "setAutoZoom(0)(0)", "setInterpolation(0)",
+                                  "setPositionAnchor(160,139)", "invalidate"}));
 
     struct Case {
         int mapMode;
@@ -121,8 +126,8 @@ TEST_F(CMapViewScrollTest, WithSpeedZoomTheVehicleStandsLowInTheMapWindow) {
     wndClass.lpfnWndProc = PlainWindowProc;
     wndClass.lpszClassName = L"MapWindowStandIn";
     RegisterClassW(&wndClass);
-    Map().window = CreateWindowExW(0, L"MapWindowStandIn", L"", 0, 0, 0, 300, 200, nullptr,
-                                   nullptr, nullptr, nullptr);
+    Map().window = CreateWindowExW(0, L"MapWindowStandIn", L"", 0, 0, 0, 300, 200, nullptr, nullptr,
+                                   nullptr, nullptr);
     ASSERT_NE(Map().window, nullptr);
     Map().autoZoom = true;
     View().SetScrollMode(0);
@@ -140,9 +145,15 @@ TEST_F(CMapViewScrollTest, ArrowKeysScrollAndStopFollowingInBothModes) {
     };
     const Case cases[] = {
         {0, false, &CMapView::OnHotKeyUp, {"scrollUp", "setFollowPosition(0)"}},
-        {0, true, &CMapView::OnHotKeyDown, {"setCentered(0)", "scrollDown", "setFollowPosition(0)"}},
+        {0,
+         true,
+         &CMapView::OnHotKeyDown,
+         {"setCentered(0)", "scrollDown", "setFollowPosition(0)"}},
         {1, false, &CMapView::OnHotKeyLeft, {"scrollLeft", "setFollowPosition(0)"}},
-        {1, true, &CMapView::OnHotKeyRight, {"setCentered(0)", "scrollRight", "setFollowPosition(0)"}},
+        {1,
+         true,
+         &CMapView::OnHotKeyRight,
+         {"setCentered(0)", "scrollRight", "setFollowPosition(0)"}},
     };
     for (const Case& c : cases) {
         g_scrollMode = c.mode;
@@ -206,6 +217,210 @@ TEST_F(CMapViewScrollTest, ATapOpensTheMainMenuOnlyInFollowMode) {
     handled = 0;
     View().OnMapButtonUp(MapPointerArgs{0, At(40, 50), &handled});
     EXPECT_EQ(handled, 1);
+    EXPECT_NE(dynamic_cast<CMainMenuView*>(frame.GetActiveView()), nullptr);
+}
+
+// The message boxes asked for, answered with OK.
+class RecordingShellDialogs : public IShellDialogs {
+public:
+    void CancelAllDialogs() override {}
+    INT_PTR MessageBox(CWnd*, UINT textId, UINT) override {
+        boxes.push_back(textId);
+        return IDOK;
+    }
+    std::vector<UINT> boxes;
+};
+
+// The address action popup: answers with its result and action, and keeps the place shown.
+class ChoosingDialogs : public IMapViewDialogs {
+public:
+    INT_PTR ShowPlaceActions(CWnd*, const TargetHandle& target, std::int32_t& chosen) override {
+        GeoPointF point{};
+        shown.push_back(target && target->getPosition(point) ? point : GeoPointF{-1, -1});
+        chosen = action;
+        return result;
+    }
+    INT_PTR result = IDOK;
+    std::int32_t action = 0;
+    std::vector<GeoPointF> shown;
+};
+
+class CMapViewSelectTest : public CMapViewScrollTest {
+protected:
+    void SetUp() override {
+        CMapViewScrollTest::SetUp();
+        IShellDialogs::Set(&boxes);
+        IMapViewDialogs::Set(&popup);
+    }
+    void TearDown() override {
+        IShellDialogs::Set(nullptr);
+        IMapViewDialogs::Set(nullptr);
+    }
+    void Command(UINT id) {
+        SendMessageW(View().GetSafeHwnd(), WM_COMMAND, id, 0);
+        test_support::PumpMessages();
+    }
+    // A target under the crosshair at the map point.
+    void PlaceUnderCrosshair(const GeoPointF& point) {
+        Map().targetAtPoint = TargetImpl::Make(nullptr);
+        Map().targetAtPoint->setCoordinates(point);
+    }
+    std::size_t RouteCount() { return bed.Document().GetRouteManager()->getCount(); }
+
+    RecordingShellDialogs boxes;
+    ChoosingDialogs popup;
+};
+
+TEST_F(CMapViewSelectTest, WithoutAPlaceUnderTheCrosshairMessageBox107) {
+    View().SetScrollMode(1);
+    Map().calls.clear();
+    Command(CMapView::kScrollSelectId);
+    EXPECT_EQ(Map().calls, Calls{"createTargetAtScreenPoint(160,139)"});
+    EXPECT_EQ(boxes.boxes, std::vector<UINT>{107});
+    EXPECT_TRUE(popup.shown.empty());
+}
+
+TEST_F(CMapViewSelectTest, ThePlaceActionsActOnThePlaceUnderTheCrosshair) {
+    const GeoPointF place{13.01f, 51.99f};
+    const GeoPointF stop{13.02f, 51.98f};
+    CMainFrame& frame = *bed.Bed().Frame();
+    struct Case {
+        const char* what;
+        INT_PTR result;
+        std::int32_t action;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, 1},
+        {"append to the route", IDOK, 4},
+        {"insert before the first stop not reached", IDOK, 5},
+        {"points of interest near it", IDOK, 2},
+        {"the place for the settings", IDOK, 6},
+        {"an unknown action", IDOK, 9},
+    };
+    for (const Case& c : cases) {
+        frame.ShowMapView(false, true);
+        View().SetScrollMode(1);
+        bed.Document().GetRouteManager()->clear();
+        bed.AddRouteTarget(stop);
+        bed.Document().mapDisplayRequest = 1;
+        bed.Document().destinationPurpose = 0;
+        PlaceUnderCrosshair(place);
+        Map().calls.clear();
+        popup.shown.clear();
+        popup.result = c.result;
+        popup.action = c.action;
+        Command(CMapView::kScrollSelectId);
+        ASSERT_EQ(popup.shown.size(), 1u) << c.what;
+        EXPECT_FLOAT_EQ(popup.shown[0].x, place.x) << c.what;
+        EXPECT_TRUE(boxes.boxes.empty()) << c.what;
+
+        GeoPointF first{}, last{};
+        TargetHandle target;
+        bed.Document().GetRouteManager()->getTarget(target, 0);
+        target->getPosition(first);
+        bed.Document().GetRouteManager()->getTarget(target, RouteCount() - 1);
+        target->getPosition(last);
+        const bool added = c.action == 4 || c.action == 5;
+        EXPECT_EQ(RouteCount(), added && c.result == IDOK ? 2u : 1u) << c.what;
+        if (c.result == IDOK && c.action == 4) {
+            EXPECT_FLOAT_EQ(last.x, place.x);
+            EXPECT_FLOAT_EQ(first.x, stop.x);
+        }
+        if (c.result == IDOK && c.action == 5) {
+            EXPECT_FLOAT_EQ(first.x, place.x);
+            EXPECT_FLOAT_EQ(last.x, stop.x);
+        }
+        // Without navigation a changed route is dropped from the map and drawn anew.
+        EXPECT_EQ(std::count(Map().calls.begin(), Map().calls.end(), "clearRoute"),
+                  added && c.result == IDOK ? 1 : 0)
+            << c.what;
+        GeoPointF selected{};
+        const bool selects = c.result == IDOK && (c.action == 2 || c.action == 6);
+        if (selects) {
+            ASSERT_TRUE(bed.Document().GetSelectedTarget()) << c.what;
+            bed.Document().GetSelectedTarget()->getPosition(selected);
+            EXPECT_FLOAT_EQ(selected.x, place.x) << c.what;
+        }
+        CView* active = frame.GetActiveView();
+        if (c.result == IDOK && c.action == 2) {
+            EXPECT_NE(dynamic_cast<CPOINearestView*>(active), nullptr);
+            EXPECT_EQ(bed.Document().destinationPurpose, 4);
+            EXPECT_EQ(bed.Document().mapDisplayRequest, 0);
+        } else if (c.result == IDOK && c.action == 6) {
+            EXPECT_NE(dynamic_cast<CPreferencesView*>(active), nullptr);
+        } else {
+            EXPECT_EQ(active, &View()) << c.what;
+            EXPECT_EQ(bed.Document().mapDisplayRequest, 1) << c.what;
+        }
+    }
+}
+
+TEST_F(CMapViewSelectTest, StartingNavigationReplacesTheRouteByThePlace) {
+    bed.AddRouteTarget(GeoPointF{13.02f, 51.98f});
+    bed.Document().routePlanning = 1;
+    View().SetScrollMode(1);
+    PlaceUnderCrosshair(GeoPointF{13.01f, 51.99f});
+    popup.action = 1;
+    Map().calls.clear();
+    Command(CMapView::kScrollSelectId);
+    EXPECT_EQ(bed.Document().routePlanning, 0);
+    EXPECT_EQ(Map().calls[1], "resetRouteDisplay");
+    ASSERT_EQ(RouteCount(), 1u);
+    TargetHandle target;
+    GeoPointF point{};
+    bed.Document().GetRouteManager()->getTarget(target, 0);
+    target->getPosition(point);
+    EXPECT_FLOAT_EQ(point.x, 13.01f);
+    ASSERT_TRUE(bed.Document().GetSelectedTarget());
+}
+
+TEST_F(CMapViewSelectTest, TheToolButtonsSwitchNorthUpCentringAndTheMode) {
+    struct Case {
+        std::uint8_t mode;
+        bool checked;
+        std::string call;
+    };
+    const Case cases[] = {{1, true, "setNorthUpBrowsing(1)"},
+                          {1, false, "setNorthUpBrowsing(0)"},
+                          {0, true, "setNorthUpNavigating(1)"},
+                          {0, false, "setNorthUpNavigating(0)"}};
+    for (const Case& c : cases) {
+        g_scrollMode = c.mode;
+        View().m_northButton.SetCheck(c.checked, false);
+        Map().calls.clear();
+        Command(CMapView::kNorthId);
+        ASSERT_FALSE(Map().calls.empty());
+        EXPECT_EQ(Map().calls.front(), c.call);
+    }
+    View().m_centerButton.SetCheck(true, false);
+    Map().calls.clear();
+    Command(CMapView::kCenterId);
+    ASSERT_FALSE(Map().calls.empty());
+    EXPECT_EQ(Map().calls.front(), "setCentered(1)");
+
+    g_scrollMode = 0;
+    Command(CMapView::kScrollModeId);
+    EXPECT_EQ(g_scrollMode, 1);
+    Command(CMapView::kScrollModeId);
+    EXPECT_EQ(g_scrollMode, 0);
+}
+
+TEST_F(CMapViewSelectTest, ATapOnTheSignpostHidesItUntilTheNextGuidance) {
+    CMainFrame& frame = *bed.Bed().Frame();
+    bed.SetMapOpen(true);
+    View().m_signpostWanted = 1;
+    View().m_signpost.MoveWindow(0, 0, 100, 40, FALSE);
+    View().m_signpost.ShowWindow(SW_SHOW);
+    // Outside the pane: nothing.
+    SendMessageW(View().GetSafeHwnd(), WM_LBUTTONUP, 0, At(120, 20));
+    EXPECT_TRUE(View().m_signpost.IsWindowVisible());
+    SendMessageW(View().GetSafeHwnd(), WM_LBUTTONUP, 0, At(50, 20));
+    EXPECT_FALSE(View().m_signpost.IsWindowVisible());
+    EXPECT_EQ(View().m_signpostWanted, 1);
+    EXPECT_EQ(frame.GetActiveView(), &View());
+    // Without a map a tap opens the main menu.
+    bed.SetMapOpen(false);
+    SendMessageW(View().GetSafeHwnd(), WM_LBUTTONUP, 0, At(50, 20));
     EXPECT_NE(dynamic_cast<CMainMenuView*>(frame.GetActiveView()), nullptr);
 }
 

@@ -15,17 +15,19 @@ std::string Flag(bool on) {
     return on ? "(1)" : "(0)";
 }
 
+} // namespace
+
 // The recording facade with a real route manager for the document.
 class MapViewCore : public RecordingNavLibCore {
 public:
+    bool mapOpen = false;
+    bool isMapOpen() override { return mapOpen; }
     vexo::IntfPtr<RouteManagerImpl>&
     RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) override {
         out = vexo::IntfPtr<RouteManagerImpl>(RouteManagerImplPtr(new RouteManagerImpl(nullptr)));
         return out;
     }
 };
-
-} // namespace
 
 void FlatMapControl::setFollowPosition(bool on) {
     follow = on;
@@ -106,6 +108,11 @@ MapViewBed::MapViewBed(bool withCompanion) : map_(new FlatMapControl), mapHandle
 MapViewBed::~MapViewBed() {
     bed_.reset();
     g_scrollMode = 0;
+}
+
+void MapViewBed::SetMapOpen(bool open) {
+    if (auto* core = dynamic_cast<MapViewCore*>(Document().GetNavLibCore().get()))
+        core->mapOpen = open;
 }
 
 void MapViewBed::AddRouteTarget(const GeoPointF& point) {

@@ -81,6 +81,8 @@ public:
     CMapView& View() { return *view_; }
     FlatMapControl& Map() { return *map_; }
     CStrVanDoc& Document() { return *bed_->Document(); }
+    // What the facade answers to isMapOpen (no map at first).
+    void SetMapOpen(bool open);
     // A target at the map point, appended to the document's route.
     void AddRouteTarget(const GeoPointF& point);
 
