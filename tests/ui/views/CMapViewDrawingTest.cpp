@@ -7,6 +7,7 @@
 
 #include "maprender/StageRequest.h"
 #include "platform/modules/Commod02Library.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/DibSurface.h"
 #include "tests/support/platform/SourceTree.h"
@@ -58,6 +59,8 @@ protected:
     MapViewBed bed;
     DibSurface surface{kWidth, kHeight, DibSurface::Format::Rgb565};
 };
+
+RUVATO_THREADED_SUITE(CMapViewDrawingTest);
 
 TEST_F(CMapViewDrawingTest, RouteFlagsStandOnTheirTargetsByDay) {
     const POINT places[] = {{40, 200}, {130, 120}, {230, 70}};
@@ -149,6 +152,8 @@ protected:
     MapViewBed bed{true};
     DibSurface surface{kWidth, kHeight, DibSurface::Format::Rgb565};
 };
+
+RUVATO_THREADED_SUITE(CMapViewCompanionTest);
 
 TEST_F(CMapViewCompanionTest, TheLibraryGetsTheRecordAndDrawsIntoTheScreenCopy) {
     ASSERT_NE(View().m_screenBitmap, nullptr) << "made by ApplySkin";

@@ -3,6 +3,7 @@
 // and the scale event, the arrow keys, going back, and the presses and taps on the map.
 
 #include "navlib/RouteManagerImpl.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/MapViewBed.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/shell/ShellViewClasses.h"
@@ -41,6 +42,8 @@ protected:
 
     MapViewBed bed;
 };
+
+RUVATO_THREADED_SUITE(CMapViewScrollTest);
 
 TEST_F(CMapViewScrollTest, TheZoomKeysStepThroughTheStripsScales) {
     ASSERT_GT(T(0), T(1));
@@ -270,6 +273,8 @@ protected:
     RecordingShellDialogs boxes;
     ChoosingDialogs popup;
 };
+
+RUVATO_THREADED_SUITE(CMapViewSelectTest);
 
 TEST_F(CMapViewSelectTest, WithoutAPlaceUnderTheCrosshairMessageBox107) {
     View().SetScrollMode(1);
