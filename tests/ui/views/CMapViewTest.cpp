@@ -5,7 +5,7 @@
 #include "ui/views/CMapView.h"
 
 #include "tests/support/ThreadedSuite.h"
-#include "tests/support/ui/views/MapViewCore.h"
+#include "tests/support/ui/views/ManagersCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CUnitFormatter.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using test_support::MapViewCore;
+using test_support::ManagersCore;
 using test_support::ProgramBed;
 
 bool Shown(const CWnd& window) {
@@ -71,10 +71,10 @@ protected:
         bed_.reset();
         openMap_ = mapOpen;
         bed_ = std::make_unique<ProgramBed>("", [this](NavLibCorePtr& out, const std::uint32_t* b) {
-            MapViewCore::Factory()(out, b);
-            MapViewCore::Made()->mapOpen = openMap_;
+            ManagersCore::Factory()(out, b);
+            ManagersCore::Made()->mapOpen = openMap_;
         });
-        core_ = MapViewCore::Made();
+        core_ = ManagersCore::Made();
         view_ = dynamic_cast<CMapView*>(bed_->Frame()->GetMapView());
         ASSERT_NE(view_, nullptr);
         test_support::PumpMessages();
@@ -83,7 +83,7 @@ protected:
 
     bool openMap_ = true;
     std::unique_ptr<ProgramBed> bed_;
-    MapViewCore* core_ = nullptr;
+    ManagersCore* core_ = nullptr;
     CMapView* view_ = nullptr;
 };
 
