@@ -427,6 +427,19 @@ TEST_F(CMapViewTest, NavigationEndingEmptiesTheAdvicesAndStartingClearsThePanes)
     EXPECT_NE(view_->m_nextInfo.GetDistanceText(), during);
 }
 
+TEST_F(CMapViewTest, AStopDrivenOverRecalculatesOnlyWithDriveOver) {
+    const HWND window = view_->m_hWnd;
+    TakePosted(window, CMapView::kRecalculateRoute);
+    Document().routing.driveOver = false;
+    std::thread first([&] { core_->routing->targetReached.emit(); });
+    first.join();
+    EXPECT_TRUE(TakePosted(window, CMapView::kRecalculateRoute).empty());
+    Document().routing.driveOver = true;
+    std::thread second([&] { core_->routing->targetReached.emit(); });
+    second.join();
+    EXPECT_EQ(TakePosted(window, CMapView::kRecalculateRoute).size(), 1u);
+}
+
 TEST_F(CMapViewTest, RepaintMessagesSkipWhatIsNoWindow) {
     const HWND pane = view_->m_toStreet.m_hWnd;
     core_->routing->navigating = true;
