@@ -19,6 +19,7 @@
 #include "guidance/AdviceSentence.h"
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/MapControlImpl.h"
+#include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
 #include "navlib/SchematicViewDrawerImpl.h"
 #include "navlib/records/AdviceInfo.h"
@@ -113,6 +114,7 @@ public:
     void OnDeactivating() override;
     void Activate(bool active) override;
     void OnMapOpened() override;
+    void OnMapClosing() override;
     void OnExternalTarget() override;
     void ToggleFrameMode() override { CBaseView::ToggleFrameMode(); }
 
@@ -272,6 +274,17 @@ private:
 
     // Drawing over the map.
     void DrawRouteFlags(CDC& dc);
+
+    // What the library-thread handlers read of the document, copied under m_lock on the
+    // user-interface thread, where the document changes and closes.
+    struct DocumentState {
+        bool companionBound = false;
+        bool driveOver = false;
+        int language = 0;
+        vexo::IntfPtr<RouteManagerImpl> route;
+    };
+    void CopyDocumentState();
+    DocumentState documentState_;
 
     vexo::ConnectionList connections_;
     bool libraryConnected_ = false;

@@ -431,10 +431,12 @@ TEST_F(CMapViewTest, AStopDrivenOverRecalculatesOnlyWithDriveOver) {
     const HWND window = view_->m_hWnd;
     TakePosted(window, CMapView::kRecalculateRoute);
     Document().routing.driveOver = false;
+    view_->OnUpdate(nullptr, 5, nullptr); // the settings applied
     std::thread first([&] { core_->routing->targetReached.emit(); });
     first.join();
     EXPECT_TRUE(TakePosted(window, CMapView::kRecalculateRoute).empty());
     Document().routing.driveOver = true;
+    view_->OnUpdate(nullptr, 5, nullptr);
     std::thread second([&] { core_->routing->targetReached.emit(); });
     second.join();
     EXPECT_EQ(TakePosted(window, CMapView::kRecalculateRoute).size(), 1u);
@@ -543,7 +545,12 @@ TEST_F(CMapViewTest, EventsFiredOnLibraryThreadsWhileTheViewDisconnects) {
             drawer->schematicChangedEvent.emit(1);
         }
     });
-    ASSERT_TRUE(test_support::PumpUntil([&] { return view_->m_toStreet.GetText() == L"AK Nord"; }));
+    // The advice handler has run on the routing thread (no pumping: the threads post faster
+    // than a loaded machine paints).
+    const DWORD start = GetTickCount();
+    while (view_->m_toStreet.GetText() != L"AK Nord" && GetTickCount() - start < 60000)
+        std::this_thread::yield();
+    ASSERT_EQ(view_->m_toStreet.GetText(), L"AK Nord");
     const int before = rounds;
     bed_.reset(); // the frame closes and the view disconnects while the events fire
     EXPECT_EQ(routing->adviceSentence.event()->connectionCount(), 0u);
