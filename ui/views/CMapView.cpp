@@ -528,7 +528,7 @@ bool CMapView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
         OnRepaintChild(wParam);
         break;
     case kShowSignpost:
-        ShowSignpost(static_cast<std::int32_t>(wParam));
+        ApplySignpost(static_cast<std::int32_t>(wParam));
         break;
     case kSchematicState:
         ApplySchematicState(static_cast<std::uint16_t>(wParam));

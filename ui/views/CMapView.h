@@ -246,6 +246,8 @@ private:
     void OnCloseTools();
     void ShowPane(CWnd& pane, bool show);
     void ApplySchematicState(std::uint16_t state);
+    // WM_USER+28: the signpost record taken over (with want set), then ShowSignpost.
+    void ApplySignpost(std::int32_t want);
     // Posts WM_USER+27 for the window (nothing when it has none).
     void PostRepaint(const CWnd& window);
 
@@ -285,6 +287,8 @@ private:
     };
     void CopyDocumentState();
     DocumentState documentState_;
+    // The signpost event's record, under m_lock until the user-interface thread shows it.
+    AdviceInfo pendingSignpost_;
 
     vexo::ConnectionList connections_;
     bool libraryConnected_ = false;

@@ -137,12 +137,29 @@ void CMapView::OnSignpostInfo(const AdviceInfo* info) {
         PostMessage(kShowSignpost, 0);
         return;
     }
-    m_signpost.SetColorSet(info->colorSet);
-    m_signpost.SetRoadClass(info->roadClass);
-    m_signpost.SetRoadNumber(info->roadNumber);
-    m_signpost.SetNameText(info->nameText);
-    m_signpost.SetListText(info->listTexts.empty() ? std::wstring() : info->listTexts.front());
+    // The signpost pane lays itself out as it paints: its texts are set on the
+    // user-interface thread.
+    {
+        CriticalSectionGuard guard(m_lock);
+        pendingSignpost_ = *info;
+    }
     PostMessage(kShowSignpost, 1);
+}
+
+void CMapView::ApplySignpost(std::int32_t want) {
+    if (want != 0) {
+        AdviceInfo info;
+        {
+            CriticalSectionGuard guard(m_lock);
+            info = pendingSignpost_;
+        }
+        m_signpost.SetColorSet(info.colorSet);
+        m_signpost.SetRoadClass(info.roadClass);
+        m_signpost.SetRoadNumber(info.roadNumber);
+        m_signpost.SetNameText(info.nameText);
+        m_signpost.SetListText(info.listTexts.empty() ? std::wstring() : info.listTexts.front());
+    }
+    ShowSignpost(want);
 }
 
 void CMapView::OnGpsInfo(const GPSInfo* info) {
