@@ -132,6 +132,8 @@ public:
     void GoBack() override;
 
     // --- Demo timer, start-up dialogs, route simulation ---
+    // The timer arms, stops and restarts here; SimulateRoute, OnStartDemo and the traffic
+    // handshake's OnTMCMessageCollision and OnCollisionDialog come with those screens.
     void StartDemoTimer();
     void StopDemoTimer();
     void RestartDemoTimer();
