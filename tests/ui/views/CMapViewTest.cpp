@@ -65,6 +65,7 @@ protected:
     void TearDown() override {
         bed_.reset();
         CUnitFormatter::SetUnits(false, false);
+        COverlayPicture::SetUnits(false, false);
         g_scrollMode = 0;
     }
     void Start(bool mapOpen) {
