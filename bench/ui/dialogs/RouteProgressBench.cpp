@@ -38,13 +38,13 @@ std::string ReadText(const std::filesystem::path& path) {
 
 // The demo card's town description and route places ("label\tcity\tstreet\tlon\tlat").
 bool MakeDemoTown(std::string& town, std::string& route) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("ruvato-demoroute-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ruvato-demoroute-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string command =
-        "python3 '" + test_support::SourceTreePath("tools/democard/demotown.py").string() +
-        "' '" + (folder / "Harwick.town").string() + "' '" + (folder / "Demo.gps").string() +
-        "' '" + (folder / "route.txt").string() + "'";
+        "python3 '" + test_support::SourceTreePath("tools/democard/demotown.py").string() + "' '" +
+        (folder / "Harwick.town").string() + "' '" + (folder / "Demo.gps").string() + "' '" +
+        (folder / "route.txt").string() + "'";
     const bool made = std::system(command.c_str()) == 0;
     town = ReadText(folder / "Harwick.town");
     route = ReadText(folder / "route.txt");
