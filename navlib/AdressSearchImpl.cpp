@@ -5,7 +5,9 @@
 #include "framework/geo/GeoMath.h"
 #include "framework/geo/HouseNumber.h"
 #include "mapdata/address/AddressPosition.h"
+#include "mapdata/dataset/IDatasetObjects.h"
 #include "navlib/NavLibCore.h"
+#include "navlib/detail/PlaceObjects.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -248,6 +250,11 @@ void AdressSearchImpl::FillPostalBatch() {
     }
 }
 
+std::int32_t AdressSearchImpl::CityId(const PlaceRecord& place) const {
+    return static_cast<std::int32_t>(
+        navlib_detail::PlaceObjectId(place, dynamic_cast<IDatasetObjects*>(engine_.get())));
+}
+
 bool AdressSearchImpl::nextCity(AddressRecord& record) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     record.Reset();
@@ -258,8 +265,9 @@ bool AdressSearchImpl::nextCity(AddressRecord& record) {
         PlaceRecordPtr place;
         cities_->GetCurrent(place);
         if (place.get() != nullptr) {
-            // The street searches take the city by its area reference.
-            record.m_cityId = static_cast<std::int32_t>(place->GetAreaReference());
+            // The city is handed on as targets hold it, by its place object; the street
+            // searches take its area, the third id.
+            record.m_cityId = CityId(*place);
             record.m_objectId = static_cast<std::int32_t>(place->GetObjectId());
             record.m_extraText = place->GetPostalCode();
             record.m_name = place->GetName();
@@ -272,7 +280,7 @@ bool AdressSearchImpl::nextCity(AddressRecord& record) {
         return false;
     }
     const PostalCity& city = postalCities_[postalPosition_];
-    record.m_cityId = static_cast<std::int32_t>(city.place->GetAreaReference());
+    record.m_cityId = CityId(*city.place);
     record.m_objectId = static_cast<std::int32_t>(city.place->GetObjectId());
     if (postalResultIndex_ < postalCities_.size()) {
         record.m_name = postalCities_[postalResultIndex_].name;

@@ -132,6 +132,8 @@ private:
     bool ReadCategoryFileLocked(const std::wstring& path);
     void FilterCategories(const std::set<std::uint32_t>& codes, bool detail);
     void FillAreaNames(AddressRecord& record, const SearchResultPtr& item);
+    // The place object by which targets hold the city; -1 without one.
+    std::int32_t CityId(const PlaceRecord& place) const;
     bool NextObject(AddressRecord& record, std::int32_t maximum);
     bool HasCategories() const { return !groups_.empty(); }
 

@@ -19,6 +19,7 @@
 #include "navlib/NavLibCoreImpl.h"
 #include "navlib/StoredTargetRecord.h"
 #include "navlib/TargetImpl.h"
+#include "navlib/detail/PlaceObjects.h"
 #include "platform/crt/WideText.h"
 
 #include <limits>
@@ -216,20 +217,7 @@ std::wstring TargetFiller::AreaName(std::uint32_t area) const {
 // The map object of a place: its own, or, for a place the street index lists by its area
 // alone, the place object that stands for that area.
 std::uint32_t TargetFiller::PlaceObjectOf(const PlaceRecord& place) const {
-    if (place.GetObjectId() != 0 && place.GetObjectId() != kNone) {
-        return place.GetObjectId();
-    }
-    if (!place.HasAreaReference()) {
-        return kNone;
-    }
-    GeoRectF box{};
-    place.GetRectangle(box);
-    for (const MapObjectPtr& object : Query(box, 1, 20)) {
-        if (object->GetAreaReference() == place.GetAreaReference()) {
-            return object->GetId();
-        }
-    }
-    return kNone;
+    return navlib_detail::PlaceObjectId(place, objects_);
 }
 
 int TargetFiller::Run() {

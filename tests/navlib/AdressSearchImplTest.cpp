@@ -327,12 +327,12 @@ TEST_F(AdressSearchImplTest, CitiesByNameThenTheStreetsDetails) {
     EXPECT_FALSE(search.findCitiesByName(L""));
     const AddressRecord bramwick = City(L"Bramwick");
     EXPECT_EQ(bramwick.m_name, L"Bramwick");
-    const AddressRecord main = Street(L"Main Street", bramwick.m_cityId);
+    const AddressRecord main = Street(L"Main Street", bramwick.m_itemId);
     EXPECT_EQ(main.m_name, L"Main Street");
     ASSERT_FALSE(main.m_idList.empty());
 
     const AdressSearchImpl::StreetKey key{main.m_idList, &main.m_name, main.m_itemId};
-    const AddressRecord mill = Street(L"Mill Lane", bramwick.m_cityId);
+    const AddressRecord mill = Street(L"Mill Lane", bramwick.m_itemId);
     const AdressSearchImpl::StreetKey millKey{mill.m_idList, &mill.m_name, mill.m_itemId};
     ASSERT_TRUE(search.startCrossingSearch(millKey));
     std::vector<std::wstring> crossings;
@@ -389,9 +389,9 @@ TEST_F(AdressSearchImplTest, EndSearchEndsEveryRunningSearchUntilANewOne) {
          [&] { return search.nextCity(record); }},
         {"postal codes", [&] { return search.findCitiesByPostalCode(L"200"); },
          [&] { return search.nextCity(record); }},
-        {"streets", [&] { return search.findStreetsInCity(L"M", bramwick.m_cityId); },
+        {"streets", [&] { return search.findStreetsInCity(L"M", bramwick.m_itemId); },
          [&] { return search.nextStreet(record); }},
-        {"street table", [&] { return search.findStreetsInStreetTable(L"M", bramwick.m_cityId); },
+        {"street table", [&] { return search.findStreetsInStreetTable(L"M", bramwick.m_itemId); },
          [&] { return search.nextStreetFromTable(record); }},
     };
     int started = 0;
@@ -411,7 +411,7 @@ TEST_F(AdressSearchImplTest, EndSearchEndsEveryRunningSearchUntilANewOne) {
     // Ending with no search running changes nothing.
     search.endSearch();
     EXPECT_FALSE(search.nextCity(record));
-    EXPECT_EQ(City(L"Bramwick").m_cityId, bramwick.m_cityId);
+    EXPECT_EQ(City(L"Bramwick").m_itemId, bramwick.m_itemId);
 }
 
 // The street index as the manager asks it for postal codes, with the prefixes it was asked.
@@ -446,7 +446,7 @@ TEST_F(AdressSearchImplTest, APostalCodeOf25CharactersIsSearchedByItsFirst20) {
 TEST_F(AdressSearchImplTest, ListedHouseNumbersComeInNumberOrder) {
     search.setCountry(49);
     const AddressRecord bramwick = City(L"Bramwick");
-    const AddressRecord corner = Street(L"Corner Lane", bramwick.m_cityId);
+    const AddressRecord corner = Street(L"Corner Lane", bramwick.m_itemId);
     ASSERT_FALSE(corner.m_idList.empty());
     const AdressSearchImpl::StreetKey key{corner.m_idList, &corner.m_name, corner.m_itemId};
     ASSERT_TRUE(search.startHouseNumberSearch(key));
@@ -538,7 +538,7 @@ TEST_F(AdressSearchImplTest, ASearchThreadBesideTheUserInterfaceThread) {
     });
     int read = 0;
     for (int round = 0; round < 20; ++round) {
-        if (search.findStreetsInCity(L"Postal Way", bramwick.m_cityId)) {
+        if (search.findStreetsInCity(L"Postal Way", bramwick.m_itemId)) {
             AddressRecord r;
             while (search.nextStreet(r)) {
                 ++read;

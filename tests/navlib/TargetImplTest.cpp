@@ -5,6 +5,7 @@
 #include "framework/geo/GeoMath.h"
 #include "mapdata/address/AddressPosition.h"
 #include "mapdata/dataset/IDatasetObjects.h"
+#include "navlib/AdressSearchImpl.h"
 #include "navlib/RouteManagerImpl.h"
 #include "navlib/StoredTargetRecord.h"
 #include "navlib/TargetStorageImpl.h"
@@ -169,6 +170,30 @@ TEST_F(TargetImplTest, ACityBringsItsCountryStateAndPosition) {
     t->setCountry(0);
     EXPECT_FALSE(t->hasCity());
     EXPECT_FALSE(t->hasCountry());
+}
+
+TEST_F(TargetImplTest, ACityOfTheCitySearchIsTheTargetsCityAndNarrowsItsStreetSearch) {
+    vexo::IntfPtr<AdressSearchImpl> search;
+    town.Core().getAdressSearch(search, true);
+    ASSERT_TRUE(search);
+    search->setCountry(49);
+    ASSERT_TRUE(search->findCitiesByName(L"Bramwick"));
+    AddressRecord city;
+    ASSERT_TRUE(search->nextCity(city));
+    // As the city popup hands the city on and the address view sets it.
+    TargetHandle t = NewTarget();
+    t->setCountry(49);
+    t->setCity(static_cast<std::uint32_t>(city.m_cityId), L"");
+    ASSERT_TRUE(t->hasCity());
+    EXPECT_EQ(t->getCityName(), L"Bramwick");
+    EXPECT_EQ(t->getCityId(), static_cast<std::uint32_t>(city.m_cityId));
+    // The street popup narrows its search to the target's city area.
+    EXPECT_EQ(t->getCityAreaId(), static_cast<std::uint32_t>(city.m_itemId));
+    ASSERT_TRUE(
+        search->findStreetsInCity(L"Main Street", static_cast<std::int32_t>(t->getCityAreaId())));
+    AddressRecord street;
+    ASSERT_TRUE(search->nextStreet(street));
+    EXPECT_EQ(street.m_name, L"Main Street");
 }
 
 TEST_F(TargetImplTest, CountryNamesOfTwoGuidanceLanguagesComeInAnother) {

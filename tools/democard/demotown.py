@@ -100,6 +100,8 @@ def town():
     lines.append(f'poi "Harwick Station" type 7010 description "Trains every hour" '
                  f": {lon(8) - 0.0004:.5f} {lat(6) - 0.0003:.5f}")
     lines.append(f'poi "St Mary" type 7020 : {lon(2) + 0.0004:.5f} {lat(3) - 0.0003:.5f}')
+    # The town's place object, by which destinations hold the town as their city.
+    lines.append(f'poi "Harwick" type 5 letter t attr 0x1 : {lon(4) - 0.0004:.5f} {lat(3) + 0.0003:.5f}')
     return "\n".join(lines) + "\n"
 
 

@@ -175,9 +175,10 @@ bool CVeskSearchPopup::StartSearch(const std::wstring& text, bool restart) {
         search->setCountry(country_);
         search->setRegion(streetIndex_ ? region_ : 0);
         const std::uint32_t targetCountry = target_ ? target_->getCountryId() : 0;
-        // No city reads as -1 to the search manager.
+        // The street and point-of-interest searches are narrowed to the city's area; no city
+        // reads as -1 to the search manager.
         const auto targetCity =
-            static_cast<std::int32_t>(target_ ? target_->getCityId() : TargetImpl::kNone);
+            static_cast<std::int32_t>(target_ ? target_->getCityAreaId() : TargetImpl::kNone);
         bool started = false;
         switch (mode) {
         case kCity:

@@ -12,6 +12,8 @@ public:
         : TargetImpl(nullptr), country_(country), city_(city) {}
     std::uint32_t getCountryId() override { return country_; }
     std::uint32_t getCityId() override { return city_; }
+    // The city's area, by which the searches are narrowed, has the city's number here.
+    std::uint32_t getCityAreaId() override { return city_; }
     TargetHandle clone() override {
         return TargetHandle(TargetPtr(new FixedTarget(country_, city_)));
     }

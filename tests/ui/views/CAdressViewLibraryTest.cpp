@@ -57,9 +57,10 @@ protected:
         ASSERT_TRUE(search_->findCitiesByName(L"Bramwick"));
         ASSERT_TRUE(search_->nextCity(bramwick_));
         bramwickObject_ = PlaceObject(L"Bramwick");
+        // The city search hands the city on by the id targets take it by.
+        ASSERT_EQ(static_cast<std::uint32_t>(bramwick_.m_cityId), bramwickObject_);
     }
-    // The id the library's targets take a city by: its place object's (the address search
-    // answers the city's area reference and no object id).
+    // The id the library's targets take a city by: its place object's.
     std::uint32_t PlaceObject(const std::wstring& name) {
         vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine;
         town_.Core().getRetrievalEngine(engine);
@@ -96,8 +97,8 @@ protected:
     // finds under the name).
     PopupListItemPtr StreetEntry(const std::wstring& name, bool streetIndex) {
         auto* record = new AddressRecord;
-        // The street searches take the city by its area reference.
-        EXPECT_TRUE(search_->findStreetsInCity(name, bramwick_.m_cityId));
+        // The street searches take the city by its area (the third id).
+        EXPECT_TRUE(search_->findStreetsInCity(name, bramwick_.m_itemId));
         EXPECT_TRUE(search_->nextStreet(*record));
         if (streetIndex) {
             AddressRecord part;
@@ -111,7 +112,7 @@ protected:
     }
     void City(CAdressView& view) {
         PopupListItemPtr entry(new PopupListItem(bramwick_.m_name));
-        entry->m_value1 = static_cast<std::int32_t>(bramwickObject_);
+        entry->m_value1 = bramwick_.m_cityId; // as the city search popup hands it on
         popups_.Give(entry);
         view.OnCity();
     }
@@ -193,7 +194,7 @@ TEST_F(CAdressViewLibraryTest, EnteringDropsAPointOfInterestResult) {
     selected->setCity(bramwickObject_, L"");
     ASSERT_TRUE(selected->hasCity());
     AddressRecord quay;
-    ASSERT_TRUE(search_->findStreetsInCity(L"Quay Lane", bramwick_.m_cityId));
+    ASSERT_TRUE(search_->findStreetsInCity(L"Quay Lane", bramwick_.m_itemId));
     ASSERT_TRUE(search_->nextStreet(quay));
     selected->setIndexObject(static_cast<std::uint32_t>(quay.m_objectId));
     ASSERT_TRUE(selected->hasIndexObject());
