@@ -637,9 +637,12 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
 }
 
 bool RouteSearch::NearlyExhausted(std::uint16_t s) const {
+    // A budget that holds every page of the section never runs out. Read literally, the rule
+    // would count the table of a small top section (a budget of one or two pages) as nearly
+    // exhausted from its first page on and stop the top run at once.
     const CrossingTable& t = stores_.tables[s];
-    return static_cast<std::int32_t>(t.PageBudget()) - 1 <=
-           static_cast<std::int32_t>(t.PagesUsed());
+    return t.PageBudget() < t.PageCount() && static_cast<std::int32_t>(t.PageBudget()) - 1 <=
+                                                 static_cast<std::int32_t>(t.PagesUsed());
 }
 
 std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {

@@ -483,6 +483,31 @@ TEST(RouteSearchTest, TwoSectionRoutesStayCloseToTheExactCost) {
     EXPECT_GE(withinOnePercent * 10, compared * 9) << "worst " << worst << ", exact " << exact;
 }
 
+// A top section of a few crossings fits a table of one or two pages: its budget never runs
+// out, so the top run goes on to its cost limit, and the forward search meets it there
+// instead of sweeping the whole detailed section.
+TEST(RouteSearchTest, ALongRouteOverASmallTopSectionMeetsThere) {
+    SectionedGridOptions options;
+    options.seed = 5;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    ASSERT_LT(grid.graph.GetSectionCrossingCount(1), 512u);
+    RouteSearch search([] { return 0u; });
+    search.SetGraph(grid.shared);
+    const int n = options.n;
+    for (const auto& [from, to] : {std::pair{0, n * n - 1}, std::pair{n - 1, n * (n - 1)}}) {
+        RoutePointCandidate start, target;
+        start.placedPoint = start.referencePoint = grid.Point(from);
+        target.placedPoint = target.referencePoint = grid.Point(to);
+        ASSERT_EQ(search.Calculate(start, target, RouteSearchRequest()),
+                  static_cast<std::int32_t>(SearchOutcome::Found));
+        EXPECT_EQ(search.UsedTopSection(), 1) << from << " -> " << to;
+        EXPECT_LT(search.ForwardSteps(), static_cast<std::uint32_t>(n * n / 2))
+            << from << " -> " << to;
+    }
+}
+
 TEST(RouteSearchTest, ARecalculationToTheSameTargetReusesTheBackwardTree) {
     SectionedGridOptions options;
     options.seed = 9;
