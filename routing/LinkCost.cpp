@@ -69,6 +69,16 @@ float LinkCost::Cost(const Link& link) const {
     return TimeDistanceCost(key, link.length, speed);
 }
 
+float LinkCost::LeastCostPerMetre() const {
+    // The special speeds of Cost (0.5 and 1 km/h) are slower than any class.
+    float fastest = 1.0f;
+    for (std::uint32_t k = 0; k < RoutingParameters::kKeys; ++k) {
+        fastest = std::max(fastest, BaseSpeed(k, true));
+    }
+    const float w = parameters_.GetDistanceWeight();
+    return (1.0f - w) / fastest + w * kDistancePart;
+}
+
 float LinkCost::TimeDistanceCost(std::uint32_t key, float length, float speed) const {
     const float w = parameters_.GetDistanceWeight();
     const float cost = ((1.0f - w) / speed + w * kDistancePart) * length;

@@ -46,6 +46,9 @@ public:
     float TimeDistanceCost(std::uint32_t key, float length, float speed) const;
     // The cost of a piece of a link, without the surcharge.
     float PartCost(float length, float speed) const;
+    // The least cost a metre of any link can have without live speed entries: the time at the
+    // fastest class speed (with its speed factor) mixed with the distance part.
+    float LeastCostPerMetre() const;
     // The expected cost of a route over a straight-line distance, the 100 % mark of the
     // progress.
     float CostEstimate(float distance) const;

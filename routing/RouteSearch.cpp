@@ -3,6 +3,7 @@
 #include "framework/geo/GeoMath.h"
 #include "platform/kernel/Kernel.h"
 #include "routing/GraphPosition.h"
+#include "routing/RoutePageFile.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -21,6 +22,10 @@ constexpr std::int32_t kAfterStartMark = 100;
 constexpr std::int32_t kBackwardLimit = 5000;
 // The single-section forward run ends this many crossings after its first meeting candidate.
 constexpr std::int32_t kForwardAfterMeet = 25;
+// The share of the straight-line distance the bound of the goal-directed top run counts: link
+// lengths are whole metres in steps and may fall a little short of the distance between
+// their crossings' coordinates.
+constexpr float kBoundShare = 0.9f;
 
 bool SamePoint(const GeoPointF& a, const GeoPointF& b) {
     return a.x == b.x && a.y == b.y;
@@ -330,6 +335,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
                 r = RunSingle(false);
                 stores_.queues[0].Clear();
             } else {
+                DirectTopRun(startCrossing->GetCoordinates());
                 r = Climb(false, false);
                 if (r == kClimbed) {
                     r = RunTop(false);
@@ -337,6 +343,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
                         r = static_cast<std::int32_t>(SearchOutcome::TopSectionFailed);
                     }
                 }
+                boundPerMetre_ = 0.0f;
             }
             if (r == kOtherSide ||
                 r == static_cast<std::int32_t>(SearchOutcome::TopSectionFailed) ||
@@ -430,6 +437,7 @@ bool RouteSearch::Poll() {
 std::int32_t RouteSearch::Take(bool forward, const QueueEntry& entry, std::uint16_t s,
                                bool meeting) {
     key_ = entry.cost;
+    rank_ = entry.cost + entry.bound;
     if (!current_) {
         current_ = graph_->OpenCrossing(entry.crossing);
     } else {
@@ -620,6 +628,7 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
             entry.crossing = target;
             entry.crossingNumber = static_cast<std::uint32_t>(number);
             entry.cost = n;
+            entry.bound = s == top_ ? Bound(entry.crossingNumber) : 0.0f;
             const std::uint32_t pushed = queue.Push(entry);
             if (pushed == 0) {
                 return kRefused;
@@ -636,10 +645,44 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     return kContinue;
 }
 
+void RouteSearch::DirectTopRun(const GeoPointF& start) {
+    boundPerMetre_ = 0.0f;
+    const auto top = static_cast<std::uint16_t>(top_);
+    boundFile_ = graph_->SectionFile(top);
+    SepEntry probe;
+    if (boundFile_ == nullptr || !boundFile_->GetSepEntry(0, probe) ||
+        (liveSpeeds_ && graph_->LinkSpeeds().Count(top) != 0)) {
+        return;
+    }
+    // A degree of longitude is shortest furthest from the equator: the metric that takes it
+    // there never counts more than a road between two crossings of the section covers.
+    const GeoRectF r = graph_->GetSectionRect(top);
+    const float lat =
+        std::min(89.0f, std::max({std::fabs(r.y0), std::fabs(r.y1), std::fabs(start.y)}));
+    boundLonScale_ = std::cos(static_cast<double>(lat) * geo::kDegreesToRadians) *
+                     geo::kDegreesToRadians * geo::kEarthRadius;
+    boundPoint_ = start;
+    boundPerMetre_ = kBoundShare * cost_->LeastCostPerMetre();
+}
+
+float RouteSearch::Bound(std::uint32_t number) const {
+    SepEntry at;
+    if (boundPerMetre_ == 0.0f || !boundFile_->GetSepEntry(number, at)) {
+        return 0.0f;
+    }
+    const double dx = static_cast<double>(at.x - boundPoint_.x) * boundLonScale_;
+    const double dy =
+        static_cast<double>(at.y - boundPoint_.y) * geo::kDegreesToRadians * geo::kEarthRadius;
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy)) * boundPerMetre_;
+}
+
 bool RouteSearch::NearlyExhausted(std::uint16_t s) const {
+    // A budget that holds every page of the section never runs out. Read literally, the rule
+    // would count the table of a small top section (a budget of one or two pages) as nearly
+    // exhausted from its first page on and stop the top run at once.
     const CrossingTable& t = stores_.tables[s];
-    return static_cast<std::int32_t>(t.PageBudget()) - 1 <=
-           static_cast<std::int32_t>(t.PagesUsed());
+    return t.PageBudget() < t.PageCount() && static_cast<std::int32_t>(t.PageBudget()) - 1 <=
+                                                 static_cast<std::int32_t>(t.PagesUsed());
 }
 
 std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
@@ -728,7 +771,8 @@ bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
     if (nearUntriggered_) {
         return false;
     }
-    return NearlyExhausted(s) || key_ > stopFactor_ * nearLimit_;
+    // Goal-directed, every crossing whose cost and bound stay within the limit was taken.
+    return NearlyExhausted(s) || rank_ > stopFactor_ * nearLimit_;
 }
 
 std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next) {
@@ -857,6 +901,7 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
         up.crossing = twin->GetRef();
         up.crossingNumber = static_cast<std::uint32_t>(twin->GetNumber());
         up.cost = key_;
+        up.bound = next == top_ ? Bound(up.crossingNumber) : 0.0f;
         if (!upper->Has(other)) {
             upper->SetEntryLink(mapped());
         }

@@ -161,6 +161,12 @@ private:
     bool BestTopMeet();
     std::uint32_t MapEntryLink(Crossing& lower, Crossing& twin);
     bool NearlyExhausted(std::uint16_t s) const;
+    // The backward phase is goal-directed in the top section: a crossing waits there with a
+    // lower bound of the cost between the start and it, from the straight-line distance at
+    // the cheapest cost per metre. Without crossing coordinates, or with live speed entries
+    // in the section (they may raise a speed), the bound stays 0.
+    void DirectTopRun(const GeoPointF& start);
+    float Bound(std::uint32_t number) const;
     void SetNearReference();
     bool CrossingMeetCheck(Crossing& x, std::uint32_t a, std::uint32_t b);
     void LinkMeetCheck(Crossing& x, LinkIterator& link, float linkCost);
@@ -205,6 +211,11 @@ private:
     CrossingMark* mark_ = nullptr;
     CrossingMark scratchMark_; // stands in for a mark the table refused while climbing
     float key_ = 0.0f;
+    float rank_ = 0.0f;          // key and bound of the crossing taken last
+    float boundPerMetre_ = 0.0f; // 0: the top run goes by cost alone
+    double boundLonScale_ = 0.0; // metres per degree of longitude, the least in the section
+    GeoPointF boundPoint_{0.0f, 0.0f};
+    RoutePageFile* boundFile_ = nullptr;
     float estimate_ = 1.0f;
     std::int32_t lastProgress_ = 0;
     std::uint32_t lastPoll_ = 0;

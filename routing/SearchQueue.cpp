@@ -14,7 +14,7 @@ void SearchQueue::Place(std::uint32_t slot, std::uint32_t id) {
 }
 
 void SearchQueue::MoveUp(std::uint32_t slot, std::uint32_t id) {
-    const float cost = entries_[id - 1].cost;
+    const float cost = KeyOf(entries_[id - 1]);
     while (slot > 1 && cost < CostAt(slot / 2)) {
         Place(slot, slots_[slot / 2]);
         slot /= 2;
@@ -53,7 +53,7 @@ QueueEntry SearchQueue::PopMin() {
             Place(1, last);
         }
     } else {
-        const float lastCost = entries_[last - 1].cost;
+        const float lastCost = KeyOf(entries_[last - 1]);
         std::uint32_t hole = 1;
         std::uint32_t child = 2;
         bool placed = false;

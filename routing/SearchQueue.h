@@ -1,5 +1,6 @@
 #pragma once
-// The search's min-heap of waiting crossings, ordered by cost, in a fixed number of slots.
+// The search's min-heap of waiting crossings, ordered by cost plus bound, in a fixed number of
+// slots.
 // Entries live in the queue's own store and are named by ids (1-based; 0 = none) that the
 // crossing marks keep. A push into a full queue is refused: the search then ends with its
 // failure outcome instead of writing past the slots. Nothing is allocated after construction.
@@ -36,7 +37,8 @@ public:
     void Clear();
 
 private:
-    float CostAt(std::uint32_t slot) const { return entries_[slots_[slot] - 1].cost; }
+    static float KeyOf(const QueueEntry& e) { return e.cost + e.bound; }
+    float CostAt(std::uint32_t slot) const { return KeyOf(entries_[slots_[slot] - 1]); }
     void Place(std::uint32_t slot, std::uint32_t id);
     void MoveUp(std::uint32_t slot, std::uint32_t id);
 

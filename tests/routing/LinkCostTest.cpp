@@ -133,3 +133,28 @@ TEST(LinkCostTest, EstimateUsesTheSpeedOfClassTwo) {
     p.routeType = 0;
     EXPECT_FLOAT_EQ(cost.CostEstimate(3000), 3000.0f / 30.0f * 1.25f);
 }
+
+// The least cost a metre can have bounds every link's cost from below: the fastest class for
+// fastest routes, the distance part for shortest ones, both mixed.
+TEST(LinkCostTest, TheLeastCostPerMetreBoundsEveryClass) {
+    for (const std::int32_t routeType : {0, 1, 2}) {
+        RoutingParameters parameters;
+        parameters.routeType = routeType;
+        parameters.preferenceLevels[3] = 1; // class 3 preferred: 85 km/h x 1.3
+        const LinkCost cost(parameters, false);
+        const float least = cost.LeastCostPerMetre();
+        EXPECT_GT(least, 0.0f);
+        bool reached = false;
+        for (std::uint32_t k = 0; k < RoutingParameters::kKeys; ++k) {
+            LinkCost::Link link;
+            link.costClass = k;
+            link.length = 1000.0f;
+            const float c = cost.Cost(link);
+            if (c != LinkCost::kUnusable) {
+                EXPECT_GE(c, least * 1000.0f * (1.0f - 1e-5f)) << routeType << ", class " << k;
+                reached = reached || c <= least * 1000.0f * (1.0f + 1e-3f) + 0.2f;
+            }
+        }
+        EXPECT_TRUE(reached) << "some class costs the least, route type " << routeType;
+    }
+}

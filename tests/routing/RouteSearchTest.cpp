@@ -483,6 +483,94 @@ TEST(RouteSearchTest, TwoSectionRoutesStayCloseToTheExactCost) {
     EXPECT_GE(withinOnePercent * 10, compared * 9) << "worst " << worst << ", exact " << exact;
 }
 
+// A top section of a few crossings fits a table of one or two pages: its budget never runs
+// out, so the top run goes on to its cost limit, and the forward search meets it there
+// instead of sweeping the whole detailed section.
+TEST(RouteSearchTest, ALongRouteOverASmallTopSectionMeetsThere) {
+    SectionedGridOptions options;
+    options.seed = 5;
+    options.n = 41;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    ASSERT_LT(grid.graph.GetSectionCrossingCount(1), 512u);
+    RouteSearch search([] { return 0u; });
+    search.SetGraph(grid.shared);
+    const int n = options.n;
+    for (const auto& [from, to] : {std::pair{0, n * n - 1}, std::pair{n - 1, n * (n - 1)}}) {
+        RoutePointCandidate start, target;
+        start.placedPoint = start.referencePoint = grid.Point(from);
+        target.placedPoint = target.referencePoint = grid.Point(to);
+        ASSERT_EQ(search.Calculate(start, target, RouteSearchRequest()),
+                  static_cast<std::int32_t>(SearchOutcome::Found));
+        EXPECT_EQ(search.UsedTopSection(), 1) << from << " -> " << to;
+        EXPECT_LT(search.ForwardSteps(), static_cast<std::uint32_t>(n * n / 2))
+            << from << " -> " << to;
+    }
+}
+
+// The backward run in the top section heads for the start: it takes fewer crossings than the
+// run by cost alone, which it falls back to while a live speed entry in the section could
+// raise a speed (here one that keeps the speed as it is), and its routes cost no more.
+TEST(RouteSearchTest, TheTopRunHeadsForTheStartAndItsRoutesCostNoMore) {
+    SectionedGridOptions options;
+    options.seed = 7;
+    options.n = 81;
+    options.stride = 2;
+    options.step = 0.04f; // wide enough for the run's margin beyond the start to matter
+    options.mainDetourPercent = 15;
+    SectionedGridFixture grid(options);
+    ASSERT_TRUE(grid.loaded);
+    ASSERT_EQ(grid.graph.GetSectionCount(), 2u);
+    for (const std::int32_t routeType : {0, 1}) {
+        RoutingParameters parameters;
+        parameters.routeType = routeType;
+        const LinkCost cost(parameters, true);
+        RouteSearch search([] { return 0u; });
+        search.SetGraph(grid.shared);
+        search.SetParams(parameters);
+        const int n = options.n;
+        std::mt19937 random(29);
+        auto run = [&](int from, int to, std::uint32_t& steps) {
+            RoutePointCandidate start, target;
+            start.placedPoint = start.referencePoint = grid.Point(from);
+            target.placedPoint = target.referencePoint = grid.Point(to);
+            EXPECT_EQ(search.Calculate(start, target, RouteSearchRequest()),
+                      static_cast<std::int32_t>(SearchOutcome::Found));
+            steps += search.BackwardSteps();
+            return RouteCost(grid.graph, cost, search.GetRoute()->elements, grid.Ref(from),
+                             grid.Ref(to));
+        };
+        CrossingPtr main = grid.graph.OpenCrossing(CrossingRef::At(RecordPos{0, 0}, 1));
+        ASSERT_TRUE(main && main->IsValid());
+        LinkIteratorPtr link = grid.graph.OpenAllLinks(*main, 0, 0);
+        ASSERT_TRUE(link && link->IsValid());
+        SpeedBytePtr same(new SpeedByte);
+        same->value = 50; // 2 x 50 % of the speed
+
+        std::uint32_t directed = 0, byCost = 0;
+        int climbed = 0;
+        for (int query = 0; query < 30; ++query) {
+            const int from = static_cast<int>(random() % static_cast<unsigned>(n * n));
+            const int to = static_cast<int>(random() % static_cast<unsigned>(n * n));
+            if (from == to) {
+                continue;
+            }
+            const float headed = run(from, to, directed);
+            climbed += search.UsedTopSection() > 0 ? 1 : 0;
+            ASSERT_TRUE(grid.graph.InstallLinkSpeed(*main, link->GetLinkId(), same, 0));
+            const float plain = run(from, to, byCost);
+            grid.graph.ClearLinkSpeed(same.get());
+            // Heading for the start, the top run leaves out crossings beyond it, so the forward
+            // search hands up fewer and looks further around in the detailed section: its
+            // shortest routes come out as cheap or a little cheaper.
+            EXPECT_GT(headed, 0.0f);
+            EXPECT_LE(headed, plain * (1.0f + 1e-4f)) << routeType << ": " << from << " -> " << to;
+        }
+        EXPECT_GT(climbed, 20);
+        EXPECT_LT(directed * 10, byCost * 9) << "route type " << routeType;
+    }
+}
+
 TEST(RouteSearchTest, ARecalculationToTheSameTargetReusesTheBackwardTree) {
     SectionedGridOptions options;
     options.seed = 9;

@@ -158,3 +158,24 @@ TEST(SearchQueueTest, AFullQueueRefusesThePushAndKeepsItsEntries) {
     }
     EXPECT_EQ(queue.Push(Entry(1, 1.0f)), 0u);
 }
+
+// A goal-directed run orders by cost plus bound; the entry keeps its cost as it was.
+TEST(SearchQueueTest, EntriesLeaveByCostPlusBound) {
+    SearchQueue queue;
+    QueueEntry near = Entry(1, 10.0f);
+    near.bound = 2.0f;
+    QueueEntry far = Entry(2, 5.0f);
+    far.bound = 9.0f;
+    QueueEntry plain = Entry(3, 11.0f);
+    queue.Push(far);
+    queue.Push(plain);
+    const std::uint32_t id = queue.Push(near);
+    // Lowering the cost keeps the bound: 8 + 2 now comes first.
+    queue.Entry(id).cost = 8.0f;
+    queue.DecreaseKey(queue.Entry(id).heapIndex);
+    const QueueEntry first = queue.PopMin();
+    EXPECT_EQ(first.crossingNumber, 1u);
+    EXPECT_EQ(first.cost, 8.0f);
+    EXPECT_EQ(queue.PopMin().crossingNumber, 3u);
+    EXPECT_EQ(queue.PopMin().crossingNumber, 2u);
+}
