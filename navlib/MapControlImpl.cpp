@@ -639,6 +639,15 @@ void MapControlImpl::setRoute(const RouteManagerPtr& routeManager) {
         routeDrawer_.setRouteManager(routeManager);
 }
 
+void MapControlImpl::resetRouteDisplay() {
+    {
+        std::lock_guard<std::mutex> guard(routeManagerLock_);
+        routeManager_ = RouteManagerPtr();
+    }
+    routeDrawer_.setRouteManager(RouteManagerPtr());
+    invalidate();
+}
+
 void MapControlImpl::setRouteIntoContext(bool on) {
     if (on == routeIntoContext_)
         return;

@@ -131,6 +131,8 @@ public:
     // Targets remain to be driven to: more than one (the start) unless navigating.
     virtual bool hasRoute();
     virtual void clearRoute() { routeDrawer_.ClearRoute(); }
+    // No route is held or drawn any more (a new destination is being routed to).
+    virtual void resetRouteDisplay();
     virtual void setRouteIntoContext(bool on);
     // The roads the driver blocked, marked over the map after each paint; an empty list
     // removes the marking.

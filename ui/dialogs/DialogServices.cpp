@@ -5,6 +5,7 @@
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
+#include "ui/dialogs/RouteCalculationDialogs.h"
 #include "ui/dialogs/RouteViewDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
@@ -36,6 +37,8 @@ void DialogServices::Install() {
     IDocumentDialogs::Set(&documentDialogs);
     static RouteViewDialogs routeViewDialogs;
     IRouteViewDialogs::Set(&routeViewDialogs);
+    static RouteCalculationDialogs routeDialogs;
+    IRouteCalculationDialogs::Set(&routeDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });
