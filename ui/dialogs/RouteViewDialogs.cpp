@@ -1,6 +1,5 @@
 #include "ui/dialogs/RouteViewDialogs.h"
 
-#include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CSimpleProgressDialog.h"
 #include "ui/dialogs/CVeskBlockPopup.h"
 #include "ui/dialogs/CVeskInputPopup.h"
@@ -33,11 +32,6 @@ bool RouteViewDialogs::InputText(CWnd* parent, const std::wstring& prompt, std::
     return true;
 }
 
-INT_PTR RouteViewDialogs::MessageText(CWnd* parent, const std::wstring& text, UINT type) {
-    CMessageBoxDialog box(parent, text, L"", type);
-    return box.DoModal();
-}
-
 INT_PTR RouteViewDialogs::ChooseEntry(CWnd* parent, const std::vector<PopupListItemPtr>& entries,
                                       const EntryHandler& onDelete, const EntryHandler& onEdit,
                                       PopupListItemPtr& chosen) {
@@ -64,8 +58,7 @@ INT_PTR RouteViewDialogs::ChooseBlockDistance(CWnd* parent, std::int32_t& distan
     return result;
 }
 
-std::unique_ptr<IProgressCallback> RouteViewDialogs::ShowSimpleProgress(CWnd* parent,
-                                                                        UINT textId) {
+std::unique_ptr<IProgressCallback> RouteViewDialogs::ShowSimpleProgress(CWnd* parent, UINT textId) {
     auto dialog = std::make_unique<ShownSimpleProgress>(textId, parent);
     if (!dialog->Create(CBaseDialog::kPopupTemplate, parent))
         return nullptr;

@@ -6,7 +6,6 @@
 class RouteViewDialogs : public IRouteViewDialogs {
 public:
     bool InputText(CWnd* parent, const std::wstring& prompt, std::wstring& text) override;
-    INT_PTR MessageText(CWnd* parent, const std::wstring& text, UINT type) override;
     INT_PTR ChooseEntry(CWnd* parent, const std::vector<PopupListItemPtr>& entries,
                         const EntryHandler& onDelete, const EntryHandler& onEdit,
                         PopupListItemPtr& chosen) override;

@@ -1,8 +1,9 @@
 #pragma once
 // What the route manager view and the route view need of the popups, which lie above the
-// views: the text input popup, the message box with a text of its own, the list popup with
-// delete and edit buttons, the block distance popup and the simple progress dialog. The
-// dialogs register their object when the program starts; tests register a fake.
+// views: the text input popup, the list popup with delete and edit buttons, the block
+// distance popup and the simple progress dialog (message boxes of a composed text come
+// through IRouteCalculationDialogs). The dialogs register their object when the program
+// starts; tests register a fake.
 
 #include "navlib/IProgressCallback.h"
 #include "platform/mfc/CWnd.h"
@@ -23,9 +24,6 @@ public:
     // The text input popup headed by the prompt and preset with text; true when it ended
     // with OK, the typed text then in text.
     virtual bool InputText(CWnd* parent, const std::wstring& prompt, std::wstring& text) = 0;
-    // The skinned message box with the text and the buttons of the type (0 OK, 4 Yes and
-    // No); answers its result.
-    virtual INT_PTR MessageText(CWnd* parent, const std::wstring& text, UINT type) = 0;
     // The list popup with delete and edit buttons over the entries, sorted, the first one
     // selected; its delete button (after its own question) calls onDelete, its edit button
     // onEdit, with the entry. Answers the popup's result; with IDOK chosen is the selected
