@@ -97,6 +97,7 @@ void MapControlImpl::RegisterCallbacks() {
     host_->GetGroupFilterList().connect(this, &MapControlImpl::OnDrawPhase);
     host_->GetBeginGroupList().connect(this, &MapControlImpl::OnRouteDrawPhase);
     host_->GetFilterObjectTypeList().connect(this, &MapControlImpl::OnLevelQuery);
+    host_->GetFilterObjectList().connect(this, &MapControlImpl::OnObjectQuery);
     host_->LeftButtonDown()->connect(this, &MapControlImpl::OnPointerDown);
     host_->LeftButtonUp()->connect(this, &MapControlImpl::OnPointerUp);
     host_->MouseMoved()->connect(this, &MapControlImpl::OnPointerMove);
@@ -111,6 +112,7 @@ void MapControlImpl::RemoveCallbacks() {
     host_->GetGroupFilterList().disconnect(this);
     host_->GetBeginGroupList().disconnect(this);
     host_->GetFilterObjectTypeList().disconnect(this);
+    host_->GetFilterObjectList().disconnect(this);
     host_->LeftButtonDown()->disconnect(this);
     host_->LeftButtonUp()->disconnect(this);
     host_->MouseMoved()->disconnect(this);
@@ -311,6 +313,7 @@ void MapControlImpl::setFollowPosition(bool on) {
             return;
         host_->EnableCompositor(false, nullptr);
         interpolation_.ForceMove();
+        centered_ = true;
     } else if (host_ != nullptr && mapReady_) {
         host_->EnableCompositor(compositorMode_ != 0, nullptr);
         host_->SetCompositorFlags(static_cast<std::uint8_t>(compositorMode_),
@@ -596,21 +599,52 @@ void MapControlImpl::moveTo(const GeoPointF& point, std::int16_t heading) {
     if (markerSuppressed_ || host_ == nullptr)
         return;
     if (followPosition_) {
-        const double viewHeading = northUpNow_ ? 360.0 : 360.0 - heading;
-        MapProjection* projection = host_->LockProjection();
-        std::unique_ptr<MapProjection> copy = projection != nullptr ? projection->Clone() : nullptr;
-        host_->UnlockProjection(false);
-        if (copy == nullptr)
-            return;
-        copy->SetHeading(viewHeading);
-        const GeoPoint p = DegreesToMicroDegrees(point);
-        const GeoPoint c = copy->GetCenter();
-        const GeoPoint q = copy->ScreenToGeo(ScreenPoint{anchorX_ * 100, anchorY_ * 100});
-        const GeoPoint centre{p.x + c.x - q.x, p.y + c.y - q.y};
-        host_->SetView(MicroDegreesToDegrees(centre), viewHeading, 0.0);
+        CentreAtAnchor(point, heading);
     } else if (showPosition_) {
         InvalidateRect(host_->GetHwnd(), nullptr, FALSE);
     }
+}
+
+void MapControlImpl::CentreAtAnchor(const GeoPointF& point, std::int16_t heading) {
+    const double viewHeading = northUpNow_ ? 360.0 : 360.0 - heading;
+    MapProjection* projection = host_->LockProjection();
+    std::unique_ptr<MapProjection> copy = projection != nullptr ? projection->Clone() : nullptr;
+    host_->UnlockProjection(false);
+    if (copy == nullptr)
+        return;
+    copy->SetHeading(viewHeading);
+    const GeoPoint p = DegreesToMicroDegrees(point);
+    const GeoPoint c = copy->GetCenter();
+    const GeoPoint q = copy->ScreenToGeo(ScreenPoint{anchorX_ * 100, anchorY_ * 100});
+    const GeoPoint centre{p.x + c.x - q.x, p.y + c.y - q.y};
+    host_->SetView(MicroDegreesToDegrees(centre), viewHeading, 0.0);
+}
+
+void MapControlImpl::setCentered(bool on) {
+    if (on == centered_)
+        return;
+    centered_ = on;
+    if (on) {
+        CriticalSectionGuard guard(windowLock_);
+        const GeoPointF position = GetMarkerPosition();
+        if (host_ != nullptr && mapReady_ && position.x != -1.0f)
+            CentreAtAnchor(position, static_cast<std::int16_t>(markerHeading_.load()));
+    }
+    FireMapChanged();
+}
+
+void MapControlImpl::setShowPOIs(bool on) {
+    if (on == showPois_)
+        return;
+    showPois_ = on;
+    invalidate();
+}
+
+void MapControlImpl::resetRouteDisplay() {
+    routeDrawer_.ClearRoute();
+    firstMarkerPoint_ = GeoPointF{360.0f, 360.0f};
+    secondMarkerPoint_ = GeoPointF{-1.0f, -1.0f};
+    invalidate();
 }
 
 RouteManagerPtr MapControlImpl::getRoute() {
@@ -637,15 +671,6 @@ void MapControlImpl::setRoute(const RouteManagerPtr& routeManager) {
     }
     if (mapReady_)
         routeDrawer_.setRouteManager(routeManager);
-}
-
-void MapControlImpl::resetRouteDisplay() {
-    {
-        std::lock_guard<std::mutex> guard(routeManagerLock_);
-        routeManager_ = RouteManagerPtr();
-    }
-    routeDrawer_.setRouteManager(RouteManagerPtr());
-    invalidate();
 }
 
 void MapControlImpl::setRouteIntoContext(bool on) {
@@ -845,6 +870,13 @@ void MapControlImpl::OnDrawPhase(const MapWindowHost::GroupFilterArgs& args) {
         *args.result |= MapSetDrawer::kCallEndGroup;
     if (args.group <= 0xFFFF && !drawRequest_)
         *args.result |= MapSetDrawer::kFilterObjectTypes;
+    if (!showPois_)
+        *args.result |= MapSetDrawer::kFilterObjects;
+}
+
+void MapControlImpl::OnObjectQuery(const MapWindowHost::FilterObjectArgs& args) {
+    if (!showPois_ && !args.object.IsEmpty() && args.object->GetPointCount() == 1)
+        *args.result |= MapSetDrawer::kSkipObject;
 }
 
 void MapControlImpl::OnRouteDrawPhase(HDC dc, DWORD phase) {

@@ -113,6 +113,15 @@ public:
     virtual void setNorthUpNavigating(bool on);
     virtual bool getNorthUpNavigating() { return northUpNavigating_; }
     virtual bool isNorthUp() { return northUpNow_; }
+    // Whether the vehicle's position is kept at the reference point: following keeps it
+    // there; switching it on while a position is known moves the map to it at once.
+    virtual void setCentered(bool on);
+    virtual bool isCentered() { return centered_; }
+    // Street names along the roads (the label flag), and the map's points of interest
+    // (objects of a single point): hidden ones are left out of the next paint.
+    virtual void setShowStreetNames(bool on) { setLabelFlag(on); }
+    virtual void setShowPOIs(bool on);
+    virtual bool getShowPOIs() { return showPois_; }
     virtual void setFollowPosition(bool on);
     virtual bool getFollowPosition() { return followPosition_; }
     virtual void setShowPosition(bool on);
@@ -131,7 +140,8 @@ public:
     // Targets remain to be driven to: more than one (the start) unless navigating.
     virtual bool hasRoute();
     virtual void clearRoute() { routeDrawer_.ClearRoute(); }
-    // No route is held or drawn any more (a new destination is being routed to).
+    // Empties the route drawer's stored points and resets its display values: the route
+    // is drawn anew from the route manager's next results.
     virtual void resetRouteDisplay();
     virtual void setRouteIntoContext(bool on);
     // The roads the driver blocked, marked over the map after each paint; an empty list
@@ -276,6 +286,7 @@ private:
     void OnDrawPhase(const MapWindowHost::GroupFilterArgs& args);
     void OnRouteDrawPhase(HDC dc, DWORD phase);
     void OnLevelQuery(const MapWindowHost::FilterTypeArgs& args);
+    void OnObjectQuery(const MapWindowHost::FilterObjectArgs& args);
     void OnPointerDown(MapMessageArgs args);
     void OnPointerMove(MapMessageArgs args);
     void OnPointerUp(MapMessageArgs args);
@@ -291,6 +302,9 @@ private:
     bool streetRect(const std::vector<std::uint32_t>& ids, GeoRectF& out);
     // One step of the interpolation thread: the map follows the point.
     void moveTo(const GeoPointF& point, std::int16_t heading);
+    // The view turned and moved so that the point lies at the reference point (under the
+    // window lock).
+    void CentreAtAnchor(const GeoPointF& point, std::int16_t heading);
     void ApplyView(bool on);
     void ApplyCamera(const Zoom3DEntry& entry, bool switching);
     void ApplyScaleLimits();
@@ -375,5 +389,7 @@ private:
     double maximumScale_ = 6400.0;
     std::atomic<bool> interpolation10_{true};
     std::atomic<bool> markerSuppressed_{false};
+    std::atomic<bool> centered_{false};
+    std::atomic<bool> showPois_{true};
     MapInterpolation interpolation_;
 };

@@ -633,6 +633,17 @@ void RoutingImpl::stopSpeaker() {
     leaveSpeaker();
 }
 
+void RoutingImpl::clearAdviceList() {
+    enterSpeaker(L"clearAdviceList");
+    lastSentence_.clear();
+    leaveSpeaker();
+}
+
+std::wstring RoutingImpl::getLastSentence() {
+    CriticalSectionGuard guard(speakerLock_);
+    return lastSentence_;
+}
+
 void RoutingImpl::setSpeakerMute(bool mute) {
     enterSpeaker(L"setSpeakerMute");
     if (soundPlayer_) {

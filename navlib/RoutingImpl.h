@@ -93,6 +93,10 @@ public:
     virtual void stopNavigation();
     virtual void stopSpeaker();
     virtual void RequestAdvices();
+    // Forgets the last sentence spoken (under the speaker lock), as the end of navigation
+    // does; the next advice starts the list again.
+    virtual void clearAdviceList();
+    std::wstring getLastSentence();
     virtual void setSpeakerMute(bool mute);
     virtual bool isSpeakerMute();
     virtual void stopSimulation();

@@ -304,8 +304,11 @@ void CBaseView::OnHotKeyQuieter() {
 }
 
 void CBaseView::ReturnToMap() {
-    if (CMainFrame* frame = GetFrame())
+    if (CMainFrame* frame = GetFrame()) {
+        if (auto* map = dynamic_cast<CMapView*>(frame->GetMapView()))
+            map->SetScrollMode(0);
         frame->ShowMapView(false, true);
+    }
 }
 
 void CBaseView::ReturnToMapReset() {

@@ -12,11 +12,15 @@
 // Sources: CMapView.cpp (screen, controls, events, guidance), CMapViewScroll.cpp (scroll
 // mode and map interaction), CMapViewDrawing.cpp (drawing over the map).
 
+#include "framework/core/ConnectionList.h"
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/core/DelayedCallTimer.h"
 #include "framework/gdi/MaskedBitmap.h"
 #include "guidance/AdviceSentence.h"
+#include "navlib/GPSManagerImpl.h"
 #include "navlib/MapControlImpl.h"
+#include "navlib/RoutingImpl.h"
+#include "navlib/SchematicViewDrawerImpl.h"
 #include "navlib/records/AdviceInfo.h"
 #include "navlib/records/GPSInfo.h"
 #include "traffic/TMCMessage.h"
@@ -61,6 +65,10 @@ public:
     static constexpr UINT kGetOverlayPainter = WM_USER + 25;
     static constexpr UINT kBigUpdate = WM_USER + 26;
     static constexpr UINT kRepaintChild = WM_USER + 27;
+    // Posted by library threads: ShowSignpost (wParam: want) and the junction pictures'
+    // availability (wParam: the schematic event's word) on the user-interface thread.
+    static constexpr UINT kShowSignpost = WM_USER + 28;
+    static constexpr UINT kSchematicState = WM_USER + 29;
 
     // Control ids of the tool buttons and the panes.
     static constexpr UINT kNorthId = 1071;
@@ -134,6 +142,12 @@ public:
     static void CutAtTilde(std::wstring& text);
     static void ExpandExitMark(std::wstring& text, const std::wstring& exitWord);
     static void AbbreviateJunctions(std::wstring& text);
+    // The compass bar's altitude text; imperial in yards, feet with feet set, miles from
+    // 10000 yards ("mi" in the language 21, else "mls").
+    static std::wstring AltitudeText(int metres, bool imperial, bool feet, int language);
+    // 0 North to 7 NorthWest for a heading in degrees; -1 when (heading + 23) / 45 is no
+    // sector of 0 to 8.
+    static int CompassSector(int heading);
 
     // --- Library event handlers (library threads unless told otherwise) ---
     void OnMapChanged(std::uint32_t change);
@@ -202,6 +216,9 @@ public:
     CMapButton m_closeToolsButton{L"closetools"};
     CMapButton m_scrollSelectButton{L"scrollselect"};
 
+    // The connections of the library events whose target is this view.
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+
 protected:
     const wchar_t* Caption() const override { return L"Map"; }
     void OnDraw(CDC* dc) override;
@@ -209,6 +226,13 @@ protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The managers, reached anew through the facade each time (empty without one).
+    vexo::IntfPtr<MapControlImpl> Map() const;
+    vexo::IntfPtr<RoutingImpl> Routing(bool create) const;
+    vexo::IntfPtr<GPSManagerImpl> Gps() const;
+    vexo::IntfPtr<SchematicViewDrawerImpl> Drawer() const;
+    bool IsNavigating() const;
+
     // The program's flag picture (bitmap resource 143); the caller deletes it.
     static HBITMAP LoadFlagPicture();
 
@@ -219,6 +243,7 @@ private:
     void DisconnectLibraryEvents();
     void OnCloseTools();
     void ShowPane(CWnd& pane, bool show);
+    void ApplySchematicState(std::uint16_t state);
     // Posts WM_USER+27 for the window (nothing when it has none).
     void PostRepaint(const CWnd& window);
 
@@ -247,4 +272,11 @@ private:
 
     // Drawing over the map.
     void DrawRouteFlags(CDC& dc);
+
+    vexo::ConnectionList connections_;
+    bool libraryConnected_ = false;
+    bool activeConnected_ = false;
+    // Where this view's GPS dialog handlers sit in the shared gps control's lists.
+    std::size_t beforeDialogSlot_ = 0;
+    std::size_t afterDialogSlot_ = 0;
 };
