@@ -56,8 +56,8 @@ TEST_F(CVeskBlockPopupTest, CaptionsFollowTheUnitsWhileTheDistanceStaysInMetres)
         for (int n = 1; n <= 8; ++n)
             EXPECT_EQ(captions[static_cast<std::size_t>(n - 1)],
                       CUnitFormatter::FormatDistance(
-                          CVeskBlockPopup::kDistances[static_cast<std::size_t>(n - 1)],
-                          c.imperial, false));
+                          CVeskBlockPopup::kDistances[static_cast<std::size_t>(n - 1)], c.imperial,
+                          false));
     }
     CUnitFormatter::SetUnits(false, false);
     const std::wstring metric = CUnitFormatter::FormatDistance(200, false, false);
@@ -70,8 +70,7 @@ TEST_F(CVeskBlockPopupTest, BackMainMenuAndTheBackKeyCancelWithNoDistance) {
         {"back", [](CVeskBlockPopup& p) { p.SendMessage(WM_COMMAND, CVeskPopup::kBackId, 0); }},
         {"mainmenu",
          [](CVeskBlockPopup& p) { p.SendMessage(WM_COMMAND, CVeskPopup::kMainMenuId, 0); }},
-        {"Back key",
-         [](CVeskBlockPopup& p) { p.SendMessage(WM_HOTKEY, 0xC3, MAKELONG(0, 0xC3)); }},
+        {"Back key", [](CVeskBlockPopup& p) { p.SendMessage(WM_HOTKEY, 0xC3, MAKELONG(0, 0xC3)); }},
     };
     for (const auto& [what, way] : ways) {
         SCOPED_TRACE(what);

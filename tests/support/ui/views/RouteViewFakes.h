@@ -34,13 +34,14 @@ public:
 // leg is not calculated), stored under a country when it has one; its clones are the same.
 class FixedStop : public TargetImpl {
 public:
-    FixedStop(std::wstring display, std::wstring address, std::int32_t length,
-              std::int32_t seconds, std::uint32_t country = 0);
+    FixedStop(std::wstring display, std::wstring address, std::int32_t length, std::int32_t seconds,
+              std::uint32_t country = 0);
     std::wstring getDisplayText(int mode) override;
     std::wstring getAddressText(bool multiLine) override;
     std::int32_t getRouteFirstValue() override { return length_; }
     std::int32_t getRouteSecondValue() override { return seconds_; }
     std::uint32_t getCountryId() override { return country_; }
+    bool hasCountry() override { return country_ != 0; }
     TargetHandle clone() override;
 
 private:
