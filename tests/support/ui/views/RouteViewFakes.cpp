@@ -66,8 +66,7 @@ std::wstring FixedStop::getAddressText(bool) {
 }
 
 TargetHandle FixedStop::clone() {
-    return TargetHandle(
-        TargetPtr(new FixedStop(display_, address_, length_, seconds_, country_)));
+    return TargetHandle(TargetPtr(new FixedStop(display_, address_, length_, seconds_, country_)));
 }
 
 RecordingRouteViewDialogs::RecordingRouteViewDialogs() {
