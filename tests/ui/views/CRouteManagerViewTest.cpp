@@ -237,9 +237,9 @@ TEST_F(CRouteManagerViewTest, AFailedLoadShowsTheStopThatWasNotFound) {
     ASSERT_TRUE(view->Button(CRouteManagerView::kLoadRouteId).IsWindowEnabled());
     dialogs_.chosenIndex = 2; // the sorted list: Alps, Empty, Tour
     Command(view, CRouteManagerView::kLoadRouteId);
-    EXPECT_EQ(dialogs_.shown, (std::vector<std::wstring>{L"Alps|Alps|Alps.rte",
-                                                         L"Empty|Empty|Empty.rte",
-                                                         L"Tour|Tour|Tour.rte"}));
+    EXPECT_EQ(dialogs_.shown,
+              (std::vector<std::wstring>{L"Alps|Alps|Alps.rte", L"Empty|Empty|Empty.rte",
+                                         L"Tour|Tour|Tour.rte"}));
     ASSERT_EQ(boxes_.messages.size(), 1u);
     EXPECT_EQ(boxes_.messages[0].rfind(L"Not found:\r\n", 0), 0u) << boxes_.messages[0];
     EXPECT_NE(boxes_.messages[0].find(L"Mill Lane"), std::wstring::npos) << boxes_.messages[0];
@@ -326,9 +326,9 @@ TEST_F(CRouteManagerViewTest, RouteNamesThatLeaveTheFolderAreRefusedForSavingAnd
     SetRoute({{L"A", -1}});
     CRouteManagerView* view = Show();
     ASSERT_NE(view, nullptr);
-    const std::wstring bad[] = {L"..\\Keep", L"../Keep", L"a\\b", L"a/b", L"c:Keep", L"..",
-                                L"x.",     L"a\tb",    L"a\x7F", L"a<b", L"a>b",  L"a\"b",
-                                L"a|b",    L"a?b",     L"a*b"};
+    const std::wstring bad[] = {L"..\\Keep", L"../Keep", L"a\\b", L"a/b",   L"c:Keep",
+                                L"..",       L"x.",      L"a\tb", L"a\x7F", L"a<b",
+                                L"a>b",      L"a\"b",    L"a|b",  L"a?b",   L"a*b"};
     for (const std::wstring& name : bad) {
         SCOPED_TRACE(testing::PrintToString(name));
         EXPECT_FALSE(CRouteManagerView::IsRouteName(name));
@@ -402,6 +402,26 @@ TEST_F(CRouteManagerViewTest, BackWhileNavigatingGoesToTheMapAndAClosingMapEmpti
     EXPECT_TRUE(bed_.Frame()->GetActiveView()->IsKindOf(RUNTIME_CLASS(CMapView)));
     view->OnUpdate(nullptr, 3, nullptr);
     EXPECT_EQ(route()->getCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Language texts whose placeholders do not fit their arguments are shown as they stand: no
+// text can make the formatter read an argument that is not there.
+TEST_F(CRouteManagerViewTest, TextsWithWrongPlaceholdersAreShownAsTheyStand) {
+    TextModule wrong("202 Route name\n203 Replace %s %s?\n279 Lost %d%n\n");
+    TextShell shell(wrong.Handle());
+    WriteRoute(L"Tour.rte");
+    SetRoute({{L"A", -1}});
+    CRouteManagerView* view = Show();
+    ASSERT_NE(view, nullptr);
+    dialogs_.typed = {L"Tour"};
+    boxes_.textAnswer = IDNO;
+    Command(view, CRouteManagerView::kSaveRouteId);
+    Command(view, CRouteManagerView::kLoadRouteId);
+    EXPECT_EQ(boxes_.messages, (std::vector<std::wstring>{L"Replace %s %s?", L"Lost %d%n"}));
 }
 
 } // namespace
