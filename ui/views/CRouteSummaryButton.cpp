@@ -52,9 +52,8 @@ void CRouteSummaryButton::SetTarget(const TargetHandle& target, int number) {
     number_ = std::wstring(text).substr(0, 3);
     address_ = FirstTwoLines(target->getAddressText(true));
     const std::int32_t length = target->getRouteFirstValue();
-    distance_ = CUnitFormatter::FormatDistance(length < 1 ? 0 : length,
-                                               CUnitFormatter::ImperialUnits(),
-                                               CUnitFormatter::SecondUnit());
+    distance_ = CUnitFormatter::FormatDistance(
+        length < 1 ? 0 : length, CUnitFormatter::ImperialUnits(), CUnitFormatter::SecondUnit());
     time_ = FormatLegTime(target->getRouteSecondValue());
 }
 
