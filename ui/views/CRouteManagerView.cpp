@@ -443,7 +443,13 @@ void CRouteManagerView::OnMapClosing() {
 }
 
 bool CRouteManagerView::OnCommand(WPARAM wParam, LPARAM lParam) {
-    switch (LOWORD(wParam)) {
+    const UINT id = LOWORD(wParam);
+    // Without the document's route manager only a new stop can be chosen.
+    const bool onRoute =
+        (id > kNewTargetId && id <= kMoveDownId) || id == kStartNaviId || id == kShowMapId;
+    if (routeManager_.IsEmpty() && onRoute)
+        return true;
+    switch (id) {
     case kScrollUpId:
         OnScrollUp();
         return true;
