@@ -72,10 +72,10 @@ TEST_F(CVeskBlockPopupTest, BackMainMenuAndTheBackKeyCancelWithNoDistance) {
          [](CVeskBlockPopup& p) { p.SendMessage(WM_COMMAND, CVeskPopup::kMainMenuId, 0); }},
         {"Back key", [](CVeskBlockPopup& p) { p.SendMessage(WM_HOTKEY, 0xC3, MAKELONG(0, 0xC3)); }},
     };
-    for (const auto& [what, way] : ways) {
-        SCOPED_TRACE(what);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
         CVeskBlockPopup popup(bed.Frame());
-        EXPECT_EQ(RunModal(popup, [&] { way(popup); }), IDCANCEL);
+        EXPECT_EQ(RunModal(popup, [&] { way.second(popup); }), IDCANCEL);
         EXPECT_EQ(popup.GetChosenDistance(), 0);
     }
 }
