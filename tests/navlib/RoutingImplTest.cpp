@@ -1,5 +1,9 @@
 #include "navlib/RoutingImpl.h"
 
+#include "maprender/DrawStyleSetFactory.h"
+#include "maprender/MapSetDrawer.h"
+#include "navlib/MapControlImpl.h"
+
 #include "framework/core/CriticalSectionGuard.h"
 #include "guidance/CreateAdviceBuilder.h"
 #include "onboardserver/CreateIOnboardServer.h"
@@ -13,6 +17,7 @@
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/maprender/FixtureStyles.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <gtest/gtest.h>
@@ -842,6 +847,32 @@ protected:
     RoadAheadTest() : RoutingImplTest(DetourTown()) {}
 };
 
+// The colour of the frame's pixel under a map point, read as the overlays are drawn.
+class FramePixel {
+public:
+    FramePixel(MapControlImpl& control, GeoPointF at) : control_(control), at_(at) {
+        control.OverlayPainted().connect(this, &FramePixel::OnOverlay);
+    }
+    ~FramePixel() { control_.OverlayPainted().disconnect(this); }
+    FramePixel(const FramePixel&) = delete;
+    FramePixel& operator=(const FramePixel&) = delete;
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+    void OnOverlay(HDC dc) {
+        const POINT p = control_.geoToScreen(at_);
+        pixel = GetPixel(dc, p.x, p.y);
+    }
+    // The blocked roads' red, as the frame's depth keeps it.
+    bool IsRed() const {
+        return GetRValue(pixel) >= 0xF0 && GetGValue(pixel) < 0x10 && GetBValue(pixel) < 0x10;
+    }
+    COLORREF pixel = CLR_INVALID;
+
+private:
+    MapControlImpl& control_;
+    GeoPointF at_;
+    vexo::ConnectionList connections_;
+};
+
 RUVATO_THREADED_SUITE(RoadAheadTest);
 
 std::vector<std::uint32_t> Links(const RouteResult& result) {
@@ -854,8 +885,9 @@ std::vector<std::uint32_t> Links(const RouteResult& result) {
 
 // Blocking the road ahead of the car over 300 m: the route's elements after the one under
 // the car up to the first that reaches past 300 m, each with its shape, closed by the
-// driver's own override, and the route calculated anew round them; 0 lifts the block. A
-// traffic closure of the same roads outlasts the block and the block outlasts the closure.
+// driver's own override, the route calculated anew round them, and the roads marked in an
+// off-screen frame of the map; 0 lifts the block. A traffic closure of the same roads
+// outlasts the block and the block outlasts the closure.
 TEST_F(RoadAheadTest, BlockingTheRoadAheadDetoursTheRouteAndZeroLiftsIt) {
     OnboardServerPtr server = Create();
     RoutingImpl routing(kProgram);
@@ -913,6 +945,31 @@ TEST_F(RoadAheadTest, BlockingTheRoadAheadDetoursTheRouteAndZeroLiftsIt) {
             EXPECT_NE(link, road.linkId);
         }
     }
+
+    // An off-screen frame of the town marks the blocked roads along their shapes.
+    mpl_writer::WriteFixtureStyles(
+        root, L"\\Maps\\Bramwick",
+        {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+    MapSetPtr mapSet;
+    CreateMapSet(mapSet, 1024, &DrawStyleSetFactory::Instance());
+    ASSERT_FALSE(mapSet.IsEmpty());
+    ASSERT_TRUE(mapSet->OpenMap(kTownMap, 0));
+    MapControlImpl control;
+    control.setMapDrawer(std::make_shared<MapSetDrawer>(mapSet));
+    ASSERT_TRUE(control.createMapWindowEx(200, 150, 32));
+    const std::vector<GeoPointF>& shape = roads.front().shape;
+    const GeoPointF middle{(shape.front().x + shape[1].x) / 2, (shape.front().y + shape[1].y) / 2};
+    control.setCenter(middle);
+    {
+        FramePixel frame(control, middle);
+        control.invalidate();
+        ASSERT_NE(frame.pixel, CLR_INVALID);
+        EXPECT_FALSE(frame.IsRed());
+        control.setBlockedRoads(roads);
+        control.invalidate();
+        EXPECT_TRUE(frame.IsRed()) << std::hex << frame.pixel;
+    }
+    EXPECT_TRUE(control.destroyMapWindow());
 
     // A second block (along the new route) replaces the first; 0 lifts it and answers none.
     const std::vector<BlockedRoad> again = routing.blockRoadAhead(300, nullptr, false);
