@@ -6,6 +6,7 @@
 #include "ui/views/CRouteManagerView.h"
 
 #include "navlib/RouteManagerImpl.h"
+#include "platform/files/Files.h"
 #include "platform/user/MessageBox.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/ProgramBed.h"
@@ -377,17 +378,27 @@ TEST_F(CRouteManagerViewTest, TheListPopupRenamesAndDeletesStoredRoutes) {
     EXPECT_FALSE(RouteExists(L"Alps.rte"));
 }
 
-// A "Routes" that cannot be written (a folder stands where the file goes): the failed save
-// is told by text 852 after the question.
-TEST_F(CRouteManagerViewTest, AnUnwritableRoutesFolderReportsTheFailedSave) {
-    bed_.Root().MakeHostFolder(L"\\Config\\Routes\\Tour.rte");
+// A stored route that cannot be written over (read-only, or a folder in its place): the
+// failed save is told by text 852 after the question, and the stored route is kept.
+TEST_F(CRouteManagerViewTest, AnUnwritableStoredRouteReportsTheFailedSave) {
+    WriteRoute(L"Tour.rte");
+    ASSERT_TRUE(SetFileAttributesW(L"\\Config\\Routes\\Tour.rte", FILE_ATTRIBUTE_READONLY));
+    bed_.Root().MakeHostFolder(L"\\Config\\Routes\\Moor.rte");
     SetRoute({{L"A", -1}});
     CRouteManagerView* view = Show();
     ASSERT_NE(view, nullptr);
-    dialogs_.typed = {L"Tour"};
-    Command(view, CRouteManagerView::kSaveRouteId);
-    EXPECT_EQ(boxes_.messages, std::vector<std::wstring>{L"Replace Tour?"});
-    EXPECT_TRUE(Logged("MessageBox(852, type 0)"));
+    for (const wchar_t* name : {L"Tour", L"Moor"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        test_support::ClearRouteLog();
+        boxes_.messages.clear();
+        dialogs_.typed = {name};
+        Command(view, CRouteManagerView::kSaveRouteId);
+        EXPECT_EQ(boxes_.messages,
+                  std::vector<std::wstring>{L"Replace " + std::wstring(name) + L"?"});
+        EXPECT_TRUE(Logged("MessageBox(852, type 0)"));
+    }
+    EXPECT_EQ(bed_.Root().ReadHostFile(L"\\Config\\Routes\\Tour.rte"), kStoredStop);
+    SetFileAttributesW(L"\\Config\\Routes\\Tour.rte", FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(CRouteManagerViewTest, BackWhileNavigatingGoesToTheMapAndAClosingMapEmptiesTheRoute) {
