@@ -6,6 +6,8 @@
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
+#include "ui/dialogs/PreferencesDialogs.h"
+#include "ui/dialogs/PoiViewDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
 #include "ui/dialogs/RouteOptionsDialogs.h"
 #include "ui/dialogs/RouteViewDialogs.h"
@@ -39,6 +41,10 @@ void DialogServices::Install() {
     IDocumentDialogs::Set(&documentDialogs);
     static RouteViewDialogs routeViewDialogs;
     IRouteViewDialogs::Set(&routeViewDialogs);
+    static PreferencesDialogs preferences;
+    PreferencesServices::Set(&preferences);
+    static PoiViewDialogs poiViewDialogs;
+    IPoiViewDialogs::Set(&poiViewDialogs);
     static RouteCalculationDialogs routeDialogs;
     IRouteCalculationDialogs::Set(&routeDialogs);
     static AdressViewDialogs adressDialogs;

@@ -5,6 +5,8 @@
 #include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/ShellStatusServices.h"
 #include "ui/views/IRouteViewDialogs.h"
+#include "ui/views/PreferencesServices.h"
+#include "ui/views/IPoiViewDialogs.h"
 
 #include <map>
 
@@ -103,6 +105,8 @@ DialogBed::~DialogBed() {
     IShellDialogs::Set(nullptr);
     IDocumentDialogs::Set(nullptr);
     IRouteViewDialogs::Set(nullptr);
+    PreferencesServices::Set(nullptr);
+    IPoiViewDialogs::Set(nullptr);
     ShellStatusServices::SetGpsDialogFactory(nullptr);
     CBaseDialog::SetSkinStyle(nullptr);
 }
