@@ -100,18 +100,20 @@ void CMapView::OnInitialUpdate() {
     DestroySplashScreen();
     CStrVanDoc* document = GetDocument();
     NavLibCorePtr core = document != nullptr ? document->GetNavLibCore() : NavLibCorePtr();
-    CreateToolButtons();
-    CreatePanes();
-    m_zoomIndicator.SetMapCore(core);
-
     vexo::IntfPtr<MapControlImpl> map;
     if (!core.IsEmpty())
         core->getMapControl(map, true);
     const CLayoutResolution& resolution = CLayoutResolution::Instance();
-    if (map) {
-        map->setScaleLimits(kMinimumScale, kMaximumScale);
+    // The map window first: the windows of the layer keep no z-order, they paint in the
+    // order they were made, so the buttons and panes made after it lie over the map.
+    if (map)
         map->createMapWindow(m_hWnd, 0, 0, resolution.GetScreenWidth(),
                              resolution.GetScreenHeight());
+    CreateToolButtons();
+    CreatePanes();
+    m_zoomIndicator.SetMapCore(core);
+    if (map) {
+        map->setScaleLimits(kMinimumScale, kMaximumScale);
         map->setDrawRequestFlag(true);
         if (document != nullptr) {
             const MapviewSection& mapview = document->mapview;

@@ -260,7 +260,8 @@ void CMapView::OnNavigationState(WPARAM ended) {
 }
 
 void CMapView::OnRecalculateRoute() {
-    // The route to the remaining stops comes with the base view's route calculation.
+    // An intermediate stop was driven over: on to the stops that remain.
+    CalculateRoute(true);
 }
 
 void CMapView::RepeatAdvice() {

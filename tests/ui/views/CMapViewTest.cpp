@@ -5,7 +5,7 @@
 #include "ui/views/CMapView.h"
 
 #include "tests/support/ThreadedSuite.h"
-#include "tests/support/ui/views/MapViewCore.h"
+#include "tests/support/ui/views/ManagersCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CUnitFormatter.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using test_support::MapViewCore;
+using test_support::ManagersCore;
 using test_support::ProgramBed;
 
 bool Shown(const CWnd& window) {
@@ -71,10 +71,10 @@ protected:
         bed_.reset();
         openMap_ = mapOpen;
         bed_ = std::make_unique<ProgramBed>("", [this](NavLibCorePtr& out, const std::uint32_t* b) {
-            MapViewCore::Factory()(out, b);
-            MapViewCore::Made()->mapOpen = openMap_;
+            ManagersCore::Factory()(out, b);
+            ManagersCore::Made()->mapOpen = openMap_;
         });
-        core_ = MapViewCore::Made();
+        core_ = ManagersCore::Made();
         view_ = dynamic_cast<CMapView*>(bed_->Frame()->GetMapView());
         ASSERT_NE(view_, nullptr);
         test_support::PumpMessages();
@@ -83,7 +83,7 @@ protected:
 
     bool openMap_ = true;
     std::unique_ptr<ProgramBed> bed_;
-    MapViewCore* core_ = nullptr;
+    ManagersCore* core_ = nullptr;
     CMapView* view_ = nullptr;
 };
 
@@ -425,6 +425,19 @@ TEST_F(CMapViewTest, NavigationEndingEmptiesTheAdvicesAndStartingClearsThePanes)
     EXPECT_EQ(view_->m_guidanceActive, 0);
     view_->SendMessage(CMapView::kNavigationState, 0);
     EXPECT_NE(view_->m_nextInfo.GetDistanceText(), during);
+}
+
+TEST_F(CMapViewTest, AStopDrivenOverRecalculatesOnlyWithDriveOver) {
+    const HWND window = view_->m_hWnd;
+    TakePosted(window, CMapView::kRecalculateRoute);
+    Document().routing.driveOver = false;
+    std::thread first([&] { core_->routing->targetReached.emit(); });
+    first.join();
+    EXPECT_TRUE(TakePosted(window, CMapView::kRecalculateRoute).empty());
+    Document().routing.driveOver = true;
+    std::thread second([&] { core_->routing->targetReached.emit(); });
+    second.join();
+    EXPECT_EQ(TakePosted(window, CMapView::kRecalculateRoute).size(), 1u);
 }
 
 TEST_F(CMapViewTest, RepaintMessagesSkipWhatIsNoWindow) {

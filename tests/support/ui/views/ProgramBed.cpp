@@ -73,12 +73,15 @@ void WriteScreenSkin(const DeviceFiles& root, const std::wstring& skinsFolder) {
     skin.Write(root);
 }
 
-ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactory factory) {
+ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactory factory,
+                       const std::function<void(TempDeviceRoot&)>& prepare) {
     platform::SetStringTable(nullptr, "65008 \\\\Config\\\\");
     platform::SetDialogTemplates(nullptr, "dialog 148 160 120 \"\"\n");
     root_.WriteHostFile(L"\\Config\\prefs.ini", "[HardwareKeys]\r\n" + hardwareKeys);
     WriteScreenSkin(root_, kSkins);
     style_.Load(kSkins, L"Day");
+    if (prepare)
+        prepare(root_);
     CStrVanDoc::SetNavLibFactory(factory ? factory : &RecordingNavLibCore::Make);
     CBaseView::RegisterViewClasses();
     template_ = std::make_unique<CSingleDocTemplate>(
