@@ -4,9 +4,9 @@
 #include "ui/dialogs/DialogServices.h"
 #include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/ShellStatusServices.h"
+#include "ui/views/IPoiViewDialogs.h"
 #include "ui/views/IRouteViewDialogs.h"
 #include "ui/views/PreferencesServices.h"
-#include "ui/views/IPoiViewDialogs.h"
 
 #include <map>
 
