@@ -188,11 +188,33 @@ void CMapView::CreatePanes() {
     m_zoomIndicator.Create(pane, L"zoomwin", style, kPaneCreationRect, this, kZoomIndicatorId);
 }
 
+void CMapView::CopyDocumentState() {
+    CStrVanDoc* document = GetDocument();
+    CriticalSectionGuard guard(m_lock);
+    documentState_ = DocumentState{};
+    if (document == nullptr)
+        return;
+    documentState_.companionBound = document->IsCompanionBound();
+    documentState_.driveOver = document->routing.driveOver;
+    documentState_.language = document->LanguageIndex();
+    documentState_.route = document->GetRouteManager();
+}
+
+void CMapView::OnMapClosing() {
+    // The document drops its targets and route manager next.
+    CriticalSectionGuard guard(m_lock);
+    documentState_.route.reset();
+    documentState_.companionBound = false;
+}
+
 void CMapView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     if (hint != 5) {
         CBaseView::OnUpdate(sender, hint, hintObject);
+        if (hint == 4)
+            CopyDocumentState();
         return;
     }
+    CopyDocumentState();
     CStrVanDoc* document = GetDocument();
     if (document == nullptr)
         return;
@@ -506,7 +528,7 @@ bool CMapView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
         OnRepaintChild(wParam);
         break;
     case kShowSignpost:
-        ShowSignpost(static_cast<std::int32_t>(wParam));
+        ApplySignpost(static_cast<std::int32_t>(wParam));
         break;
     case kSchematicState:
         ApplySchematicState(static_cast<std::uint16_t>(wParam));
