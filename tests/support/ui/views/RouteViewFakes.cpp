@@ -37,6 +37,24 @@ std::vector<BlockedRoad> BlockingRouting::blockRoadAhead(std::int32_t distance,
     return distance > 0 ? roads : std::vector<BlockedRoad>();
 }
 
+bool BlockingRouting::startSimulation(const RouteManagerPtr& routeManager,
+                                      std::int32_t maximumLength, IProgressCallback* progress,
+                                      bool) {
+    LogRouteCall("startSimulation(" + std::to_string(maximumLength) +
+                 (progress != nullptr ? ", progress" : "") + ")");
+    return routeManager && simulationResult;
+}
+
+void RouteViewMapControl::setFollowPosition(bool on) {
+    LogRouteCall(on ? "setFollowPosition(1)" : "setFollowPosition(0)");
+    MapControlImpl::setFollowPosition(on);
+}
+
+void RouteViewMapControl::set3DView(bool on) {
+    LogRouteCall(on ? "set3DView(1)" : "set3DView(0)");
+    MapControlImpl::set3DView(on);
+}
+
 void RouteViewMapControl::setBlockedRoads(const std::vector<BlockedRoad>& roads) {
     LogRouteCall("setBlockedRoads(" + std::to_string(roads.size()) + ")");
     MapControlImpl::setBlockedRoads(roads);

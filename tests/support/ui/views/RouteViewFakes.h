@@ -13,21 +13,27 @@
 
 namespace test_support {
 
-// Logs "blockRoadAhead(<distance>[, progress][, recalculate])"; a distance above 0 answers
-// the roads.
+// Logs "blockRoadAhead(<distance>[, progress][, recalculate])", a distance above 0 answering
+// the roads, and "startSimulation(<limit>[, progress])", answering simulationResult.
 class BlockingRouting : public RecordingRouting {
 public:
     std::vector<BlockedRoad> blockRoadAhead(std::int32_t distance, IProgressCallback* progress,
                                             bool recalculate) override;
+    bool startSimulation(const RouteManagerPtr& routeManager, std::int32_t maximumLength,
+                         IProgressCallback* progress, bool stopWithNavigation) override;
     std::vector<BlockedRoad> roads;
+    bool simulationResult = true;
 };
 
-// Logs "setBlockedRoads(<n>)", "zoomToRoute", "clearRoute" besides the calculation's calls.
+// Logs "setBlockedRoads(<n>)", "zoomToRoute", "clearRoute", "setFollowPosition(<0|1>)" and
+// "set3DView(<0|1>)" besides the calculation's calls.
 class RouteViewMapControl : public RecordingMapControl {
 public:
     void setBlockedRoads(const std::vector<BlockedRoad>& roads) override;
     void zoomToRoute() override;
     void clearRoute() override;
+    void setFollowPosition(bool on) override;
+    void set3DView(bool on) override;
 };
 
 // A stop without a map: display and address texts, leg length and time as given (-1: the
