@@ -888,9 +888,43 @@ void MapControlImpl::OnRouteDrawPhase(HDC dc, DWORD phase) {
         DrawRoute(kNavigatedRouteStyle, true, dc);
 }
 
+void MapControlImpl::setBlockedRoads(const std::vector<BlockedRoad>& roads) {
+    {
+        std::lock_guard<std::mutex> guard(blockedRoadsLock_);
+        blockedRoads_ = roads;
+    }
+    invalidate();
+}
+
+std::vector<BlockedRoad> MapControlImpl::getBlockedRoads() {
+    std::lock_guard<std::mutex> guard(blockedRoadsLock_);
+    return blockedRoads_;
+}
+
+void MapControlImpl::DrawBlockedRoads(HDC dc) {
+    const std::vector<BlockedRoad> roads = getBlockedRoads();
+    if (roads.empty())
+        return;
+    HPEN pen = CreatePen(PS_SOLID, kBlockedRoadWidth, kBlockedRoadColour);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    for (const BlockedRoad& road : roads) {
+        std::vector<POINT> points;
+        for (const GeoPointF& point : road.shape) {
+            POINT p{};
+            if (ScreenPointOf(point, p))
+                points.push_back(p);
+        }
+        if (points.size() >= 2)
+            Polyline(dc, points.data(), static_cast<int>(points.size()));
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
 void MapControlImpl::DrawOverlays(HDC dc) {
     if (host_ == nullptr)
         return;
+    DrawBlockedRoads(dc);
     if (!markerSuppressed_) {
         // The paint takes no window lock: a move step holds it while it moves the view.
         const GeoPointF marker = GetMarkerPosition();

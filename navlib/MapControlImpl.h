@@ -30,6 +30,7 @@
 #include "navlib/RouteDrawer.h"
 #include "navlib/TargetImpl.h"
 #include "navlib/ZoomTables.h"
+#include "navlib/records/BlockedRoad.h"
 #include "navlib/records/GPSPosition.h"
 #include "platform/user/User.h"
 
@@ -144,6 +145,12 @@ public:
     // is drawn anew from the route manager's next results.
     virtual void resetRouteDisplay();
     virtual void setRouteIntoContext(bool on);
+    // The roads the driver blocked, marked over the map after each paint; an empty list
+    // removes the marking.
+    virtual void setBlockedRoads(const std::vector<BlockedRoad>& roads);
+    std::vector<BlockedRoad> getBlockedRoads();
+    static constexpr COLORREF kBlockedRoadColour = RGB(0xFF, 0, 0);
+    static constexpr std::int32_t kBlockedRoadWidth = 5;
     virtual void zoomToRoute();
     virtual void zoomToRouteAndPosition();
     // The routing manager's events: whether navigation runs, and that a route was calculated.
@@ -286,6 +293,7 @@ private:
     void OnPointerUp(MapMessageArgs args);
     // The marker, the raw position and the scale report after the map is painted.
     void DrawOverlays(HDC dc);
+    void DrawBlockedRoads(HDC dc);
     void DrawRoute(std::uint32_t style, bool fromMatched, HDC dc);
     void DrawCircle(HDC dc, const GeoPointF& point, std::int32_t radius, COLORREF colour);
     // The point's pixel, through the tilted projection in a 3D view.
@@ -335,6 +343,8 @@ private:
     // Set on the user interface thread, read on the routing manager's event threads.
     std::mutex routeManagerLock_;
     RouteManagerPtr routeManager_;
+    std::mutex blockedRoadsLock_; // set on the user interface thread, read by the paint
+    std::vector<BlockedRoad> blockedRoads_;
     RouteDrawer routeDrawer_;
     PositionMarker marker_;
     std::vector<std::uint32_t> highlightIds_;

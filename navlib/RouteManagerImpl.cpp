@@ -382,7 +382,8 @@ bool RouteManagerImpl::saveRoute(const std::wstring& folder, const std::wstring&
     return storage.save() && stored;
 }
 
-std::int32_t RouteManagerImpl::loadRoute(const std::wstring& folder, const std::wstring& name) {
+std::int32_t RouteManagerImpl::loadRoute(const std::wstring& folder, const std::wstring& name,
+                                         vexo::IntfPtr<StoredTargetRecord>* failed) {
     clear();
     const std::wstring path = RoutePath(folder, FileName(name));
     if (path.empty()) {
@@ -397,6 +398,9 @@ std::int32_t RouteManagerImpl::loadRoute(const std::wstring& folder, const std::
         TargetHandle target = TargetImpl::Make(core_);
         const int answer = target ? record->fillTarget(target, true) : 0;
         if (answer != StoredTargetRecord::kFilled && answer != StoredTargetRecord::kCityOnly) {
+            if (failed != nullptr) {
+                *failed = record;
+            }
             return 0;
         }
         loaded.push_back(std::move(target));

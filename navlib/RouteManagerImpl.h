@@ -25,6 +25,7 @@
 #include <vector>
 
 class NavLibCoreImpl;
+class StoredTargetRecord;
 
 class RouteManagerImpl : public IRouteManager {
 public:
@@ -77,8 +78,10 @@ public:
     // per target, the others are written) or the file could not be written.
     virtual bool saveRoute(const std::wstring& folder, const std::wstring& name);
     // Replaces the targets by the route's; answers their number. A target that cannot be
-    // found again empties the route.
-    virtual std::int32_t loadRoute(const std::wstring& folder, const std::wstring& name);
+    // found again empties the route; its stored record is handed out through failed when
+    // one is given (left as it was when no record fails).
+    virtual std::int32_t loadRoute(const std::wstring& folder, const std::wstring& name,
+                                   vexo::IntfPtr<StoredTargetRecord>* failed = nullptr);
     // True when the file existed and is gone.
     virtual bool deleteRoute(const std::wstring& folder, const std::wstring& fileName);
     // True when the file was moved; false for equal names or a missing file.

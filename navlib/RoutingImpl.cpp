@@ -441,6 +441,98 @@ void RoutingImpl::clearBlockedSections() {
     blockedSections_.clear();
 }
 
+std::vector<BlockedRoad>
+RoutingImpl::blockRoadAhead(std::int32_t distance, IProgressCallback* progress, bool recalculate) {
+    std::vector<BlockedRoad> roads;
+    if (routingEngine_ && !roadAhead_.empty()) {
+        routingEngine_->ClearSpeedOverride(roadAhead_, RoutingEngine::kDriverOwner);
+    }
+    roadAhead_.clear();
+    if (distance <= 0 || !navigating_ || !routingEngine_) {
+        return roads;
+    }
+    RouteManagerPtr route;
+    {
+        CriticalSectionGuard guard(navigatedLock_);
+        route = navigatedRoute_;
+    }
+    RoutePtr walk;
+    IRouteTarget* target = nullptr;
+    if (route) {
+        CriticalSectionGuard guard(route->lock());
+        target = route->getNextTarget();
+        if (target != nullptr) {
+            walk = target->getRouteResult().getRouteGeometry();
+        }
+    }
+    if (!walk || !walk->IsValid()) {
+        return roads;
+    }
+    // The route starts where the car was; it stands on its matched element when that lies
+    // on the route. The element under the car stays open.
+    GPSPosition position;
+    if (gpsManager_) {
+        gpsManager_->getPosition(position);
+    }
+    if (position.elementId >= 0) {
+        RoutePtr probe = walk->Clone();
+        while (probe && probe->IsValid() && ElementId(probe) != position.elementId) {
+            probe->Next();
+        }
+        if (probe && probe->IsValid()) {
+            walk = probe;
+        }
+    }
+    walk->Next();
+    std::int64_t covered = 0;
+    while (walk->IsValid() && covered < distance) {
+        const RouteElement* element = walk->GetCurrent();
+        BlockedRoad road;
+        road.linkId = element->linkId;
+        road.length = element->length;
+        road.shape = element->shape;
+        if (road.shape.empty()) {
+            walk->GetShapeOf(
+                TaggedGeoPointF{element->startPoint.x, element->startPoint.y, element->linkId},
+                road.shape);
+        }
+        if (road.shape.empty()) {
+            road.shape.push_back(element->startPoint);
+        }
+        covered += std::max<std::int32_t>(element->length, 0);
+        roadAhead_.push_back(Item16::WholeLink(element->linkId));
+        roads.push_back(std::move(road));
+        walk->Next();
+    }
+    if (roadAhead_.empty() ||
+        !routingEngine_->SetSpeedLimitOnLinks(roadAhead_, 0, RoutingEngine::kDriverOwner)) {
+        roadAhead_.clear();
+        roads.clear();
+        return roads;
+    }
+    if (recalculate && server_ && gpsManager_) {
+        RoutePointPtr dest = makeRoutePoint(target);
+        if (dest) {
+            if (progress != nullptr) {
+                progress->SetCount(1);
+                progress->SetIndex(1);
+                const std::wstring text = target->getAddressText();
+                progress->SetTexts(text.c_str(), nullptr);
+                progress->SetProgress(0);
+            }
+            RouteResult result(RouteResult::kNoRoute);
+            server_->CalculateRouteFromPoints(result, position, dest, 0, progress, -1);
+            if (result.code == RouteResult::kCalculated) {
+                CriticalSectionGuard guard(route->lock());
+                if (route->getNextTarget() == target) {
+                    target->setRouteResult(result, 0);
+                }
+            }
+        }
+    }
+    return roads;
+}
+
 // ---- threads
 
 void RoutingImpl::startThread(Job job) {

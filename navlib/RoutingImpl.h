@@ -20,6 +20,7 @@
 #include "navlib/SoundPlayer.h"
 #include "navlib/records/AdviceDistanceInfo.h"
 #include "navlib/records/AdviceInfo.h"
+#include "navlib/records/BlockedRoad.h"
 #include "navlib/records/RouteCalculationParameters.h"
 #include "navlib/records/RouteDescriptionItem.h"
 #include "navlib/records/RoutingFactors.h"
@@ -109,6 +110,15 @@ public:
     // Waits for the threads the manager started to end.
     void joinThreads();
     const std::vector<Item16>& blockedSections() const { return blockedSections_; }
+    // While navigating: blocks the elements of the route ahead of the matched position over
+    // the distance (the element under the car stays open; the one reaching past the distance
+    // is blocked whole), replacing the block set before, and with recalculate has the route
+    // calculated anew around them; answers the blocked roads. A distance of 0 or less lifts
+    // the block and answers none; without navigation nothing is blocked. The block is the
+    // driver's own override: a traffic message's on the same roads stays when it is lifted.
+    virtual std::vector<BlockedRoad> blockRoadAhead(std::int32_t distance,
+                                                    IProgressCallback* progress, bool recalculate);
+    const std::vector<Item16>& blockedRoadAhead() const { return roadAhead_; }
 
     // The server's events.
     void OnNewAdvice(AdvicePtr advice);
@@ -165,6 +175,7 @@ private:
     RouteManagerPtr navigatedRoute_;
     CountedCriticalSection navigatedLock_; // guards navigatedRoute_ across threads
     std::vector<Item16> blockedSections_;
+    std::vector<Item16> roadAhead_; // the block blockRoadAhead set
     std::int32_t adviceLanguage_ = 0;
     std::int32_t adviceMode_ = 0;
     std::uint8_t beepBeforeWarnings_ = 0;

@@ -443,6 +443,56 @@ TEST_F(MapControlImplTest, AnOffscreenWindowPaintsAtOnceAndScrollsWithoutMessage
     EXPECT_TRUE(control_.destroyMapWindow());
 }
 
+// Reads the pixel under a map point from the frame the overlays were drawn into.
+class PixelProbe {
+public:
+    PixelProbe(MapControlImpl& control, GeoPointF at) : control_(control), at_(at) {
+        control.OverlayPainted().connect(this, &PixelProbe::OnOverlay);
+    }
+    ~PixelProbe() { control_.OverlayPainted().disconnect(this); }
+    PixelProbe(const PixelProbe&) = delete;
+    PixelProbe& operator=(const PixelProbe&) = delete;
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+    void OnOverlay(HDC dc) {
+        const POINT p = control_.geoToScreen(at_);
+        pixel = GetPixel(dc, p.x, p.y);
+    }
+    bool IsRed() const {
+        return GetRValue(pixel) >= 0xF0 && GetGValue(pixel) < 0x10 && GetBValue(pixel) < 0x10;
+    }
+    COLORREF pixel = CLR_INVALID;
+
+private:
+    MapControlImpl& control_;
+    GeoPointF at_;
+    vexo::ConnectionList connections_;
+};
+
+// Blocked roads are marked over the painted map along their shapes; an empty list removes
+// the marking.
+TEST_F(MapControlImplTest, BlockedRoadsAreMarkedInTheFrameUntilTheListIsEmptied) {
+    ASSERT_TRUE(control_.createMapWindowEx(200, 150, 32));
+    Pump();
+    control_.setCenter(GeoPointF{13.405f, 52.5f});
+    PixelProbe probe(control_, GeoPointF{13.405f, 52.5f});
+    control_.invalidate();
+    ASSERT_NE(probe.pixel, CLR_INVALID);
+    EXPECT_FALSE(probe.IsRed());
+
+    BlockedRoad road;
+    road.linkId = 7;
+    road.shape = {GeoPointF{13.40f, 52.5f}, GeoPointF{13.41f, 52.5f}};
+    control_.setBlockedRoads({road});
+    ASSERT_EQ(control_.getBlockedRoads().size(), 1u);
+    control_.invalidate();
+    EXPECT_TRUE(probe.IsRed()) << std::hex << probe.pixel;
+
+    control_.setBlockedRoads({});
+    control_.invalidate();
+    EXPECT_FALSE(probe.IsRed());
+    EXPECT_TRUE(control_.destroyMapWindow());
+}
+
 TEST_F(MapControlImplTest, PointerEventsRefireTheWindowsButtonsWithTheHandledByteCleared) {
     EventRecorder events(control_);
     Create();

@@ -4,6 +4,7 @@
 #include "addressindex/StreetIndexModule.h"
 #include "mapdata/dataset/IDatasetObjects.h"
 #include "navlib/RoutingImpl.h"
+#include "navlib/StoredTargetRecord.h"
 #include "platform/user/MessageBox.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/TownCore.h"
@@ -292,6 +293,36 @@ TEST_F(RouteManagerImplTest, RouteFilesInTheRoutesFolder) {
     EXPECT_FALSE(route.saveRoute(L"\\Routes", L"Partial"));
     EXPECT_EQ(boxes, (std::vector<std::wstring>{L"could not store target!"}));
     platform::SetMessageBoxHandler(nullptr);
+}
+
+// A route whose second stop names no place of the map: nothing is loaded, the route is
+// emptied, and the failing stop's record is handed out; without the out record the load
+// fails the same way.
+TEST_F(RouteManagerImplTest, ALoadHandsOutTheFirstStopThatIsNotFound) {
+    ASSERT_TRUE(town.IsOpen());
+    route.addTarget(Address(L"Bramwick", L"Main Street", L"5"));
+    route.addTarget(Address(L"Eastfield", L"Harbour Road", L""));
+    ASSERT_TRUE(route.saveRoute(L"\\Routes", L"Tour"));
+    const std::string saved = town.Root().ReadHostFile(L"\\Routes\\Tour.rte");
+    const std::size_t second = saved.find('\n') + 1;
+    ASSERT_NE(second, std::string::npos + 1);
+    town.Root().WriteHostFile(L"\\Routes\\Lost.rte",
+                              saved.substr(0, second) +
+                                  "Aunt|-|49|-|-|Nowhere|-|Lost Road|-|-|-|-|-|-|-|-|-|\n");
+    route.addTarget(Address(L"Bramwick", L"Mill Lane", L""));
+    vexo::IntfPtr<StoredTargetRecord> failed;
+    EXPECT_EQ(route.loadRoute(L"\\Routes", L"Lost.rte", &failed), 0);
+    EXPECT_EQ(route.getCount(), 0u);
+    ASSERT_FALSE(failed.IsEmpty());
+    EXPECT_EQ(failed->label, L"Aunt");
+    EXPECT_EQ(failed->cityName, L"Nowhere");
+    EXPECT_EQ(failed->streetName, L"Lost Road");
+
+    vexo::IntfPtr<StoredTargetRecord> untouched;
+    EXPECT_EQ(route.loadRoute(L"\\Routes", L"Tour.rte", &untouched), 2);
+    EXPECT_TRUE(untouched.IsEmpty());
+    EXPECT_EQ(route.loadRoute(L"\\Routes", L"Lost.rte"), 0);
+    EXPECT_EQ(route.getCount(), 0u);
 }
 
 TEST_F(RouteManagerImplTest, NamesThatLeaveTheRoutesFolderAreRefused) {

@@ -1,5 +1,9 @@
 #include "navlib/RoutingImpl.h"
 
+#include "maprender/DrawStyleSetFactory.h"
+#include "maprender/MapSetDrawer.h"
+#include "navlib/MapControlImpl.h"
+
 #include "framework/core/CriticalSectionGuard.h"
 #include "guidance/CreateAdviceBuilder.h"
 #include "onboardserver/CreateIOnboardServer.h"
@@ -13,6 +17,7 @@
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/framework/IniTextWriter.h"
 #include "tools/writers/mapdata/FixtureMapWriter.h"
+#include "tools/writers/maprender/FixtureStyles.h"
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 #include <gtest/gtest.h>
@@ -798,6 +803,212 @@ TEST_F(RoutingSignpostTest, AnAdvicesSignpostIsTheSignAheadSingleOrMergedWithThe
         EXPECT_EQ(fired.back().elementId, AdviceInfo::kNone);
     }
     routing.signpostChanged.disconnect(&listener);
+}
+
+} // namespace
+
+namespace {
+
+// A receiver standing still with a valid fix at one place, not matched to a road.
+class StandingGps : public IGPSManager {
+public:
+    explicit StandingGps(GeoPointF at) {
+        position_.fix.longitude = at.x;
+        position_.fix.latitude = at.y;
+        position_.matchedA = at;
+    }
+    bool hasValidFix() override { return true; }
+    void getPosition(GPSPosition& out) override { out = position_; }
+    bool isPortOpen() override { return false; }
+    void reapplySettings() override {}
+    DWORD startReplayAndWait(const std::wstring&, DWORD) override { return WAIT_TIMEOUT; }
+    std::int32_t seekReplay(double) override { return 12; }
+    std::int32_t setReplayState(std::int32_t) override { return 12; }
+
+private:
+    GPSPosition position_;
+};
+
+// The fixture town with a back lane from the north end of Mill Lane to the start of Station
+// Road: the way round when the east piece of Main Street is blocked.
+FixtureTown DetourTown() {
+    FixtureTown town;
+    std::string error;
+    EXPECT_TRUE(ParseFixtureTown(std::string(kFixtureTownDescription) +
+                                     "road \"Back Lane\" type 1004 : 13.4100 52.5100, 13.4200 "
+                                     "52.5100, 13.4200 52.5050\n",
+                                 town, error))
+        << error;
+    return town;
+}
+
+class RoadAheadTest : public RoutingImplTest {
+protected:
+    RoadAheadTest() : RoutingImplTest(DetourTown()) {}
+};
+
+// The colour of the frame's pixel under a map point, read as the overlays are drawn.
+class FramePixel {
+public:
+    FramePixel(MapControlImpl& control, GeoPointF at) : control_(control), at_(at) {
+        control.OverlayPainted().connect(this, &FramePixel::OnOverlay);
+    }
+    ~FramePixel() { control_.OverlayPainted().disconnect(this); }
+    FramePixel(const FramePixel&) = delete;
+    FramePixel& operator=(const FramePixel&) = delete;
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+    void OnOverlay(HDC dc) {
+        const POINT p = control_.geoToScreen(at_);
+        pixel = GetPixel(dc, p.x, p.y);
+    }
+    // The blocked roads' red, as the frame's depth keeps it.
+    bool IsRed() const {
+        return GetRValue(pixel) >= 0xF0 && GetGValue(pixel) < 0x10 && GetBValue(pixel) < 0x10;
+    }
+    COLORREF pixel = CLR_INVALID;
+
+private:
+    MapControlImpl& control_;
+    GeoPointF at_;
+    vexo::ConnectionList connections_;
+};
+
+RUVATO_THREADED_SUITE(RoadAheadTest);
+
+std::vector<std::uint32_t> Links(const RouteResult& result) {
+    std::vector<std::uint32_t> links;
+    for (RoutePtr walk = result.getRouteGeometry(); walk && walk->IsValid(); walk->Next()) {
+        links.push_back(walk->GetCurrent()->linkId);
+    }
+    return links;
+}
+
+// Blocking the road ahead of the car over 300 m: the route's elements after the one under
+// the car up to the first that reaches past 300 m, each with its shape, closed by the
+// driver's own override, the route calculated anew round them, and the roads marked in an
+// off-screen frame of the map; 0 lifts the block. A traffic closure of the same roads
+// outlasts the block and the block outlasts the closure.
+TEST_F(RoadAheadTest, BlockingTheRoadAheadDetoursTheRouteAndZeroLiftsIt) {
+    OnboardServerPtr server = Create();
+    RoutingImpl routing(kProgram);
+    routing.setServer(server);
+    routing.setGPSManager(std::make_shared<StandingGps>(kMainWest));
+    RoutingEnginePtr engine;
+    server->GetRoutingEngine(engine);
+    RouteManagerPtr routePtr;
+    TestRouteManager* route = NewRoute(routePtr);
+    route->add(kMainWest).reached = true;
+    route->add(GeoPointF{13.43f, 52.505f});
+
+    // Without navigation nothing is blocked.
+    EXPECT_TRUE(routing.blockRoadAhead(300, nullptr, true).empty());
+    EXPECT_TRUE(engine->SpeedOverrides().empty());
+
+    IRouteTarget* failed = nullptr;
+    ASSERT_EQ(routing.startNavigation(routePtr, failed, nullptr, 0), RouteResult::kCalculated);
+    const RouteResult direct = route->target(1).result;
+    std::vector<RouteElement> elements;
+    for (RoutePtr walk = direct.getRouteGeometry(); walk && walk->IsValid(); walk->Next()) {
+        elements.push_back(*walk->GetCurrent());
+    }
+    ASSERT_GE(elements.size(), 3u);
+
+    RecordingCallback progress;
+    const std::vector<BlockedRoad> roads = routing.blockRoadAhead(300, &progress, true);
+    ASSERT_FALSE(roads.empty());
+    std::int32_t before = 0;
+    for (std::size_t i = 0; i < roads.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(roads[i].linkId, elements[i + 1].linkId) << "the element under the car stays";
+        EXPECT_EQ(roads[i].length, elements[i + 1].length);
+        EXPECT_GE(roads[i].shape.size(), 2u);
+        if (i + 1 < roads.size()) {
+            before += roads[i].length;
+        }
+    }
+    EXPECT_LT(before, 300) << "only the last road reaches past the distance";
+    EXPECT_TRUE(before + roads.back().length >= 300 || roads.size() + 1 == elements.size());
+    ASSERT_EQ(engine->SpeedOverrides().size(), 1u);
+    EXPECT_EQ(engine->SpeedOverrides().front().owner, RoutingEngine::kDriverOwner);
+    ASSERT_EQ(routing.blockedRoadAhead().size(), roads.size());
+    for (const Item16& item : routing.blockedRoadAhead()) {
+        EXPECT_EQ(item.Kind(), Item16::kKindWholeLink);
+    }
+    EXPECT_FALSE(progress.totals.empty()) << "the recalculation reports to the dialog";
+
+    // The new route goes round the blocked roads, and is longer.
+    const RouteResult detour = route->target(1).result;
+    ASSERT_EQ(detour.code, RouteResult::kCalculated);
+    EXPECT_GT(detour.length, direct.length);
+    for (std::uint32_t link : Links(detour)) {
+        for (const BlockedRoad& road : roads) {
+            EXPECT_NE(link, road.linkId);
+        }
+    }
+
+    // An off-screen frame of the town marks the blocked roads along their shapes.
+    mpl_writer::WriteFixtureStyles(
+        root, L"\\Maps\\Bramwick",
+        {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+    MapSetPtr mapSet;
+    CreateMapSet(mapSet, 1024, &DrawStyleSetFactory::Instance());
+    ASSERT_FALSE(mapSet.IsEmpty());
+    ASSERT_TRUE(mapSet->OpenMap(kTownMap, 0));
+    MapControlImpl control;
+    control.setMapDrawer(std::make_shared<MapSetDrawer>(mapSet));
+    ASSERT_TRUE(control.createMapWindowEx(200, 150, 32));
+    const std::vector<GeoPointF>& shape = roads.front().shape;
+    const GeoPointF middle{(shape.front().x + shape[1].x) / 2, (shape.front().y + shape[1].y) / 2};
+    control.setCenter(middle);
+    {
+        FramePixel frame(control, middle);
+        control.invalidate();
+        ASSERT_NE(frame.pixel, CLR_INVALID);
+        EXPECT_FALSE(frame.IsRed());
+        control.setBlockedRoads(roads);
+        control.invalidate();
+        EXPECT_TRUE(frame.IsRed()) << std::hex << frame.pixel;
+    }
+    EXPECT_TRUE(control.destroyMapWindow());
+
+    // A second block (along the new route) replaces the first; 0 lifts it and answers none.
+    const std::vector<BlockedRoad> again = routing.blockRoadAhead(300, nullptr, false);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(engine->SpeedOverrides().size(), 1u);
+    EXPECT_TRUE(routing.blockRoadAhead(0, nullptr, false).empty());
+    EXPECT_TRUE(engine->SpeedOverrides().empty());
+    EXPECT_TRUE(routing.blockedRoadAhead().empty());
+
+    // A traffic closure of the same roads: lifting the block leaves the closure, and the end
+    // of the closure leaves the block.
+    std::vector<Item16> links;
+    for (const BlockedRoad& road : again) {
+        links.push_back(Item16::WholeLink(road.linkId));
+    }
+    for (const bool blockFirst : {true, false}) {
+        SCOPED_TRACE(blockFirst ? "the block lifted first" : "the closure lifted first");
+        const std::vector<BlockedRoad> blocked = routing.blockRoadAhead(300, nullptr, false);
+        ASSERT_EQ(blocked.size(), again.size());
+        EXPECT_EQ(blocked.front().linkId, again.front().linkId);
+        ASSERT_TRUE(engine->SetSpeedLimitOnLinks(links, 0)); // as the server closes a road
+        ASSERT_EQ(engine->SpeedOverrides().size(), 2u);
+        if (blockFirst) {
+            EXPECT_TRUE(routing.blockRoadAhead(0, nullptr, false).empty());
+        } else {
+            ASSERT_TRUE(engine->ClearSpeedOverride(links));
+        }
+        ASSERT_EQ(engine->SpeedOverrides().size(), 1u);
+        EXPECT_EQ(engine->SpeedOverrides().front().owner,
+                  blockFirst ? RoutingEngine::kTrafficOwner : RoutingEngine::kDriverOwner);
+        if (blockFirst) {
+            ASSERT_TRUE(engine->ClearSpeedOverride(links));
+        } else {
+            routing.blockRoadAhead(0, nullptr, false);
+        }
+        EXPECT_TRUE(engine->SpeedOverrides().empty());
+    }
+    routing.stopNavigation();
+    routing.joinThreads();
 }
 
 } // namespace

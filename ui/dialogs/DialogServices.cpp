@@ -11,6 +11,7 @@
 #include "ui/dialogs/PreferencesDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
 #include "ui/dialogs/RouteOptionsDialogs.h"
+#include "ui/dialogs/RouteViewDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
 
@@ -39,6 +40,8 @@ void DialogServices::Install() {
     IShellDialogs::Set(&services);
     static DocumentDialogs documentDialogs;
     IDocumentDialogs::Set(&documentDialogs);
+    static RouteViewDialogs routeViewDialogs;
+    IRouteViewDialogs::Set(&routeViewDialogs);
     static PreferencesDialogs preferences;
     PreferencesServices::Set(&preferences);
     static PoiViewDialogs poiViewDialogs;

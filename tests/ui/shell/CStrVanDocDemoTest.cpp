@@ -95,7 +95,8 @@ public:
 class DemoRoute : public RouteManagerImpl {
 public:
     DemoRoute() : RouteManagerImpl(nullptr) {}
-    std::int32_t loadRoute(const std::wstring& folder, const std::wstring& name) override {
+    std::int32_t loadRoute(const std::wstring& folder, const std::wstring& name,
+                           vexo::IntfPtr<StoredTargetRecord>*) override {
         Log().push_back("loadRoute(" + Utf8(folder) + "," + Utf8(name) + ")");
         count_ = TheScene().routeTargets;
         return static_cast<std::int32_t>(count_);

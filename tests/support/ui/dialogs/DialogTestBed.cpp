@@ -6,6 +6,7 @@
 #include "ui/shell/ShellStatusServices.h"
 #include "ui/views/IMenuViewDialogs.h"
 #include "ui/views/IPoiViewDialogs.h"
+#include "ui/views/IRouteViewDialogs.h"
 #include "ui/views/PreferencesServices.h"
 
 #include <map>
@@ -104,6 +105,7 @@ DialogBed::~DialogBed() {
     CBaseDialog::SetStarted(false);
     IShellDialogs::Set(nullptr);
     IDocumentDialogs::Set(nullptr);
+    IRouteViewDialogs::Set(nullptr);
     PreferencesServices::Set(nullptr);
     IPoiViewDialogs::Set(nullptr);
     IMenuViewDialogs::Set(nullptr);
