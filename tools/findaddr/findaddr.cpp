@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     AddressRecord street;
-    if (!search.findStreetsInCity(platform::Utf8ToWide(argv[3]), city.m_cityId) ||
+    if (!search.findStreetsInCity(platform::Utf8ToWide(argv[3]), city.m_itemId) ||
         !search.nextStreet(street)) {
         std::fprintf(stderr, "findaddr: no street %s in %s\n", argv[3], Text(city.m_name).c_str());
         return 1;

@@ -359,7 +359,8 @@ TEST_F(CTargetViewTest, AChosenTargetGoesOnByTheDestinationPurpose) {
     };
     const Case cases[] = {
         {0, {}, "CRouteOptionsView", {}, 0},
-        {1, {}, "CRouteManagerView", {}, 1},
+        // The route manager view drops the drawn route as it lists the changed stops.
+        {1, {}, "CRouteManagerView", {"clearRoute"}, 1},
         {2, {}, "CPreferencesView", {}, 0},
         {3, {8, 8}, "CMapView", {"calculateRoute", "startNavigation", "setRoute"}, 1},
         {3, {5}, "CTargetView", {"calculateRoute", "stopNavigation"}, 1},
