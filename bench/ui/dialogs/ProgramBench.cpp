@@ -8,6 +8,7 @@
 #include "navlib/NavLibCore.h"
 #include "platform/files/Files.h"
 #include "platform/kernel/Kernel.h"
+#include "tests/support/platform/DemoCard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,9 +47,7 @@ const std::string& Card() {
     static const std::string* folder = [] {
         const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                           ("ruvato-bench-card-" + std::to_string(getpid()));
-        const std::string command = "'" RUVATO_SOURCE_DIR "/tools/democard/democard' '" +
-                                    dir.string() + "' '" RUVATO_BUILD_DIR "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
+        if (!test_support::WriteDemoCard(dir.string()))
             std::fprintf(stderr, "bench: tools/democard failed\n");
         std::atexit([] {
             std::error_code ignored;
@@ -108,9 +107,8 @@ std::string WriteScript(const std::string& name, const std::string& text) {
 
 // The library on the card as the document opens it; empty when it does not open.
 NavLibCorePtr OpenLibrary() {
-    platform::SetDeviceRoot(std::getenv("RUVATO_DEVICE_ROOT") != nullptr
-                                ? std::getenv("RUVATO_DEVICE_ROOT")
-                                : Card());
+    platform::SetDeviceRoot(
+        std::getenv("RUVATO_DEVICE_ROOT") != nullptr ? std::getenv("RUVATO_DEVICE_ROOT") : Card());
     platform::SetModuleFileName(kProgramPath);
     NavLibCorePtr core;
     CreateNavLibCore(core, &kBlockCacheKB);
@@ -138,7 +136,7 @@ void LibraryAloneReplay(benchmark::State& state) {
 }
 [[maybe_unused]] const auto* kLibraryAlone =
     std::getenv(kLibraryChild) != nullptr
-        ? benchmark::RegisterBenchmark("LibraryAloneReplay", &LibraryAloneReplay)->Iterations(1)
+        ? benchmark::RegisterBenchmark("LibraryAloneReplay", &LibraryAloneReplay) -> Iterations(1)
         : nullptr;
 
 void BM_StartupToFirstMapFrameBesideLibraryOpen(benchmark::State& state) {
