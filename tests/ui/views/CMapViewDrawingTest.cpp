@@ -100,6 +100,43 @@ TEST_F(CMapViewDrawingTest, WithoutARouteNothingIsDrawn) {
             ASSERT_EQ(surface.Pixel(x, y), As565(kGround)) << x << "," << y;
 }
 
+TEST_F(CMapViewDrawingTest, TheSidebarShowsOnlyInFollowModeWithTheToolsOpen) {
+    // A red 6 x 4 sidebar whose first pixel is magenta, the transparent colour.
+    auto sidebar = std::make_shared<SkinBitmap>();
+    sidebar->bitmap = CreateBitmap(6, 4, 1, 32, nullptr);
+    sidebar->width = 6;
+    sidebar->height = 4;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, sidebar->bitmap);
+    const RECT all{0, 0, 6, 4};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    SetPixel(dc, 0, 0, RGB(255, 0, 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    View().m_sidebarBitmap = sidebar;
+    struct Case {
+        std::uint8_t mode;
+        std::uint8_t toolsClosed;
+        bool shown;
+    };
+    const Case cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+    for (const Case& c : cases) {
+        g_scrollMode = c.mode;
+        View().m_toolsClosed = c.toolsClosed;
+        surface.Fill(kGround);
+        View().OnMapPaint(surface.Dc());
+        // At (182, 2) on the screen, unscaled.
+        EXPECT_EQ(surface.Pixel(183, 3), As565(c.shown ? RGB(255, 0, 0) : kGround))
+            << int{c.mode} << int{c.toolsClosed};
+        EXPECT_EQ(surface.Pixel(187, 5), As565(c.shown ? RGB(255, 0, 0) : kGround));
+        EXPECT_EQ(surface.Pixel(182, 2), As565(kGround)) << "transparent";
+        EXPECT_EQ(surface.Pixel(188, 3), As565(kGround));
+    }
+    View().m_toolsClosed = 0;
+}
+
 TEST_F(CMapViewDrawingTest, TheCrosshairShowsOnlyInScrollModeWithItsGapOnTheReferencePoint) {
     surface.Fill(kGround);
     g_scrollMode = 0;
