@@ -117,7 +117,8 @@ public:
     virtual void setCentered(bool on);
     virtual bool isCentered() { return centered_; }
     // Street names along the roads (the label flag), and the map's points of interest
-    // (objects of a single point): hidden ones are left out of the next paint.
+    // (objects of a single point): hidden ones are left out of the next paint (the names
+    // of the map come from its label list, which stays).
     virtual void setShowStreetNames(bool on) { setLabelFlag(on); }
     virtual void setShowPOIs(bool on);
     virtual bool getShowPOIs() { return showPois_; }

@@ -4,9 +4,13 @@
 #include "guidance/AdviceAnnouncer.h"
 #include "guidance/AdviceKind.h"
 #include "guidance/GuidanceErrors.h"
+#include "platform/crt/Utf8.h"
 #include "tests/support/guidance/TextRoute.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -192,6 +196,71 @@ TEST(CreateAdviceBuilderTest, ResultsWithoutACalculatedRouteGiveNoBuilder) {
         EXPECT_EQ(GetThreadErrorInfo()->GetErrorCode(), GuidanceError::NoRoute);
     }
     EXPECT_TRUE(CreateAdviceBuilder({}, calculated, L"", {}));
+}
+
+// The guidance panes' values, measured along the route's own shapes: the distance to each
+// manoeuvre is the length of the road before the element it leads into, the distance and
+// time to the stop the route's whole length and driving time.
+TEST(CreateAdviceBuilderTest, TheSentencesDistancesAreThoseAlongTheRoute) {
+    TextRoute town(kTown, Small());
+    ASSERT_TRUE(town.fixture.loaded);
+    town.Name('c', 'd', L"Station Road");
+    const RouteResult result = town.Calculate("acdpure");
+    ASSERT_TRUE(result.route);
+    // Metres along each element's shape (equirectangular: the town spans a few hundred m).
+    auto shapeLength = [](const std::vector<GeoPointF>& shape) {
+        constexpr double kMetresPerDegree = 6371000.0 * 3.14159265358979 / 180.0;
+        double metres = 0.0;
+        for (std::size_t i = 1; i < shape.size(); ++i) {
+            const double lat = (shape[i].y + shape[i - 1].y) / 2.0 * 3.14159265358979 / 180.0;
+            const double dx = (shape[i].x - shape[i - 1].x) * std::cos(lat) * kMetresPerDegree;
+            const double dy = (shape[i].y - shape[i - 1].y) * kMetresPerDegree;
+            metres += std::sqrt(dx * dx + dy * dy);
+        }
+        return metres;
+    };
+    std::vector<std::pair<std::uint32_t, double>> before; // link, metres before it
+    double along = 0.0;
+    std::int32_t seconds = 0;
+    RoutePtr walk = result.route->NewFromStart();
+    for (; walk->IsValid(); walk->Next()) {
+        const RouteElement* element = walk->GetCurrent();
+        before.emplace_back(element->linkId, along);
+        along += shapeLength(element->shape);
+        seconds += element->travelTime;
+    }
+    ASSERT_GT(before.size(), 3u);
+
+    AdviceBuilderPtr builder = CreateAdviceBuilder({}, result, L"", {3, 1, 0, 0}, &town);
+    ASSERT_TRUE(builder);
+    AdvicePtr advice = builder->nextAdvice();
+    ASSERT_TRUE(advice);
+    std::size_t checked = 0;
+    for (; advice->getFlag(); advice->nextIndex()) {
+        AdviceSentencePtr s = advice->buildOutput();
+        ASSERT_TRUE(s);
+        SCOPED_TRACE(platform::WideToUtf8(s->getListText()));
+        EXPECT_NEAR(s->getStopDistance(), along, 3.0);
+        EXPECT_EQ(s->getStopTime(), seconds);
+        EXPECT_EQ(s->getApproachLevel(), 0);
+        if (s->getKind() == AdviceKind::Arrival) {
+            EXPECT_NEAR(s->getManoeuvreDistance(), along, 3.0);
+            ++checked;
+            continue;
+        }
+        RoutePtr at = s->getRoute();
+        ASSERT_TRUE(at && at->IsValid());
+        const std::uint32_t into = at->GetCurrent()->linkId;
+        auto found = std::find_if(before.begin(), before.end(),
+                                  [&](const auto& entry) { return entry.first == into; });
+        ASSERT_NE(found, before.end());
+        EXPECT_NEAR(s->getManoeuvreDistance(), found->second, 3.0);
+        if (into == town.Link('c', 'd')) {
+            EXPECT_EQ(s->getNextStreet(), L"Station Road");
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3u); // left at c, the roundabout, the arrival
 }
 
 } // namespace

@@ -402,3 +402,95 @@ TEST_F(MapControlOverlayTest, HeadlessFramesWithRouteMarkerRawPositionAndCircles
 }
 
 } // namespace
+
+// The calls the map view adds, on the real window host.
+class ChangeCounter {
+public:
+    vexo::ConnectionList& GetConnectionList() { return connections_; }
+    void OnChanged(std::uint32_t) { ++changes; }
+    int changes = 0;
+
+private:
+    vexo::ConnectionList connections_;
+};
+
+TEST_F(MapControlOverlayTest, CentringPutsTheVehicleAtTheReferencePointAndFollowingKeepsIt) {
+    Create(240, 320);
+    Centre(2.0);
+    ChangeCounter counter;
+    control_.MapChanged().connect(&counter, &ChangeCounter::OnChanged);
+    EXPECT_FALSE(control_.isCentered());
+    control_.setFollowPosition(true);
+    EXPECT_TRUE(control_.isCentered());
+    control_.setFollowPosition(false);
+    control_.setCentered(false);
+    EXPECT_FALSE(control_.isCentered());
+    // The vehicle 40 pixels off the reference point, the map standing still.
+    control_.setPositionAnchor(120, 200);
+    const GeoPointF vehicle = control_.screenToGeo(POINT{160, 150});
+    control_.onNewPosition(PositionAt(vehicle, 0));
+    control_.invalidate();
+    POINT at = control_.geoToScreen(control_.GetMarkerPosition());
+    EXPECT_NEAR(at.x, 160, 1);
+    counter.changes = 0;
+    control_.setCentered(true);
+    EXPECT_TRUE(control_.isCentered());
+    EXPECT_EQ(counter.changes, 1);
+    at = control_.geoToScreen(control_.GetMarkerPosition());
+    EXPECT_NEAR(at.x, 120, 1);
+    EXPECT_NEAR(at.y, 200, 1);
+    control_.setCentered(true); // no change, no event
+    EXPECT_EQ(counter.changes, 1);
+    control_.MapChanged().disconnect(&counter);
+}
+
+TEST_F(MapControlOverlayTest, StreetNamesAndPointsOfInterestCanBeLeftOut) {
+    Create(240, 320);
+    Centre(2.0);
+    MapWindowHost& host = *control_.GetWindowHost();
+    const MapObjectPtr hall =
+        drawer_->FindNearestObject(GeoRectF{13.4049f, 52.5009f, 13.4051f, 52.5011f}, 1.0f, 9999);
+    const MapObjectPtr street = control_.findObjectAt(kCorner);
+    ASSERT_FALSE(hall.IsEmpty());
+    ASSERT_FALSE(street.IsEmpty());
+    ASSERT_EQ(hall->GetPointCount(), 1);
+    ASSERT_GT(street->GetPointCount(), 1);
+    // What the drawer asks of the window for each group and each object.
+    auto groupFlags = [&] {
+        DWORD result = 0;
+        std::uint32_t filter = 0;
+        host.GetGroupFilterList().emit(
+            MapWindowHost::GroupFilterArgs{nullptr, 1, &filter, &result});
+        return result;
+    };
+    auto skipped = [&](const MapObjectPtr& object) {
+        DWORD result = 0;
+        host.GetFilterObjectList().emit(MapWindowHost::FilterObjectArgs{nullptr, object, &result});
+        return (result & MapSetDrawer::kSkipObject) != 0;
+    };
+    EXPECT_EQ(groupFlags() & MapSetDrawer::kFilterObjects, 0u);
+    EXPECT_FALSE(skipped(hall));
+    control_.setShowPOIs(false);
+    EXPECT_FALSE(control_.getShowPOIs());
+    EXPECT_NE(groupFlags() & MapSetDrawer::kFilterObjects, 0u);
+    EXPECT_TRUE(skipped(hall));
+    EXPECT_FALSE(skipped(street));
+    control_.setShowPOIs(true);
+    EXPECT_FALSE(skipped(hall));
+    control_.setShowStreetNames(false);
+    EXPECT_FALSE(control_.getLabelFlag());
+    control_.setShowStreetNames(true);
+    EXPECT_TRUE(control_.getLabelFlag());
+}
+
+TEST_F(MapControlOverlayTest, ResettingTheRouteDisplayDropsTheRouteAndTheMarkerPoints) {
+    Create(240, 320);
+    Centre(2.0);
+    const std::vector<std::uint8_t> plain = picture_.rows;
+    ASSERT_TRUE(control_.GetRouteDrawer().SetRoute({TownRoute()}));
+    control_.SetMarkerPoints(kCorner, GeoPointF{13.4102f, 52.5002f});
+    control_.resetRouteDisplay();
+    EXPECT_FALSE(control_.GetRouteDrawer().HasRoute());
+    EXPECT_EQ(control_.GetFirstMarkerPoint().x, 360.0f);
+    EXPECT_EQ(picture_.rows, plain);
+}

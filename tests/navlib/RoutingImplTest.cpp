@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -380,6 +383,34 @@ TEST_F(RoutingImplTest, ArrivalsStopNavigationAndTheManagerWaitsForItsThreads) {
         routing.OnNewAdvice(AdvicePtr(new OneSentenceAdvice(L"[DestinationReached]@")));
         routing.stopNavigation();
     } // destroyed with the stop and arrival threads running: joined, never used after
+}
+
+// The map view empties the advice list when navigation ends while the server's worker may
+// still be handing over advices: both under the speaker lock, so neither sees a torn text.
+TEST_F(RoutingImplTest, TheAdviceListIsEmptiedWhileAdvicesArrive) {
+    RoutingImpl routing(kProgram);
+    routing.OnNewAdvice(AdvicePtr(new OneSentenceAdvice(L"[TurnLeft]")));
+    EXPECT_EQ(routing.getLastSentence(), L"[TurnLeft][EOF]");
+    routing.clearAdviceList();
+    EXPECT_EQ(routing.getLastSentence(), L"");
+    std::atomic<bool> done{false};
+    std::thread server([&] {
+        for (int i = 0; i < 500; ++i)
+            routing.OnNewAdvice(AdvicePtr(new OneSentenceAdvice(L"[TurnRight]")));
+        done = true;
+    });
+    int clears = 0;
+    while (!done || clears == 0) {
+        routing.clearAdviceList();
+        const std::wstring seen = routing.getLastSentence();
+        EXPECT_TRUE(seen.empty() || seen == L"[TurnRight][EOF]");
+        ++clears;
+    }
+    server.join();
+    routing.clearAdviceList();
+    EXPECT_EQ(routing.getLastSentence(), L"");
+    routing.OnNewAdvice(AdvicePtr(new OneSentenceAdvice(L"[TurnRight]")));
+    EXPECT_EQ(routing.getLastSentence(), L"[TurnRight][EOF]");
 }
 
 // A drive replayed from the simulation file, one sentence set at a time: the advices spoken

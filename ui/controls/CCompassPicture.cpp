@@ -1,11 +1,43 @@
 #include "ui/controls/CCompassPicture.h"
 
+#include "framework/core/CriticalSectionGuard.h"
+
 #include "platform/gdi/Imaging.h"
 #include "ui/controls/CSkinStyle.h"
 
+void CCompassPicture::SetLengthText(const std::wstring& text) {
+    CriticalSectionGuard guard(lock_);
+    lengthText_ = text;
+    InvalidateErasing();
+}
+
+void CCompassPicture::SetSpeedText(const std::wstring& text) {
+    CriticalSectionGuard guard(lock_);
+    speedText_ = text;
+    InvalidateErasing();
+}
+
 void CCompassPicture::SetDirection(int sector) {
-    if (sector >= 0 && sector < static_cast<int>(directions_.size()))
+    CriticalSectionGuard guard(lock_);
+    if (sector >= 0 && sector < static_cast<int>(directions_.size())) {
         direction_ = sector;
+        InvalidateErasing();
+    }
+}
+
+int CCompassPicture::GetDirection() {
+    CriticalSectionGuard guard(lock_);
+    return direction_;
+}
+
+std::wstring CCompassPicture::GetLengthText() {
+    CriticalSectionGuard guard(lock_);
+    return lengthText_;
+}
+
+std::wstring CCompassPicture::GetSpeedText() {
+    CriticalSectionGuard guard(lock_);
+    return speedText_;
 }
 
 void CCompassPicture::LoadLayout(const std::wstring& layoutFile) {

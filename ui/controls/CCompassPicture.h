@@ -12,11 +12,15 @@ public:
 
     explicit CCompassPicture(const std::wstring& name) : COverlayPicture(name) {}
 
-    void SetLengthText(const std::wstring& text) { lengthText_ = text; }
-    void SetSpeedText(const std::wstring& text) { speedText_ = text; }
+    // The setters take the picture's lock (the GPS manager's thread calls them) and mark it
+    // for repainting.
+    void SetLengthText(const std::wstring& text);
+    void SetSpeedText(const std::wstring& text);
     // 0 North to 7 NorthWest, clockwise; another sector is ignored.
     void SetDirection(int sector);
-    int GetDirection() const { return direction_; }
+    int GetDirection();
+    std::wstring GetLengthText();
+    std::wstring GetSpeedText();
     const std::wstring& GetCaption() const { return captionText_; }
     // The layout section, then the eight direction pictures.
     virtual void LoadLayout(const std::wstring& layoutFile);

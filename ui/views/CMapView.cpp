@@ -169,21 +169,21 @@ void CMapView::CreatePanes() {
         m_routeInfo.SetMapCore(core);
     }
     const DWORD style = WS_CHILD;
+    // A window class of no class of its own, as MFC gives a window created without one.
+    const LPCWSTR pane = AfxRegisterWndClass(0);
     m_schematic.SetDrawer(drawer);
-    m_schematic.Create(nullptr, L"SchematicView", style, kPaneCreationRect, this,
-                       kSchematicId);
+    m_schematic.Create(pane, L"SchematicView", style, kPaneCreationRect, this, kSchematicId);
     m_secondSchematic.SetDrawer(drawer);
-    m_secondSchematic.Create(nullptr, L"SecondarySchematicView", style, kPaneCreationRect, this,
+    m_secondSchematic.Create(pane, L"SecondarySchematicView", style, kPaneCreationRect, this,
                              kSecondSchematicId);
-    m_distance.Create(nullptr, L"DistanceView", style, kPaneCreationRect, this, kDistanceId);
-    m_nextInfo.Create(nullptr, L"NextInfo", style, kPaneCreationRect, this, kNextInfoId);
-    m_routeInfo.Create(nullptr, L"RouteInfo", style, kPaneCreationRect, this, kRouteInfoId);
-    m_fromStreet.Create(nullptr, L"FromStreet", style, kPaneCreationRect, this, kFromStreetId);
-    m_toStreet.Create(nullptr, L"FromStreet", style, kPaneCreationRect, this, kToStreetId);
-    m_signpost.Create(nullptr, L"SignPostInfo", style, kPaneCreationRect, this, kSignpostId);
-    m_infoBar.Create(nullptr, L"", style, kPaneCreationRect, this, kInfoBarId);
-    m_zoomIndicator.Create(nullptr, L"zoomwin", style, kPaneCreationRect, this,
-                           kZoomIndicatorId);
+    m_distance.Create(pane, L"DistanceView", style, kPaneCreationRect, this, kDistanceId);
+    m_nextInfo.Create(pane, L"NextInfo", style, kPaneCreationRect, this, kNextInfoId);
+    m_routeInfo.Create(pane, L"RouteInfo", style, kPaneCreationRect, this, kRouteInfoId);
+    m_fromStreet.Create(pane, L"FromStreet", style, kPaneCreationRect, this, kFromStreetId);
+    m_toStreet.Create(pane, L"FromStreet", style, kPaneCreationRect, this, kToStreetId);
+    m_signpost.Create(pane, L"SignPostInfo", style, kPaneCreationRect, this, kSignpostId);
+    m_infoBar.Create(pane, L"", style, kPaneCreationRect, this, kInfoBarId);
+    m_zoomIndicator.Create(pane, L"zoomwin", style, kPaneCreationRect, this, kZoomIndicatorId);
 }
 
 void CMapView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
@@ -427,9 +427,9 @@ void CMapView::Refresh() {
                 ShowPane(*pane, false);
             m_lastFixState = 1;
         }
-        for (CWnd* control : std::initializer_list<CWnd*>{&m_zoomInButton, &m_zoomOutButton,
-                                                          &m_zoomIndicator, &m_centerButton,
-                                                          &m_scrollSelectButton})
+        for (CWnd* control :
+             std::initializer_list<CWnd*>{&m_zoomInButton, &m_zoomOutButton, &m_zoomIndicator,
+                                          &m_centerButton, &m_scrollSelectButton})
             ShowPane(*control, false);
         ShowPane(m_northButton, open && !demo);
         ShowPane(m_scrollModeButton, open && !demo);
@@ -440,9 +440,9 @@ void CMapView::Refresh() {
         CMainFrame* frame = GetFrame();
         ShowPane(status.back, frame != nullptr && !frame->IsHistoryEmpty());
     } else {
-        for (CWnd* control : std::initializer_list<CWnd*>{
-                 &m_zoomInButton, &m_zoomOutButton, &m_zoomIndicator, &m_centerButton,
-                 &m_northButton, &m_scrollSelectButton})
+        for (CWnd* control :
+             std::initializer_list<CWnd*>{&m_zoomInButton, &m_zoomOutButton, &m_zoomIndicator,
+                                          &m_centerButton, &m_northButton, &m_scrollSelectButton})
             ShowPane(*control, open);
         ShowPane(status.back, true);
         ShowPane(m_scrollModeButton, false);
@@ -565,9 +565,9 @@ void CMapView::OnBigUpdate() {
     TraceHook(L"OnBigUpdate Thread ID: %d\n", static_cast<int>(GetCurrentThreadId()));
     StatusControls& status = Status();
     for (CWnd* window : std::initializer_list<CWnd*>{
-             &m_toStreet, &m_fromStreet, &m_schematic, &m_secondSchematic, &m_infoBar,
-             &m_nextInfo, &m_routeInfo, &status.gps, &status.battery, &m_scrollModeButton,
-             &m_northButton, &m_closeToolsButton, &m_signpost, &m_distance})
+             &m_toStreet, &m_fromStreet, &m_schematic, &m_secondSchematic, &m_infoBar, &m_nextInfo,
+             &m_routeInfo, &status.gps, &status.battery, &m_scrollModeButton, &m_northButton,
+             &m_closeToolsButton, &m_signpost, &m_distance})
         OnRepaintChild(reinterpret_cast<WPARAM>(window->m_hWnd));
     TraceHook(L"OnBigUpdate Thread ID: %d finished\n", static_cast<int>(GetCurrentThreadId()));
 }

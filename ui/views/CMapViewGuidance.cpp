@@ -113,8 +113,7 @@ void CMapView::OnNewAdvice(AdviceSentencePtr advice) {
     m_routeInfo.SetDistance(remainingLength < 0 ? -1 : stopDistance + remainingLength);
     m_routeInfo.SetRemainingTime(remainingTime < 0 ? -1 : stopTime + remainingTime);
     for (const CWnd* pane : std::initializer_list<const CWnd*>{
-             &m_routeInfo, &m_nextInfo, &m_toStreet, &m_distance, &m_schematic,
-             &m_secondSchematic})
+             &m_routeInfo, &m_nextInfo, &m_toStreet, &m_distance, &m_schematic, &m_secondSchematic})
         PostRepaint(*pane);
 }
 
@@ -172,8 +171,7 @@ void CMapView::OnGpsInfo(const GPSInfo* info) {
         ExpandExitMark(street, m_exitWord);
     }
     AbbreviateJunctions(street);
-    const bool prefixed =
-        (info->roadValue >= 1010 && info->roadValue <= 1030) || street.empty();
+    const bool prefixed = (info->roadValue >= 1010 && info->roadValue <= 1030) || street.empty();
     const std::wstring prefix = prefixed ? info->roadText : std::wstring();
     m_fromStreet.SetText(prefix.empty() ? street
                                         : prefix + L" " + (street.empty() ? info->city : street));
@@ -214,9 +212,9 @@ void CMapView::ShowSignpost(std::int32_t want) {
     }
     ShowPane(m_signpost, false);
     StatusControls& status = Status();
-    for (const CWnd* control : std::initializer_list<const CWnd*>{
-             &status.battery, &m_closeToolsButton, &m_scrollModeButton, &m_northButton,
-             &status.gps})
+    for (const CWnd* control :
+         std::initializer_list<const CWnd*>{&status.battery, &m_closeToolsButton,
+                                            &m_scrollModeButton, &m_northButton, &status.gps})
         PostRepaint(*control);
     m_signpostWanted = want != 0 ? 1 : 0;
     PostRepaint(m_signpost);
