@@ -4,9 +4,9 @@
 // crosshair and the companion library's screen copies) and once as the bare map paint, in
 // the same run; with and without the companion library, whose two screen copies (16 to 24
 // bits and back) are most of the view's cost.
+#include "mapdata/mapset/MapSet.h"
 #include "maprender/DrawStyleSetFactory.h"
 #include "maprender/MapSetDrawer.h"
-#include "mapdata/mapset/MapSet.h"
 #include "navlib/MapControlImpl.h"
 #include "tests/support/platform/DemoCard.h"
 #include "tests/support/ui/views/MapViewBed.h"
@@ -97,6 +97,11 @@ void BM_PaintPerFixBesideBareMapPaint(benchmark::State& state) {
     state.counters["bare_paint_us"] = bare / fixes * 1e6;
     state.counters["ratio"] = bare > 0.0 ? withView / bare : 0.0;
 }
-BENCHMARK(BM_PaintPerFixBesideBareMapPaint)->ArgName("companion")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintPerFixBesideBareMapPaint)
+    ->ArgName("companion")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
