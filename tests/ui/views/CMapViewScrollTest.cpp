@@ -223,15 +223,16 @@ TEST_F(CMapViewScrollTest, ATapOpensTheMainMenuOnlyInFollowMode) {
     EXPECT_NE(dynamic_cast<CMainMenuView*>(frame.GetActiveView()), nullptr);
 }
 
-// The message boxes asked for, answered with OK.
+// The message boxes asked for, answered as told.
 class RecordingShellDialogs : public IShellDialogs {
 public:
     void CancelAllDialogs() override {}
     INT_PTR MessageBox(CWnd*, UINT textId, UINT) override {
         boxes.push_back(textId);
-        return IDOK;
+        return answer;
     }
     std::vector<UINT> boxes;
+    INT_PTR answer = IDOK;
 };
 
 // The address action popup: answers with its result and action, and keeps the place shown.
@@ -408,6 +409,23 @@ TEST_F(CMapViewSelectTest, TheToolButtonsSwitchNorthUpCentringAndTheMode) {
     EXPECT_EQ(g_scrollMode, 1);
     Command(CMapView::kScrollModeId);
     EXPECT_EQ(g_scrollMode, 0);
+}
+
+TEST_F(CMapViewSelectTest, ATapWhileTheDemoRunsAsksWhetherToEndIt) {
+    CMainFrame& frame = *bed.Bed().Frame();
+    bed.Document().demoRunning = true;
+    for (INT_PTR answer : {IDNO, IDYES}) {
+        View().SetScrollMode(1);
+        boxes.boxes.clear();
+        boxes.answer = answer;
+        BYTE handled = 0;
+        View().OnMapButtonUp(MapPointerArgs{0, At(40, 50), &handled});
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(boxes.boxes, std::vector<UINT>{779});
+        EXPECT_EQ(g_scrollMode, answer == IDYES ? 0 : 1);
+        EXPECT_EQ(frame.GetActiveView(), &View()) << "no main menu while the demo runs";
+    }
+    bed.Document().demoRunning = false;
 }
 
 TEST_F(CMapViewSelectTest, ATapOnTheSignpostHidesItUntilTheNextGuidance) {
