@@ -1,10 +1,13 @@
 #include "ui/dialogs/DialogServices.h"
 
+#include "ui/dialogs/AdressViewDialogs.h"
 #include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/CGpsDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
+#include "ui/dialogs/PreferencesDialogs.h"
+#include "ui/dialogs/PoiViewDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
@@ -34,8 +37,14 @@ void DialogServices::Install() {
     IShellDialogs::Set(&services);
     static DocumentDialogs documentDialogs;
     IDocumentDialogs::Set(&documentDialogs);
+    static PreferencesDialogs preferences;
+    PreferencesServices::Set(&preferences);
+    static PoiViewDialogs poiViewDialogs;
+    IPoiViewDialogs::Set(&poiViewDialogs);
     static RouteCalculationDialogs routeDialogs;
     IRouteCalculationDialogs::Set(&routeDialogs);
+    static AdressViewDialogs adressDialogs;
+    IAdressViewDialogs::Set(&adressDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });

@@ -48,26 +48,6 @@ std::vector<CLinkedButton*> LinkOrder(CBaseView::StatusControls& status) {
     return {&status.gps, &status.tmc, &status.mainmenu, &status.battery, &status.back};
 }
 
-// The application's wait cursor for as long as it lives.
-class WaitCursor {
-public:
-    WaitCursor() {
-        if (AfxGetApp() != nullptr)
-            AfxGetApp()->BeginWaitCursor();
-    }
-    ~WaitCursor() { End(); }
-    void End() {
-        if (!ended_ && AfxGetApp() != nullptr)
-            AfxGetApp()->EndWaitCursor();
-        ended_ = true;
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool ended_ = false;
-};
-
 } // namespace
 
 CBaseView::StatusControls& CBaseView::Status() {
@@ -84,6 +64,17 @@ CSkinStyle* CBaseView::GetSkinStyle() {
 }
 
 CBaseView::CBaseView() = default;
+
+CBaseView::WaitCursor::WaitCursor() {
+    if (AfxGetApp() != nullptr)
+        AfxGetApp()->BeginWaitCursor();
+}
+
+void CBaseView::WaitCursor::End() {
+    if (!ended_ && AfxGetApp() != nullptr)
+        AfxGetApp()->EndWaitCursor();
+    ended_ = true;
+}
 
 CBaseView::~CBaseView() {
     OutputDebugStringW(L"Destructor BaseView\n");

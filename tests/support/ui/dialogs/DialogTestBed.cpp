@@ -4,6 +4,8 @@
 #include "ui/dialogs/DialogServices.h"
 #include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/ShellStatusServices.h"
+#include "ui/views/PreferencesServices.h"
+#include "ui/views/IPoiViewDialogs.h"
 
 #include <map>
 
@@ -101,6 +103,8 @@ DialogBed::~DialogBed() {
     CBaseDialog::SetStarted(false);
     IShellDialogs::Set(nullptr);
     IDocumentDialogs::Set(nullptr);
+    PreferencesServices::Set(nullptr);
+    IPoiViewDialogs::Set(nullptr);
     ShellStatusServices::SetGpsDialogFactory(nullptr);
     CBaseDialog::SetSkinStyle(nullptr);
 }

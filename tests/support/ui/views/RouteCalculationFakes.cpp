@@ -60,9 +60,7 @@ public:
     }
     vexo::IntfPtr<AdressSearchImpl>& getAdressSearch(vexo::IntfPtr<AdressSearchImpl>& out,
                                                      bool) override {
-        out = current != nullptr && current->search
-                  ? vexo::IntfPtr<AdressSearchImpl>(current->search)
-                  : vexo::IntfPtr<AdressSearchImpl>();
+        out = current != nullptr ? current->search : vexo::IntfPtr<AdressSearchImpl>();
         return out;
     }
     vexo::IntfPtr<RouteManagerImpl>&
@@ -75,10 +73,13 @@ public:
         LogRouteCall("TargetFactory");
         if (current != nullptr && current->noTargets)
             out.reset();
+        else if (current != nullptr && current->makeTarget)
+            out = current->makeTarget();
         else
             out = TargetHandle(TargetPtr(new AddressTarget(L"")));
         return out;
     }
+    bool hasStreetIndexFlag() override { return current != nullptr && current->streetIndex; }
     void setAdviceMode(std::int32_t mode) override {
         LogRouteCall("setAdviceMode(" + std::to_string(mode) + ")");
     }

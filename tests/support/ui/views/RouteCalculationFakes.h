@@ -110,8 +110,12 @@ public:
     vexo::RefCntPtr<RecordingRouting, vexo::MTModel> routing;
     vexo::RefCntPtr<RecordingGps, vexo::MTModel> gps;
     vexo::RefCntPtr<RecordingMapControl, vexo::MTModel> map;
-    // When set, the facade hands out this manager (a test's fake search).
-    vexo::RefCntPtr<AdressSearchImpl, vexo::MTModel> search;
+    // When set, the facade hands out this manager (a test's fake search or the town's).
+    vexo::IntfPtr<AdressSearchImpl> search;
+    // When set, TargetFactory's targets come from it (else AddressTarget("")).
+    std::function<TargetHandle()> makeTarget;
+    // What hasStreetIndexFlag answers.
+    bool streetIndex = false;
     // Set: the facade's getGPSManager gives none.
     bool noGps = false;
     // Set: the facade's TargetFactory gives none.
