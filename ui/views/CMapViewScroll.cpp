@@ -20,18 +20,6 @@ constexpr UINT kNoTargetText = 107;
 constexpr UINT kStopDemoText = 779;
 constexpr UINT kYesNo = 4;
 
-// The wait cursor for a scope.
-struct WaitCursor {
-    WaitCursor() {
-        if (CWinApp* app = AfxGetApp())
-            app->BeginWaitCursor();
-    }
-    ~WaitCursor() {
-        if (CWinApp* app = AfxGetApp())
-            app->EndWaitCursor();
-    }
-};
-
 // The arrow keys scroll in both modes and stop following the vehicle; the mode stays.
 void ScrollMap(CMapView& view, MapControlImpl& map, void (MapControlImpl::*step)()) {
     if (view.m_centerButton.GetCheck()) {
@@ -196,7 +184,7 @@ void CMapView::OnScrollSelect() {
     vexo::IntfPtr<MapControlImpl> map = Map();
     TargetHandle target;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         if (map)
             target = map->createTargetAtScreenPoint(kCrosshairCentre);
     }
@@ -312,8 +300,10 @@ void CMapView::OnMapButtonUp(MapPointerArgs args) {
     CStrVanDoc* document = GetDocument();
     if (document != nullptr && document->demoRunning) {
         IShellDialogs* dialogs = IShellDialogs::Get();
-        if (dialogs != nullptr && dialogs->MessageBox(this, kStopDemoText, kYesNo) == IDYES)
+        if (dialogs != nullptr && dialogs->MessageBox(this, kStopDemoText, kYesNo) == IDYES) {
+            document->StopDemo();
             SetScrollMode(0);
+        }
     } else {
         if (g_scrollMode == 0) {
             TraceHook(L"LButton up: %i:%i\n", static_cast<int>(LOWORD(args.lParam)),

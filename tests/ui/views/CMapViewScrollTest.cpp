@@ -260,9 +260,12 @@ protected:
         IShellDialogs::Set(nullptr);
         IMapViewDialogs::Set(nullptr);
     }
-    void Command(UINT id) {
+    // The active view right after the command, before the posted messages are served.
+    CView* Command(UINT id) {
         SendMessageW(View().GetSafeHwnd(), WM_COMMAND, id, 0);
+        CView* active = bed.Bed().Frame()->GetActiveView();
         test_support::PumpMessages();
+        return active;
     }
     // A target under the crosshair at the map point.
     void PlaceUnderCrosshair(const GeoPointF& point) {
@@ -315,7 +318,8 @@ TEST_F(CMapViewSelectTest, ThePlaceActionsActOnThePlaceUnderTheCrosshair) {
         popup.shown.clear();
         popup.result = c.result;
         popup.action = c.action;
-        Command(CMapView::kScrollSelectId);
+        // The preferences view, without its panels here, goes back at once.
+        CView* active = Command(CMapView::kScrollSelectId);
         ASSERT_EQ(popup.shown.size(), 1u) << c.what;
         EXPECT_FLOAT_EQ(popup.shown[0].x, place.x) << c.what;
         EXPECT_TRUE(boxes.boxes.empty()) << c.what;
@@ -347,7 +351,6 @@ TEST_F(CMapViewSelectTest, ThePlaceActionsActOnThePlaceUnderTheCrosshair) {
             bed.Document().GetSelectedTarget()->getPosition(selected);
             EXPECT_FLOAT_EQ(selected.x, place.x) << c.what;
         }
-        CView* active = frame.GetActiveView();
         if (c.result == IDOK && c.action == 2) {
             EXPECT_NE(dynamic_cast<CPOINearestView*>(active), nullptr);
             EXPECT_EQ(bed.Document().destinationPurpose, 4);
@@ -423,6 +426,7 @@ TEST_F(CMapViewSelectTest, ATapWhileTheDemoRunsAsksWhetherToEndIt) {
         EXPECT_EQ(handled, 1);
         EXPECT_EQ(boxes.boxes, std::vector<UINT>{779});
         EXPECT_EQ(g_scrollMode, answer == IDYES ? 0 : 1);
+        EXPECT_EQ(bed.Document().demoRunning, answer != IDYES) << "Yes stops the demo";
         EXPECT_EQ(frame.GetActiveView(), &View()) << "no main menu while the demo runs";
     }
     bed.Document().demoRunning = false;
