@@ -6,6 +6,7 @@
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
+#include "ui/dialogs/MapViewDialogs.h"
 #include "ui/dialogs/PreferencesDialogs.h"
 #include "ui/dialogs/PoiViewDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
@@ -45,6 +46,8 @@ void DialogServices::Install() {
     IRouteCalculationDialogs::Set(&routeDialogs);
     static AdressViewDialogs adressDialogs;
     IAdressViewDialogs::Set(&adressDialogs);
+    static MapViewDialogs mapViewDialogs;
+    IMapViewDialogs::Set(&mapViewDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });
