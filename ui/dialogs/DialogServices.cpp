@@ -7,9 +7,11 @@
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
 #include "ui/dialogs/MapViewDialogs.h"
-#include "ui/dialogs/PreferencesDialogs.h"
+#include "ui/dialogs/MenuViewDialogs.h"
 #include "ui/dialogs/PoiViewDialogs.h"
+#include "ui/dialogs/PreferencesDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
+#include "ui/dialogs/RouteOptionsDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
 
@@ -42,12 +44,16 @@ void DialogServices::Install() {
     PreferencesServices::Set(&preferences);
     static PoiViewDialogs poiViewDialogs;
     IPoiViewDialogs::Set(&poiViewDialogs);
+    static MenuViewDialogs menuDialogs;
+    IMenuViewDialogs::Set(&menuDialogs);
     static RouteCalculationDialogs routeDialogs;
     IRouteCalculationDialogs::Set(&routeDialogs);
     static AdressViewDialogs adressDialogs;
     IAdressViewDialogs::Set(&adressDialogs);
     static MapViewDialogs mapViewDialogs;
     IMapViewDialogs::Set(&mapViewDialogs);
+    static RouteOptionsDialogs routeOptionsDialogs;
+    IRouteOptionsDialogs::Set(&routeOptionsDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });

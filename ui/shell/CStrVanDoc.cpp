@@ -769,6 +769,16 @@ int CStrVanDoc::GetLastCountry() {
     return countryIndex_;
 }
 
+void CStrVanDoc::SetLastCountry(int country) {
+    countryIndex_ = country;
+    countryKnown_ = true;
+}
+
+void CStrVanDoc::SetLastFederalState(std::uint16_t state) {
+    federalState_ = state;
+    federalStateKnown_ = true;
+}
+
 std::uint16_t CStrVanDoc::GetLastFederalState() {
     if (federalStateKnown_)
         return federalState_;

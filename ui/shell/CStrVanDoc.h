@@ -146,6 +146,9 @@ public:
     std::vector<int> ListSoundPackLanguages() const;
     int GetLastCountry();
     std::uint16_t GetLastFederalState();
+    // The country and federal state cache takes the driver's choice (marked known).
+    void SetLastCountry(int country);
+    void SetLastFederalState(std::uint16_t state);
 
     // --- Power status and ambient light ---
     // 1 + the driver's setting; 0 when "PWM1:" cannot be opened.

@@ -9,6 +9,7 @@
 #include "ui/controls/IShellServices.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanDoc.h"
+#include "ui/views/CMapView.h"
 #include "ui/views/IAdressViewDialogs.h"
 
 #include <memory>
@@ -500,6 +501,7 @@ void CAdressView::OnShowInMap() {
     if (!AcceptTarget())
         return;
     CStrVanDoc* document = GetDocument();
+    CMainFrame* frame = GetFrame();
     {
         WaitCursor wait;
         vexo::IntfPtr<MapControlImpl> map;
@@ -510,11 +512,20 @@ void CAdressView::OnShowInMap() {
                 map->setRoute(RouteManagerImpl::Share(route));
         }
         document->mapDisplayRequest = 1;
+        // The map view shows the place: scroll mode.
+        if (auto* mapView =
+                frame != nullptr ? dynamic_cast<CMapView*>(frame->GetMapView()) : nullptr)
+            mapView->SetScrollMode(1);
         if (map)
             map->showTarget(target_->clone(), kShowBest);
     }
-    if (CMainFrame* frame = GetFrame())
-        frame->ShowMapView(false, false);
+    if (frame == nullptr)
+        return;
+    const bool made = frame->GetMapView() != nullptr;
+    frame->ShowMapView(false, false);
+    // A map view made only now takes the mode once it exists.
+    if (auto* mapView = dynamic_cast<CMapView*>(frame->GetMapView()); mapView != nullptr && !made)
+        mapView->SetScrollMode(1);
 }
 
 void CAdressView::OnSave() {

@@ -19,6 +19,7 @@
 #include "guidance/AdviceSentence.h"
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/MapControlImpl.h"
+#include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
 #include "navlib/SchematicViewDrawerImpl.h"
 #include "navlib/records/AdviceInfo.h"
@@ -113,6 +114,7 @@ public:
     void OnDeactivating() override;
     void Activate(bool active) override;
     void OnMapOpened() override;
+    void OnMapClosing() override;
     void OnExternalTarget() override;
     void ToggleFrameMode() override { CBaseView::ToggleFrameMode(); }
 
@@ -130,6 +132,8 @@ public:
     void GoBack() override;
 
     // --- Demo timer, start-up dialogs, route simulation ---
+    // The timer arms, stops and restarts here; SimulateRoute, OnStartDemo and the traffic
+    // handshake's OnTMCMessageCollision and OnCollisionDialog come with those screens.
     void StartDemoTimer();
     void StopDemoTimer();
     void RestartDemoTimer();
@@ -244,6 +248,8 @@ private:
     void OnCloseTools();
     void ShowPane(CWnd& pane, bool show);
     void ApplySchematicState(std::uint16_t state);
+    // WM_USER+28: the signpost record taken over (with want set), then ShowSignpost.
+    void ApplySignpost(std::int32_t want);
     // Posts WM_USER+27 for the window (nothing when it has none).
     void PostRepaint(const CWnd& window);
 
@@ -272,6 +278,19 @@ private:
 
     // Drawing over the map.
     void DrawRouteFlags(CDC& dc);
+
+    // What the library-thread handlers read of the document, copied under m_lock on the
+    // user-interface thread, where the document changes and closes.
+    struct DocumentState {
+        bool companionBound = false;
+        bool driveOver = false;
+        int language = 0;
+        vexo::IntfPtr<RouteManagerImpl> route;
+    };
+    void CopyDocumentState();
+    DocumentState documentState_;
+    // The signpost event's record, under m_lock until the user-interface thread shows it.
+    AdviceInfo pendingSignpost_;
 
     vexo::ConnectionList connections_;
     bool libraryConnected_ = false;

@@ -10,10 +10,18 @@
 #include "tools/writers/routing/TownRouteNetwork.h"
 
 TownCore::TownCore(const std::string& extraDescription,
+                   const std::function<void(FixtureAddressWriter&)>& edit)
+    : TownCore(Whole{}, std::string(kFixtureTownDescription) + extraDescription, edit) {}
+
+std::unique_ptr<TownCore> TownCore::OfDescription(const std::string& description) {
+    return std::unique_ptr<TownCore>(new TownCore(Whole{}, description, nullptr));
+}
+
+TownCore::TownCore(Whole, const std::string& description,
                    const std::function<void(FixtureAddressWriter&)>& edit) {
     FixtureTown town;
     std::string error;
-    if (!ParseFixtureTown(std::string(kFixtureTownDescription) + extraDescription, town, error)) {
+    if (!ParseFixtureTown(description, town, error)) {
         return;
     }
     const FixtureMapWriter map(town);
@@ -27,8 +35,9 @@ TownCore::TownCore(const std::string& extraDescription,
         root_, L"\\Maps\\Bramwick",
         {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
     root_.MakeHostFolder(L"\\Prog");
+    const std::wstring levelPath = L"\\Maps\\Bramwick\\" + map.LevelFileName();
     IniTextWriter config;
-    config.Set(L"Map", L"Path", kLevelPath);
+    config.Set(L"Map", L"Path", levelPath);
     config.WriteTo(root_, OnboardServerImpl::kConfigurationFile);
     core_ = std::make_unique<NavLibCoreImpl>(1024, L"\\Prog\\", L"", L"");
     StreetIndexPtr index;
@@ -37,7 +46,7 @@ TownCore::TownCore(const std::string& extraDescription,
     }
     // The server makes its street index without opening it on the map.
     if (index && !index->IsOpen()) {
-        index->Open(kLevelPath);
+        index->Open(levelPath.c_str());
     }
     open_ = index && index->IsOpen();
 }

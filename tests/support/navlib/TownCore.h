@@ -18,6 +18,9 @@ public:
 
     explicit TownCore(const std::string& extraDescription = std::string(),
                       const std::function<void(FixtureAddressWriter&)>& edit = nullptr);
+    // A town of a whole description (as tools/mapmake reads one) instead of the fixture
+    // town; its level file is folder's with the map's name.
+    static std::unique_ptr<TownCore> OfDescription(const std::string& description);
     ~TownCore();
     TownCore(const TownCore&) = delete;
     TownCore& operator=(const TownCore&) = delete;
@@ -29,6 +32,10 @@ public:
     const TempDeviceRoot& Root() const { return root_; }
 
 private:
+    struct Whole {};
+    TownCore(Whole, const std::string& description,
+             const std::function<void(FixtureAddressWriter&)>& edit);
+
     TempDeviceRoot root_;
     std::unique_ptr<NavLibCoreImpl> core_;
     bool open_ = false;

@@ -1,14 +1,18 @@
 // The GPS status dialog and the wait-for-GPS dialog: the fix's local time by the zone's
 // daylight dates, angles in degrees, minutes and seconds, the display refreshed from
-// updates on another thread, "save" only with a valid fix, the wait dialog ended once by
+// updates on another thread, "save" only with a valid fix and offering the GPS manager's
+// position as a favourite, the wait dialog ended once by
 // the first valid fix, and the dialog reached through the status controls' services.
 
 #include "ui/dialogs/CGpsDialog.h"
 #include "ui/dialogs/CWaitForGpsDialog.h"
 
+#include "navlib/StoredTargetRecord.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
+#include "tests/support/ui/views/RouteCalculationFakes.h"
 #include "ui/controls/CUnitFormatter.h"
+#include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/ShellStatusServices.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +213,79 @@ TEST_F(CGpsDialogTest, WithoutAValidFixTheWaitDialogStaysUntilCancelled) {
         dialog.CancelButton().SendMessage(BM_CLICK, 0, 0);
     });
     EXPECT_EQ(result, IDCANCEL);
+}
+
+} // namespace
+
+namespace {
+
+// Keeps what the store popup was asked to name, and answers as set.
+class StoringDialogs : public IDocumentDialogs {
+public:
+    StoringDialogs() : previous_(IDocumentDialogs::Get()) { IDocumentDialogs::Set(this); }
+    ~StoringDialogs() override { IDocumentDialogs::Set(previous_); }
+    void UpdateAllDialogs(int) override {}
+    INT_PTR MessageBox(CWnd*, UINT) override { return IDOK; }
+    void SetSkinStyle(CSkinStyle* style) override {
+        if (previous_ != nullptr)
+            previous_->SetSkinStyle(style);
+    }
+    INT_PTR ShowStoreTargetPopup(vexo::IntfPtr<StoredTargetRecord>& record, CWnd* parent,
+                                 UINT) override {
+        stored.push_back(*record);
+        parents.push_back(parent);
+        return answer;
+    }
+    std::vector<StoredTargetRecord> stored;
+    std::vector<CWnd*> parents;
+    INT_PTR answer = IDOK;
+
+private:
+    IDocumentDialogs* previous_;
+};
+
+class CGpsDialogSaveTest : public ::testing::Test {};
+RUVATO_THREADED_SUITE(CGpsDialogSaveTest);
+
+TEST_F(CGpsDialogSaveTest, SaveOffersTheGpsManagersPositionAsAFavouriteAndTheDialogStays) {
+    test_support::RouteFakes fakes;
+    DialogBed bed("", &test_support::RouteFakes::Make);
+    TextModule texts(kTexts);
+    StoringDialogs dialogs;
+    GPSInfo& current = fakes.gps->info;
+    current.status = GPSInfo::kValidFix;
+    current.longitude = 13.4125f;
+    current.latitude = 52.5075f;
+    current.street = L"Mill Lane";
+    current.city = L"Bramwick";
+    CGpsDialog dialog(bed.Frame(), texts.Handle());
+    const INT_PTR result = RunModal(dialog, [&] {
+        // The dialog's own record says nothing of the place: the manager's is taken.
+        GPSInfo shown;
+        shown.status = GPSInfo::kValidFix;
+        shown.city = L"Elsewhere";
+        std::thread([&] { dialog.SetGpsInfo(shown); }).join();
+        ASSERT_TRUE(PumpUntil([&] { return dialog.SaveButton().IsWindowEnabled(); }));
+        dialog.SaveButton().SendMessage(BM_CLICK, 0, 0);
+        test_support::PumpMessages();
+        EXPECT_FALSE(dialog.IsModalEnded()) << "the dialog stays open";
+        // Declined the second time: nothing else happens.
+        dialogs.answer = IDCANCEL;
+        dialog.SaveButton().SendMessage(BM_CLICK, 0, 0);
+        test_support::PumpMessages();
+        EXPECT_FALSE(dialog.IsModalEnded());
+        dialog.CloseButton().SendMessage(BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(dialogs.stored.size(), 2u);
+    const StoredTargetRecord& record = dialogs.stored[0];
+    EXPECT_EQ(record.cityName, L"Bramwick");
+    EXPECT_EQ(record.streetName, L"Mill Lane");
+    EXPECT_FLOAT_EQ(record.x, 13.4125f);
+    EXPECT_FLOAT_EQ(record.y, 52.5075f);
+    EXPECT_TRUE(record.label.empty()) << "the driver names it";
+    EXPECT_TRUE(record.houseNumber.empty());
+    EXPECT_EQ(dialogs.parents[0], &dialog);
 }
 
 } // namespace

@@ -22,19 +22,9 @@
 namespace {
 
 using test_support::DialogBed;
+using test_support::LanguageShell;
 using test_support::RunModal;
 using test_support::TextModule;
-
-class LanguageShell : public IShellServices {
-public:
-    explicit LanguageShell(HINSTANCE module) : module_(module) { IShellServices::Set(this); }
-    ~LanguageShell() override { IShellServices::Set(nullptr); }
-    void RestartDemoTimer() override {}
-    HINSTANCE GetLanguageModule() override { return module_; }
-
-private:
-    HINSTANCE module_;
-};
 
 // Favourites that answer the add with a set answer and count what they are asked.
 class AnsweringFavorites : public TargetStorageImpl {

@@ -16,6 +16,7 @@
 namespace {
 
 using test_support::DialogBed;
+using test_support::LanguageShell;
 using test_support::RunModal;
 using test_support::TextModule;
 
@@ -44,18 +45,6 @@ std::wstring Caption(CWnd& button) {
     button.GetWindowText(text);
     return std::wstring(text);
 }
-
-// In place of the document, whose language library is not there.
-class LanguageShell : public IShellServices {
-public:
-    explicit LanguageShell(HINSTANCE module) : module_(module) { IShellServices::Set(this); }
-    ~LanguageShell() override { IShellServices::Set(nullptr); }
-    void RestartDemoTimer() override {}
-    HINSTANCE GetLanguageModule() override { return module_; }
-
-private:
-    HINSTANCE module_;
-};
 
 class CVeskScrollPopupTest : public ::testing::Test {
 protected:

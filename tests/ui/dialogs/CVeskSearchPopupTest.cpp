@@ -22,19 +22,9 @@
 namespace {
 
 using test_support::FakeAddressSearch;
+using test_support::LanguageShell;
 using test_support::PumpUntil;
 using test_support::RunModal;
-
-class LanguageShell : public IShellServices {
-public:
-    explicit LanguageShell(HINSTANCE module) : module_(module) { IShellServices::Set(this); }
-    ~LanguageShell() override { IShellServices::Set(nullptr); }
-    void RestartDemoTimer() override {}
-    HINSTANCE GetLanguageModule() override { return module_; }
-
-private:
-    HINSTANCE module_;
-};
 
 // The thread's pauses: counted, and held while the test says so.
 class Pauses {

@@ -1,12 +1,16 @@
 // The dialogs of a view's route calculation: the wait for a fix ended by the GPS manager's
 // update from its own thread and no longer fed once it has gone, the progress dialogs
-// shown while a calculation runs and gone after it, and a view's calculation on them.
+// shown while a calculation runs and gone after it, a view's calculation on them, and the
+// server's progress over a via route reaching the dialog on the fixture town.
 
 #include "ui/dialogs/RouteCalculationDialogs.h"
 
 #include "navlib/GPSManagerImpl.h"
+#include "navlib/NavLibCoreImpl.h"
 #include "navlib/RouteManagerImpl.h"
+#include "navlib/RoutingImpl.h"
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/navlib/TownCore.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "tests/support/ui/views/RouteCalculationFakes.h"
 #include "ui/dialogs/CMultiProgressDialog.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -114,6 +119,62 @@ TEST_F(RouteCalculationDialogsViewTest, AViewWaitingForAFixGivesUpOnCancelAndSho
     EXPECT_TRUE(CBaseDialog::LiveDialogs().empty()) << "no message box after a cancel";
     for (const std::string& call : test_support::RouteLog())
         EXPECT_NE(call.rfind("startNavigation", 0), 0u) << call;
+}
+
+} // namespace
+
+namespace {
+
+// The dialog a view's calculation of a route through stops shows, keeping every part
+// percent the routing manager reports.
+class WatchedProgress : public CMultiProgressDialog {
+public:
+    using CMultiProgressDialog::CMultiProgressDialog;
+    void SetPartProgress(std::int32_t percent) override {
+        parts.push_back(percent);
+        CMultiProgressDialog::SetPartProgress(percent);
+    }
+    std::vector<int> parts;
+};
+
+TargetHandle At(TownCore& town, float longitude, float latitude) {
+    TargetHandle target = TargetImpl::Make(&town.Core());
+    target->setCoordinates(GeoPointF{longitude, latitude});
+    return target;
+}
+
+TEST_F(RouteCalculationDialogsTest, TheDialogFollowsTheServersTwoPassesOverAViaRoute) {
+    TownCore town;
+    ASSERT_TRUE(town.IsOpen());
+    vexo::IntfPtr<RoutingImpl> routing;
+    ASSERT_TRUE(town.Core().getRouting(routing, true));
+    vexo::IntfPtr<RouteManagerImpl> route;
+    ASSERT_TRUE(town.Core().RouteManagerFactory(route));
+    // From Main Street's west end over Station Road to Harbour Road's far end.
+    route->addTarget(At(town, 13.4000f, 52.5000f));
+    TargetHandle destination = At(town, 13.4900f, 52.5200f);
+    destination->setIntermediateTargets({At(town, 13.4400f, 52.5050f)});
+    route->addTarget(destination);
+
+    WatchedProgress dialog(bed_.Frame(), CBaseDialog::kPopupTemplate);
+    ASSERT_TRUE(dialog.Create(CBaseDialog::kPopupTemplate, bed_.Frame()));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.UpdateWindow();
+    IRouteTarget* failed = nullptr;
+    const std::int32_t result =
+        routing->calculateRoute(RouteManagerImpl::Share(route), failed, &dialog);
+    dialog.DestroyWindow();
+    EXPECT_EQ(result, RouteResult::kCalculated);
+    ASSERT_FALSE(dialog.parts.empty());
+    std::string seen;
+    for (int percent : dialog.parts)
+        seen += std::to_string(percent) + " ";
+    // The first pass ends at 50, the second runs on to 100; the bar never goes back.
+    EXPECT_NE(std::find(dialog.parts.begin(), dialog.parts.end(), 50), dialog.parts.end()) << seen;
+    EXPECT_EQ(dialog.parts.back(), 100) << seen;
+    EXPECT_TRUE(std::is_sorted(dialog.parts.begin(), dialog.parts.end())) << seen;
+    EXPECT_EQ(dialog.CurrentProgress().GetPercent(), 100);
+    EXPECT_EQ(dialog.TotalProgress().GetPercent(), 100) << "one part: the whole is the part";
 }
 
 } // namespace

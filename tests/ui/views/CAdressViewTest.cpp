@@ -12,6 +12,7 @@
 #include "tests/support/ui/views/ProgramBed.h"
 #include "tests/support/ui/views/RouteCalculationFakes.h"
 #include "tests/support/ui/views/ScriptTarget.h"
+#include "tests/support/ui/views/ScriptedPopups.h"
 #include "ui/controls/IShellServices.h"
 #include "ui/views/CMainMenuView.h"
 #include "ui/views/CMapView.h"
@@ -31,9 +32,11 @@
 
 namespace {
 
+using test_support::LanguageShell;
 using test_support::ProgramBed;
 using test_support::RecordingRouteDialogs;
 using test_support::RouteFakes;
+using test_support::ScriptedPopups;
 using test_support::ScriptNames;
 using test_support::ScriptTarget;
 using test_support::TextModule;
@@ -70,80 +73,6 @@ PopupListItemPtr CityEntry(std::uint32_t city, const std::wstring& postalCode) {
     entry->m_valueText = postalCode;
     return entry;
 }
-
-// The popups answer in turn as the test scripted them; a popup beyond the script is
-// cancelled. Each shown popup is logged with its entries.
-class ScriptedPopups : public IAdressViewDialogs {
-public:
-    using Choice = std::function<PopupListItemPtr(const std::vector<PopupListItemPtr>&)>;
-    ScriptedPopups() { IAdressViewDialogs::Set(this); }
-    ~ScriptedPopups() override { IAdressViewDialogs::Set(nullptr); }
-
-    void Answer(INT_PTR result, Choice choose) { answers_.push_back({result, std::move(choose)}); }
-    // OK with the entry of this text.
-    void Pick(const std::wstring& text) {
-        Answer(IDOK, [text](const std::vector<PopupListItemPtr>& entries) {
-            for (const PopupListItemPtr& entry : entries)
-                if (entry->m_text == text)
-                    return entry;
-            return PopupListItemPtr();
-        });
-    }
-    void Reset() {
-        answers_.clear();
-        shown.clear();
-    }
-    void Give(PopupListItemPtr entry) {
-        Answer(IDOK, [entry](const std::vector<PopupListItemPtr>&) { return entry; });
-    }
-
-    INT_PTR Search(CWnd*, TargetImpl* target, int mode, PopupListItemPtr& chosen) override {
-        shown.push_back(L"search " + std::to_wstring(mode));
-        searchTargets.push_back(target);
-        return Next({}, chosen);
-    }
-    INT_PTR ChooseEntry(CWnd*, const std::vector<PopupListItemPtr>& entries,
-                        const ListOptions& options, PopupListItemPtr& chosen) override {
-        std::vector<PopupListItemPtr> list = entries;
-        // As the popup shows them.
-        if (options.removeDuplicates)
-            list.erase(std::unique(list.begin(), list.end(),
-                                   [](const PopupListItemPtr& a, const PopupListItemPtr& b) {
-                                       return a->m_text == b->m_text;
-                                   }),
-                       list.end());
-        if (options.sort)
-            std::stable_sort(
-                list.begin(), list.end(),
-                [](const PopupListItemPtr& a, const PopupListItemPtr& b) { return a->Less(*b); });
-        std::wstring line = L"list match " + std::to_wstring(options.matchMode) + L" keys " +
-                            std::to_wstring(options.keyboardMode) + L" at '" + options.preselect +
-                            L"':";
-        for (const PopupListItemPtr& entry : list)
-            line +=
-                L" [" + entry->m_text + L"|" + entry->m_text2 + L"|" + entry->m_valueText + L"]";
-        shown.push_back(line);
-        return Next(list, chosen);
-    }
-
-    std::vector<std::wstring> shown;
-    std::vector<TargetImpl*> searchTargets;
-
-private:
-    INT_PTR Next(const std::vector<PopupListItemPtr>& entries, PopupListItemPtr& chosen) {
-        if (answers_.empty())
-            return IDCANCEL;
-        const auto answer = std::move(answers_.front());
-        answers_.pop_front();
-        chosen = answer.choose ? answer.choose(entries) : PopupListItemPtr();
-        return answer.result;
-    }
-    struct Scripted {
-        INT_PTR result;
-        Choice choose;
-    };
-    std::deque<Scripted> answers_;
-};
 
 // House numbers, their matches and crossings as the test gives them; the calls logged.
 class ScriptSearch : public AdressSearchImpl {
@@ -242,20 +171,6 @@ AddressRecord Crossing(const std::wstring& name, std::int32_t id, const std::wst
 const char* const kTexts = "14 (none)\n15 City\n16 Street\n17 Crossing\n19 Add as stop\n"
                            "21 Insert as next stop\n27 Show in map\n299 No.\n300 Incomplete\n"
                            "758 Address\n809 Start navigation\n812 Set as home\n";
-
-class LanguageShell : public IShellServices {
-public:
-    explicit LanguageShell(HINSTANCE texts) : texts_(texts), previous_(IShellServices::Get()) {
-        IShellServices::Set(this);
-    }
-    ~LanguageShell() override { IShellServices::Set(previous_); }
-    void RestartDemoTimer() override {}
-    HINSTANCE GetLanguageModule() override { return texts_; }
-
-private:
-    HINSTANCE texts_;
-    IShellServices* previous_;
-};
 
 class CAdressViewTest : public ::testing::Test {
 protected:
@@ -581,12 +496,78 @@ TEST_F(CAdressViewTest, ShowInMapHandsTheRouteOverAndKeepsTheHistory) {
     CAdressView* view = Show();
     ASSERT_NE(view, nullptr);
     CityAndStreet(*view);
+    g_scrollMode = 0;
     test_support::ClearRouteLog();
     view->OnShowInMap();
+    EXPECT_EQ(g_scrollMode.load(), 1) << "the map view shows the place";
     EXPECT_EQ(test_support::RouteLog(), std::vector<std::string>{"setRoute(0 targets)"});
     EXPECT_EQ(bed_.Document()->mapDisplayRequest, 1);
     EXPECT_TRUE(bed_.Frame()->GetActiveView()->IsKindOf(RUNTIME_CLASS(CMapView)));
     EXPECT_FALSE(bed_.Frame()->IsHistoryEmpty());
+    g_scrollMode = 0; // as the next test finds it
+}
+
+} // namespace
+
+namespace {
+
+// The main road on the fake library: city, street and house number in the address view,
+// its start, then the route options' start: the options reach the routing manager, the
+// guidance starts under the progress dialog's reports, the map control gets the route and
+// the map view is shown with the history emptied.
+TEST_F(CAdressViewTest, AnAddressIsNavigatedToThroughTheRouteOptions) {
+    CAdressView* view = Show();
+    ASSERT_NE(view, nullptr);
+    CityAndStreet(*view);
+    search_->numbers = {L"5"};
+    popups_.Pick(L"5");
+    view->OnHouseNumber();
+    bed_.Document()->routingOptions.routeType = 3;
+    view->OnStartNavigation();
+    auto* options = dynamic_cast<CRouteOptionsView*>(bed_.Frame()->GetActiveView());
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(bed_.Frame()->IsHistoryEmpty());
+    test_support::ClearRouteLog();
+    options->OnStart();
+
+    const std::vector<std::string> all = test_support::RouteLog();
+    std::vector<std::string> log = all;
+    // The calls of the library and the dialogs, without the view's own enabling.
+    log.erase(std::remove_if(log.begin(), log.end(),
+                             [](const std::string& call) {
+                                 return call.rfind("setRoutingOptions(", 0) == 0 ||
+                                        call.rfind("EnableControls", 0) == 0;
+                             }),
+              log.end());
+    const std::vector<std::string> expected{"setRoutingParameters",
+                                            "setRoutingMode(3)",
+                                            "setAdviceMode(0)",
+                                            "resetRouteDisplay",
+                                            "suppressMarker",
+                                            "ShowProgress(148)",
+                                            "startNavigation(1 targets, progress)",
+                                            "texts ",
+                                            "part 50",
+                                            "total 50",
+                                            "part 100",
+                                            "total 100",
+                                            "progress closed",
+                                            "setRoute(1 targets)",
+                                            "releaseMarker"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(std::count_if(
+                  all.begin(), all.end(),
+                  [](const std::string& call) { return call.rfind("setRoutingOptions(", 0) == 0; }),
+              1);
+    EXPECT_TRUE(bed_.Frame()->GetActiveView()->IsKindOf(RUNTIME_CLASS(CMapView)));
+    EXPECT_TRUE(bed_.Frame()->IsHistoryEmpty());
+    // The route's one target is the address entered.
+    TargetHandle routed;
+    bed_.Document()->GetRouteManager()->getTarget(routed, 0);
+    auto* target = dynamic_cast<ScriptTarget*>(routed.get());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getStreetObjectName(), L"Mill Lane");
+    EXPECT_EQ(target->getHouseNumber(), L"5");
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "tests/support/ui/views/RouteCalculationFakes.h"
-#include "ui/controls/IShellServices.h"
+#include "tests/support/ui/views/ScriptedPopups.h"
 #include "ui/shell/LibraryDocumentTargets.h"
 #include "ui/views/CMapView.h"
 
@@ -42,21 +42,6 @@ protected:
     const wchar_t* Caption() const override { return L"Route test"; }
 };
 IMPLEMENT_DYNCREATE(RouteTestView, CBaseView)
-
-// The language library the failure messages come from.
-class TextShell : public IShellServices {
-public:
-    explicit TextShell(HINSTANCE texts) : texts_(texts), previous_(IShellServices::Get()) {
-        IShellServices::Set(this);
-    }
-    ~TextShell() override { IShellServices::Set(previous_); }
-    void RestartDemoTimer() override {}
-    HINSTANCE GetLanguageModule() override { return texts_; }
-
-private:
-    HINSTANCE texts_;
-    IShellServices* previous_;
-};
 
 const char* const kTexts = "44 (no address)\n100 Route failed\n"
                            "268 No road near%s\n269 Closed roads to%s\n270 Too far to%s\n"
@@ -100,7 +85,7 @@ RUVATO_THREADED_SUITE(CBaseViewRouteTest);
 
 TEST_F(CBaseViewRouteTest, AFailureIsToldByItsTextWithTheFailingTargetsAddress) {
     TextModule texts(kTexts);
-    TextShell shell(texts.Handle());
+    test_support::LanguageShell shell(texts.Handle());
     struct Case {
         int result;
         int failing; // index of the target reported, -1 none

@@ -66,7 +66,9 @@ TEST_F(CHomePanelTest, APickedPlaceShowsAndNoOnLeavingKeepsTheStoredHome) {
 
     panel.OnCommand(CHomePanel::kSetHomeId);
     EXPECT_EQ(document.destinationPurpose, CHomePanel::kChoosingHome);
-    EXPECT_EQ(targets_.calls, std::vector<std::string>{"FillFromMapData(1,1)"});
+    // The panel fills the target first; the target view it opens may fill its own.
+    ASSERT_FALSE(targets_.calls.empty());
+    EXPECT_EQ(targets_.calls.front(), "FillFromMapData(1,1)");
     EXPECT_NE(dynamic_cast<CTargetView*>(bed_.Frame()->GetActiveView()), nullptr);
     EXPECT_EQ(owner_.changes, std::vector<bool>{true});
 

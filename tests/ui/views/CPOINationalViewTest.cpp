@@ -4,8 +4,10 @@
 
 #include "ui/views/CPOINationalView.h"
 
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/PoiViewLibrary.h"
 #include "tests/support/ui/views/ProgramBed.h"
+#include "tests/support/ui/views/StayingPreferences.h"
 #include "ui/views/CMapView.h"
 #include "ui/views/CPreferencesView.h"
 #include "ui/views/CRouteManagerView.h"
@@ -54,7 +56,9 @@ protected:
     ProgramBed bed_{"", &PoiCore::Make};
     RecordingPoiDialogs dialogs_;
     TextModule texts_{kTexts};
+    test_support::StayingPreferences preferences_;
 };
+RUVATO_THREADED_SUITE(CPOINationalViewTest);
 
 TEST_F(CPOINationalViewTest, EnteringOpensTheCategoriesAndAChoiceTheSearch) {
     CPOINationalView* view = ShowWithGrillChosen();

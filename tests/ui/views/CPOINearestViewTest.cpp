@@ -4,6 +4,7 @@
 
 #include "ui/views/CPOINearestView.h"
 
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/PoiViewLibrary.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "ui/views/CMapView.h"
@@ -59,6 +60,7 @@ protected:
     RecordingPoiDialogs dialogs_;
     TextModule texts_{kTexts};
 };
+RUVATO_THREADED_SUITE(CPOINearestViewTest);
 
 TEST_F(CPOINearestViewTest, AroundAPlaceOfTheMapTheSearchRunsThereWithoutAFix) {
     bed_.Frame()->ShowMapView(false, true);

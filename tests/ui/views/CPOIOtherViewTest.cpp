@@ -3,6 +3,7 @@
 
 #include "ui/views/CPOIOtherView.h"
 
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/PoiViewLibrary.h"
 #include "tests/support/ui/views/ProgramBed.h"
 
@@ -48,6 +49,7 @@ protected:
     RecordingPoiDialogs dialogs_;
     TextModule texts_{"14 No point\n253 No category\n25 Category\n"};
 };
+RUVATO_THREADED_SUITE(CPOIOtherViewTest);
 
 TEST_F(CPOIOtherViewTest, EnteringOpensTheCitySearchAndThenTheCitysCategories) {
     dialogs_.searchAnswers = {RecordingPoiDialogs::Entry(kCity, L"12345"),

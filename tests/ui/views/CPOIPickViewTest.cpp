@@ -5,6 +5,7 @@
 #include "ui/views/CPOIPickView.h"
 
 #include "navlib/RouteManagerImpl.h"
+#include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/PoiViewLibrary.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "tests/support/ui/views/RouteCalculationFakes.h"
@@ -69,6 +70,7 @@ protected:
     RecordingPoiDialogs dialogs_;
     CPOINationalView* view_ = nullptr;
 };
+RUVATO_THREADED_SUITE(CPOIPickViewTest);
 
 TEST_F(CPOIPickViewTest, ShowOnTheMapHandsTheRouteOverAndShowsThePlaceInScrollMode) {
     ASSERT_NE(view_, nullptr);

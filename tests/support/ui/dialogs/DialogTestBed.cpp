@@ -4,8 +4,9 @@
 #include "ui/dialogs/DialogServices.h"
 #include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/ShellStatusServices.h"
-#include "ui/views/PreferencesServices.h"
+#include "ui/views/IMenuViewDialogs.h"
 #include "ui/views/IPoiViewDialogs.h"
+#include "ui/views/PreferencesServices.h"
 
 #include <map>
 
@@ -105,6 +106,7 @@ DialogBed::~DialogBed() {
     IDocumentDialogs::Set(nullptr);
     PreferencesServices::Set(nullptr);
     IPoiViewDialogs::Set(nullptr);
+    IMenuViewDialogs::Set(nullptr);
     ShellStatusServices::SetGpsDialogFactory(nullptr);
     CBaseDialog::SetSkinStyle(nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/mfc/CDialog.h"
 #include "tests/support/ui/views/ProgramBed.h"
+#include "ui/controls/IShellServices.h"
 
 #include <functional>
 #include <string>
@@ -20,6 +21,19 @@ INT_PTR RunModal(CDialog& dialog, const std::function<void()>& whileShown);
 void AnswerNextDialog(int result);
 // Runs the action on the next dialog that is shown, from inside its loop.
 void OnNextDialog(std::function<void(CDialog&)> action);
+
+// The language library a dialog takes its texts from, in place of the document's (which
+// the test beds do not load), for as long as the object lives.
+class LanguageShell : public IShellServices {
+public:
+    explicit LanguageShell(HINSTANCE module) : module_(module) { IShellServices::Set(this); }
+    ~LanguageShell() override { IShellServices::Set(nullptr); }
+    void RestartDemoTimer() override {}
+    HINSTANCE GetLanguageModule() override { return module_; }
+
+private:
+    HINSTANCE module_;
+};
 
 class DialogBed : public ProgramBed {
 public:

@@ -136,7 +136,7 @@ ManagersCore::ManagersCore()
       drawer(new FakeDrawer) {}
 
 vexo::IntfPtr<MapControlImpl>& ManagersCore::getMapControl(vexo::IntfPtr<MapControlImpl>& out,
-                                                          bool) {
+                                                           bool) {
     out = vexo::IntfPtr<MapControlImpl>(map);
     return out;
 }
@@ -147,7 +147,7 @@ vexo::IntfPtr<RoutingImpl>& ManagersCore::getRouting(vexo::IntfPtr<RoutingImpl>&
 }
 
 vexo::IntfPtr<GPSManagerImpl>& ManagersCore::getGPSManager(vexo::IntfPtr<GPSManagerImpl>& out,
-                                                          bool) {
+                                                           bool) {
     out = vexo::IntfPtr<GPSManagerImpl>(gps);
     return out;
 }

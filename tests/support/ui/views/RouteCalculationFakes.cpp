@@ -2,6 +2,7 @@
 
 #include "navlib/IProgressCallback.h"
 #include "navlib/RouteManagerImpl.h"
+#include "navlib/StoredTargetRecord.h"
 #include "platform/crt/Utf8.h"
 
 #include <cstdio>
@@ -77,6 +78,12 @@ public:
             out = current->makeTarget();
         else
             out = TargetHandle(TargetPtr(new AddressTarget(L"")));
+        return out;
+    }
+    vexo::IntfPtr<StoredTargetRecord>&
+    StoredTargetFactory(vexo::IntfPtr<StoredTargetRecord>& out) override {
+        out = vexo::IntfPtr<StoredTargetRecord>(
+            vexo::RefCntPtr<StoredTargetRecord, vexo::MTModel>(new StoredTargetRecord(nullptr)));
         return out;
     }
     bool hasStreetIndexFlag() override { return current != nullptr && current->streetIndex; }

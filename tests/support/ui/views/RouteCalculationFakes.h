@@ -3,7 +3,8 @@
 // the routing manager, GPS manager, map control, facade and dialogs receive; a routing
 // manager answering a set result code (and failing target) after reporting its progress; a
 // GPS manager with or without a fix; and dialogs answering as set. RouteFakes makes them and
-// a facade (Make) that hands them out, with a real route manager and plain targets.
+// a facade (Make) that hands them out, with a real route manager, plain targets and empty
+// stored target records.
 
 #include "navlib/AdressSearchImpl.h"
 #include "navlib/GPSManagerImpl.h"
@@ -66,7 +67,10 @@ class RecordingGps : public GPSManagerImpl {
 public:
     RecordingGps() : GPSManagerImpl(L"") {}
     bool hasValidFix() override { return validFix; }
+    void getGPSInfo(GPSInfo& out) override { out = info; }
     bool validFix = true;
+    // What getGPSInfo copies.
+    GPSInfo info;
 };
 
 class RecordingMapControl : public MapControlImpl {
