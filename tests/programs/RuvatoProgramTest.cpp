@@ -177,6 +177,14 @@ TEST_F(RuvatoProgramTest, ScriptAndScreenSizes) {
     std::fputs("wait soon\n", bad);
     std::fclose(bad);
     EXPECT_EQ(Run({"--headless", "--script", folder_ + "/bad.txt"}), 1);
+    // A replay needs a rate above 0 and the log's seconds.
+    for (const char* line : {"replay 0 10\n", "replay 20\n", "replay 20 -1\n"}) {
+        bad = std::fopen((folder_ + "/bad.txt").c_str(), "w");
+        ASSERT_NE(bad, nullptr);
+        std::fputs(line, bad);
+        std::fclose(bad);
+        EXPECT_EQ(Run({"--headless", "--script", folder_ + "/bad.txt"}), 1) << line;
+    }
     EXPECT_EQ(Run({"--headless", "--size", "12x"}), 2);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
+#include "ui/dialogs/MapViewDialogs.h"
 #include "ui/dialogs/MenuViewDialogs.h"
 #include "ui/dialogs/PoiViewDialogs.h"
 #include "ui/dialogs/PreferencesDialogs.h"
@@ -52,6 +53,8 @@ void DialogServices::Install() {
     IRouteCalculationDialogs::Set(&routeDialogs);
     static AdressViewDialogs adressDialogs;
     IAdressViewDialogs::Set(&adressDialogs);
+    static MapViewDialogs mapViewDialogs;
+    IMapViewDialogs::Set(&mapViewDialogs);
     static RouteOptionsDialogs routeOptionsDialogs;
     IRouteOptionsDialogs::Set(&routeOptionsDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {

@@ -109,7 +109,7 @@ public:
     virtual void ApplyRoutingOptions(const RoutingOptionsSection& options);
     // The target becomes the route's only target, the selected and a recent one; true when
     // the guidance to it started.
-    virtual bool CalculateRouteToSelectedTarget(const vexo::IntfPtr<TargetImpl>& target);
+    bool CalculateRouteToSelectedTarget(const vexo::IntfPtr<TargetImpl>& target) override;
     // The stored target looked up in the map data, then as CalculateRouteToSelectedTarget.
     virtual bool NavigateToStoredTarget(const vexo::IntfPtr<StoredTargetRecord>& stored);
     // The text of a failing route result code, with or without a failing target reported.

@@ -119,7 +119,7 @@ public:
     void ToggleFrameMode() override { CBaseView::ToggleFrameMode(); }
 
     // --- Scroll mode and map interaction ---
-    void SetScrollMode(std::uint8_t mode);
+    void SetScrollMode(std::uint8_t mode) override;
     void OnHotKeyUp() override;
     void OnHotKeyDown() override;
     void OnHotKeyRight() override;

@@ -124,7 +124,7 @@ void CMapView::OnMapPaint(HDC dc) {
     if (Commod02::StartExternalPaintNowFn paint = document->GetExternalPaintFunction()) {
         Commod02::PaintRecordBytes record;
         {
-            // The GPS fields are written on the GPS manager's thread under the same lock.
+            // Copied under the view's lock: the fix fields are the GPS manager thread's.
             CriticalSectionGuard guard(m_lock);
             record = m_paintRecord.Bytes();
         }

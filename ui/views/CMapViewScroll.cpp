@@ -20,17 +20,15 @@ constexpr UINT kNoTargetText = 107;
 constexpr UINT kStopDemoText = 779;
 constexpr UINT kYesNo = 4;
 
-// The wait cursor for a scope.
-struct WaitCursor {
-    WaitCursor() {
-        if (CWinApp* app = AfxGetApp())
-            app->BeginWaitCursor();
+// The arrow keys scroll in both modes and stop following the vehicle; the mode stays.
+void ScrollMap(CMapView& view, MapControlImpl& map, void (MapControlImpl::*step)()) {
+    if (view.m_centerButton.GetCheck()) {
+        map.setCentered(false);
+        view.Refresh();
     }
-    ~WaitCursor() {
-        if (CWinApp* app = AfxGetApp())
-            app->EndWaitCursor();
-    }
-};
+    (map.*step)();
+    map.setFollowPosition(false);
+}
 
 } // namespace
 
@@ -85,50 +83,21 @@ void CMapView::SetReferencePoint() {
     map->setPositionAnchor(point.x, point.y);
 }
 
-namespace {
-
-enum class Arrow { Up, Down, Left, Right };
-
-} // namespace
-
-// The arrow keys scroll in both modes and stop following the vehicle; the mode stays.
-static void ScrollMap(CMapView& view, MapControlImpl& map, Arrow arrow) {
-    if (view.m_centerButton.GetCheck()) {
-        map.setCentered(false);
-        view.Refresh();
-    }
-    switch (arrow) {
-    case Arrow::Up:
-        map.scrollUp();
-        break;
-    case Arrow::Down:
-        map.scrollDown();
-        break;
-    case Arrow::Left:
-        map.scrollLeft();
-        break;
-    case Arrow::Right:
-        map.scrollRight();
-        break;
-    }
-    map.setFollowPosition(false);
-}
-
 void CMapView::OnHotKeyUp() {
     if (vexo::IntfPtr<MapControlImpl> map = Map())
-        ScrollMap(*this, *map, Arrow::Up);
+        ScrollMap(*this, *map, &MapControlImpl::scrollUp);
 }
 void CMapView::OnHotKeyDown() {
     if (vexo::IntfPtr<MapControlImpl> map = Map())
-        ScrollMap(*this, *map, Arrow::Down);
+        ScrollMap(*this, *map, &MapControlImpl::scrollDown);
 }
 void CMapView::OnHotKeyRight() {
     if (vexo::IntfPtr<MapControlImpl> map = Map())
-        ScrollMap(*this, *map, Arrow::Right);
+        ScrollMap(*this, *map, &MapControlImpl::scrollRight);
 }
 void CMapView::OnHotKeyLeft() {
     if (vexo::IntfPtr<MapControlImpl> map = Map())
-        ScrollMap(*this, *map, Arrow::Left);
+        ScrollMap(*this, *map, &MapControlImpl::scrollLeft);
 }
 
 void CMapView::OnHotKeyZoomIn() {
@@ -215,7 +184,7 @@ void CMapView::OnScrollSelect() {
     vexo::IntfPtr<MapControlImpl> map = Map();
     TargetHandle target;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         if (map)
             target = map->createTargetAtScreenPoint(kCrosshairCentre);
     }
@@ -238,12 +207,11 @@ void CMapView::PlaceActions(TargetHandle target) {
     if (result != IDOK)
         return;
     CStrVanDoc* document = GetDocument();
-    CMainFrame* frame = GetFrame();
-    vexo::IntfPtr<MapControlImpl> map = Map();
-    vexo::IntfPtr<RouteManagerImpl> route =
-        document != nullptr ? document->GetRouteManager() : vexo::IntfPtr<RouteManagerImpl>();
     if (document == nullptr)
         return;
+    CMainFrame* frame = GetFrame();
+    vexo::IntfPtr<MapControlImpl> map = Map();
+    vexo::IntfPtr<RouteManagerImpl> route = document->GetRouteManager();
     // A stop added to the route: without navigation the map shows the new stops; during
     // navigation the route is planned again and navigation restarted, or stopped when that
     // fails.
@@ -332,8 +300,10 @@ void CMapView::OnMapButtonUp(MapPointerArgs args) {
     CStrVanDoc* document = GetDocument();
     if (document != nullptr && document->demoRunning) {
         IShellDialogs* dialogs = IShellDialogs::Get();
-        if (dialogs != nullptr && dialogs->MessageBox(this, kStopDemoText, kYesNo) == IDYES)
+        if (dialogs != nullptr && dialogs->MessageBox(this, kStopDemoText, kYesNo) == IDYES) {
+            document->StopDemo();
             SetScrollMode(0);
+        }
     } else {
         if (g_scrollMode == 0) {
             TraceHook(L"LButton up: %i:%i\n", static_cast<int>(LOWORD(args.lParam)),

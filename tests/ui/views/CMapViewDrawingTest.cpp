@@ -5,9 +5,12 @@
 // After an intended drawing change:
 //     RUVATO_UPDATE_GOLDEN=1 build/tests/tests_ui_views --gtest_filter='CMapViewDrawing*'
 
+#include "maprender/MapViewTransform.h"
+#include "maprender/MapZoomer.h"
 #include "maprender/StageRequest.h"
 #include "platform/modules/Commod02Library.h"
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/maprender/FlatTestProjection.h"
 #include "tests/support/maprender/GoldenImage.h"
 #include "tests/support/platform/DibSurface.h"
 #include "tests/support/platform/SourceTree.h"
@@ -97,6 +100,43 @@ TEST_F(CMapViewDrawingTest, WithoutARouteNothingIsDrawn) {
             ASSERT_EQ(surface.Pixel(x, y), As565(kGround)) << x << "," << y;
 }
 
+TEST_F(CMapViewDrawingTest, TheSidebarShowsOnlyInFollowModeWithTheToolsOpen) {
+    // A red 6 x 4 sidebar whose first pixel is magenta, the transparent colour.
+    auto sidebar = std::make_shared<SkinBitmap>();
+    sidebar->bitmap = CreateBitmap(6, 4, 1, 32, nullptr);
+    sidebar->width = 6;
+    sidebar->height = 4;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, sidebar->bitmap);
+    const RECT all{0, 0, 6, 4};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    SetPixel(dc, 0, 0, RGB(255, 0, 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    View().m_sidebarBitmap = sidebar;
+    struct Case {
+        std::uint8_t mode;
+        std::uint8_t toolsClosed;
+        bool shown;
+    };
+    const Case cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+    for (const Case& c : cases) {
+        g_scrollMode = c.mode;
+        View().m_toolsClosed = c.toolsClosed;
+        surface.Fill(kGround);
+        View().OnMapPaint(surface.Dc());
+        // At (182, 2) on the screen, unscaled.
+        EXPECT_EQ(surface.Pixel(183, 3), As565(c.shown ? RGB(255, 0, 0) : kGround))
+            << int{c.mode} << int{c.toolsClosed};
+        EXPECT_EQ(surface.Pixel(187, 5), As565(c.shown ? RGB(255, 0, 0) : kGround));
+        EXPECT_EQ(surface.Pixel(182, 2), As565(kGround)) << "transparent";
+        EXPECT_EQ(surface.Pixel(188, 3), As565(kGround));
+    }
+    View().m_toolsClosed = 0;
+}
+
 TEST_F(CMapViewDrawingTest, TheCrosshairShowsOnlyInScrollModeWithItsGapOnTheReferencePoint) {
     surface.Fill(kGround);
     g_scrollMode = 0;
@@ -134,6 +174,46 @@ TEST_F(CMapViewDrawingTest, TheAnimationStagesGetTheCrosshairThroughTheOverlayRe
     surface.Fill(kGround);
     overlay(surface.Dc());
     EXPECT_TRUE(MatchesGolden("MapCrosshair.png", surface));
+}
+
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(CMapViewDrawingTest, AZoomOfTheMapWindowDrawsTheCrosshairOnItsFrames) {
+    // A map window in the view, zoomed in by the map's zoom stage in scroll mode.
+    WNDCLASSW wndClass{};
+    wndClass.lpfnWndProc = PlainWindowProc;
+    wndClass.lpszClassName = L"ZoomedMapWindow";
+    RegisterClassW(&wndClass);
+    HWND window = CreateWindowExW(0, L"ZoomedMapWindow", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 200,
+                                  View().GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    MapViewTransform transform(GeoRect{0, 0, 20000, 20000});
+    transform.SetProjection(std::make_unique<FlatTestProjection>(200, 200));
+    DibSurface image(200, 200, DibSurface::Format::Rgb565);
+    image.Fill(kGround);
+    g_scrollMode = 1;
+    {
+        MapZoomer zoomer(window, transform);
+        zoomer.SetRequestHandler([&](StageRequest& request) {
+            request.image = image.Dc();
+            request.background = kGround;
+        });
+        zoomer.SetTarget(GeoRect{4000, 4000, 16000, 16000});
+        ASSERT_TRUE(zoomer.Start());
+        zoomer.Stop();
+    }
+    // The last frame on the window: the left and top bars end at the gap round (160, 139).
+    HDC dc = GetDC(window);
+    EXPECT_EQ(GetPixel(dc, 143, 139), As565(RGB(255, 255, 255)));
+    EXPECT_EQ(GetPixel(dc, 144, 139), As565(RGB(0, 0, 0)));
+    EXPECT_EQ(GetPixel(dc, 150, 139), As565(kGround));
+    EXPECT_EQ(GetPixel(dc, 159, 127), As565(RGB(255, 255, 255)));
+    EXPECT_EQ(GetPixel(dc, 159, 128), As565(RGB(0, 0, 0)));
+    EXPECT_EQ(GetPixel(dc, 159, 135), As565(kGround));
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
 }
 
 class CMapViewCompanionTest : public ::testing::Test {

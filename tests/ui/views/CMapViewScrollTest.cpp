@@ -223,15 +223,16 @@ TEST_F(CMapViewScrollTest, ATapOpensTheMainMenuOnlyInFollowMode) {
     EXPECT_NE(dynamic_cast<CMainMenuView*>(frame.GetActiveView()), nullptr);
 }
 
-// The message boxes asked for, answered with OK.
+// The message boxes asked for, answered as told.
 class RecordingShellDialogs : public IShellDialogs {
 public:
     void CancelAllDialogs() override {}
     INT_PTR MessageBox(CWnd*, UINT textId, UINT) override {
         boxes.push_back(textId);
-        return IDOK;
+        return answer;
     }
     std::vector<UINT> boxes;
+    INT_PTR answer = IDOK;
 };
 
 // The address action popup: answers with its result and action, and keeps the place shown.
@@ -259,9 +260,12 @@ protected:
         IShellDialogs::Set(nullptr);
         IMapViewDialogs::Set(nullptr);
     }
-    void Command(UINT id) {
+    // The active view right after the command, before the posted messages are served.
+    CView* Command(UINT id) {
         SendMessageW(View().GetSafeHwnd(), WM_COMMAND, id, 0);
+        CView* active = bed.Bed().Frame()->GetActiveView();
         test_support::PumpMessages();
+        return active;
     }
     // A target under the crosshair at the map point.
     void PlaceUnderCrosshair(const GeoPointF& point) {
@@ -314,7 +318,8 @@ TEST_F(CMapViewSelectTest, ThePlaceActionsActOnThePlaceUnderTheCrosshair) {
         popup.shown.clear();
         popup.result = c.result;
         popup.action = c.action;
-        Command(CMapView::kScrollSelectId);
+        // The preferences view, without its panels here, goes back at once.
+        CView* active = Command(CMapView::kScrollSelectId);
         ASSERT_EQ(popup.shown.size(), 1u) << c.what;
         EXPECT_FLOAT_EQ(popup.shown[0].x, place.x) << c.what;
         EXPECT_TRUE(boxes.boxes.empty()) << c.what;
@@ -346,7 +351,6 @@ TEST_F(CMapViewSelectTest, ThePlaceActionsActOnThePlaceUnderTheCrosshair) {
             bed.Document().GetSelectedTarget()->getPosition(selected);
             EXPECT_FLOAT_EQ(selected.x, place.x) << c.what;
         }
-        CView* active = frame.GetActiveView();
         if (c.result == IDOK && c.action == 2) {
             EXPECT_NE(dynamic_cast<CPOINearestView*>(active), nullptr);
             EXPECT_EQ(bed.Document().destinationPurpose, 4);
@@ -408,6 +412,24 @@ TEST_F(CMapViewSelectTest, TheToolButtonsSwitchNorthUpCentringAndTheMode) {
     EXPECT_EQ(g_scrollMode, 1);
     Command(CMapView::kScrollModeId);
     EXPECT_EQ(g_scrollMode, 0);
+}
+
+TEST_F(CMapViewSelectTest, ATapWhileTheDemoRunsAsksWhetherToEndIt) {
+    CMainFrame& frame = *bed.Bed().Frame();
+    bed.Document().demoRunning = true;
+    for (INT_PTR answer : {IDNO, IDYES}) {
+        View().SetScrollMode(1);
+        boxes.boxes.clear();
+        boxes.answer = answer;
+        BYTE handled = 0;
+        View().OnMapButtonUp(MapPointerArgs{0, At(40, 50), &handled});
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(boxes.boxes, std::vector<UINT>{779});
+        EXPECT_EQ(g_scrollMode, answer == IDYES ? 0 : 1);
+        EXPECT_EQ(bed.Document().demoRunning, answer != IDYES) << "Yes stops the demo";
+        EXPECT_EQ(frame.GetActiveView(), &View()) << "no main menu while the demo runs";
+    }
+    bed.Document().demoRunning = false;
 }
 
 TEST_F(CMapViewSelectTest, ATapOnTheSignpostHidesItUntilTheNextGuidance) {

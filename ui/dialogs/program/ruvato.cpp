@@ -11,7 +11,9 @@
 // program has a message left to take. A script line is one of: "tap X Y", "key VK", "wait MS",
 // "frame FILE.png", "louder" and "quieter" (the volume keys' steps, spoken), "speech" (waits until
 // what was said has been played), "fix" (waits until the receiver, or the replayed log, gives a
-// valid fix, and prints it), "device" (one event of the device event driver GID1:).
+// valid fix, and prints it), "device" (one event of the device event driver GID1:), "replay
+// RATE SECONDS" (the replayed log RATE times faster for SECONDS of the log, in real time, the
+// screen served meanwhile).
 //
 // The simulated device: RUVATO_BACKLIGHT "LEVEL,AMBIENT" installs the backlight driver
 // "PWM1:" (level 1 to 8, the light sensor's value); RUVATO_POWER "battery", "mains" or
@@ -42,6 +44,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -199,6 +202,27 @@ bool WaitForFix() {
     return false;
 }
 
+// Replays the receiver's log rate times faster for the seconds of the log, in real time,
+// serving the screen meanwhile; false without a GPS manager.
+bool ReplayFor(float rate, double seconds) {
+    CStrVanDoc* document = CStrVanDoc::GetCurrent();
+    if (document == nullptr || document->GetNavLibCore().IsEmpty() || !(rate > 0.0f) ||
+        !(seconds >= 0.0))
+        return false;
+    vexo::IntfPtr<GPSManagerImpl> gps;
+    document->GetNavLibCore()->getGPSManager(gps, true);
+    if (!gps)
+        return false;
+    gps->setReplaySpeed(rate);
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration<double>(seconds / static_cast<double>(rate));
+    while (std::chrono::steady_clock::now() < end) {
+        PumpMessages();
+        Sleep(10);
+    }
+    return true;
+}
+
 constexpr DWORD kScriptStepMs = 10;
 
 // Runs the script's lines against the screen; false at the first bad line.
@@ -262,6 +286,10 @@ bool RunScript(const std::string& file) {
             ok = WaitForSpeech();
         } else if (verb == "fix") {
             ok = WaitForFix();
+        } else if (verb == "replay") {
+            float rate = 0.0f;
+            double seconds = 0.0;
+            ok = static_cast<bool>(words >> rate >> seconds) && ReplayFor(rate, seconds);
         } else if (verb == "device") {
             platform::FireDeviceEvent();
         } else if (verb == "frame") {

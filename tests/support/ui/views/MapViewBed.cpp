@@ -88,7 +88,8 @@ GeoPointF FlatMapControl::At(int x, int y) const {
                      static_cast<float>(north - (y + 0.5) * step)};
 }
 
-MapViewBed::MapViewBed(bool withCompanion) : map_(new FlatMapControl), mapHandle_(map_) {
+MapViewBed::MapViewBed(bool withCompanion, const std::function<void(TempDeviceRoot&)>& prepare)
+    : map_(new FlatMapControl), mapHandle_(map_) {
     vexo::RefCntPtr<MapControlImpl, vexo::MTModel> map = mapHandle_;
     bed_ = std::make_unique<ProgramBed>(
         "",
@@ -97,9 +98,11 @@ MapViewBed::MapViewBed(bool withCompanion) : map_(new FlatMapControl), mapHandle
             core->mapControl = map;
             out = NavLibCorePtr(core);
         },
-        [withCompanion](TempDeviceRoot& root) {
+        [withCompanion, &prepare](TempDeviceRoot& root) {
             if (withCompanion)
                 root.WriteHostFile(Commod02::kLibraryPath, "simulated");
+            if (prepare)
+                prepare(root);
         });
     view_ = dynamic_cast<CMapView*>(bed_->Frame()->GetMapView());
     map_->calls.clear();

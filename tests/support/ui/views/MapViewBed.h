@@ -7,6 +7,7 @@
 #include "tests/support/ui/views/ProgramBed.h"
 #include "ui/views/CMapView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,9 @@ public:
 class MapViewBed {
 public:
     // With the companion library, the device has "\windows\commod02.dll" and the document
-    // binds it.
-    explicit MapViewBed(bool withCompanion = false);
+    // binds it; prepare writes into the device root before the document opens.
+    explicit MapViewBed(bool withCompanion = false,
+                        const std::function<void(TempDeviceRoot&)>& prepare = nullptr);
     ~MapViewBed();
     MapViewBed(const MapViewBed&) = delete;
     MapViewBed& operator=(const MapViewBed&) = delete;
