@@ -5,6 +5,7 @@
 #include "navlib/RouteManagerImpl.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/MapViewBed.h"
+#include "tests/support/ui/views/StayingPreferences.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/shell/ShellViewClasses.h"
 #include "ui/views/CMainMenuView.h"
@@ -276,6 +277,8 @@ protected:
 
     RecordingShellDialogs boxes;
     ChoosingDialogs popup;
+    // The home action leads to the settings, which stay on screen.
+    test_support::StayingPreferences preferences;
 };
 
 RUVATO_THREADED_SUITE(CMapViewSelectTest);

@@ -15,8 +15,6 @@ std::string Flag(bool on) {
     return on ? "(1)" : "(0)";
 }
 
-} // namespace
-
 // The recording facade with a real route manager for the document.
 class MapViewCore : public RecordingNavLibCore {
 public:
@@ -28,6 +26,8 @@ public:
         return out;
     }
 };
+
+} // namespace
 
 void FlatMapControl::setFollowPosition(bool on) {
     follow = on;
