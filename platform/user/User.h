@@ -291,6 +291,10 @@ BOOL UpdateWindow(HWND window);
 BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL ClientToScreen(HWND window, LPPOINT point);
 BOOL ScreenToClient(HWND window, LPPOINT point);
+// The deepest visible window under the screen point: in the active window when it holds
+// the point, else in the newest visible top-level window that does; a later child lies
+// over an earlier one. Null when no window is there.
+HWND WindowFromPoint(POINT point);
 // x, y relative to the parent (the screen for top-level windows); sends WM_SIZE with the
 // new client size when the size changes, then WM_WINDOWPOSCHANGED (lParam a WINDOWPOS).
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);

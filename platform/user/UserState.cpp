@@ -176,6 +176,15 @@ void ReportDestroyed(HWND window) {
         backend->WindowDestroyed(window);
 }
 
+std::vector<HWND> UserState::VisibleTopLevels() const {
+    std::vector<HWND> tops;
+    for (const auto& [value, record] : windows_)
+        if (record->parent == nullptr && record->visible && !record->destroying)
+            tops.push_back(record->handle);
+    std::sort(tops.rbegin(), tops.rend());
+    return tops;
+}
+
 HWND UserState::FindTopLevel(const wchar_t* className, const wchar_t* title) const {
     UINT_PTR best = 0;
     for (const auto& [value, record] : windows_) {

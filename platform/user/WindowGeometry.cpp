@@ -156,3 +156,43 @@ BOOL GetScrollInfo(HWND handle, int bar, LPSCROLLINFO info) {
         info->nTrackPos = kept.nPos;
     return TRUE;
 }
+
+HWND WindowFromPoint(POINT point) {
+    // Asked before the lock: the active window is kept outside the window layer.
+    const HWND active = GetActiveWindow();
+    UserState& state = UserState::Instance();
+    Lock lock(state.Mutex());
+    auto contains = [&](HWND window) {
+        auto record = state.FindWindowRecord(window);
+        if (!record || !record->visible)
+            return false;
+        const POINT origin = state.ScreenOrigin(*record);
+        return point.x >= origin.x && point.y >= origin.y &&
+               point.x < origin.x + (record->rect.right - record->rect.left) &&
+               point.y < origin.y + (record->rect.bottom - record->rect.top);
+    };
+    std::vector<HWND> tops;
+    if (active != nullptr && state.FindWindowRecord(active) &&
+        state.FindWindowRecord(active)->parent == nullptr)
+        tops.push_back(active);
+    for (HWND top : state.VisibleTopLevels())
+        tops.push_back(top);
+    for (HWND top : tops) {
+        if (!contains(top))
+            continue;
+        HWND found = top;
+        for (bool deeper = true; deeper;) {
+            deeper = false;
+            const std::vector<HWND> children = state.ChildrenOf(found);
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                if (contains(*it)) {
+                    found = *it;
+                    deeper = true;
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+    return nullptr;
+}

@@ -62,7 +62,6 @@ public:
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    const wchar_t* Caption() const override { return L"Address"; }
 
 private:
     bool HasStreetIndex();

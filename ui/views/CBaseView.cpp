@@ -479,14 +479,11 @@ bool CBaseView::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CBaseView::OnDraw(CDC* dc) {
-    // A view not built yet shows its name on a plain background.
+    // Without a skin background the view is a plain light surface.
     if (background_ == nullptr) {
         RECT rect{};
         GetClientRect(&rect);
         dc->FillSolidRect(rect, RGB(0xF2, 0xEF, 0xE6));
-        dc->SetBkMode(TRANSPARENT);
-        dc->SetTextColor(RGB(0x20, 0x30, 0x40));
-        dc->DrawText(CString(Caption()), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     title_.Draw(dc->GetSafeHdc());
 }

@@ -165,8 +165,6 @@ protected:
     // Stretches the background over the client area; false (nothing painted) without one.
     bool OnEraseBkgnd(HDC dc);
     static CMainFrame* GetFrame();
-    // The name the placeholder shows.
-    virtual const wchar_t* Caption() const = 0;
 
     std::wstring layoutFile_;           // the view's own; empty: none
     std::vector<CSkinButton*> pending_; // the view's buttons, registered at set-up

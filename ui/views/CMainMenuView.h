@@ -70,7 +70,6 @@ public:
     CLinkedButton& StopNaviButton() { return stopNavi_; }
 
 protected:
-    const wchar_t* Caption() const override { return L"Main menu"; }
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 

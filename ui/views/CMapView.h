@@ -224,7 +224,6 @@ public:
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
 protected:
-    const wchar_t* Caption() const override { return L"Map"; }
     void OnDraw(CDC* dc) override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -25,7 +25,6 @@ public:
     CLinkedButton& RouteButton() { return route_; }
 
 protected:
-    const wchar_t* Caption() const override { return L"New destination"; }
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -46,7 +46,6 @@ public:
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    const wchar_t* Caption() const override { return L"Points of interest"; }
 
 private:
     void Disconnect();

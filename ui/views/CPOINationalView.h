@@ -20,5 +20,4 @@ public:
 protected:
     void OnCategory() override;
     void OnPoi() override;
-    const wchar_t* Caption() const override { return L"National points of interest"; }
 };

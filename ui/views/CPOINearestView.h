@@ -31,7 +31,6 @@ protected:
     void OnSubCategory() override;
     void OnPoi() override;
     void OnStartNavi() override;
-    const wchar_t* Caption() const override { return L"Nearest points of interest"; }
 
 private:
     std::vector<PoiCategoryGroup> AllCategories();

@@ -25,7 +25,6 @@ protected:
     void OnCategory() override;
     void OnSubCategory() override;
     void OnPoi() override;
-    const wchar_t* Caption() const override { return L"Points of interest in another city"; }
 
 private:
     std::vector<PoiCategoryGroup> CityCategories();

@@ -71,7 +71,6 @@ protected:
     void OnDraw(CDC* dc) override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    const wchar_t* Caption() const override { return L"Preferences"; }
 
 private:
     CSettingsPanel* Panel(int index) const;

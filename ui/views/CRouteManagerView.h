@@ -91,7 +91,6 @@ public:
 protected:
     void OnDraw(CDC* dc) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    const wchar_t* Caption() const override { return L"Routes"; }
 
 private:
     void UpdateTargetList();

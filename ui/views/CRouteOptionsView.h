@@ -63,7 +63,6 @@ public:
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    const wchar_t* Caption() const override { return L"Route options"; }
 
 private:
     vexo::IntfPtr<RoutingImpl> Routing();

@@ -43,7 +43,6 @@ public:
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    const wchar_t* Caption() const override { return L"Route"; }
 
 private:
     // Set while a block set from this view is in force; kept for the program's life.

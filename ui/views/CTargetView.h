@@ -65,7 +65,6 @@ public:
     const TargetHandle& GetViewTarget() const { return viewTarget_; }
 
 protected:
-    const wchar_t* Caption() const override { return L"Targets"; }
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -35,6 +35,8 @@ public:
     // The live top-level window with the lowest handle whose class (when given) and title
     // match, case-sensitively as on the device; null when none does.
     HWND FindTopLevel(const wchar_t* className, const wchar_t* title) const;
+    // The visible top-level windows, the newest first.
+    std::vector<HWND> VisibleTopLevels() const;
     HWND foreground = nullptr;
     // The live window of the thread with the lowest handle that has an update area, or null.
     std::shared_ptr<Window> FirstToPaint(DWORD threadId, HWND filter) const;

@@ -270,3 +270,43 @@ TEST(WindowTest, TheScreenDcDrawsOnTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowTest, APointFindsTheDeepestVisibleWindowOnTop) {
+    Register(L"PointTest");
+    auto make = [](HWND parent, DWORD style, int x, int y, int w, int h) {
+        return CreateWindowExW(0, L"PointTest", L"", style | (parent ? WS_CHILD : 0), x, y, w, h,
+                               parent, nullptr, nullptr, nullptr);
+    };
+    HWND top = make(nullptr, WS_VISIBLE, 0, 0, 100, 100);
+    HWND first = make(top, WS_VISIBLE, 10, 10, 40, 40);
+    HWND over = make(top, WS_VISIBLE, 20, 20, 20, 20); // made later: on top of the first
+    HWND inner = make(first, WS_VISIBLE, 2, 2, 5, 5);  // at (12, 12) to (17, 17) on screen
+    HWND hidden = make(top, 0, 0, 0, 100, 100);
+    struct Case {
+        POINT point;
+        HWND found;
+    };
+    const Case cases[] = {
+        {{25, 25}, over}, {{12, 12}, inner},    {{45, 45}, first},
+        {{80, 80}, top},  {{100, 50}, nullptr}, {{200, 200}, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowFromPoint(c.point), c.found) << c.point.x << "," << c.point.y;
+
+    // A popup over the frame takes the points it holds while it is the active window.
+    HWND popup = make(nullptr, WS_VISIBLE | WS_POPUP, 0, 0, 30, 30);
+    SetActiveWindow(popup);
+    EXPECT_EQ(WindowFromPoint(POINT{25, 25}), popup);
+    EXPECT_EQ(WindowFromPoint(POINT{45, 45}), first);
+    SetActiveWindow(top);
+    EXPECT_EQ(WindowFromPoint(POINT{25, 25}), over);
+    for (HWND window : {popup, hidden, top})
+        DestroyWindow(window);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+} // namespace

@@ -92,7 +92,6 @@ class RouteView : public CBaseView {
     DECLARE_DYNCREATE(RouteView)
 
 protected:
-    const wchar_t* Caption() const override { return L"Route"; }
 };
 IMPLEMENT_DYNCREATE(RouteView, CBaseView)
 

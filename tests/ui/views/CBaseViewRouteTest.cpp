@@ -39,7 +39,6 @@ public:
     }
 
 protected:
-    const wchar_t* Caption() const override { return L"Route test"; }
 };
 IMPLEMENT_DYNCREATE(RouteTestView, CBaseView)
 

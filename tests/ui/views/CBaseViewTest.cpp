@@ -62,7 +62,6 @@ public:
     std::vector<std::unique_ptr<CLinkedButton>> buttons;
 
 protected:
-    const wchar_t* Caption() const override { return L"Links"; }
 };
 
 std::vector<std::wstring> ChainNames() {

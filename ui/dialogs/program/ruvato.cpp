@@ -250,12 +250,14 @@ bool RunScript(const std::string& file) {
         if (verb == "tap") {
             int x = 0, y = 0;
             ok = static_cast<bool>(words >> x >> y);
-            // The active view fills the screen: its client points are the screen's.
-            HWND view = frame != nullptr ? GetDlgItem(frame, AFX_IDW_PANE_FIRST) : nullptr;
-            if (ok && view != nullptr) {
-                const LPARAM where = static_cast<LPARAM>((y << 16) | (x & 0xFFFF));
-                PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, where);
-                PostMessageW(view, WM_LBUTTONUP, 0, where);
+            // A touch goes to the deepest window under the point, as the screen's would.
+            HWND target = ok ? WindowFromPoint(POINT{x, y}) : nullptr;
+            if (target != nullptr) {
+                POINT local{x, y};
+                ScreenToClient(target, &local);
+                const LPARAM where = static_cast<LPARAM>((local.y << 16) | (local.x & 0xFFFF));
+                PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, where);
+                PostMessageW(target, WM_LBUTTONUP, 0, where);
             }
         } else if (verb == "key") {
             int key = 0;
