@@ -5,6 +5,7 @@
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
+#include "ui/dialogs/PreferencesDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
 
@@ -33,6 +34,8 @@ void DialogServices::Install() {
     IShellDialogs::Set(&services);
     static DocumentDialogs documentDialogs;
     IDocumentDialogs::Set(&documentDialogs);
+    static PreferencesDialogs preferences;
+    PreferencesServices::Set(&preferences);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });

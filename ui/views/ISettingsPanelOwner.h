@@ -14,4 +14,6 @@ public:
     // The driver changed the current panel (true): the view enables its apply button and
     // asks before it leaves the panel.
     virtual void SetPanelChanged(bool changed) = 0;
+    // Whether the current panel has a change not applied yet.
+    virtual bool IsPanelChanged() const { return false; }
 };

@@ -4,6 +4,7 @@
 #include "ui/dialogs/DialogServices.h"
 #include "ui/shell/IDocumentDialogs.h"
 #include "ui/shell/ShellStatusServices.h"
+#include "ui/views/PreferencesServices.h"
 
 #include <map>
 
@@ -101,6 +102,7 @@ DialogBed::~DialogBed() {
     CBaseDialog::SetStarted(false);
     IShellDialogs::Set(nullptr);
     IDocumentDialogs::Set(nullptr);
+    PreferencesServices::Set(nullptr);
     ShellStatusServices::SetGpsDialogFactory(nullptr);
     CBaseDialog::SetSkinStyle(nullptr);
 }

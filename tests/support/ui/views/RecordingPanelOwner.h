@@ -13,6 +13,7 @@ public:
     explicit RecordingPanelOwner(CWnd* window) : window_(window) {}
     CWnd* GetPanelWindow() override { return window_; }
     void SetPanelChanged(bool changed) override { changes.push_back(changed); }
+    bool IsPanelChanged() const override { return !changes.empty() && changes.back(); }
 
     std::vector<bool> changes;
 

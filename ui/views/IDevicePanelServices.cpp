@@ -1,0 +1,13 @@
+#include "ui/views/IDevicePanelServices.h"
+
+namespace {
+IDevicePanelServices* registered = nullptr;
+} // namespace
+
+IDevicePanelServices* IDevicePanelServices::Get() {
+    return registered;
+}
+
+void IDevicePanelServices::Set(IDevicePanelServices* services) {
+    registered = services;
+}
