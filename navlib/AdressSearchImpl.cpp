@@ -158,6 +158,30 @@ bool AdressSearchImpl::findCitiesByName(const std::wstring& name) {
     return cities_.get() != nullptr && cities_->HasCurrent();
 }
 
+bool AdressSearchImpl::findCity(const std::wstring& name) {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (name.empty() || index_.get() == nullptr) {
+        return false;
+    }
+    auto folded = [](std::wstring text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+        return text;
+    };
+    const std::wstring wanted = folded(name);
+    SetScope(-1, -1, {}, 0, 0);
+    CityCursorPtr cities;
+    index_->SearchCities(cities, name.c_str(), country_, 0);
+    for (; cities.get() != nullptr && cities->HasCurrent(); cities->Next()) {
+        PlaceRecordPtr place;
+        cities->GetCurrent(place);
+        if (place.get() != nullptr && folded(place->GetName()) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AdressSearchImpl::findCitiesByPostalCode(const std::wstring& text) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     postalResultIndex_ = 0;

@@ -65,6 +65,9 @@ public:
     virtual void clearIndexNames();
     virtual bool findCitiesByName(const std::wstring& name);
     virtual bool findCitiesByPostalCode(const std::wstring& text);
+    // True when the selected country has a city of exactly this name (letter case aside);
+    // the running city search is left as it is.
+    virtual bool findCity(const std::wstring& name);
     virtual bool nextCity(AddressRecord& record);
     virtual bool findStreetsByPostalCode(const std::wstring& name, const std::wstring& postalCode);
     virtual bool findStreetsInCity(const std::wstring& name, std::int32_t cityId);

@@ -331,6 +331,10 @@ void GPSManagerImpl::startReplay(std::wstring path) {
     portOpen_ = 1;
 }
 
+bool GPSManagerImpl::isReplaying() {
+    return receiver_ && receiver_->getMode() == kModeReplay;
+}
+
 DWORD GPSManagerImpl::startReplayAndWait(const std::wstring& path, DWORD timeoutMs) {
     ResetEvent(fixEvent_);
     startReplay(path);

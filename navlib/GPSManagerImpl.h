@@ -63,6 +63,8 @@ public:
     virtual std::uint16_t getBaudRate() { return static_cast<std::uint16_t>(settings_.baudRate); }
     virtual bool isPortOpen() { return portOpen_ != 0; }
     virtual void startReplay(std::wstring path);
+    // True while the receiver replays a recorded file.
+    virtual bool isReplaying();
     virtual void setGPSEnabled(bool on);
     virtual bool isGPSEnabled() { return gpsEnabled_ != 0; }
     virtual void reapplySettings();

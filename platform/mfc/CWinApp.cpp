@@ -39,3 +39,30 @@ int AfxWinMain() {
         return app->ExitInstance();
     return app->Run();
 }
+
+void CWinApp::BeginWaitCursor() {
+    if (m_nWaitCursorCount++ == 0)
+        cursorBeforeWait_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+}
+
+void CWinApp::EndWaitCursor() {
+    if (m_nWaitCursorCount == 0)
+        return;
+    if (--m_nWaitCursorCount == 0)
+        SetCursor(cursorBeforeWait_);
+}
+
+CWaitCursor::CWaitCursor() : app_(AfxGetApp()) {
+    if (app_ != nullptr)
+        app_->BeginWaitCursor();
+}
+
+CWaitCursor::~CWaitCursor() {
+    End();
+}
+
+void CWaitCursor::End() {
+    if (app_ != nullptr)
+        app_->EndWaitCursor();
+    app_ = nullptr;
+}

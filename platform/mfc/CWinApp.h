@@ -16,12 +16,10 @@ public:
     virtual int ExitInstance() { return exitCode_; }
     virtual int Run();
 
-    // The wait cursor of a long operation on the main thread; the calls nest.
-    void BeginWaitCursor() { ++m_nWaitCursorCount; }
-    void EndWaitCursor() {
-        if (m_nWaitCursorCount > 0)
-            --m_nWaitCursorCount;
-    }
+    // The wait cursor of a long operation on the main thread; the calls nest, and the
+    // cursor before the first comes back with the last end.
+    void BeginWaitCursor();
+    void EndWaitCursor();
 
     LPCWSTR m_pszAppName;
     // The program's command line after its name ("" when none was given).
@@ -32,6 +30,21 @@ public:
 
 private:
     int exitCode_ = 0;
+    HCURSOR cursorBeforeWait_ = nullptr;
+};
+
+// Shows the wait cursor for its lifetime (nothing without an application object).
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    // Ends the wait cursor before the object goes; later calls do nothing.
+    void End();
+
+private:
+    CWinApp* app_;
 };
 
 CWinApp* AfxGetApp();

@@ -31,6 +31,8 @@ public:
         (void)owner, (void)text, (void)caption, (void)type;
         return 0;
     }
+    // The process's cursor changed (SetCursor); called on the thread that set it.
+    virtual void CursorChanged(HCURSOR cursor) { (void)cursor; }
 };
 
 // Installs the backend (null removes it).

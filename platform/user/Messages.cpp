@@ -335,3 +335,12 @@ LRESULT DispatchMessageW(const MSG* message) {
     }
     return procedure(message->hwnd, message->message, message->wParam, message->lParam);
 }
+
+bool platform::IsMessageIdle() {
+    UserState& state = UserState::Instance();
+    Lock lock(state.Mutex());
+    for (const auto& queue : state.LiveQueues())
+        if (Pending(*queue))
+            return false;
+    return true;
+}

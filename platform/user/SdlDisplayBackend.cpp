@@ -78,6 +78,8 @@ std::shared_ptr<SdlDisplayBackend> SdlDisplayBackend::Create(const std::string& 
 }
 
 SdlDisplayBackend::~SdlDisplayBackend() {
+    if (waitCursor_ != nullptr)
+        SDL_FreeCursor(waitCursor_);
     if (texture_ != nullptr)
         SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr)
@@ -93,6 +95,17 @@ void SdlDisplayBackend::WindowShown(HWND window, bool visible) {
         SDL_ShowWindow(window_);
     } else if (!visible && window == main_) {
         SDL_HideWindow(window_);
+    }
+}
+
+void SdlDisplayBackend::CursorChanged(HCURSOR cursor) {
+    if (IsWaitCursor(cursor)) {
+        if (waitCursor_ == nullptr)
+            waitCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        if (waitCursor_ != nullptr)
+            SDL_SetCursor(waitCursor_);
+    } else {
+        SDL_SetCursor(SDL_GetDefaultCursor());
     }
 }
 

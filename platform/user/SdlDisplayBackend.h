@@ -12,6 +12,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 
 namespace platform {
 
@@ -24,6 +25,8 @@ public:
     void WindowShown(HWND window, bool visible) override;
     void WindowDestroyed(HWND window) override;
     void PumpEvents() override;
+    // The wait cursor shows as the desktop's busy pointer.
+    void CursorChanged(HCURSOR cursor) override;
     DWORD PumpIntervalMs() const override { return 15; }
 
     // The virtual key of an SDL key code, 0 for keys the device lacks.
@@ -38,6 +41,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Cursor* waitCursor_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     HWND main_ = nullptr;

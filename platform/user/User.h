@@ -398,9 +398,22 @@ HWND SetCapture(HWND window);
 HWND GetCapture();
 BOOL ReleaseCapture();
 
-// The process's current cursor; answers the one before. Headless, nothing shows it.
+// The predefined cursors LoadCursorW knows (as resource ids in the name's place).
+inline LPCWSTR MakeCursorId(unsigned id) {
+    return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(id));
+}
+#define IDC_ARROW MakeCursorId(32512)
+#define IDC_WAIT MakeCursorId(32514)
+// A predefined cursor (the instance null); null for any other name.
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+// The process's current cursor; answers the one before. The display backend shows it;
+// headless, nothing does.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// Whether the cursor is the predefined wait cursor.
+namespace platform {
+bool IsWaitCursor(HCURSOR cursor);
+}
 
 // Sends WM_KILLFOCUS to the old focus and WM_SETFOCUS to the new one; answers the old.
 HWND SetFocus(HWND window);
@@ -508,4 +521,8 @@ std::vector<HotKeyRegistration> RegisteredHotKeys();
 // A key pressed (down) or released: WM_HOTKEY to the window holding it as a hot key, else
 // WM_KEYDOWN or WM_KEYUP posted to the target. Answers whether a message was posted.
 bool PostKeyMessage(HWND target, bool down, UINT virtualKey);
+// True when no thread's queue holds anything to deliver: no message sent or posted, no
+// quit, no window to paint and no timer due at the present tick count. Scripts wait for it
+// between their steps.
+bool IsMessageIdle();
 } // namespace platform

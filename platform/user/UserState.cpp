@@ -133,6 +133,14 @@ std::shared_ptr<ThreadQueue> UserState::QueueOf(DWORD threadId) const {
     return it == queues_.end() ? nullptr : it->second;
 }
 
+std::vector<std::shared_ptr<ThreadQueue>> UserState::LiveQueues() const {
+    std::vector<std::shared_ptr<ThreadQueue>> live;
+    for (const auto& [id, queue] : queues_)
+        if (!queue->ended)
+            live.push_back(queue);
+    return live;
+}
+
 std::vector<HWND> UserState::EndQueue(const std::shared_ptr<ThreadQueue>& queue) {
     queue->ended = true;
     for (const auto& item : queue->sent) {

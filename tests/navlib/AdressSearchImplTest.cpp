@@ -296,6 +296,32 @@ TEST_F(AdressSearchImplTest, PostalCodeCitiesComeInBatchesOfNine) {
     EXPECT_FALSE(search.nextStreet(street));
 }
 
+TEST_F(AdressSearchImplTest, FindCityAnswersForWholeNamesInTheSelectedCountry) {
+    // "Ashby" lies in the second federal state; "Eastfield" also starts a prefix search of "E".
+    struct Case {
+        std::uint32_t country;
+        const wchar_t* name;
+        bool found;
+    };
+    const Case cases[] = {
+        {49, L"Bramwick", true}, {49, L"bramwick", true},   {49, L"Ashby", true},
+        {49, L"Bram", false},    {49, L"Bramwicks", false}, {49, L"", false},
+        {7, L"Bramwick", false}, {7, L"Ashby", false},
+    };
+    for (const Case& c : cases) {
+        search.setCountry(c.country);
+        EXPECT_EQ(search.findCity(c.name), c.found)
+            << c.country << " " << testing::PrintToString(std::wstring(c.name));
+    }
+    // A running city search goes on where it was.
+    search.setCountry(49);
+    ASSERT_TRUE(search.findCitiesByName(L"E"));
+    EXPECT_TRUE(search.findCity(L"Bramwick"));
+    AddressRecord city;
+    ASSERT_TRUE(search.nextCity(city));
+    EXPECT_EQ(city.m_name, L"Eastfield");
+}
+
 TEST_F(AdressSearchImplTest, CitiesByNameThenTheStreetsDetails) {
     search.setCountry(49);
     EXPECT_FALSE(search.findCitiesByName(L""));

@@ -22,6 +22,7 @@ public:
     void Draw(HDC dc, COLORREF transparent);
 
     const RECT& GetRect() const { return rect_; }
+    const std::wstring& GetName() const { return name_; }
     const std::wstring& GetBitmapName() const { return bitmapName_; }
 
 private:

@@ -85,8 +85,10 @@ public:
     // placed on the map (the record's choice event); out index -1 for none.
     void ShowMultiResultPopup(StoredTargetChoice* const& question);
     const std::wstring& LastCommandLine() const { return commandLine_; }
-    bool SelectedTargetHasPOI() const { return false; }
-    void StopNavigation() {}
+    // Whether the selected target carries a point of interest.
+    bool SelectedTargetHasPOI() const;
+    // Stops the route guidance when it runs.
+    void StopNavigation();
     void ClearCaches();
     // The screen changed shape: every view and dialog reads its layout again (update hint 2).
     void ReloadLayout() { SendHint(2); }
@@ -189,6 +191,23 @@ public:
     std::int32_t destinationPurpose = 0;
     std::int32_t mapDisplayRequest = 0;
 
+    // --- Demonstration drive ---
+    // Replays the demo drive along the demo route, on the demo map or on the open US map
+    // (a city "Boston" in country 49). A missing map, route or recording, no valid fix
+    // within kDemoFixWaitMs or a route that cannot be calculated leave no demo running and
+    // the map open before open again.
+    void StartDemo();
+    // Ends the demo drive: the receiver as configured, the map and its area as before.
+    void StopDemo();
+    static constexpr DWORD kDemoFixWaitMs = 30000;
+    static constexpr DWORD kDemoPollMs = 100;
+    static constexpr float kDemoReplayRate = 3.0F;
+    static constexpr std::uint32_t kUsCountry = 49;
+    // How the demo start pauses between its looks at the fix: Sleep unless set (tests
+    // advance their clock with it; null restores the default).
+    using DemoPause = std::function<void(DWORD milliseconds)>;
+    static void SetDemoPause(DemoPause pause);
+
     // --- Demo state ---
     bool demoRunning = false;
     std::wstring demoSavedMap;
@@ -209,6 +228,8 @@ private:
     static DWORD WINAPI AmbientLightThread(LPVOID document);
     void AmbientLightRound();
     bool Pause(HANDLE stop, DWORD milliseconds);
+    bool WaitForDemoFix(GPSManagerImpl& gps);
+    void ReopenDemoSavedMap();
 
     NavLibCorePtr core_;
     vexo::ConnectionList connections_;

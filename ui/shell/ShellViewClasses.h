@@ -3,10 +3,12 @@
 // they register their classes here when the program starts; the frame finds each by its
 // kind and reaches a view through IShellView.
 
+#include "navlib/TargetImpl.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CWnd.h"
 #include "ui/controls/IStatusServices.h"
 
+#include <cstdint>
 #include <memory>
 
 enum class ShellView {
@@ -51,6 +53,14 @@ public:
     virtual void OnHotKeyQuieter() {}
     virtual void OnHotKeyInfo() {}
     virtual void ReturnToMap() {}
+
+    // What the document's demo drive asks of the map view; other views do nothing.
+    // 0 follows the vehicle, 1 is the place mode.
+    virtual void SetScrollMode(std::uint8_t /*mode*/) {}
+    // Calculates the route to the target and starts the guidance; true when it started.
+    virtual bool CalculateRouteToSelectedTarget(const vexo::IntfPtr<TargetImpl>& /*target*/) {
+        return false;
+    }
 };
 
 // What the shell and the views need of the dialogs, which lie above them; the dialogs

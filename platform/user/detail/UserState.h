@@ -46,6 +46,8 @@ public:
     // The calling thread's queue, made on first use; it ends with the thread.
     std::shared_ptr<ThreadQueue> CurrentQueue();
     std::shared_ptr<ThreadQueue> QueueOf(DWORD threadId) const;
+    // Every thread's queue that has not ended.
+    std::vector<std::shared_ptr<ThreadQueue>> LiveQueues() const;
 
     ATOM NextAtom() { return atom_++; }
 

@@ -1,10 +1,12 @@
 #include "platform/user/DisplayBackend.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/User.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ public:
         boxCaption = caption != nullptr ? caption : L"(none)";
         boxType = type;
         return showsBoxes ? IDCANCEL : 0;
+    }
+
+    void CursorChanged(HCURSOR cursor) override {
+        events.push_back(platform::IsWaitCursor(cursor) ? "wait cursor"
+                         : cursor == nullptr            ? "no cursor"
+                                                        : "arrow");
     }
 
     std::string Name(HWND window) const { return window == top ? "top" : "other"; }
@@ -108,3 +116,30 @@ TEST(DisplayBackendTest, MessageBoxesGoToTheBackend) {
 }
 
 } // namespace
+
+TEST(DisplayBackendTest, TheWaitCursorOfNestedWaitsShowsUntilTheLastEnds) {
+    auto backend = std::make_shared<FakeBackend>();
+    platform::SetDisplayBackend(backend);
+    EXPECT_NE(LoadCursorW(nullptr, IDC_WAIT), nullptr);
+    EXPECT_NE(LoadCursorW(nullptr, IDC_WAIT), LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_EQ(LoadCursorW(nullptr, MakeCursorId(1)), nullptr);
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    {
+        CWinApp app;
+        app.BeginWaitCursor();
+        {
+            CWaitCursor inner;
+            EXPECT_TRUE(platform::IsWaitCursor(GetCursor()));
+            inner.End();
+            inner.End(); // once only
+            EXPECT_TRUE(platform::IsWaitCursor(GetCursor())) << "the outer wait goes on";
+        }
+        app.EndWaitCursor();
+        app.EndWaitCursor(); // more ends than begins change nothing
+        EXPECT_EQ(app.m_nWaitCursorCount, 0);
+    }
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_EQ(backend->events, (std::vector<std::string>{"arrow", "wait cursor", "arrow"}));
+    SetCursor(nullptr);
+    platform::SetDisplayBackend(nullptr);
+}

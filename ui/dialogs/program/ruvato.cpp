@@ -7,10 +7,11 @@
 // runs the script (or, without one, writes the first frame to --frame) and ends; with
 // neither it runs until it is closed; the voice goes to --sound. --gps replays an NMEA log
 // (a device path, such as the card's "\Mounted Volume\Vesk\ruvato\Demo\Demo.gps") as the
-// receiver. A script line is one of: "tap X Y", "key VK", "wait MS", "frame FILE.png",
-// "louder" and "quieter" (the volume keys' steps, spoken), "speech" (waits until what was
-// said has been played), "fix" (waits until the receiver, or the replayed log, gives a valid
-// fix, and prints it), "device" (one event of the device event driver GID1:).
+// receiver. Each script line is carried out and then waited for until no thread of the
+// program has a message left to take. A script line is one of: "tap X Y", "key VK", "wait MS",
+// "frame FILE.png", "louder" and "quieter" (the volume keys' steps, spoken), "speech" (waits until
+// what was said has been played), "fix" (waits until the receiver, or the replayed log, gives a
+// valid fix, and prints it), "device" (one event of the device event driver GID1:).
 //
 // The simulated device: RUVATO_BACKLIGHT "LEVEL,AMBIENT" installs the backlight driver
 // "PWM1:" (level 1 to 8, the light sensor's value); RUVATO_POWER "battery", "mains" or
@@ -63,8 +64,19 @@ void PumpMessages() {
     }
 }
 
+// Pumps until no thread of the program has a message waiting (bounded: a thread that
+// never takes its messages does not hold the script for ever).
+void Settle() {
+    for (int round = 0; round < 5000; ++round) {
+        PumpMessages();
+        if (platform::IsMessageIdle())
+            return;
+        Sleep(1);
+    }
+}
+
 bool WriteFrame(const std::string& path) {
-    PumpMessages();
+    Settle();
     const SIZE size = platform::GetScreenSize();
     HDC screen = GetDC(nullptr);
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(size.cx) * size.cy * 3);
@@ -263,7 +275,8 @@ bool RunScript(const std::string& file) {
                          line.c_str());
             return false;
         }
-        PumpMessages();
+        // Each step ends once the program has done what it started.
+        Settle();
     }
     return true;
 }
