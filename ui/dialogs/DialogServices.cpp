@@ -1,11 +1,14 @@
 #include "ui/dialogs/DialogServices.h"
 
+#include "ui/dialogs/AdressViewDialogs.h"
 #include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/CGpsDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DocumentDialogs.h"
 #include "ui/dialogs/PreferencesDialogs.h"
+#include "ui/dialogs/RouteCalculationDialogs.h"
+#include "ui/dialogs/RouteOptionsDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
 
@@ -36,6 +39,12 @@ void DialogServices::Install() {
     IDocumentDialogs::Set(&documentDialogs);
     static PreferencesDialogs preferences;
     PreferencesServices::Set(&preferences);
+    static RouteCalculationDialogs routeDialogs;
+    IRouteCalculationDialogs::Set(&routeDialogs);
+    static AdressViewDialogs adressDialogs;
+    IAdressViewDialogs::Set(&adressDialogs);
+    static RouteOptionsDialogs routeOptionsDialogs;
+    IRouteOptionsDialogs::Set(&routeOptionsDialogs);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });

@@ -1,7 +1,12 @@
 #include "ui/views/CBaseView.h"
 
 #include "framework/config/CProfileManager.h"
+#include "navlib/GPSManagerImpl.h"
+#include "navlib/MapControlImpl.h"
+#include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
+#include "navlib/StoredTargetRecord.h"
+#include "navlib/TargetImpl.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
@@ -11,6 +16,8 @@
 #include "ui/controls/IShellServices.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanDoc.h"
+#include "ui/shell/IDocumentTargets.h"
+#include "ui/shell/LanguageFormat.h"
 #include "ui/views/CAdressView.h"
 #include "ui/views/CMainMenuView.h"
 #include "ui/views/CMapView.h"
@@ -24,6 +31,7 @@
 #include "ui/views/CRouteOptionsView.h"
 #include "ui/views/CRouteView.h"
 #include "ui/views/CTargetView.h"
+#include "ui/views/IRouteCalculationDialogs.h"
 
 IMPLEMENT_DYNAMIC(CBaseView, CView)
 
@@ -56,6 +64,17 @@ CSkinStyle* CBaseView::GetSkinStyle() {
 }
 
 CBaseView::CBaseView() = default;
+
+CBaseView::WaitCursor::WaitCursor() {
+    if (AfxGetApp() != nullptr)
+        AfxGetApp()->BeginWaitCursor();
+}
+
+void CBaseView::WaitCursor::End() {
+    if (!ended_ && AfxGetApp() != nullptr)
+        AfxGetApp()->EndWaitCursor();
+    ended_ = true;
+}
 
 CBaseView::~CBaseView() {
     OutputDebugStringW(L"Destructor BaseView\n");
@@ -255,18 +274,8 @@ void CBaseView::OnHotKeySettings() {
 }
 
 void CBaseView::OnHotKeyDestination() {
-    vexo::IntfPtr<RoutingImpl> routing;
-    if (!core_.IsEmpty())
-        core_->getRouting(routing, false);
-    if (!routing.IsEmpty() && routing->isNavigating()) {
-        IShellDialogs* dialogs = IShellDialogs::Get();
-        // Only a Yes stops the guidance: No, Back and every cancel from outside keep it.
-        if (dialogs == nullptr || dialogs->MessageBox(this, kDestinationQuestion, 4) != IDYES)
-            return;
-        HCURSOR old = SetCursor(nullptr);
-        routing->stopNavigation();
-        SetCursor(old);
-    }
+    if (!ConfirmNavigationStop())
+        return;
     if (CStrVanDoc* document = GetDocument()) {
         document->routePlanning = 0;
         document->destinationPurpose = 0;
@@ -496,4 +505,228 @@ void CBaseView::RegisterViewClasses() {
     ShellViewClasses::Register(ShellView::POINearest, RUNTIME_CLASS(CPOINearestView));
     ShellViewClasses::Register(ShellView::POIOther, RUNTIME_CLASS(CPOIOtherView));
     ShellViewClasses::Register(ShellView::Preferences, RUNTIME_CLASS(CPreferencesView));
+}
+
+// --- Route calculation ---
+
+bool CBaseView::ConfirmNavigationStop() {
+    vexo::IntfPtr<RoutingImpl> routing;
+    if (!core_.IsEmpty())
+        core_->getRouting(routing, false);
+    if (routing.IsEmpty() || !routing->isNavigating())
+        return true;
+    IShellDialogs* dialogs = IShellDialogs::Get();
+    // Only a Yes stops the guidance: No, Back and every cancel from outside keep it.
+    if (dialogs == nullptr || dialogs->MessageBox(this, kDestinationQuestion, 4) != IDYES)
+        return false;
+    WaitCursor wait;
+    routing->stopNavigation();
+    return true;
+}
+
+UINT CBaseView::RouteFailureText(int result, bool withTarget) {
+    UINT text = 0;
+    switch (result) {
+    case 2:
+    case 3:
+        text = 272;
+        break;
+    case 5:
+        text = 268;
+        break;
+    case 13:
+    case 14:
+        text = 271;
+        break;
+    case 16:
+    case 19:
+        text = 270;
+        break;
+    case 17:
+    case 18:
+    case 20:
+    case 21:
+        text = 269;
+        break;
+    default:
+        return kUnknownFailureText;
+    }
+    // The texts without a target follow the five with one.
+    return withTarget ? text : text + 5;
+}
+
+int CBaseView::AdviceModeFor(int preferenceIndex, bool metres) {
+    const int base = preferenceIndex == 5 ? 2 : preferenceIndex == 6 ? 4 : 0;
+    return metres ? base : base + 1;
+}
+
+void CBaseView::ShowRouteFailure(int result, IRouteTarget* failedTarget) {
+    IRouteCalculationDialogs* dialogs = IRouteCalculationDialogs::Get();
+    IShellDialogs* shell = IShellDialogs::Get();
+    const UINT textId = RouteFailureText(result, failedTarget != nullptr);
+    if (failedTarget == nullptr || textId == kUnknownFailureText || dialogs == nullptr) {
+        if (shell != nullptr)
+            shell->MessageBox(this, textId, 0);
+        return;
+    }
+    IShellServices* services = IShellServices::Get();
+    HINSTANCE language = services != nullptr ? services->GetLanguageModule() : nullptr;
+    const auto load = [language](UINT id) {
+        wchar_t text[129] = {};
+        LoadStringW(language, id, text, 129);
+        return std::wstring(text);
+    };
+    auto* target = dynamic_cast<TargetImpl*>(failedTarget);
+    const std::wstring address =
+        target != nullptr ? target->getAddressText(true) : failedTarget->getAddressText();
+    const std::wstring argument =
+        L"\r\n" + (address.empty() ? load(kNoAddressText) : address + L"\r\n");
+    // The language text is data: only its one text placeholder is filled.
+    std::wstring message;
+    LanguageFormat::Format(load(textId), {argument}, message);
+    dialogs->MessageBoxText(this, message, L"", 0);
+}
+
+int CBaseView::CalculateRoute(bool navigate) {
+    EnableControls(false);
+    vexo::IntfPtr<MapControlImpl> map;
+    if (!core_.IsEmpty())
+        core_->getMapControl(map, true);
+    if (!map.IsEmpty())
+        map->suppressMarker();
+    CStrVanDoc* document = GetDocument();
+    vexo::IntfPtr<RouteManagerImpl> routeManager;
+    if (document != nullptr)
+        routeManager = document->GetRouteManager();
+    OutputDebugStringW(L"Starting Route Calculation...\n");
+    vexo::IntfPtr<RoutingImpl> routing;
+    if (!core_.IsEmpty())
+        core_->getRouting(routing, true);
+    IRouteCalculationDialogs* dialogs = IRouteCalculationDialogs::Get();
+    IRouteTarget* failedTarget = nullptr;
+    int result = 0;
+    if (!routing.IsEmpty() && !routeManager.IsEmpty()) {
+        const RouteManagerPtr route = RouteManagerImpl::Share(routeManager);
+        bool go = true;
+        if (navigate) {
+            vexo::IntfPtr<GPSManagerImpl> gps;
+            core_->getGPSManager(gps, true);
+            // Without a fix the driver waits for one, or gives up (nothing calculated).
+            if (!gps.IsEmpty() && !gps->hasValidFix())
+                go = dialogs != nullptr &&
+                     dialogs->WaitForGps(this, kWaitForGpsText, *gps) != IDCANCEL;
+        }
+        if (go) {
+            std::unique_ptr<IViewProgressDialog> progress;
+            if (dialogs != nullptr)
+                progress = dialogs->ShowProgress(this, 148, !navigate);
+            IProgressCallback* callback = progress != nullptr ? progress->Callback() : nullptr;
+            result = navigate ? routing->startNavigation(route, failedTarget, callback, 0)
+                              : routing->calculateRoute(route, failedTarget, callback);
+            if (progress != nullptr)
+                progress->Close();
+            if (navigate && result == kRouteCalculated) {
+                if (document != nullptr)
+                    document->mapDisplayRequest = 0;
+                if (!map.IsEmpty())
+                    map->setRoute(RouteManagerImpl::Share(routeManager));
+                ReturnToMapReset();
+            }
+        }
+    }
+    OutputDebugStringW(L"Finished Route Calculation!\n");
+    if (result != kRouteCalculated && result != 0)
+        ShowRouteFailure(result, failedTarget);
+    if (result != kRouteCalculated && !routeManager.IsEmpty())
+        routeManager->notifyChanged();
+    EnableControls(true);
+    if (!map.IsEmpty())
+        map->releaseMarker();
+    return result;
+}
+
+void CBaseView::ApplyRoutingOptions(const RoutingOptionsSection& options) {
+    CStrVanDoc* document = GetDocument();
+    if (document == nullptr)
+        return;
+    RoutingOptionsSection& inEffect = document->routingOptionsEdit;
+    inEffect.Assign(options);
+    // The tables of the unit system of the open map, whichever copy the options came from.
+    inEffect.speedProfiles.usFlag = document->routingOptions.speedProfiles.usFlag;
+    inEffect.factors.usFlag = document->routingOptions.factors.usFlag;
+    vexo::IntfPtr<RoutingImpl> routing;
+    if (!core_.IsEmpty())
+        core_->getRouting(routing, true);
+    if (!routing.IsEmpty()) {
+        routing->setRoutingOptions(inEffect.speedProfiles.GetProfileTable());
+        routing->setRoutingParameters(inEffect.factors.GetFactorTable());
+        routing->setRoutingMode(inEffect.routeType);
+        // A preference below 1.0 replaces its parameters; 1.0 or more keeps the table's.
+        if (inEffect.ferryPref < 1.0f)
+            routing->setRoutingParameter(RoutingOptionsSection::kFerryParameter,
+                                         inEffect.ferryPref);
+        if (inEffect.tollroadPref < 1.0f)
+            routing->setRoutingParameter(RoutingOptionsSection::kTollroadParameter,
+                                         inEffect.tollroadPref);
+        if (inEffect.highwayPref < 1.0f)
+            for (int parameter : RoutingOptionsSection::kHighwayParameters)
+                routing->setRoutingParameter(parameter, inEffect.highwayPref);
+    }
+    if (!core_.IsEmpty())
+        core_->setAdviceMode(
+            AdviceModeFor(inEffect.factors.selectedIndex, document->format.meters));
+}
+
+bool CBaseView::CalculateRouteToSelectedTarget(const vexo::IntfPtr<TargetImpl>& target) {
+    return ConfirmNavigationStop() && NavigateToTarget(target);
+}
+
+bool CBaseView::NavigateToTarget(const vexo::IntfPtr<TargetImpl>& target) {
+    CStrVanDoc* document = GetDocument();
+    WaitCursor wait;
+    if (document != nullptr) {
+        document->routePlanning = 0;
+        document->destinationPurpose = 0;
+    }
+    vexo::IntfPtr<MapControlImpl> map;
+    if (!core_.IsEmpty())
+        core_->getMapControl(map, true);
+    if (!map.IsEmpty())
+        map->resetRouteDisplay();
+    vexo::IntfPtr<RouteManagerImpl> routeManager;
+    if (document != nullptr)
+        routeManager = document->GetRouteManager();
+    if (routeManager.IsEmpty() || target.IsEmpty())
+        return false;
+    routeManager->clear();
+    routeManager->addTarget(target);
+    vexo::IntfPtr<TargetImpl> selected = target->clone();
+    document->SetSelectedTarget(selected);
+    vexo::IntfPtr<TargetImpl> recent = target->clone();
+    document->AddRecentTarget(recent);
+    ApplyRoutingOptions(document->routingOptions);
+    wait.End();
+    return CalculateRoute(true) == kRouteCalculated;
+}
+
+bool CBaseView::NavigateToStoredTarget(const vexo::IntfPtr<StoredTargetRecord>& stored) {
+    if (!ConfirmNavigationStop())
+        return false;
+    vexo::IntfPtr<TargetImpl> target;
+    if (!core_.IsEmpty())
+        core_->TargetFactory(target);
+    if (target.IsEmpty() || stored.IsEmpty()) {
+        if (IShellDialogs* dialogs = IShellDialogs::Get())
+            dialogs->MessageBox(this, kNoStoredTargetText, 0);
+        return false;
+    }
+    {
+        WaitCursor wait;
+        vexo::IntfPtr<StoredTargetRecord> record = stored;
+        vexo::IntfPtr<TargetImpl> filled = target;
+        // The fill's answer is not examined: the calculation tells what the target lacks.
+        IDocumentTargets::Get()->FillFromMapData(record, filled, 1, 1);
+    }
+    // The driver has answered for the running guidance already.
+    return NavigateToTarget(target);
 }

@@ -24,6 +24,8 @@
 class CMainFrame;
 class CSkinStyle;
 class CStrVanDoc;
+class IRouteTarget;
+class RoutingOptionsSection;
 
 class CBaseView : public CView, public IShellView {
     DECLARE_DYNAMIC(CBaseView)
@@ -91,6 +93,30 @@ public:
     virtual void OnMapOpened() {}
     virtual void OnExternalTarget() {}
 
+    // --- Route calculation ---
+    static constexpr UINT kWaitForGpsText = 234;
+    static constexpr UINT kNoStoredTargetText = 104;
+    static constexpr UINT kUnknownFailureText = 100;
+    static constexpr UINT kNoAddressText = 44;
+    static constexpr int kRouteCalculated = 8;
+    // The route along the document's route manager's targets, with the view's controls
+    // disabled. With navigate: waits for a valid fix first (the driver may give up: 0),
+    // starts the guidance and, on success, shows the map. A failure other than 0 is told
+    // in a message box and resets the targets' route results. Answers the route result
+    // code (8 calculated, 0 nothing).
+    virtual int CalculateRoute(bool navigate);
+    // The options become the document's options in effect and the routing manager's.
+    virtual void ApplyRoutingOptions(const RoutingOptionsSection& options);
+    // The target becomes the route's only target, the selected and a recent one; true when
+    // the guidance to it started.
+    virtual bool CalculateRouteToSelectedTarget(const vexo::IntfPtr<TargetImpl>& target);
+    // The stored target looked up in the map data, then as CalculateRouteToSelectedTarget.
+    virtual bool NavigateToStoredTarget(const vexo::IntfPtr<StoredTargetRecord>& stored);
+    // The text of a failing route result code, with or without a failing target reported.
+    static UINT RouteFailureText(int result, bool withTarget);
+    // The advice mode of a preference index (5 and 6 their own) in metric or other units.
+    static int AdviceModeFor(int preferenceIndex, bool metres);
+
     void AttachStatusControls() override;
     void CreateStatusControls();
     void SaveStatusControlLinks();
@@ -112,7 +138,27 @@ public:
     const NavLibCorePtr& GetNavLibCore() const { return core_; }
 
 protected:
+    // The application's wait cursor from construction to End or destruction.
+    class WaitCursor {
+    public:
+        WaitCursor();
+        ~WaitCursor() { End(); }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+        void End();
+
+    private:
+        bool ended_ = false;
+    };
+
     CBaseView();
+    // While the guidance runs the driver is asked (text 297, Yes and No); only Yes stops it.
+    // False when the driver keeps it.
+    bool ConfirmNavigationStop();
+    // CalculateRouteToSelectedTarget once the driver has let the guidance stop.
+    bool NavigateToTarget(const vexo::IntfPtr<TargetImpl>& target);
+    // The message box of a failed calculation.
+    void ShowRouteFailure(int result, IRouteTarget* failedTarget);
     void OnDraw(CDC* dc) override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
