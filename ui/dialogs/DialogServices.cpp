@@ -5,7 +5,9 @@
 #include "ui/dialogs/CGpsDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
+#include "ui/dialogs/DevicePanelServices.h"
 #include "ui/dialogs/DocumentDialogs.h"
+#include "ui/dialogs/MapViewDialogs.h"
 #include "ui/dialogs/PreferencesDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
 #include "ui/dialogs/RouteOptionsDialogs.h"
@@ -29,7 +31,7 @@ std::unique_ptr<IModalDialog> DialogServices::CreateTmcDialog(CWnd* parent) {
     document->GetNavLibCore()->getTMCManager(manager, false);
     if (!manager)
         return nullptr;
-    return std::make_unique<CTmcDialog>(parent, manager);
+    return MapViewDialogs::CreateTmcDialog(parent, manager);
 }
 
 void DialogServices::Install() {
@@ -45,6 +47,10 @@ void DialogServices::Install() {
     IAdressViewDialogs::Set(&adressDialogs);
     static RouteOptionsDialogs routeOptionsDialogs;
     IRouteOptionsDialogs::Set(&routeOptionsDialogs);
+    static MapViewDialogs mapViewDialogs;
+    IMapViewDialogs::Set(&mapViewDialogs);
+    static DevicePanelServices devicePanels;
+    IDevicePanelServices::Set(&devicePanels);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });

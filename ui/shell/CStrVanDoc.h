@@ -96,7 +96,8 @@ public:
     bool IsCompanionBound() const { return companionBound_; }
 
     // IShellServices.
-    void RestartDemoTimer() override {}
+    // Restarts the map view's demonstration timer (when it runs).
+    void RestartDemoTimer() override;
     HINSTANCE GetLanguageModule() override { return language_; }
 
     // --- Targets ---

@@ -76,7 +76,9 @@ void WriteScreenSkin(const DeviceFiles& root, const std::wstring& skinsFolder) {
 ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactory factory) {
     platform::SetStringTable(nullptr, "65008 \\\\Config\\\\");
     platform::SetDialogTemplates(nullptr, "dialog 148 160 120 \"\"\n");
-    root_.WriteHostFile(L"\\Config\\prefs.ini", "[HardwareKeys]\r\n" + hardwareKeys);
+    // Not a first start: the first-run assistant would wait for the driver.
+    root_.WriteHostFile(L"\\Config\\prefs.ini",
+                        "[StrVan]\r\nfirstrun=0\r\n[HardwareKeys]\r\n" + hardwareKeys);
     WriteScreenSkin(root_, kSkins);
     style_.Load(kSkins, L"Day");
     CStrVanDoc::SetNavLibFactory(factory ? factory : &RecordingNavLibCore::Make);
