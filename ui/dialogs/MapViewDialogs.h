@@ -13,8 +13,8 @@ class CMapView;
 class MapViewDialogs : public IMapViewDialogs {
 public:
     INT_PTR AskTmcOnRoute(CWnd* parent, const TMCCollisionEntry& entry) override;
-    std::unique_ptr<IViewProgressDialog>
-    ShowTmcProgress(CWnd* parent, UINT templateId, const TMCCollisionList& entries) override;
+    std::unique_ptr<IViewProgressDialog> ShowTmcProgress(CWnd* parent, UINT templateId,
+                                                         const TMCCollisionList& entries) override;
 
     // The program's map view, or null.
     static CMapView* MapView();

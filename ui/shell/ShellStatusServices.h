@@ -1,11 +1,12 @@
 #pragma once
 // The shell's side of the status controls' interface: the current document's power-status
 // event, GPS and TMC managers, the message box through the document's dialogs and the TMC
-// dialog through the registered dialogs. The GPS dialog comes with its screen; until then
-// it is null.
+// dialog through the registered dialogs; the GPS dialog through the factory the dialogs
+// register.
 
 #include "ui/controls/IStatusServices.h"
-#include "ui/shell/ManagerStatusSource.h"
+#include "ui/shell/GpsStatusSource.h"
+#include "ui/shell/TmcStatusSource.h"
 
 #include <memory>
 #include <mutex>

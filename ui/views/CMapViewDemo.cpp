@@ -126,8 +126,7 @@ void CMapView::ChooseStartMap() {
         CWaitCursor wait;
         core->getMapNames(maps);
     }
-    if (maps.empty() ||
-        (maps.size() == 1 && FileNameOf(maps.front()) == L"Demo.map")) {
+    if (maps.empty() || (maps.size() == 1 && FileNameOf(maps.front()) == L"Demo.map")) {
         ShowMessage(this, kNoMapText);
         return;
     }
@@ -191,9 +190,9 @@ void CMapView::SimulateRoute() {
             dialogs != nullptr ? dialogs->ShowProgress(this, kProgressTemplate, false) : nullptr;
         vexo::IntfPtr<RoutingImpl> routing = Routing(true);
         const RouteManagerPtr shared = RouteManagerImpl::Share(routeManager);
-        const bool started =
-            routing && routeManager &&
-            routing->startSimulation(shared, limit, progress ? progress->Callback() : nullptr, true);
+        const bool started = routing && routeManager &&
+                             routing->startSimulation(
+                                 shared, limit, progress ? progress->Callback() : nullptr, true);
         if (started) {
             if (map) {
                 map->setFollowPosition(true);

@@ -165,7 +165,8 @@ void CMapView::OnCollisionDialog(WPARAM kind, LPARAM sequenceValue) {
         bool current = false;
         {
             std::lock_guard<std::mutex> guard(collisionLock_);
-            current = sequence != 0 && sequence == pendingSequence_ && m_currentCollision != nullptr;
+            current =
+                sequence != 0 && sequence == pendingSequence_ && m_currentCollision != nullptr;
             if (current)
                 entry = *m_currentCollision;
         }

@@ -7,6 +7,7 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "tests/support/ui/views/MapViewCore.h"
+#include "ui/dialogs/CAssistantDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DevicePanelServices.h"
 #include "ui/shell/ShellStatusServices.h"
@@ -126,6 +127,18 @@ TEST_F(MapViewDialogsTest, TheDevicePanelsRunAndStopTheMapViewsDemoTimer) {
     EXPECT_EQ(view->m_demoTimerRunning.load(), 1);
     panels.SetDemoTimer(false);
     EXPECT_EQ(view->m_demoTimerRunning.load(), 0);
+}
+
+TEST_F(MapViewDialogsTest, TheDevicePanelsRunTheFirstRunAssistantModally) {
+    std::size_t pages = 0;
+    test_support::OnNextDialog([&](CDialog& dialog) {
+        if (auto* assistant = dynamic_cast<CAssistantDialog*>(&dialog))
+            pages = assistant->GetPageCount();
+        dialog.EndDialog(IDCANCEL);
+    });
+    DevicePanelServices panels;
+    panels.RunFirstRunAssistant(bed_->Document()->GetNavLibCore(), nullptr);
+    EXPECT_EQ(pages, 4u); // intro 1, 2, 3 and 5: no totalnumber given
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/views/MapViewCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
+#include "ui/controls/CSkinButton.h"
 #include "ui/controls/CUnitFormatter.h"
 #include "ui/shell/ShellViewClasses.h"
 #include "ui/views/CPreferencesView.h"
@@ -148,8 +149,8 @@ public:
     bool startSimulation(const RouteManagerPtr& route, std::int32_t maximumLength,
                          IProgressCallback* progress, bool stopWithNavigation) override {
         Events().Add("simulate(" + std::string(route ? "route" : "none") + "," +
-                     std::to_string(maximumLength) + "," + (progress ? "progress" : "none") +
-                     "," + (stopWithNavigation ? "1" : "0") + ")");
+                     std::to_string(maximumLength) + "," + (progress ? "progress" : "none") + "," +
+                     (stopWithNavigation ? "1" : "0") + ")");
         return result;
     }
     std::atomic<bool> result{true};
@@ -165,10 +166,10 @@ public:
         mapOpen = opens;
         return opens;
     }
-    vexo::IntfPtr<RouteManagerImpl>& RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out)
-        override {
-        out = vexo::IntfPtr<RouteManagerImpl>(vexo::RefCntPtr<LengthRoute, vexo::MTModel>(
-            new LengthRoute));
+    vexo::IntfPtr<RouteManagerImpl>&
+    RouteManagerFactory(vexo::IntfPtr<RouteManagerImpl>& out) override {
+        out = vexo::IntfPtr<RouteManagerImpl>(
+            vexo::RefCntPtr<LengthRoute, vexo::MTModel>(new LengthRoute));
         return out;
     }
     vexo::IntfPtr<RoutingImpl>& getRouting(vexo::IntfPtr<RoutingImpl>& out, bool) override {
@@ -248,8 +249,14 @@ TEST_F(CMapViewDemoTest, FiveMinutesWithoutInputCloseTheDialogsAndStartTheDemo) 
 TEST_F(CMapViewDemoTest, InputRestartsTheTimeAndNavigationStopsAndRearmsIt) {
     view_->StartDemoTimer();
     timer_.Advance(299000);
-    // A button click reaches the map view's timer through the document.
-    Document().RestartDemoTimer();
+    // A tap on a skinned button reaches the map view's timer through the document.
+    CSkinButton button(L"tap");
+    ASSERT_TRUE(button.Create(L"Go", WS_CHILD | WS_VISIBLE, RECT{0, 0, 40, 20}, view_, 4711));
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, static_cast<LPARAM>(5 | (5 << 16)));
+    button.SendMessage(WM_LBUTTONUP, 0, static_cast<LPARAM>(5 | (5 << 16)));
+    test_support::PumpMessages();
+    EXPECT_EQ(Events().Take(), (std::vector<std::string>{"timer start(300000)", "timer stop",
+                                                         "timer start(300000)"}));
     timer_.Advance(299000);
     test_support::PumpMessages();
     EXPECT_FALSE(Events().Contains("close dialogs"));
@@ -308,10 +315,16 @@ TEST_F(CMapViewDemoTest, StartUpOffersAMapWhenNoneIsOpen) {
         // The demo map alone is no map to drive on.
         {{L"\\SD\\Maps\\Demo.map"}, true, {}, {"box(811,0)"}, false},
         {{L"\\SD\\Maps\\Europe.map"}, true, {}, {"open(\\SD\\Maps\\Europe.map)"}, false},
-        {{L"\\SD\\Maps\\Europe.map"}, false, {}, {"open(\\SD\\Maps\\Europe.map)", "box(105,0)",
-                                                 "box(811,0)"}, false},
+        {{L"\\SD\\Maps\\Europe.map"},
+         false,
+         {},
+         {"open(\\SD\\Maps\\Europe.map)", "box(105,0)", "box(811,0)"},
+         false},
         // Several, No: the first, the demo map too.
-        {{L"\\SD\\Demo.map", L"\\SD\\Europe.map"}, true, {7}, {"box(322,4)", "open(\\SD\\Demo.map)"},
+        {{L"\\SD\\Demo.map", L"\\SD\\Europe.map"},
+         true,
+         {7},
+         {"box(322,4)", "open(\\SD\\Demo.map)"},
          false},
         // Several, Yes: the settings' map choice.
         {{L"\\SD\\Demo.map", L"\\SD\\Europe.map"}, true, {6}, {"box(322,4)"}, true},
@@ -348,9 +361,9 @@ TEST_F(CMapViewDemoTest, TheSimulationRefusesRoutesOverItsLimitAndDrivesUpToIt) 
     Document().automode.mode = 1;
     core_->map->log.Take();
     view_->SimulateRoute();
-    EXPECT_EQ(Events().Take(), (std::vector<std::string>{"progress(148)",
-                                                         "simulate(route,100000,progress,1)",
-                                                         "progress closed"}));
+    EXPECT_EQ(Events().Take(),
+              (std::vector<std::string>{"progress(148)", "simulate(route,100000,progress,1)",
+                                        "progress closed"}));
     const std::vector<std::string> map = core_->map->log.Take();
     for (const char* call : {"resetRouteDisplay", "suppressMarker", "setFollowPosition(true)",
                              "setRoute(route)", "releaseMarker"})
@@ -371,9 +384,9 @@ TEST_F(CMapViewDemoTest, TheSimulationRefusesRoutesOverItsLimitAndDrivesUpToIt) 
     LengthRoute::length = 96561;
     view_->SimulateRoute();
     EXPECT_EQ(Events().Take(),
-              (std::vector<std::string>{
-                  "text(Simulation up to " +
-                  Narrow(CUnitFormatter::FormatDistance(96560, true, false)) + " only,0)"}));
+              (std::vector<std::string>{"text(Simulation up to " +
+                                        Narrow(CUnitFormatter::FormatDistance(96560, true, false)) +
+                                        " only,0)"}));
 }
 
 } // namespace

@@ -61,9 +61,9 @@ public:
 class NullProgress : public IProgressCallback {
 public:
     bool QueryCancel() override { return false; }
-        void SetTotalProgress(std::int32_t) override {}
-        void SetPartProgress(std::int32_t) override {}
-        void SetTexts(const wchar_t*, const wchar_t*) override {}
+    void SetTotalProgress(std::int32_t) override {}
+    void SetPartProgress(std::int32_t) override {}
+    void SetTexts(const wchar_t*, const wchar_t*) override {}
 };
 
 // The progress dialog: stands until closed.
@@ -238,8 +238,8 @@ TEST_F(CMapViewTrafficTest, AutomaticModeKeepsOnlyTheDetourMessagesWithoutAQuest
     // The detour flag is tested as a byte: 0x100 recommends none.
     std::thread tmcThread = Fire({Entry(1, 0), Entry(2, 0, 1), Entry(3, 1, 0x100)});
     FinishOn(tmcThread);
-    EXPECT_EQ(Events().Take(), (std::vector<std::string>{"progress(148,2)", "check(progress)",
-                                                         "progress closed"}));
+    EXPECT_EQ(Events().Take(),
+              (std::vector<std::string>{"progress(148,2)", "check(progress)", "progress closed"}));
 }
 
 TEST_F(CMapViewTrafficTest, TheTmcDialogsSummaryWhileAQuestionWaitsDoesNotAnswerIt) {
@@ -326,7 +326,8 @@ TEST_F(CMapViewTrafficTest, TheRealManagersModeTwoNoticesReachTheHandshakeAsNewA
     real->setRouting(RoutingImplPtr(new NavigatingRouting));
     real->setTMCMode(2);
     const RdsGroupWriter service(TrafficFixture::kPi);
-    for (const RdsGroup& group : {service.Single(Alert(101, 5003)), service.Single(Alert(401, 5002))})
+    for (const RdsGroup& group :
+         {service.Single(Alert(101, 5003)), service.Single(Alert(401, 5002))})
         server->source->queueData(RdsGroupWriter::FirstWord(group),
                                   RdsGroupWriter::SecondWord(group));
     const std::vector<TMCMessage> messages = *real->getMessageList();

@@ -1,4 +1,4 @@
-#include "ui/shell/ManagerStatusSource.h"
+#include "ui/shell/GpsStatusSource.h"
 
 GpsStatusSource::GpsStatusSource(const vexo::IntfPtr<GPSManagerImpl>& gps) : gps_(gps) {
     gps_->statusEvent.connect(this, &GpsStatusSource::OnStatus);
@@ -17,18 +17,4 @@ GPSInfo GpsStatusSource::getGPSInfo() {
 void GpsStatusSource::OnStatus(const GPSInfo* info) {
     if (info != nullptr)
         handlers_.Report(*info);
-}
-
-TmcStatusSource::TmcStatusSource(const vexo::IntfPtr<TMCManagerImpl>& tmc) : tmc_(tmc) {
-    tmc_->statusEvent.connect(this, &TmcStatusSource::OnStatus);
-}
-
-TmcStatusSource::~TmcStatusSource() {
-    tmc_->statusEvent.disconnect(this);
-}
-
-TMCStatus TmcStatusSource::getStatus() {
-    TMCStatus status;
-    tmc_->getStatus(status);
-    return status;
 }
