@@ -97,7 +97,8 @@ void CMapView::OnTMCMessageCollision(const TMCCollisionList* list) {
     const bool manual = document != nullptr && !document->tmc.tmcModeAuto;
     bool kept = false;
     for (const TMCCollisionEntry& entry : *list) {
-        if (trafficClosing_ || (shutdown != nullptr && WaitForSingleObject(shutdown, 0) == 0))
+        if (trafficClosing_ ||
+            (shutdown != nullptr && WaitForSingleObject(shutdown, 0) == WAIT_OBJECT_0))
             return;
         if (!manual) {
             if (static_cast<std::uint8_t>(entry.message.m_detour) != 0) {
