@@ -128,6 +128,9 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     case 16:
         format = PixelFormat::Rgb565;
         break;
+    case 24:
+        format = PixelFormat::Rgb24;
+        break;
     case 32:
         format = PixelFormat::Rgb32;
         break;

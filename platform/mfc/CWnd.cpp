@@ -78,6 +78,9 @@ bool CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
                     const RECT& rect, CWnd* parent, UINT id) {
     if (m_hWnd != nullptr)
         return false;
+    // Without a class name, as in MFC, a plain window of the framework's own class.
+    if (className == nullptr)
+        className = AfxRegisterWndClass(0);
     creating = this;
     HWND window = CreateWindowExW(
         exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,

@@ -2,13 +2,14 @@
 
 #include <cstring>
 #include <mutex>
-#include <string>
+#include <utility>
 
 namespace {
 
 std::mutex callsLock;
 platform::Commod02Calls calls;
-std::string missingExport;
+Commod02::PaintRecordBytes lastRecord{};
+std::function<void(HDC)> painter;
 
 int Init() {
     std::lock_guard<std::mutex> guard(callsLock);
@@ -20,9 +21,19 @@ int Exit() {
     ++calls.exit;
     return 1;
 }
-int StartExternalPaintNow(void*) {
-    std::lock_guard<std::mutex> guard(callsLock);
-    ++calls.paint;
+int StartExternalPaintNow(Commod02::PaintRecordBytes record) {
+    std::function<void(HDC)> draw;
+    {
+        std::lock_guard<std::mutex> guard(callsLock);
+        ++calls.paint;
+        lastRecord = record;
+        draw = painter;
+    }
+    if (draw) {
+        std::uint32_t dc = 0;
+        std::memcpy(&dc, record.bytes, sizeof dc);
+        draw(reinterpret_cast<HDC>(static_cast<UINT_PTR>(dc)));
+    }
     return 0;
 }
 int NotifyClick(int, int) {
@@ -64,6 +75,17 @@ Commod02Calls GetCommod02Calls() {
 void ResetCommod02Calls() {
     std::lock_guard<std::mutex> guard(callsLock);
     calls = {};
+    lastRecord = {};
+}
+
+Commod02::PaintRecordBytes GetCommod02LastPaintRecord() {
+    std::lock_guard<std::mutex> guard(callsLock);
+    return lastRecord;
+}
+
+void SetCommod02Painter(std::function<void(HDC dc)> draw) {
+    std::lock_guard<std::mutex> guard(callsLock);
+    painter = std::move(draw);
 }
 
 void SetCommod02MissingExport(const char* exportName) {

@@ -8,6 +8,11 @@ void CCaptionPicture::SetText(const std::wstring& text) {
     InvalidateErasing();
 }
 
+std::wstring CCaptionPicture::GetText() {
+    CriticalSectionGuard guard(lock_);
+    return caption_;
+}
+
 void CCaptionPicture::RenderContent(HDC dc) {
     const RECT rect{12, 2, backBuffer_.GetWidth() - 2, backBuffer_.GetHeight() - 1};
     Text(dc, caption_, rect, format_, font_ != nullptr ? font_->font : nullptr, textColor_);

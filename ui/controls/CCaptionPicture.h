@@ -8,7 +8,8 @@ public:
     explicit CCaptionPicture(const std::wstring& name) : COverlayPicture(name) {}
 
     void SetText(const std::wstring& text);
-    const std::wstring& GetText() const { return caption_; }
+    // Under the picture's lock: the text may be set on another thread.
+    std::wstring GetText();
 
 protected:
     void RenderContent(HDC dc) override;

@@ -100,7 +100,7 @@ void CLargeTextPicture::Draw(HDC dc) {
             drawer_->drawMain(buffer);
             const CLayoutResolution& r = CLayoutResolution::Instance();
             RECT bar{r.ScaleX(4), r.ScaleY(4), r.ScaleX(21), r.ScaleY(4) + 3};
-            const int bars = 15 - level_ * 15 / 100;
+            const int bars = 15 - level_.load() * 15 / 100;
             HBRUSH brush = CreateSolidBrush(kGaugeColor);
             for (int i = 0; i < bars; ++i) {
                 FillRect(buffer, &bar, brush);

@@ -8,6 +8,7 @@
 #include "navlib/SchematicViewDrawerImpl.h"
 #include "ui/controls/CSkinPicture.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CLargeTextPicture : public CSkinPicture {
@@ -20,7 +21,7 @@ public:
 
     // May be empty; without a drawer the picture shows its prepared background.
     void SetDrawer(const vexo::IntfPtr<SchematicViewDrawerImpl>& drawer) { drawer_ = drawer; }
-    // Percent of the way to the manoeuvre; no repaint.
+    // Percent of the way to the manoeuvre, from any thread; no repaint.
     void SetLevel(std::int32_t level) { level_ = level; }
 
     void ReadLayout(const std::wstring& layoutFile) override;
@@ -38,6 +39,6 @@ private:
     std::uint8_t mode_;
     vexo::IntfPtr<SchematicViewDrawerImpl> drawer_;
     SkinBitmapPtr schematicBackground_;
-    std::int32_t level_ = -1;
+    std::atomic<std::int32_t> level_{-1};
     std::wstring caption_;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/mfc/CWinApp.h"
 #include "ui/dialogs/CAssistantDialog.h"
-#include "ui/dialogs/MapViewDialogs.h"
+#include "ui/dialogs/TrafficDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/views/CMapView.h"
 
@@ -12,7 +12,7 @@ void DevicePanelServices::StartDemo() {
 }
 
 void DevicePanelServices::SetDemoTimer(bool run) {
-    CMapView* view = MapViewDialogs::MapView();
+    CMapView* view = TrafficDialogs::MapView();
     if (view == nullptr)
         return;
     if (run)

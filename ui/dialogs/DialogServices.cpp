@@ -7,7 +7,7 @@
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DevicePanelServices.h"
 #include "ui/dialogs/DocumentDialogs.h"
-#include "ui/dialogs/MapViewDialogs.h"
+#include "ui/dialogs/TrafficDialogs.h"
 #include "ui/dialogs/PreferencesDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
 #include "ui/dialogs/RouteOptionsDialogs.h"
@@ -31,7 +31,7 @@ std::unique_ptr<IModalDialog> DialogServices::CreateTmcDialog(CWnd* parent) {
     document->GetNavLibCore()->getTMCManager(manager, false);
     if (!manager)
         return nullptr;
-    return MapViewDialogs::CreateTmcDialog(parent, manager);
+    return TrafficDialogs::CreateTmcDialog(parent, manager);
 }
 
 void DialogServices::Install() {
@@ -47,8 +47,8 @@ void DialogServices::Install() {
     IAdressViewDialogs::Set(&adressDialogs);
     static RouteOptionsDialogs routeOptionsDialogs;
     IRouteOptionsDialogs::Set(&routeOptionsDialogs);
-    static MapViewDialogs mapViewDialogs;
-    IMapViewDialogs::Set(&mapViewDialogs);
+    static TrafficDialogs trafficDialogs;
+    ITrafficDialogs::Set(&trafficDialogs);
     static DevicePanelServices devicePanels;
     IDevicePanelServices::Set(&devicePanels);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {

@@ -247,6 +247,7 @@ void CStrVanDoc::BindCompanionLibrary() {
     }
     companionBound_ = true;
     exitCompanion_ = reinterpret_cast<Commod02::ExitFn>(functions[2]);
+    externalPaint_ = reinterpret_cast<Commod02::StartExternalPaintNowFn>(functions[0]);
     reinterpret_cast<Commod02::InitFn>(functions[1])();
 }
 
@@ -257,6 +258,7 @@ void CStrVanDoc::FreeCompanionLibrary() {
         FreeLibrary(companion_);
     companion_ = nullptr;
     exitCompanion_ = nullptr;
+    externalPaint_ = nullptr;
     companionBound_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/core/WorkerThread.h"
 #include "navlib/NavLibCore.h"
 #include "platform/mfc/CDocument.h"
+#include "platform/modules/Commod02Library.h"
 #include "platform/modules/Modules.h"
 #include "ui/controls/CSkinStyle.h"
 #include "ui/controls/IShellServices.h"
@@ -94,6 +95,10 @@ public:
     void ReloadLayout() { SendHint(2); }
 
     bool IsCompanionBound() const { return companionBound_; }
+    // The companion library's external paint function; null unless the library is bound.
+    Commod02::StartExternalPaintNowFn GetExternalPaintFunction() const {
+        return companionBound_ ? externalPaint_ : nullptr;
+    }
 
     // IShellServices.
     // Restarts the map view's demonstration timer (when it runs).
@@ -243,6 +248,7 @@ private:
     HMODULE companion_ = nullptr;
     bool companionBound_ = false;
     int (*exitCompanion_)() = nullptr;
+    Commod02::StartExternalPaintNowFn externalPaint_ = nullptr;
     std::wstring commandLine_;
     vexo::IntfPtr<StoredTargetRecord> commandLineRecord_; // while a command line is placed
 

@@ -100,18 +100,20 @@ void CMapView::OnInitialUpdate() {
     DestroySplashScreen();
     CStrVanDoc* document = GetDocument();
     NavLibCorePtr core = document != nullptr ? document->GetNavLibCore() : NavLibCorePtr();
-    CreateToolButtons();
-    CreatePanes();
-    m_zoomIndicator.SetMapCore(core);
-
     vexo::IntfPtr<MapControlImpl> map;
     if (!core.IsEmpty())
         core->getMapControl(map, true);
     const CLayoutResolution& resolution = CLayoutResolution::Instance();
-    if (map) {
-        map->setScaleLimits(kMinimumScale, kMaximumScale);
+    // The map window first: the windows of the layer keep no z-order, they paint in the
+    // order they were made, so the buttons and panes made after it lie over the map.
+    if (map)
         map->createMapWindow(m_hWnd, 0, 0, resolution.GetScreenWidth(),
                              resolution.GetScreenHeight());
+    CreateToolButtons();
+    CreatePanes();
+    m_zoomIndicator.SetMapCore(core);
+    if (map) {
+        map->setScaleLimits(kMinimumScale, kMaximumScale);
         map->setDrawRequestFlag(true);
         if (document != nullptr) {
             const MapviewSection& mapview = document->mapview;
@@ -186,11 +188,33 @@ void CMapView::CreatePanes() {
     m_zoomIndicator.Create(pane, L"zoomwin", style, kPaneCreationRect, this, kZoomIndicatorId);
 }
 
+void CMapView::CopyDocumentState() {
+    CStrVanDoc* document = GetDocument();
+    CriticalSectionGuard guard(m_lock);
+    documentState_ = DocumentState{};
+    if (document == nullptr)
+        return;
+    documentState_.companionBound = document->IsCompanionBound();
+    documentState_.driveOver = document->routing.driveOver;
+    documentState_.language = document->LanguageIndex();
+    documentState_.route = document->GetRouteManager();
+}
+
+void CMapView::OnMapClosing() {
+    // The document drops its targets and route manager next.
+    CriticalSectionGuard guard(m_lock);
+    documentState_.route.reset();
+    documentState_.companionBound = false;
+}
+
 void CMapView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     if (hint != 5) {
         CBaseView::OnUpdate(sender, hint, hintObject);
+        if (hint == 4)
+            CopyDocumentState();
         return;
     }
+    CopyDocumentState();
     CStrVanDoc* document = GetDocument();
     if (document == nullptr)
         return;
@@ -510,7 +534,7 @@ bool CMapView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
         OnRepaintChild(wParam);
         break;
     case kShowSignpost:
-        ShowSignpost(static_cast<std::int32_t>(wParam));
+        ApplySignpost(static_cast<std::int32_t>(wParam));
         break;
     case kSchematicState:
         ApplySchematicState(static_cast<std::uint16_t>(wParam));

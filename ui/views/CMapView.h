@@ -21,6 +21,7 @@
 #include "guidance/AdviceSentence.h"
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/MapControlImpl.h"
+#include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
 #include "navlib/SchematicViewDrawerImpl.h"
 #include "navlib/TMCManagerImpl.h"
@@ -117,6 +118,7 @@ public:
     void OnDeactivating() override;
     void Activate(bool active) override;
     void OnMapOpened() override;
+    void OnMapClosing() override;
     void OnExternalTarget() override;
     void ToggleFrameMode() override { CBaseView::ToggleFrameMode(); }
 
@@ -255,6 +257,8 @@ private:
     void OnCloseTools();
     void ShowPane(CWnd& pane, bool show);
     void ApplySchematicState(std::uint16_t state);
+    // WM_USER+28: the signpost record taken over (with want set), then ShowSignpost.
+    void ApplySignpost(std::int32_t want);
     // Posts WM_USER+27 for the window (nothing when it has none).
     void PostRepaint(const CWnd& window);
 
@@ -303,6 +307,18 @@ private:
     TMCCollisionList dialogSummary_;
     std::atomic<bool> trafficClosing_{false};
     bool trafficConnected_ = false;
+    // What the library-thread handlers read of the document, copied under m_lock on the
+    // user-interface thread, where the document changes and closes.
+    struct DocumentState {
+        bool companionBound = false;
+        bool driveOver = false;
+        int language = 0;
+        vexo::IntfPtr<RouteManagerImpl> route;
+    };
+    void CopyDocumentState();
+    DocumentState documentState_;
+    // The signpost event's record, under m_lock until the user-interface thread shows it.
+    AdviceInfo pendingSignpost_;
 
     vexo::ConnectionList connections_;
     bool libraryConnected_ = false;

@@ -2,6 +2,7 @@
 // that only hand work on to the user-interface thread.
 #include "ui/views/CMapView.h"
 
+#include "framework/core/CriticalSectionGuard.h"
 #include "ui/shell/CStrVanDoc.h"
 
 void CMapView::ConnectLibraryEvents() {
@@ -115,7 +116,11 @@ void CMapView::OnNavigationStateEvent(bool navigating) {
 }
 
 void CMapView::OnStopReached() {
-    CStrVanDoc* document = GetDocument();
-    if (document != nullptr && document->routing.driveOver)
+    bool driveOver = false;
+    {
+        CriticalSectionGuard guard(m_lock);
+        driveOver = documentState_.driveOver;
+    }
+    if (driveOver)
         PostMessage(kRecalculateRoute);
 }

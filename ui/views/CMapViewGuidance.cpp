@@ -104,11 +104,9 @@ void CMapView::OnNewAdvice(AdviceSentencePtr advice) {
     m_nextInfo.SetRemainingTime(stopTime);
     std::int32_t remainingLength = -1;
     std::int32_t remainingTime = -1;
-    if (CStrVanDoc* document = GetDocument()) {
-        if (vexo::IntfPtr<RouteManagerImpl> route = document->GetRouteManager()) {
-            remainingLength = route->getRemainingLength();
-            remainingTime = route->getRemainingTravelTime();
-        }
+    if (const vexo::IntfPtr<RouteManagerImpl>& route = documentState_.route) {
+        remainingLength = route->getRemainingLength();
+        remainingTime = route->getRemainingTravelTime();
     }
     m_routeInfo.SetDistance(remainingLength < 0 ? -1 : stopDistance + remainingLength);
     m_routeInfo.SetRemainingTime(remainingTime < 0 ? -1 : stopTime + remainingTime);
@@ -139,12 +137,29 @@ void CMapView::OnSignpostInfo(const AdviceInfo* info) {
         PostMessage(kShowSignpost, 0);
         return;
     }
-    m_signpost.SetColorSet(info->colorSet);
-    m_signpost.SetRoadClass(info->roadClass);
-    m_signpost.SetRoadNumber(info->roadNumber);
-    m_signpost.SetNameText(info->nameText);
-    m_signpost.SetListText(info->listTexts.empty() ? std::wstring() : info->listTexts.front());
+    // The signpost pane lays itself out as it paints: its texts are set on the
+    // user-interface thread.
+    {
+        CriticalSectionGuard guard(m_lock);
+        pendingSignpost_ = *info;
+    }
     PostMessage(kShowSignpost, 1);
+}
+
+void CMapView::ApplySignpost(std::int32_t want) {
+    if (want != 0) {
+        AdviceInfo info;
+        {
+            CriticalSectionGuard guard(m_lock);
+            info = pendingSignpost_;
+        }
+        m_signpost.SetColorSet(info.colorSet);
+        m_signpost.SetRoadClass(info.roadClass);
+        m_signpost.SetRoadNumber(info.roadNumber);
+        m_signpost.SetNameText(info.nameText);
+        m_signpost.SetListText(info.listTexts.empty() ? std::wstring() : info.listTexts.front());
+    }
+    ShowSignpost(want);
 }
 
 void CMapView::OnGpsInfo(const GPSInfo* info) {
@@ -176,16 +191,22 @@ void CMapView::OnGpsInfo(const GPSInfo* info) {
     m_fromStreet.SetText(prefix.empty() ? street
                                         : prefix + L" " + (street.empty() ? info->city : street));
     m_infoBar.SetSpeedText(CUnitFormatter::FormatSpeed(info->speed, imperial));
-    CStrVanDoc* document = GetDocument();
-    m_infoBar.SetLengthText(AltitudeText(info->altitude, imperial, CUnitFormatter::SecondUnit(),
-                                         document != nullptr ? document->LanguageIndex() : 0));
+    int language = 0;
+    bool companionBound = false;
+    {
+        CriticalSectionGuard guard(m_lock);
+        language = documentState_.language;
+        companionBound = documentState_.companionBound;
+    }
+    m_infoBar.SetLengthText(
+        AltitudeText(info->altitude, imperial, CUnitFormatter::SecondUnit(), language));
     vexo::IntfPtr<MapControlImpl> map = Map();
     if (map && map->isNorthUp())
         m_infoBar.SetDirection(0);
     else if (const int sector = CompassSector(info->heading); sector >= 0)
         m_infoBar.SetDirection(sector);
     PostRepaint(m_infoBar);
-    if (document != nullptr && document->IsCompanionBound()) {
+    if (companionBound) {
         CriticalSectionGuard guard(m_lock);
         m_paintRecord.speed = info->speed;
         m_paintRecord.heading = info->heading;
@@ -260,7 +281,8 @@ void CMapView::OnNavigationState(WPARAM ended) {
 }
 
 void CMapView::OnRecalculateRoute() {
-    // The route to the remaining stops comes with the base view's route calculation.
+    // An intermediate stop was driven over: on to the stops that remain.
+    CalculateRoute(true);
 }
 
 void CMapView::RepeatAdvice() {

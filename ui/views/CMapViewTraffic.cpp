@@ -12,7 +12,7 @@
 
 #include "framework/core/TraceHook.h"
 #include "ui/shell/CStrVanDoc.h"
-#include "ui/views/IMapViewDialogs.h"
+#include "ui/views/ITrafficDialogs.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void CMapView::OnCollisionDialog(WPARAM kind, LPARAM sequenceValue) {
             if (current)
                 entry = *m_currentCollision;
         }
-        IMapViewDialogs* dialogs = IMapViewDialogs::Get();
+        ITrafficDialogs* dialogs = ITrafficDialogs::Get();
         if (current && dialogs != nullptr) {
             EnableWindow(FALSE);
             answer = static_cast<std::int32_t>(dialogs->AskTmcOnRoute(this, entry));
@@ -205,7 +205,7 @@ void CMapView::OnCollisionDialog(WPARAM kind, LPARAM sequenceValue) {
 
 void CMapView::RunSummary(const TMCCollisionList& entries) {
     EnableWindow(FALSE);
-    IMapViewDialogs* dialogs = IMapViewDialogs::Get();
+    ITrafficDialogs* dialogs = ITrafficDialogs::Get();
     std::unique_ptr<IViewProgressDialog> progress =
         dialogs != nullptr ? dialogs->ShowTmcProgress(this, kProgressTemplate, entries) : nullptr;
     vexo::IntfPtr<MapControlImpl> map = Map();

@@ -3,6 +3,10 @@
 // value: 1120 bytes, little-endian. The view writes only the fields named here; the rest
 // stays zero from construction on.
 
+#include "platform/gdi/Gdi.h"
+#include "platform/modules/Commod02Library.h"
+
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,9 +32,19 @@ struct ExternalPaintRecord {
     std::uint8_t reserved1[24] = {};
     std::uint8_t is3D = 0;
     std::uint8_t reserved2[1011] = {};
+
+    // The layer's GDI handles fit 32 bits (the companion library's word size).
+    void SetDc(HDC memoryDc) {
+        dc = static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(memoryDc));
+    }
+    Commod02::PaintRecordBytes Bytes() const {
+        return std::bit_cast<Commod02::PaintRecordBytes>(*this);
+    }
 };
 
-static_assert(sizeof(ExternalPaintRecord) == 1120);
+static_assert(std::endian::native == std::endian::little, "the record is little-endian");
+static_assert(sizeof(ExternalPaintRecord) == Commod02::kPaintRecordSize);
+static_assert(offsetof(ExternalPaintRecord, width) == 4);
 static_assert(offsetof(ExternalPaintRecord, upperLeftLongitude) == 16);
 static_assert(offsetof(ExternalPaintRecord, lowerRightLatitude) == 56);
 static_assert(offsetof(ExternalPaintRecord, speed) == 64);

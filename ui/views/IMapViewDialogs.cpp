@@ -1,7 +1,9 @@
 #include "ui/views/IMapViewDialogs.h"
 
 namespace {
+
 IMapViewDialogs* mapViewDialogs = nullptr;
+
 } // namespace
 
 IMapViewDialogs* IMapViewDialogs::Get() {

@@ -1,25 +1,21 @@
 #pragma once
-// What the map view's traffic handshake needs of the dialogs, which lie above the views: the
-// question about one message on the route and the progress dialog of the route check. The
-// dialogs register their object when the program starts.
+// What the map view needs of the popups, which lie above the views: the address action
+// popup for a place picked on the map. The dialogs register their object when the program
+// starts; without one the map view offers no actions.
 
-#include "traffic/TMCMessage.h"
-#include "ui/views/IRouteCalculationDialogs.h"
+#include "navlib/TargetImpl.h"
+#include "platform/mfc/CWnd.h"
 
-#include <memory>
-
-class CWnd;
+#include <cstdint>
 
 class IMapViewDialogs {
 public:
     virtual ~IMapViewDialogs() = default;
-    // The on-route dialog for the entry, modal over the parent: 1 follows the recommendation,
-    // 5 ignores it, anything else closed it otherwise.
-    virtual INT_PTR AskTmcOnRoute(CWnd* parent, const TMCCollisionEntry& entry) = 0;
-    // The TMC progress dialog, modeless over the parent from the template, showing the first
-    // three entries; shown and painted. Null when it cannot be made.
-    virtual std::unique_ptr<IViewProgressDialog>
-    ShowTmcProgress(CWnd* parent, UINT templateId, const TMCCollisionList& entries) = 0;
+    // Shows the place's address with its actions, modally; answers the popup's result and,
+    // after IDOK, the chosen action (1 navigate, 2 points of interest near it, 3 store it,
+    // 4 append it to the route, 5 insert it into the route, 6 use it for the settings).
+    virtual INT_PTR ShowPlaceActions(CWnd* parent, const TargetHandle& target,
+                                     std::int32_t& action) = 0;
 
     // The registered dialogs, or null.
     static IMapViewDialogs* Get();

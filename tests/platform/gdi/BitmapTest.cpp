@@ -124,6 +124,19 @@ TEST(BitmapTest, DeviceBitmapsDescribeThemselves) {
     EXPECT_EQ(record.bmBitsPixel, 1);
     DeleteObject(empty);
 
+    // A 24-bit one (the map view's screen copy): blue, green, red, rows padded to 4 bytes.
+    HBITMAP deep = CreateBitmap(5, 2, 1, 24, nullptr);
+    ASSERT_EQ(GetObjectW(deep, sizeof(record), &record), int(sizeof(BITMAP)));
+    EXPECT_EQ(record.bmBitsPixel, 24);
+    EXPECT_EQ(record.bmWidthBytes, 16);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, deep);
+    SetPixel(dc, 4, 1, RGB(10, 20, 30));
+    EXPECT_EQ(GetPixel(dc, 4, 1), RGB(10, 20, 30));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(deep);
+
     EXPECT_EQ(CreateBitmap(4, 4, 2, 1, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(4, 4, 1, 8, nullptr), nullptr);
     EXPECT_EQ(GetObjectW(reinterpret_cast<HGDIOBJ>(0x77), sizeof(record), &record), 0);

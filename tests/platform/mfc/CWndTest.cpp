@@ -60,6 +60,25 @@ protected:
     }
 };
 
+TEST(CWndTest, AChildWithoutAClassNameIsAPlainWindowOfTheLibrary) {
+    Parent parent;
+    struct Child : CWnd {
+        bool created = false;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_CREATE)
+                created = true;
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } child;
+    ASSERT_TRUE(child.Create(nullptr, L"pane", WS_CHILD, RECT{0, 20, 30, 50}, &parent, 7));
+    EXPECT_TRUE(child.created);
+    EXPECT_EQ(child.GetParent(), &parent);
+    RECT client{};
+    child.GetClientRect(&client);
+    EXPECT_EQ(client.right, 30);
+    EXPECT_EQ(client.bottom, 30);
+}
+
 TEST(CWndTest, ObjectsAreAttachedToTheirWindows) {
     Parent parent;
     EXPECT_TRUE(parent.sawCreate); // a class of the library's procedure: from the first message

@@ -1,11 +1,15 @@
 #include "platform/modules/Modules.h"
 
 #include "platform/kernel/Kernel.h"
+#include "platform/modules/Commod02Library.h"
 #include "platform/modules/GpsTmcLibrary.h"
 #include "platform/resources/Resources.h"
+#include "tests/support/platform/DibSurface.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -91,6 +95,37 @@ TEST(ModulesTest, CompanionLibraryLoadsOnlyAtItsSystemFolderPath) {
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << c.name;
         }
     }
+}
+
+TEST(ModulesTest, CompanionLibraryKeepsThePaintRecordAndDrawsIntoItsDeviceContext) {
+    test_support::DibSurface screen(8, 4, test_support::DibSurface::Format::Rgb32);
+    screen.Fill(RGB(0, 0, 0));
+    HMODULE module = LoadLibraryW(Commod02::kLibraryPath);
+    ASSERT_NE(module, nullptr);
+    auto paint = reinterpret_cast<Commod02::StartExternalPaintNowFn>(
+        GetProcAddress(module, "SV_StartExternalPaintNow_V01"));
+    ASSERT_NE(paint, nullptr);
+    platform::ResetCommod02Calls();
+    platform::SetCommod02Painter([](HDC dc) { SetPixel(dc, 2, 1, RGB(255, 255, 255)); });
+
+    Commod02::PaintRecordBytes record{};
+    const auto dc = static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(screen.Dc()));
+    ASSERT_EQ(reinterpret_cast<UINT_PTR>(screen.Dc()), dc) << "a GDI handle fits 32 bits";
+    std::memcpy(record.bytes, &dc, sizeof dc);
+    record.bytes[108] = 1;
+    record.bytes[1119] = 7;
+    paint(record);
+    platform::SetCommod02Painter(nullptr);
+
+    EXPECT_EQ(platform::GetCommod02Calls().paint, 1);
+    EXPECT_EQ(std::memcmp(platform::GetCommod02LastPaintRecord().bytes, record.bytes,
+                          Commod02::kPaintRecordSize),
+              0);
+    EXPECT_EQ(screen.Pixel(2, 1), RGB(255, 255, 255));
+    EXPECT_EQ(screen.Pixel(3, 1), RGB(0, 0, 0));
+    platform::ResetCommod02Calls();
+    EXPECT_EQ(platform::GetCommod02LastPaintRecord().bytes[108], 0);
+    EXPECT_TRUE(FreeLibrary(module));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "navlib/RouteManagerImpl.h"
 #include "platform/resources/Resources.h"
 #include "tests/support/ThreadedSuite.h"
-#include "tests/support/ui/views/MapViewCore.h"
+#include "tests/support/ui/views/ManagersCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "ui/controls/CSkinButton.h"
 #include "ui/controls/CUnitFormatter.h"
@@ -33,7 +33,7 @@
 namespace {
 
 using test_support::CallLog;
-using test_support::MapViewCore;
+using test_support::ManagersCore;
 using test_support::ProgramBed;
 
 CallLog& Events() {
@@ -157,7 +157,7 @@ public:
 };
 
 // The facade's maps, what opening one does, the route's length and the simulation.
-class DemoCore : public MapViewCore {
+class DemoCore : public ManagersCore {
 public:
     DemoCore() : simulating(new SimulatingRouting) {}
     void getMapNames(std::list<std::wstring>& names) override { names = maps; }

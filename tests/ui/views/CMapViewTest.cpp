@@ -5,7 +5,7 @@
 #include "ui/views/CMapView.h"
 
 #include "tests/support/ThreadedSuite.h"
-#include "tests/support/ui/views/MapViewCore.h"
+#include "tests/support/ui/views/ManagersCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CUnitFormatter.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using test_support::MapViewCore;
+using test_support::ManagersCore;
 using test_support::ProgramBed;
 
 bool Shown(const CWnd& window) {
@@ -65,16 +65,17 @@ protected:
     void TearDown() override {
         bed_.reset();
         CUnitFormatter::SetUnits(false, false);
+        COverlayPicture::SetUnits(false, false);
         g_scrollMode = 0;
     }
     void Start(bool mapOpen) {
         bed_.reset();
         openMap_ = mapOpen;
         bed_ = std::make_unique<ProgramBed>("", [this](NavLibCorePtr& out, const std::uint32_t* b) {
-            MapViewCore::Factory()(out, b);
-            MapViewCore::Made()->mapOpen = openMap_;
+            ManagersCore::Factory()(out, b);
+            ManagersCore::Made()->mapOpen = openMap_;
         });
-        core_ = MapViewCore::Made();
+        core_ = ManagersCore::Made();
         view_ = dynamic_cast<CMapView*>(bed_->Frame()->GetMapView());
         ASSERT_NE(view_, nullptr);
         test_support::PumpMessages();
@@ -83,7 +84,7 @@ protected:
 
     bool openMap_ = true;
     std::unique_ptr<ProgramBed> bed_;
-    MapViewCore* core_ = nullptr;
+    ManagersCore* core_ = nullptr;
     CMapView* view_ = nullptr;
 };
 
@@ -427,6 +428,21 @@ TEST_F(CMapViewTest, NavigationEndingEmptiesTheAdvicesAndStartingClearsThePanes)
     EXPECT_NE(view_->m_nextInfo.GetDistanceText(), during);
 }
 
+TEST_F(CMapViewTest, AStopDrivenOverRecalculatesOnlyWithDriveOver) {
+    const HWND window = view_->m_hWnd;
+    TakePosted(window, CMapView::kRecalculateRoute);
+    Document().routing.driveOver = false;
+    view_->OnUpdate(nullptr, 5, nullptr); // the settings applied
+    std::thread first([&] { core_->routing->targetReached.emit(); });
+    first.join();
+    EXPECT_TRUE(TakePosted(window, CMapView::kRecalculateRoute).empty());
+    Document().routing.driveOver = true;
+    view_->OnUpdate(nullptr, 5, nullptr);
+    std::thread second([&] { core_->routing->targetReached.emit(); });
+    second.join();
+    EXPECT_EQ(TakePosted(window, CMapView::kRecalculateRoute).size(), 1u);
+}
+
 TEST_F(CMapViewTest, RepaintMessagesSkipWhatIsNoWindow) {
     const HWND pane = view_->m_toStreet.m_hWnd;
     core_->routing->navigating = true;
@@ -467,6 +483,38 @@ TEST_F(CMapViewTest, AHandedOverTargetStopsTheNavigationAndReturningToTheMapFoll
     ASSERT_NE(other, nullptr);
     other->ReturnToMap();
     EXPECT_EQ(g_scrollMode, 0);
+}
+
+// Only the active map view hears the map's paints and taps and the GPS dialog; leaving it
+// keeps the visible area in the document.
+TEST_F(CMapViewTest, ActivationConnectsTheMapsPaintsAndTheGpsDialogsEvents) {
+    auto paints = [&] { return core_->map->OverlayPainted().event()->connectionCount(); };
+    CGpsStatusButton& gps = CBaseView::Status().gps;
+    EXPECT_EQ(paints(), 2u); // the overlays and the crosshair
+    EXPECT_EQ(core_->map->PointerUp().event()->connectionCount(), 1u);
+    ASSERT_EQ(gps.beforeDialog.size(), 1u);
+    ASSERT_EQ(gps.afterDialog.size(), 1u);
+    core_->map->log.Take();
+    gps.beforeDialog.front()();
+    TakePosted(view_->m_hWnd, CMapView::kBigUpdate);
+    gps.afterDialog.front()();
+    EXPECT_EQ(core_->map->log.Take(),
+              (std::vector<std::string>{"suppressMarker", "releaseMarker"}));
+    EXPECT_EQ(TakePosted(view_->m_hWnd, CMapView::kBigUpdate).size(), 1u);
+
+    bed_->Frame()->ShowMainMenuView(false);
+    test_support::PumpMessages();
+    EXPECT_EQ(paints(), 0u);
+    EXPECT_EQ(core_->map->PointerUp().event()->connectionCount(), 0u);
+    EXPECT_TRUE(gps.beforeDialog.empty());
+    EXPECT_EQ(Document().strVan.lastVisibleArea, L"1|2|3|4|");
+    // The library's guidance still reaches the hidden view's panes.
+    view_->OnNewAdvice(Advice(L"Elm Avenue"));
+    EXPECT_EQ(view_->m_toStreet.GetText(), L"Elm Avenue");
+    bed_->Frame()->ShowMapView(false, true);
+    test_support::PumpMessages();
+    EXPECT_EQ(paints(), 2u);
+    EXPECT_EQ(gps.afterDialog.size(), 1u);
 }
 
 TEST_F(CMapViewTest, SettingsReachTheMapAndTheOverlayUnits) {
@@ -530,7 +578,12 @@ TEST_F(CMapViewTest, EventsFiredOnLibraryThreadsWhileTheViewDisconnects) {
             drawer->schematicChangedEvent.emit(1);
         }
     });
-    ASSERT_TRUE(test_support::PumpUntil([&] { return view_->m_toStreet.GetText() == L"AK Nord"; }));
+    // The advice handler has run on the routing thread (no pumping: the threads post faster
+    // than a loaded machine paints).
+    const DWORD start = GetTickCount();
+    while (view_->m_toStreet.GetText() != L"AK Nord" && GetTickCount() - start < 60000)
+        std::this_thread::yield();
+    ASSERT_EQ(view_->m_toStreet.GetText(), L"AK Nord");
     const int before = rounds;
     bed_.reset(); // the frame closes and the view disconnects while the events fire
     EXPECT_EQ(routing->adviceSentence.event()->connectionCount(), 0u);

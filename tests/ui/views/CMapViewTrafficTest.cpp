@@ -11,11 +11,11 @@
 #include "tests/support/navlib/StubOnboardServer.h"
 #include "tests/support/traffic/TestTrafficClock.h"
 #include "tests/support/traffic/TrafficFixture.h"
-#include "tests/support/ui/views/MapViewCore.h"
+#include "tests/support/ui/views/ManagersCore.h"
 #include "tests/support/ui/views/ProgramBed.h"
 #include "tools/writers/traffic/RdsGroupWriter.h"
 #include "ui/shell/ShellStatusServices.h"
-#include "ui/views/IMapViewDialogs.h"
+#include "ui/views/ITrafficDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@
 namespace {
 
 using test_support::CallLog;
-using test_support::MapViewCore;
+using test_support::ManagersCore;
 using test_support::ProgramBed;
 
 // One ordered log of the TMC manager's and the dialogs' calls (any thread).
@@ -78,7 +78,7 @@ private:
 
 // Answers the questions as scripted (2, a close from outside, when the script is empty);
 // before an answer it may run a step of the test on the user-interface thread.
-class ScriptedDialogs : public IMapViewDialogs {
+class ScriptedDialogs : public ITrafficDialogs {
 public:
     INT_PTR AskTmcOnRoute(CWnd*, const TMCCollisionEntry& entry) override {
         Events().Add("ask(" + std::to_string(entry.message.m_id) + ")");
@@ -104,7 +104,7 @@ public:
 };
 
 // The map view's facade with a TMC manager.
-class TrafficCore : public MapViewCore {
+class TrafficCore : public ManagersCore {
 public:
     vexo::IntfPtr<TMCManagerImpl> tmc;
     vexo::IntfPtr<TMCManagerImpl>& getTMCManager(vexo::IntfPtr<TMCManagerImpl>& out,
@@ -127,12 +127,12 @@ class CMapViewTrafficTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Events().Take();
-        IMapViewDialogs::Set(&dialogs_);
+        ITrafficDialogs::Set(&dialogs_);
         Start(vexo::IntfPtr<TMCManagerImpl>(TMCManagerPtr(fake_ = new FakeTmc)));
     }
     void TearDown() override {
         bed_.reset();
-        IMapViewDialogs::Set(nullptr);
+        ITrafficDialogs::Set(nullptr);
         g_scrollMode = 0;
     }
     void Start(const vexo::IntfPtr<TMCManagerImpl>& tmc) {

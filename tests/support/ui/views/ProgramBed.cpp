@@ -73,7 +73,8 @@ void WriteScreenSkin(const DeviceFiles& root, const std::wstring& skinsFolder) {
     skin.Write(root);
 }
 
-ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactory factory) {
+ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactory factory,
+                       const std::function<void(TempDeviceRoot&)>& prepare) {
     platform::SetStringTable(nullptr, "65008 \\\\Config\\\\");
     platform::SetDialogTemplates(nullptr, "dialog 148 160 120 \"\"\n");
     // Not a first start: the first-run assistant would wait for the driver.
@@ -81,6 +82,8 @@ ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactor
                         "[StrVan]\r\nfirstrun=0\r\n[HardwareKeys]\r\n" + hardwareKeys);
     WriteScreenSkin(root_, kSkins);
     style_.Load(kSkins, L"Day");
+    if (prepare)
+        prepare(root_);
     CStrVanDoc::SetNavLibFactory(factory ? factory : &RecordingNavLibCore::Make);
     CBaseView::RegisterViewClasses();
     template_ = std::make_unique<CSingleDocTemplate>(

@@ -44,9 +44,11 @@ void WriteScreenSkin(const DeviceFiles& root, const std::wstring& skinsFolder);
 // and view, and the document and main frame with the views of the program.
 class ProgramBed {
 public:
-    // The document's facade comes from the factory (RecordingNavLibCore without one).
+    // The document's facade comes from the factory (RecordingNavLibCore without one);
+    // prepare writes into the device root before the document opens.
     explicit ProgramBed(const std::string& hardwareKeys = "",
-                        CStrVanDoc::NavLibFactory factory = nullptr);
+                        CStrVanDoc::NavLibFactory factory = nullptr,
+                        const std::function<void(TempDeviceRoot&)>& prepare = nullptr);
     virtual ~ProgramBed();
     ProgramBed(const ProgramBed&) = delete;
     ProgramBed& operator=(const ProgramBed&) = delete;

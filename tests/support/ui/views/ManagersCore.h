@@ -103,9 +103,9 @@ public:
 };
 
 // The facade: every getter hands out the same manager; isMapOpen answers mapOpen.
-class MapViewCore : public RecordingNavLibCore {
+class ManagersCore : public RecordingNavLibCore {
 public:
-    MapViewCore();
+    ManagersCore();
     std::atomic<bool> mapOpen{true};
     vexo::RefCntPtr<FakeMapControl, vexo::MTModel> map;
     vexo::RefCntPtr<FakeRouting, vexo::MTModel> routing;
@@ -123,7 +123,7 @@ public:
 
     // The factory for ProgramBed: the facade it made last is Made().
     static CStrVanDoc::NavLibFactory Factory();
-    static MapViewCore* Made();
+    static ManagersCore* Made();
 };
 
 } // namespace test_support

@@ -1,4 +1,4 @@
-#include "tests/support/ui/views/MapViewCore.h"
+#include "tests/support/ui/views/ManagersCore.h"
 
 #include "platform/crt/Utf8.h"
 #include "platform/mfc/CWnd.h"
@@ -8,7 +8,7 @@
 namespace test_support {
 
 namespace {
-std::atomic<MapViewCore*> made{nullptr};
+std::atomic<ManagersCore*> made{nullptr};
 std::string Flag(bool on) {
     return on ? "true" : "false";
 }
@@ -131,42 +131,42 @@ void FakeRouting::clearAdviceList() {
     log.Add("clearAdviceList");
 }
 
-MapViewCore::MapViewCore()
+ManagersCore::ManagersCore()
     : map(new FakeMapControl), routing(new FakeRouting), gps(new FakeGpsManager),
       drawer(new FakeDrawer) {}
 
-vexo::IntfPtr<MapControlImpl>& MapViewCore::getMapControl(vexo::IntfPtr<MapControlImpl>& out,
-                                                          bool) {
+vexo::IntfPtr<MapControlImpl>& ManagersCore::getMapControl(vexo::IntfPtr<MapControlImpl>& out,
+                                                           bool) {
     out = vexo::IntfPtr<MapControlImpl>(map);
     return out;
 }
 
-vexo::IntfPtr<RoutingImpl>& MapViewCore::getRouting(vexo::IntfPtr<RoutingImpl>& out, bool) {
+vexo::IntfPtr<RoutingImpl>& ManagersCore::getRouting(vexo::IntfPtr<RoutingImpl>& out, bool) {
     out = vexo::IntfPtr<RoutingImpl>(routing);
     return out;
 }
 
-vexo::IntfPtr<GPSManagerImpl>& MapViewCore::getGPSManager(vexo::IntfPtr<GPSManagerImpl>& out,
-                                                          bool) {
+vexo::IntfPtr<GPSManagerImpl>& ManagersCore::getGPSManager(vexo::IntfPtr<GPSManagerImpl>& out,
+                                                           bool) {
     out = vexo::IntfPtr<GPSManagerImpl>(gps);
     return out;
 }
 
 vexo::IntfPtr<SchematicViewDrawerImpl>&
-MapViewCore::getSchematicViewDrawer(vexo::IntfPtr<SchematicViewDrawerImpl>& out, bool) {
+ManagersCore::getSchematicViewDrawer(vexo::IntfPtr<SchematicViewDrawerImpl>& out, bool) {
     out = vexo::IntfPtr<SchematicViewDrawerImpl>(drawer);
     return out;
 }
 
-CStrVanDoc::NavLibFactory MapViewCore::Factory() {
+CStrVanDoc::NavLibFactory ManagersCore::Factory() {
     return [](NavLibCorePtr& out, const std::uint32_t*) {
-        auto* core = new MapViewCore;
+        auto* core = new ManagersCore;
         made = core;
         out = NavLibCorePtr(core);
     };
 }
 
-MapViewCore* MapViewCore::Made() {
+ManagersCore* ManagersCore::Made() {
     return made.load();
 }
 

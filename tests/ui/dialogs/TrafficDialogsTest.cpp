@@ -2,11 +2,11 @@
 // the title bar, whose close has the map view check the route against what it committed;
 // the on-route question; and the device panels' demo timer on the program's map view.
 
-#include "ui/dialogs/MapViewDialogs.h"
+#include "ui/dialogs/TrafficDialogs.h"
 
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
-#include "tests/support/ui/views/MapViewCore.h"
+#include "tests/support/ui/views/ManagersCore.h"
 #include "ui/dialogs/CAssistantDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DevicePanelServices.h"
@@ -21,7 +21,7 @@
 namespace {
 
 using test_support::DialogBed;
-using test_support::MapViewCore;
+using test_support::ManagersCore;
 using test_support::RunModal;
 
 class CommitTmc : public TMCManagerImpl {
@@ -44,7 +44,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class TmcMapCore : public MapViewCore {
+class TmcMapCore : public ManagersCore {
 public:
     vexo::IntfPtr<TMCManagerImpl>& getTMCManager(vexo::IntfPtr<TMCManagerImpl>& out,
                                                  bool) override {
@@ -54,29 +54,29 @@ public:
     static inline vexo::IntfPtr<TMCManagerImpl> tmc;
 };
 
-class MapViewDialogsTest : public ::testing::Test {
+class TrafficDialogsTest : public ::testing::Test {
 protected:
-    MapViewDialogsTest() {
+    TrafficDialogsTest() {
         fake_ = new CommitTmc;
         TmcMapCore::tmc =
             vexo::IntfPtr<TMCManagerImpl>(vexo::RefCntPtr<TMCManagerImpl, vexo::MTModel>(fake_));
         bed_ = std::make_unique<DialogBed>("", [](NavLibCorePtr& out, const std::uint32_t*) {
             out = NavLibCorePtr(new TmcMapCore);
         });
-        IMapViewDialogs::Set(&dialogs_);
+        ITrafficDialogs::Set(&dialogs_);
         test_support::PumpMessages();
     }
-    ~MapViewDialogsTest() override {
+    ~TrafficDialogsTest() override {
         bed_.reset();
-        IMapViewDialogs::Set(nullptr);
+        ITrafficDialogs::Set(nullptr);
         TmcMapCore::tmc = vexo::IntfPtr<TMCManagerImpl>();
     }
 
-    MapViewDialogs dialogs_;
+    TrafficDialogs dialogs_;
     CommitTmc* fake_ = nullptr;
     std::unique_ptr<DialogBed> bed_;
 };
-RUVATO_THREADED_SUITE(MapViewDialogsTest);
+RUVATO_THREADED_SUITE(TrafficDialogsTest);
 
 TMCMessage Message(std::uint32_t id, std::int32_t state) {
     TMCMessage m;
@@ -86,8 +86,8 @@ TMCMessage Message(std::uint32_t id, std::int32_t state) {
     return m;
 }
 
-TEST_F(MapViewDialogsTest, TheTitleBarsTrafficScreenClosedWithChangesHasTheMapViewCheckTheRoute) {
-    ASSERT_NE(MapViewDialogs::MapView(), nullptr);
+TEST_F(TrafficDialogsTest, TheTitleBarsTrafficScreenClosedWithChangesHasTheMapViewCheckTheRoute) {
+    ASSERT_NE(TrafficDialogs::MapView(), nullptr);
     fake_->messages = {Message(11, 1), Message(12, 0)};
     ShellStatusServices services;
     std::unique_ptr<IModalDialog> dialog = services.CreateTmcDialog(bed_->Frame(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(MapViewDialogsTest, TheTitleBarsTrafficScreenClosedWithChangesHasTheMapVi
     // The map view's summary runs on its own message, with the real progress dialog.
     test_support::PumpMessages();
     EXPECT_EQ(fake_->calls, (std::vector<std::string>{"accept(11)", "check(progress)"}));
-    EXPECT_TRUE(IsWindowEnabled(MapViewDialogs::MapView()->m_hWnd));
+    EXPECT_TRUE(IsWindowEnabled(TrafficDialogs::MapView()->m_hWnd));
 
     // Back commits nothing, and nothing is checked.
     fake_->calls.clear();
@@ -112,15 +112,15 @@ TEST_F(MapViewDialogsTest, TheTitleBarsTrafficScreenClosedWithChangesHasTheMapVi
     EXPECT_TRUE(fake_->calls.empty());
 }
 
-TEST_F(MapViewDialogsTest, TheOnRouteQuestionAnswersItsButton) {
+TEST_F(TrafficDialogsTest, TheOnRouteQuestionAnswersItsButton) {
     TMCCollisionEntry entry;
     entry.message = Message(5, 2);
     test_support::OnNextDialog([](CDialog& dialog) { dialog.SendMessage(WM_COMMAND, 5, 0); });
     EXPECT_EQ(dialogs_.AskTmcOnRoute(bed_->Frame(), entry), 5);
 }
 
-TEST_F(MapViewDialogsTest, TheDevicePanelsRunAndStopTheMapViewsDemoTimer) {
-    CMapView* view = MapViewDialogs::MapView();
+TEST_F(TrafficDialogsTest, TheDevicePanelsRunAndStopTheMapViewsDemoTimer) {
+    CMapView* view = TrafficDialogs::MapView();
     ASSERT_NE(view, nullptr);
     DevicePanelServices panels;
     panels.SetDemoTimer(true);
@@ -129,7 +129,7 @@ TEST_F(MapViewDialogsTest, TheDevicePanelsRunAndStopTheMapViewsDemoTimer) {
     EXPECT_EQ(view->m_demoTimerRunning.load(), 0);
 }
 
-TEST_F(MapViewDialogsTest, TheDevicePanelsRunTheFirstRunAssistantModally) {
+TEST_F(TrafficDialogsTest, TheDevicePanelsRunTheFirstRunAssistantModally) {
     std::size_t pages = 0;
     test_support::OnNextDialog([&](CDialog& dialog) {
         if (auto* assistant = dynamic_cast<CAssistantDialog*>(&dialog))

@@ -1,16 +1,16 @@
 #pragma once
-// The map view's traffic dialogs (IMapViewDialogs): the on-route question and the progress
+// The map view's traffic dialogs (ITrafficDialogs): the on-route question and the progress
 // dialog of the route check; and the TMC dialog as the title bar opens it, whose close hands
 // the changed decisions to the map view's route check.
 
 #include "framework/core/IntfPtr.h"
 #include "navlib/TMCManagerImpl.h"
 #include "ui/controls/IStatusServices.h"
-#include "ui/views/IMapViewDialogs.h"
+#include "ui/views/ITrafficDialogs.h"
 
 class CMapView;
 
-class MapViewDialogs : public IMapViewDialogs {
+class TrafficDialogs : public ITrafficDialogs {
 public:
     INT_PTR AskTmcOnRoute(CWnd* parent, const TMCCollisionEntry& entry) override;
     std::unique_ptr<IViewProgressDialog> ShowTmcProgress(CWnd* parent, UINT templateId,

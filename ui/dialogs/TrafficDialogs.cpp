@@ -1,4 +1,4 @@
-#include "ui/dialogs/MapViewDialogs.h"
+#include "ui/dialogs/TrafficDialogs.h"
 
 #include "platform/mfc/CWinApp.h"
 #include "ui/dialogs/CTmcDialog.h"
@@ -31,7 +31,7 @@ public:
     using CTmcDialog::CTmcDialog;
     INT_PTR DoModal() override {
         const INT_PTR result = CTmcDialog::DoModal();
-        if (CMapView* view = MapViewDialogs::MapView())
+        if (CMapView* view = TrafficDialogs::MapView())
             view->ShowTmcSummary(GetCommittedCollisions());
         return result;
     }
@@ -39,24 +39,24 @@ public:
 
 } // namespace
 
-CMapView* MapViewDialogs::MapView() {
+CMapView* TrafficDialogs::MapView() {
     CWinApp* app = AfxGetApp();
     auto* frame = app != nullptr ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
     return frame != nullptr ? dynamic_cast<CMapView*>(frame->GetMapView()) : nullptr;
 }
 
 std::unique_ptr<IModalDialog>
-MapViewDialogs::CreateTmcDialog(CWnd* parent, const vexo::IntfPtr<TMCManagerImpl>& tmc) {
+TrafficDialogs::CreateTmcDialog(CWnd* parent, const vexo::IntfPtr<TMCManagerImpl>& tmc) {
     return std::make_unique<MapTmcDialog>(parent, tmc);
 }
 
-INT_PTR MapViewDialogs::AskTmcOnRoute(CWnd* parent, const TMCCollisionEntry& entry) {
+INT_PTR TrafficDialogs::AskTmcOnRoute(CWnd* parent, const TMCCollisionEntry& entry) {
     CTmcOnRouteDialog dialog(parent, &entry);
     return dialog.DoModal();
 }
 
 std::unique_ptr<IViewProgressDialog>
-MapViewDialogs::ShowTmcProgress(CWnd* parent, UINT templateId, const TMCCollisionList& entries) {
+TrafficDialogs::ShowTmcProgress(CWnd* parent, UINT templateId, const TMCCollisionList& entries) {
     auto dialog = std::make_unique<CTmcProgressDialog>(parent, templateId);
     dialog->SetMessages(entries);
     if (!dialog->Create(templateId, parent))
