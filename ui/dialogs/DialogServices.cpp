@@ -7,10 +7,10 @@
 #include "ui/dialogs/CTmcDialog.h"
 #include "ui/dialogs/DevicePanelServices.h"
 #include "ui/dialogs/DocumentDialogs.h"
-#include "ui/dialogs/TrafficDialogs.h"
 #include "ui/dialogs/PreferencesDialogs.h"
 #include "ui/dialogs/RouteCalculationDialogs.h"
 #include "ui/dialogs/RouteOptionsDialogs.h"
+#include "ui/dialogs/TrafficDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
 

@@ -30,9 +30,10 @@ vexo::IntfPtr<TMCManagerImpl> CMapView::Tmc() const {
 }
 
 void CMapView::ConnectTrafficEvents() {
-    if (trafficConnected_)
+    if (trafficConnected_ || GetNavLibCore().IsEmpty())
         return;
-    vexo::IntfPtr<TMCManagerImpl> tmc = Tmc();
+    vexo::IntfPtr<TMCManagerImpl> tmc;
+    GetNavLibCore()->getTMCManager(tmc, true); // the view listens from its set-up on
     if (!tmc)
         return;
     trafficConnected_ = true;
