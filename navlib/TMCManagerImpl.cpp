@@ -101,6 +101,7 @@ void TMCManagerImpl::setRouting(const RoutingImplPtr& routing) {
 }
 
 void TMCManagerImpl::detach() {
+    SetEvent(shutdown_.handle);
     if (source_) {
         source_->StatusEvent().disconnect(this);
         source_->HealthEvent().disconnect(this);

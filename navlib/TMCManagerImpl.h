@@ -108,7 +108,20 @@ public:
 
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
+    // Manual-reset, signalled when the manager shuts down (detach): a listener that waits on
+    // the manager's thread, for the driver say, stops waiting so that the thread can end.
+    HANDLE shutdownEvent() const { return shutdown_.handle; }
+
 private:
+    struct OwnedEvent {
+        HANDLE handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ~OwnedEvent() {
+            if (handle != nullptr)
+                CloseHandle(handle);
+        }
+    };
+    // First of the members, so that it outlives the timer thread the queue ends.
+    OwnedEvent shutdown_;
     void OnSourceStatus(DWORD value);
     void OnSourceHealth(DWORD value);
     void OnMessageAdded(const DecodedTMCMessage* message);

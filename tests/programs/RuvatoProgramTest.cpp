@@ -148,6 +148,7 @@ TEST_F(RuvatoProgramTest, FirstFrameOnAFreshDemoCardMatchesTheGolden) {
 }
 
 TEST_F(RuvatoProgramTest, ScriptAndScreenSizes) {
+    MakeCard(); // without a map the start-up's message box would wait for a driver
     {
         std::FILE* script = std::fopen((folder_ + "/run.txt").c_str(), "w");
         ASSERT_NE(script, nullptr);
@@ -189,6 +190,7 @@ TEST_F(RuvatoProgramTest, ScriptAndScreenSizes) {
 }
 
 TEST_F(RuvatoProgramTest, SecondStartsHandOverAndAKilledInstanceBlocksNoStart) {
+    MakeCard();
     int errFd = -1;
     pid_t first = Start({"--headless"}, &errFd);
     ASSERT_GT(first, 0);

@@ -5,6 +5,7 @@
 #include "ui/dialogs/CGpsDialog.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
 #include "ui/dialogs/CTmcDialog.h"
+#include "ui/dialogs/DevicePanelServices.h"
 #include "ui/dialogs/DocumentDialogs.h"
 #include "ui/dialogs/MapViewDialogs.h"
 #include "ui/dialogs/MenuViewDialogs.h"
@@ -13,6 +14,7 @@
 #include "ui/dialogs/RouteCalculationDialogs.h"
 #include "ui/dialogs/RouteOptionsDialogs.h"
 #include "ui/dialogs/RouteViewDialogs.h"
+#include "ui/dialogs/TrafficDialogs.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/shell/ShellStatusServices.h"
 
@@ -33,7 +35,7 @@ std::unique_ptr<IModalDialog> DialogServices::CreateTmcDialog(CWnd* parent) {
     document->GetNavLibCore()->getTMCManager(manager, false);
     if (!manager)
         return nullptr;
-    return std::make_unique<CTmcDialog>(parent, manager);
+    return TrafficDialogs::CreateTmcDialog(parent, manager);
 }
 
 void DialogServices::Install() {
@@ -57,6 +59,10 @@ void DialogServices::Install() {
     IMapViewDialogs::Set(&mapViewDialogs);
     static RouteOptionsDialogs routeOptionsDialogs;
     IRouteOptionsDialogs::Set(&routeOptionsDialogs);
+    static TrafficDialogs trafficDialogs;
+    ITrafficDialogs::Set(&trafficDialogs);
+    static DevicePanelServices devicePanels;
+    IDevicePanelServices::Set(&devicePanels);
     ShellStatusServices::SetGpsDialogFactory([](CWnd* parent) -> std::unique_ptr<IGpsDialog> {
         return std::make_unique<CGpsDialog>(parent);
     });

@@ -101,7 +101,8 @@ public:
     }
 
     // IShellServices.
-    void RestartDemoTimer() override {}
+    // Restarts the map view's demonstration timer (when it runs).
+    void RestartDemoTimer() override;
     HINSTANCE GetLanguageModule() override { return language_; }
 
     // --- Targets ---

@@ -169,3 +169,9 @@ void CStrVanDoc::StopDemo() {
         map->setViewStateText(demoSavedArea);
     demoRunning = false;
 }
+
+void CStrVanDoc::RestartDemoTimer() {
+    CMainFrame* frame = MainFrame();
+    if (auto* view = frame != nullptr ? dynamic_cast<IShellView*>(frame->GetMapView()) : nullptr)
+        view->RestartDemoTimer();
+}

@@ -53,6 +53,8 @@ public:
     virtual void OnHotKeyQuieter() {}
     virtual void OnHotKeyInfo() {}
     virtual void ReturnToMap() {}
+    // Input arrived: the map view's demonstration timer starts its time anew.
+    virtual void RestartDemoTimer() {}
 
     // What the document's demo drive asks of the map view; other views do nothing.
     // 0 follows the vehicle, 1 is the place mode.

@@ -518,6 +518,12 @@ bool CMapView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
     case kStartupDialogs:
         OnStartupDialogs();
         break;
+    case kCollisionDialog:
+        OnCollisionDialog(wParam, lParam);
+        break;
+    case kStartDemo:
+        OnStartDemo();
+        break;
     case kGetOverlayPainter:
         *result = OnGetOverlayPainter(wParam);
         return true;
@@ -568,15 +574,6 @@ bool CMapView::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void CMapView::OnStartupDialogs() {
-    // The map view's first set-up is done: a close that arrived meanwhile is carried out.
-    if (CMainFrame* frame = GetFrame()) {
-        frame->SetStartupComplete();
-        if (frame->IsClosePending())
-            frame->PostMessage(WM_CLOSE);
-    }
-}
-
 void CMapView::OnRepaintChild(WPARAM window) {
     HWND child = reinterpret_cast<HWND>(window);
     if (child == nullptr || !IsWindow(child))
@@ -594,33 +591,4 @@ void CMapView::OnBigUpdate() {
              &m_closeToolsButton, &m_signpost, &m_distance})
         OnRepaintChild(reinterpret_cast<WPARAM>(window->m_hWnd));
     TraceHook(L"OnBigUpdate Thread ID: %d finished\n", static_cast<int>(GetCurrentThreadId()));
-}
-
-// --- Demo timer ---
-
-void CMapView::StartDemoTimer() {
-    if (m_demoTimerRunning != 0 || IsNavigating())
-        return;
-    if (m_demoTimer.Start(this, kDemoTimeout, &CMapView::OnDemoTimer))
-        m_demoTimerRunning = 1;
-}
-
-void CMapView::StopDemoTimer() {
-    if (m_demoTimerRunning == 0)
-        return;
-    m_demoTimer.Stop();
-    m_demoTimerRunning = 0;
-}
-
-void CMapView::RestartDemoTimer() {
-    if (m_demoTimerRunning == 0)
-        return;
-    m_demoTimer.Stop();
-    m_demoTimer.Start(this, kDemoTimeout, &CMapView::OnDemoTimer);
-}
-
-DWORD CMapView::OnDemoTimer() {
-    m_demoTimerRunning = 0;
-    PostMessage(kStartDemo);
-    return 0;
 }

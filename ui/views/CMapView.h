@@ -10,7 +10,9 @@
 // window; every show, hide, Refresh and repaint happens on the user-interface thread.
 //
 // Sources: CMapView.cpp (screen, controls, events, guidance), CMapViewScroll.cpp (scroll
-// mode and map interaction), CMapViewDrawing.cpp (drawing over the map).
+// mode and map interaction), CMapViewDrawing.cpp (drawing over the map), CMapViewTraffic.cpp
+// (traffic collision handshake), CMapViewDemo.cpp (demo timer, start-up dialogs, route
+// simulation).
 
 #include "framework/core/ConnectionList.h"
 #include "framework/core/CountedCriticalSection.h"
@@ -22,6 +24,7 @@
 #include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
 #include "navlib/SchematicViewDrawerImpl.h"
+#include "navlib/TMCManagerImpl.h"
 #include "navlib/records/AdviceInfo.h"
 #include "navlib/records/GPSInfo.h"
 #include "traffic/TMCMessage.h"
@@ -41,6 +44,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <mutex>
 #include <string>
 
 // 0 follow mode, 1 scroll mode. Only CMapView::SetScrollMode writes it; the map view's own
@@ -132,12 +136,17 @@ public:
     void GoBack() override;
 
     // --- Demo timer, start-up dialogs, route simulation ---
-    // The timer arms, stops and restarts here; SimulateRoute, OnStartDemo and the traffic
-    // handshake's OnTMCMessageCollision and OnCollisionDialog come with those screens.
     void StartDemoTimer();
     void StopDemoTimer();
-    void RestartDemoTimer();
+    void RestartDemoTimer() override;
     void SimulateRoute();
+    // Offers a map when none is open at start-up: the only one, or the choice of several.
+    virtual void ChooseStartMap();
+
+    // --- Traffic collision handshake ---
+    // The TMC dialog's close (user-interface thread): the messages whose decision the driver
+    // changed there are shown while the route is checked against them anew.
+    void ShowTmcSummary(const TMCCollisionList& changed);
 
     // --- Guidance display ---
     void ShowSignpost(std::int32_t want);
@@ -253,7 +262,9 @@ private:
     void PostRepaint(const CWnd& window);
 
     // Private messages.
-    void OnCollisionDialog(WPARAM kind);
+    // kind 1: the question of the handshake's request sequence; kind 2: the summary, of the
+    // handshake (sequence not 0) or of the TMC dialog (sequence 0).
+    void OnCollisionDialog(WPARAM kind, LPARAM sequence);
     void OnRouteCalculationStartedUI();
     void OnRecalculateRoute();
     void OnNavigationState(WPARAM ended);
@@ -278,6 +289,23 @@ private:
     // Drawing over the map.
     void DrawRouteFlags(CDC& dc);
 
+    // Traffic collision handshake (CMapViewTraffic.cpp).
+    vexo::IntfPtr<TMCManagerImpl> Tmc() const;
+    void ConnectTrafficEvents();
+    // Ends a wait of the TMC thread first, then disconnects.
+    void DisconnectTrafficEvents();
+    // Posts the request and waits for its answer, the view's close or the manager's
+    // shutdown; false (not accepted) for the latter two.
+    bool AwaitAnswer(WPARAM kind, HANDLE shutdown, std::int32_t& answer);
+    void RunSummary(const TMCCollisionList& entries);
+    // Guards m_collisions, m_currentCollision, the sequences and the dialog's summary.
+    std::mutex collisionLock_;
+    std::uint32_t lastSequence_ = 0;
+    std::uint32_t pendingSequence_ = 0;
+    std::uint32_t answeredSequence_ = 0;
+    TMCCollisionList dialogSummary_;
+    std::atomic<bool> trafficClosing_{false};
+    bool trafficConnected_ = false;
     // What the library-thread handlers read of the document, copied under m_lock on the
     // user-interface thread, where the document changes and closes.
     struct DocumentState {

@@ -24,12 +24,14 @@ void CMapView::ConnectLibraryEvents() {
         gps->statusEvent.connect(this, &CMapView::OnGpsInfo);
     if (vexo::IntfPtr<RoutingImpl> routing = Routing(true))
         routing->targetReached.connect(this, &CMapView::OnStopReached);
+    ConnectTrafficEvents();
 }
 
 void CMapView::DisconnectLibraryEvents() {
     if (!libraryConnected_)
         return;
     libraryConnected_ = false;
+    DisconnectTrafficEvents();
     // Each disconnect waits for a handler of this view running on the firing thread; the
     // handlers never wait for this thread, so this cannot deadlock.
     if (vexo::IntfPtr<MapControlImpl> map = Map())

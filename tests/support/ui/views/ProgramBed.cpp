@@ -77,7 +77,9 @@ ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactor
                        const std::function<void(TempDeviceRoot&)>& prepare) {
     platform::SetStringTable(nullptr, "65008 \\\\Config\\\\");
     platform::SetDialogTemplates(nullptr, "dialog 148 160 120 \"\"\n");
-    root_.WriteHostFile(L"\\Config\\prefs.ini", "[HardwareKeys]\r\n" + hardwareKeys);
+    // Not a first start: the first-run assistant would wait for the driver.
+    root_.WriteHostFile(L"\\Config\\prefs.ini",
+                        "[StrVan]\r\nfirstrun=0\r\n[HardwareKeys]\r\n" + hardwareKeys);
     WriteScreenSkin(root_, kSkins);
     style_.Load(kSkins, L"Day");
     if (prepare)

@@ -39,9 +39,9 @@ private:
 // screens "other.bmp" (portrait) and "otherwide.bmp" (landscape), and "named.bmp".
 void WriteScreenSkin(const DeviceFiles& root, const std::wstring& skinsFolder);
 
-// The program without its start-up: a device root with "\Config\prefs.ini" (its
-// [HardwareKeys] as given), the popup template 148, the skin loaded for every control and
-// view, and the document and main frame with the views of the program.
+// The program without its start-up: a device root with "\Config\prefs.ini" (not a first
+// start, its [HardwareKeys] as given), the popup template 148, the skin loaded for every control
+// and view, and the document and main frame with the views of the program.
 class ProgramBed {
 public:
     // The document's facade comes from the factory (RecordingNavLibCore without one);
