@@ -9,9 +9,10 @@
 // into the panes (each pane has its own lock) and post private messages to the view's
 // window; every show, hide, Refresh and repaint happens on the user-interface thread.
 //
-// Sources: CMapView.cpp (screen, controls, events, guidance), CMapViewScroll.cpp (scroll
-// mode and map interaction), CMapViewDrawing.cpp (drawing over the map), CMapViewTraffic.cpp
-// (traffic collision handshake), CMapViewDemo.cpp (demo timer, start-up dialogs, route
+// Sources: CMapView.cpp (screen and controls), CMapViewEvents.cpp (library events),
+// CMapViewGuidance.cpp (guidance), CMapViewScroll.cpp (scroll mode and map interaction),
+// CMapViewDrawing.cpp (drawing over the map), CMapViewTraffic.cpp (traffic collision
+// handshake), CMapViewDemo.cpp (demo timer, start-up dialogs), CMapViewSimulation.cpp (route
 // simulation).
 
 #include "framework/core/ConnectionList.h"

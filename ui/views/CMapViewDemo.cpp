@@ -1,6 +1,5 @@
 // The map view's demonstration autostart (after five minutes without input), the dialogs
-// of the first start, the choice of a map when none is open, and the route simulation the
-// route view asks for.
+// of the first start and the choice of a map when none is open.
 #include "ui/views/CMapView.h"
 
 #include "navlib/RouteManagerImpl.h"
@@ -21,13 +20,8 @@ namespace {
 constexpr UINT kNoMapText = 811;
 constexpr UINT kOpenFailedText = 105;
 constexpr UINT kChooseMapText = 322;
-constexpr UINT kSimulationFailedText = 106;
-constexpr UINT kTooLongText = 291;
-constexpr UINT kProgressTemplate = 148;
 constexpr UINT kYesNo = 4;
 constexpr INT_PTR kYes = 6;
-constexpr int kSimulationLimit = 100000;        // m
-constexpr int kImperialSimulationLimit = 96560; // m, 60 miles
 
 INT_PTR ShowMessage(CWnd* parent, UINT textId, UINT type = 0) {
     IShellDialogs* dialogs = IShellDialogs::Get();
@@ -149,71 +143,4 @@ void CMapView::ChooseStartMap() {
         ShowMessage(this, kNoMapText);
     else
         Refresh();
-}
-
-// --- Route simulation ---
-
-void CMapView::SimulateRoute() {
-    CStrVanDoc* document = GetDocument();
-    if (document == nullptr)
-        return;
-    document->routePlanning = 0;
-    vexo::IntfPtr<MapControlImpl> map = Map();
-    if (map)
-        map->resetRouteDisplay();
-    vexo::IntfPtr<RouteManagerImpl> routeManager = document->GetRouteManager();
-    if (map)
-        map->suppressMarker();
-    const HWND mapWindow = map ? map->getWindowHandle() : nullptr;
-    auto enableWindows = [&](BOOL enable) {
-        EnableWindow(enable);
-        if (mapWindow != nullptr)
-            ::EnableWindow(mapWindow, enable);
-    };
-    enableWindows(FALSE);
-
-    const bool imperial = CUnitFormatter::ImperialUnits();
-    const int limit = imperial ? kImperialSimulationLimit : kSimulationLimit;
-    IRouteCalculationDialogs* dialogs = IRouteCalculationDialogs::Get();
-    if (routeManager && routeManager->getTotalLength() > limit) {
-        wchar_t format[256] = {};
-        LoadStringW(document->GetLanguageModule(), kTooLongText, format, 256);
-        // The language text is data: its one placeholder takes the formatted limit.
-        std::wstring text;
-        LanguageFormat::Format(
-            format, {CUnitFormatter::FormatDistance(limit, imperial, CUnitFormatter::SecondUnit())},
-            text);
-        if (dialogs != nullptr)
-            dialogs->MessageBoxText(this, text, L"", 0);
-    } else {
-        std::unique_ptr<IViewProgressDialog> progress =
-            dialogs != nullptr ? dialogs->ShowProgress(this, kProgressTemplate, false) : nullptr;
-        vexo::IntfPtr<RoutingImpl> routing = Routing(true);
-        const RouteManagerPtr shared = RouteManagerImpl::Share(routeManager);
-        const bool started = routing && routeManager &&
-                             routing->startSimulation(
-                                 shared, limit, progress ? progress->Callback() : nullptr, true);
-        if (started) {
-            if (map) {
-                map->setFollowPosition(true);
-                map->set3DView(document->automode.mode == 1);
-                map->setRoute(shared);
-            }
-            document->mapDisplayRequest = 0;
-        } else {
-            ShowMessage(this, kSimulationFailedText);
-        }
-        enableWindows(TRUE);
-        if (progress)
-            progress->Close();
-        Invalidate(true);
-        UpdateWindow();
-    }
-    enableWindows(TRUE);
-    if (map)
-        map->releaseMarker();
-    SetScrollMode(0);
-    Invalidate(true);
-    UpdateWindow();
-    Refresh();
 }
