@@ -906,7 +906,12 @@ TEST_F(RoadAheadTest, BlockingTheRoadAheadDetoursTheRouteAndZeroLiftsIt) {
 
     IRouteTarget* failed = nullptr;
     ASSERT_EQ(routing.startNavigation(routePtr, failed, nullptr, 0), RouteResult::kCalculated);
-    const RouteResult direct = route->target(1).result;
+    // The server's worker stores routes under the route's lock: results are read under it.
+    const auto resultOf = [&](std::size_t i) {
+        CriticalSectionGuard guard(routePtr->lock());
+        return route->target(i).result;
+    };
+    const RouteResult direct = resultOf(1);
     std::vector<RouteElement> elements;
     for (RoutePtr walk = direct.getRouteGeometry(); walk && walk->IsValid(); walk->Next()) {
         elements.push_back(*walk->GetCurrent());
@@ -937,7 +942,7 @@ TEST_F(RoadAheadTest, BlockingTheRoadAheadDetoursTheRouteAndZeroLiftsIt) {
     EXPECT_FALSE(progress.totals.empty()) << "the recalculation reports to the dialog";
 
     // The new route goes round the blocked roads, and is longer.
-    const RouteResult detour = route->target(1).result;
+    const RouteResult detour = resultOf(1);
     ASSERT_EQ(detour.code, RouteResult::kCalculated);
     EXPECT_GT(detour.length, direct.length);
     for (std::uint32_t link : Links(detour)) {
