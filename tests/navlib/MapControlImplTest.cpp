@@ -7,6 +7,7 @@
 #include "platform/user/User.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
+#include "tests/support/navlib/OverlayPixelProbe.h"
 #include "tests/support/navlib/TestRouteManager.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/mapdata/FixtureMapDescription.h"
@@ -443,38 +444,13 @@ TEST_F(MapControlImplTest, AnOffscreenWindowPaintsAtOnceAndScrollsWithoutMessage
     EXPECT_TRUE(control_.destroyMapWindow());
 }
 
-// Reads the pixel under a map point from the frame the overlays were drawn into.
-class PixelProbe {
-public:
-    PixelProbe(MapControlImpl& control, GeoPointF at) : control_(control), at_(at) {
-        control.OverlayPainted().connect(this, &PixelProbe::OnOverlay);
-    }
-    ~PixelProbe() { control_.OverlayPainted().disconnect(this); }
-    PixelProbe(const PixelProbe&) = delete;
-    PixelProbe& operator=(const PixelProbe&) = delete;
-    vexo::ConnectionList& GetConnectionList() { return connections_; }
-    void OnOverlay(HDC dc) {
-        const POINT p = control_.geoToScreen(at_);
-        pixel = GetPixel(dc, p.x, p.y);
-    }
-    bool IsRed() const {
-        return GetRValue(pixel) >= 0xF0 && GetGValue(pixel) < 0x10 && GetBValue(pixel) < 0x10;
-    }
-    COLORREF pixel = CLR_INVALID;
-
-private:
-    MapControlImpl& control_;
-    GeoPointF at_;
-    vexo::ConnectionList connections_;
-};
-
 // Blocked roads are marked over the painted map along their shapes; an empty list removes
 // the marking.
 TEST_F(MapControlImplTest, BlockedRoadsAreMarkedInTheFrameUntilTheListIsEmptied) {
     ASSERT_TRUE(control_.createMapWindowEx(200, 150, 32));
     Pump();
     control_.setCenter(GeoPointF{13.405f, 52.5f});
-    PixelProbe probe(control_, GeoPointF{13.405f, 52.5f});
+    test_support::OverlayPixelProbe probe(control_, GeoPointF{13.405f, 52.5f});
     control_.invalidate();
     ASSERT_NE(probe.pixel, CLR_INVALID);
     EXPECT_FALSE(probe.IsRed());

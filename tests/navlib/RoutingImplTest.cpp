@@ -11,6 +11,7 @@
 #include "platform/sound/Sound.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
+#include "tests/support/navlib/OverlayPixelProbe.h"
 #include "tests/support/navlib/ReceiverGpsManager.h"
 #include "tests/support/navlib/TestRouteManager.h"
 #include "tests/support/navlib/VoicePackWriter.h"
@@ -847,32 +848,6 @@ protected:
     RoadAheadTest() : RoutingImplTest(DetourTown()) {}
 };
 
-// The colour of the frame's pixel under a map point, read as the overlays are drawn.
-class FramePixel {
-public:
-    FramePixel(MapControlImpl& control, GeoPointF at) : control_(control), at_(at) {
-        control.OverlayPainted().connect(this, &FramePixel::OnOverlay);
-    }
-    ~FramePixel() { control_.OverlayPainted().disconnect(this); }
-    FramePixel(const FramePixel&) = delete;
-    FramePixel& operator=(const FramePixel&) = delete;
-    vexo::ConnectionList& GetConnectionList() { return connections_; }
-    void OnOverlay(HDC dc) {
-        const POINT p = control_.geoToScreen(at_);
-        pixel = GetPixel(dc, p.x, p.y);
-    }
-    // The blocked roads' red, as the frame's depth keeps it.
-    bool IsRed() const {
-        return GetRValue(pixel) >= 0xF0 && GetGValue(pixel) < 0x10 && GetBValue(pixel) < 0x10;
-    }
-    COLORREF pixel = CLR_INVALID;
-
-private:
-    MapControlImpl& control_;
-    GeoPointF at_;
-    vexo::ConnectionList connections_;
-};
-
 RUVATO_THREADED_SUITE(RoadAheadTest);
 
 std::vector<std::uint32_t> Links(const RouteResult& result) {
@@ -966,7 +941,7 @@ TEST_F(RoadAheadTest, BlockingTheRoadAheadDetoursTheRouteAndZeroLiftsIt) {
     const GeoPointF middle{(shape.front().x + shape[1].x) / 2, (shape.front().y + shape[1].y) / 2};
     control.setCenter(middle);
     {
-        FramePixel frame(control, middle);
+        test_support::OverlayPixelProbe frame(control, middle);
         control.invalidate();
         ASSERT_NE(frame.pixel, CLR_INVALID);
         EXPECT_FALSE(frame.IsRed());

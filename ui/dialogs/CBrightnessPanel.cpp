@@ -43,7 +43,7 @@ void CBrightnessPanel::OnCommand(UINT id) {
 }
 
 void CBrightnessPanel::Apply() {
-    WaitCursor wait;
+    CWaitCursor wait;
     if (section_->ApplyChanged(copy_)) {
         section_->Flush();
         ApplyToDevice();

@@ -131,7 +131,7 @@ void CDeveloperPanel::StartSimulation() {
     PopupListItemPtr chosen = popup.GetSelectedItem();
     if (chosen.IsEmpty())
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     lastLog_ = chosen->m_text2 + L"\\" + chosen->m_text;
     const NavLibCorePtr& core = document_->GetNavLibCore();
     if (!core.IsEmpty()) {

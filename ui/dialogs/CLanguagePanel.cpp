@@ -66,7 +66,7 @@ void CLanguagePanel::ChooseLanguage() {
     popup.SelectItemByData(language_);
     if (popup.DoModal() != IDOK)
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     PopupListItemPtr chosen = popup.GetSelectedItem();
     if (chosen && chosen->m_value1 != language_) {
         language_ = chosen->m_value1;

@@ -25,7 +25,7 @@ void CLightSensorPanel::OnCommand(UINT id) {
 }
 
 void CLightSensorPanel::Apply() {
-    WaitCursor wait;
+    CWaitCursor wait;
     if (section_->ApplyChanged(copy_)) {
         section_->Flush();
         ApplyBacklight();

@@ -95,7 +95,7 @@ void CMapSelectPanel::ChooseMap() {
         popup.SetTitle(LoadText(352));
         std::list<std::wstring> maps;
         {
-            WaitCursor wait;
+            CWaitCursor wait;
             core_->getMapNames(maps);
         }
         if (maps.empty()) {
@@ -126,7 +126,7 @@ void CMapSelectPanel::ChooseMap() {
             return;
         bool opened = false;
         {
-            WaitCursor wait;
+            CWaitCursor wait;
             opened = document_->OpenMap(chosen->m_text2);
         }
         if (opened)

@@ -1,6 +1,7 @@
 #include "ui/dialogs/CProgressDialog.h"
 
 #include "framework/config/CProfileManager.h"
+#include "ui/dialogs/detail/TextLines.h"
 
 namespace {
 
@@ -23,18 +24,7 @@ CProgressDialog::~CProgressDialog() {
 }
 
 std::wstring CProgressDialog::FirstThreeLines(const wchar_t* text) {
-    if (text == nullptr)
-        return {};
-    const std::wstring whole(text);
-    std::size_t at = std::wstring::npos;
-    for (int breaks = 0; breaks < 3; ++breaks) {
-        at = whole.find(L'\n', at == std::wstring::npos ? 0 : at + 1);
-        if (at == std::wstring::npos)
-            return whole;
-    }
-    // Before the third break's carriage return; a bare line feed keeps the line's last
-    // character.
-    return whole.substr(0, at > 0 && whole[at - 1] == L'\r' ? at - 1 : at);
+    return text != nullptr ? ::FirstThreeLines(text) : std::wstring();
 }
 
 bool CProgressDialog::QueryCancel() {

@@ -38,7 +38,7 @@ void CTimeZonePanel::OnCommand(UINT id) {
 }
 
 void CTimeZonePanel::Apply() {
-    WaitCursor wait;
+    CWaitCursor wait;
     SYSTEMTIME utc{};
     GetSystemTime(&utc);
     if (document_->ApplyChanged(copy_)) {

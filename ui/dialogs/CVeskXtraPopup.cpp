@@ -3,6 +3,7 @@
 #include "framework/config/CProfileManager.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/dialogs/CMessageBoxDialog.h"
+#include "ui/dialogs/detail/TextLines.h"
 #include "ui/shell/LanguageFormat.h"
 
 #include <algorithm>
@@ -185,14 +186,7 @@ bool CVeskXtraPopup::RemoveItem(std::size_t index) {
 }
 
 std::wstring CVeskXtraPopup::FirstThreeLines(const std::wstring& text) {
-    std::size_t feed = std::wstring::npos;
-    for (int i = 0; i < 3; ++i) {
-        feed = text.find(L'\n', feed == std::wstring::npos ? 0 : feed + 1);
-        if (feed == std::wstring::npos)
-            return text;
-    }
-    // Ends before the carriage return that comes before the third line feed.
-    return text.substr(0, feed == 0 ? 0 : feed - 1);
+    return ::FirstThreeLines(text);
 }
 
 void CVeskXtraPopup::SetStaticText(CSkinStatic& text, const std::wstring& value) {

@@ -62,7 +62,7 @@ public:
     virtual void OnDelete();
     virtual void OnEdit();
 
-    // The entry's long text cut before its third line feed's line when it has three.
+    // The entry's long text cut to its first three lines (detail/TextLines).
     static std::wstring FirstThreeLines(const std::wstring& text);
 
     EntryEvent SelectionEvent;

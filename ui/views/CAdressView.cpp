@@ -265,7 +265,7 @@ void CAdressView::OnStreet() {
     if (!entry)
         return;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         if (AddressRecord* record = RecordOf(entry)) {
             if (!HasStreetIndex()) {
                 const auto id = static_cast<std::uint32_t>(record->m_objectId);
@@ -291,7 +291,7 @@ void CAdressView::OnHouseNumber() {
     std::wstring streetName;
     std::vector<PopupListItemPtr> numbers;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         bool started = false;
         if (!streetIndex) {
             started = search->startHouseNumberSearchById(target_->getStreetObjectId());
@@ -320,7 +320,7 @@ void CAdressView::OnHouseNumber() {
     const std::wstring number = chosen->m_valueText;
     if (!streetIndex) {
         {
-            WaitCursor wait;
+            CWaitCursor wait;
             ApplyToBoth([&](TargetImpl& target) {
                 target.setHouseNumber(number, L"", TargetImpl::kNone, 0.0f, 0.0f);
             });
@@ -331,7 +331,7 @@ void CAdressView::OnHouseNumber() {
     std::vector<PopupListItemPtr> matches;
     AddressRecord taken;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         if (search->findHouseNumber(
                 {ids, &streetName, static_cast<std::int32_t>(target_->getCityAreaId())}, number)) {
             for (;;) {
@@ -361,7 +361,7 @@ void CAdressView::OnHouseNumber() {
             taken = *record;
     }
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         const auto id = static_cast<std::uint32_t>(taken.m_houseNumberId);
         ApplyToBoth([&](TargetImpl& target) {
             target.setHouseNumber(number, taken.m_name, id, taken.m_houseNumberPos[0],
@@ -378,7 +378,7 @@ void CAdressView::OnCrossing() {
         return;
     std::vector<PopupListItemPtr> crossings;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         bool started = false;
         if (!HasStreetIndex()) {
             started = search->startCrossingSearchById(target_->getStreetObjectId());
@@ -415,7 +415,7 @@ void CAdressView::OnCrossing() {
     if (record == nullptr)
         return;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         const auto id = static_cast<std::uint32_t>(record->m_crossingId);
         const float x = record->m_crossingPos[0];
         const float y = record->m_crossingPos[1];
@@ -503,7 +503,7 @@ void CAdressView::OnShowInMap() {
     CStrVanDoc* document = GetDocument();
     CMainFrame* frame = GetFrame();
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         vexo::IntfPtr<MapControlImpl> map;
         if (!GetNavLibCore().IsEmpty())
             GetNavLibCore()->getMapControl(map, true);

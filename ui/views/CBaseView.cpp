@@ -65,17 +65,6 @@ CSkinStyle* CBaseView::GetSkinStyle() {
 
 CBaseView::CBaseView() = default;
 
-CBaseView::WaitCursor::WaitCursor() {
-    if (AfxGetApp() != nullptr)
-        AfxGetApp()->BeginWaitCursor();
-}
-
-void CBaseView::WaitCursor::End() {
-    if (!ended_ && AfxGetApp() != nullptr)
-        AfxGetApp()->EndWaitCursor();
-    ended_ = true;
-}
-
 CBaseView::~CBaseView() {
     OutputDebugStringW(L"Destructor BaseView\n");
     Status().gps.Disconnect();
@@ -516,7 +505,7 @@ bool CBaseView::ConfirmNavigationStop() {
     // Only a Yes stops the guidance: No, Back and every cancel from outside keep it.
     if (dialogs == nullptr || dialogs->MessageBox(this, kDestinationQuestion, 4) != IDYES)
         return false;
-    WaitCursor wait;
+    CWaitCursor wait;
     routing->stopNavigation();
     return true;
 }
@@ -680,7 +669,7 @@ bool CBaseView::CalculateRouteToSelectedTarget(const vexo::IntfPtr<TargetImpl>& 
 
 bool CBaseView::NavigateToTarget(const vexo::IntfPtr<TargetImpl>& target) {
     CStrVanDoc* document = GetDocument();
-    WaitCursor wait;
+    CWaitCursor wait;
     if (document != nullptr) {
         document->routePlanning = 0;
         document->destinationPurpose = 0;
@@ -718,7 +707,7 @@ bool CBaseView::NavigateToStoredTarget(const vexo::IntfPtr<StoredTargetRecord>& 
         return false;
     }
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         vexo::IntfPtr<StoredTargetRecord> record = stored;
         vexo::IntfPtr<TargetImpl> filled = target;
         // The fill's answer is not examined: the calculation tells what the target lacks.

@@ -9,6 +9,7 @@
 
 #include "navlib/NavLibCore.h"
 #include "platform/mfc/CView.h"
+#include "platform/mfc/CWinApp.h"
 #include "ui/controls/CBatteryStatusButton.h"
 #include "ui/controls/CGpsStatusButton.h"
 #include "ui/controls/CLinkedButton.h"
@@ -138,19 +139,6 @@ public:
     const NavLibCorePtr& GetNavLibCore() const { return core_; }
 
 protected:
-    // The application's wait cursor from construction to End or destruction.
-    class WaitCursor {
-    public:
-        WaitCursor();
-        ~WaitCursor() { End(); }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-        void End();
-
-    private:
-        bool ended_ = false;
-    };
-
     CBaseView();
     // While the guidance runs the driver is asked (text 297, Yes and No); only Yes stops it.
     // False when the driver keeps it.

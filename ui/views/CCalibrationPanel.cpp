@@ -38,6 +38,6 @@ void CCalibrationPanel::Calibrate() {
         view->InvalidateRect(nullptr, TRUE);
         view->UpdateWindow();
     }
-    WaitCursor wait;
+    CWaitCursor wait;
     calibration.HandOver();
 }

@@ -34,7 +34,7 @@ void CHomePanel::SetHome() {
     document_->destinationPurpose = kChoosingHome;
     if (homeRecord_) {
         // The destination screens start from the home address.
-        WaitCursor wait;
+        CWaitCursor wait;
         vexo::IntfPtr<TargetImpl> selected = document_->GetSelectedTarget();
         IDocumentTargets::Get()->FillFromMapData(homeRecord_, selected, 1, 1);
     }

@@ -13,7 +13,6 @@
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/views/IMenuViewDialogs.h"
 #include "ui/views/detail/LanguageText.h"
-#include "ui/views/detail/WaitCursor.h"
 
 #include <cstdlib>
 
@@ -228,7 +227,7 @@ void CMainMenuView::StopNavigation() {
     if (core.IsEmpty())
         return;
     {
-        views_detail::WaitCursor wait;
+        CWaitCursor wait;
         vexo::IntfPtr<RoutingImpl> routing;
         core->getRouting(routing, false);
         OutputDebugStringW(L"stopNavigation...\n");

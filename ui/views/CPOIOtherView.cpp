@@ -35,7 +35,7 @@ std::vector<PoiCategoryGroup> CPOIOtherView::CityCategories() {
 
 void CPOIOtherView::SetUpCategories() {
     // The categories of an area are found on the map the first time: under the wait cursor.
-    WaitCursor wait;
+    CWaitCursor wait;
     const std::vector<PoiCategoryGroup> groups = CityCategories();
     wait.End();
     if (groups.empty()) {

@@ -254,7 +254,7 @@ void CPOIPickView::ShowOnMap() {
     CStrVanDoc* document = GetDocument();
     if (document == nullptr || !target_)
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     vexo::IntfPtr<MapControlImpl> map;
     if (!GetNavLibCore().IsEmpty())
         GetNavLibCore()->getMapControl(map, true);

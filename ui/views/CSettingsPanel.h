@@ -81,25 +81,10 @@ protected:
     // After every change the driver makes: the owner marks the panel changed, the rows
     // show the new values.
     void ReportChange();
-    // The application's wait cursor for as long as it lives.
-    class WaitCursor {
-    public:
-        WaitCursor() {
-            if (AfxGetApp() != nullptr)
-                AfxGetApp()->BeginWaitCursor();
-        }
-        ~WaitCursor() {
-            if (AfxGetApp() != nullptr)
-                AfxGetApp()->EndWaitCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
-
     // The editing panels' Apply: under the wait cursor, the copy's differing keys into the
     // document's section, which is flushed only when something differed.
     template <class Section> static void ApplyCopy(Section& document, const Section& copy) {
-        WaitCursor wait;
+        CWaitCursor wait;
         if (document.ApplyChanged(copy))
             document.Flush();
     }

@@ -5,12 +5,12 @@
 #include "navlib/RouteManagerImpl.h"
 #include "navlib/RoutingImpl.h"
 #include "navlib/TargetStorageImpl.h"
+#include "platform/mfc/CWinApp.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanDoc.h"
 #include "ui/views/CMapView.h"
 #include "ui/views/IMenuViewDialogs.h"
 #include "ui/views/detail/LanguageText.h"
-#include "ui/views/detail/WaitCursor.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -379,7 +379,7 @@ void CTargetView::ShowTargetList(bool favourites) {
             GetNavLibCore()->TargetFactory(filled);
         int found = StoredTargetRecord::kNothingFound;
         if (filled) {
-            views_detail::WaitCursor wait;
+            CWaitCursor wait;
             found = record->fillTarget(filled, true);
         }
         if (found == StoredTargetRecord::kNothingFound) {
