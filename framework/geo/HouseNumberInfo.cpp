@@ -97,9 +97,9 @@ bool RangeTest(const HouseNumber& number, const HouseNumberArray& array,
         (kind == RangeKind::Continuous || lo.letter != 0 || hi.letter != 0) ? 1 : 2;
     std::int32_t index = downward ? HouseNumberDistance(hi, number) / divisor
                                   : HouseNumberDistance(number, lo) / divisor;
-    std::int32_t count = HouseNumberDistance(hi, lo) / divisor + 1;
-    position =
-        HouseNumberPosition{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(count)};
+    // The count wraps as the device's 32-bit arithmetic does, also on the widest range.
+    std::uint32_t count = static_cast<std::uint32_t>(HouseNumberDistance(hi, lo) / divisor) + 1u;
+    position = HouseNumberPosition{static_cast<std::uint32_t>(index), count};
     return true;
 }
 

@@ -67,6 +67,11 @@ TEST(HouseNumberInfoTest, ContainsAndPosition) {
          N(4),
          true,
          {2, 7}},
+        {"widest continuous range",
+         Sides(0, 4, {N(1), N(0x80000000u)}),
+         N(5),
+         true,
+         {4, 0x80000000u}},
         {"other side scheme", Sides(0, 7, {N(1), N(9)}), N(3), false, kUntouched},
         // Sequences along the street (mode other than 1): between neighbours, position {0, 1}.
         {"sequence, between first pair",
