@@ -389,7 +389,11 @@ bool CStrVanDoc::HandleCommandLine(const std::wstring& text) {
                 commandLineRecord_->ChoiceEvent()->connect(this, &CStrVanDoc::ShowMultiResultPopup);
             vexo::IntfPtr<TargetImpl> target;
             core_->TargetFactory(target);
+            CWaitCursor wait;
+            commandLineWait_ = &wait;
             const int found = targets->FillFromMapData(commandLineRecord_, target, 0, 0);
+            commandLineWait_ = nullptr;
+            wait.End();
             if (found == StoredTargetRecord::kFilled || found == StoredTargetRecord::kCityOnly) {
                 SetSelectedTarget(target);
                 accepted = true;
@@ -446,6 +450,9 @@ void CStrVanDoc::ShowMultiResultPopup(StoredTargetChoice* const& question) {
             entry.text2 += L",\r\n" + candidate.m_area8;
         entries.push_back(std::move(entry));
     }
+    // The driver chooses with the normal cursor.
+    if (commandLineWait_ != nullptr)
+        commandLineWait_->End();
     IDocumentDialogs* dialogs = IDocumentDialogs::Get();
     const int chosen = dialogs != nullptr ? dialogs->ShowMultiResultPopup(title, entries) : -1;
     if (chosen >= 0 && static_cast<std::size_t>(chosen) < entries.size())

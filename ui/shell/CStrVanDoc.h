@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+class CWaitCursor;
 class CWnd;
 struct StoredTargetChoice;
 
@@ -254,6 +255,7 @@ private:
     Commod02::StartExternalPaintNowFn externalPaint_ = nullptr;
     std::wstring commandLine_;
     vexo::IntfPtr<StoredTargetRecord> commandLineRecord_; // while a command line is placed
+    CWaitCursor* commandLineWait_ = nullptr;              // while the map data is searched for it
 
     vexo::IntfPtr<RouteManagerImpl> routeManager_;
     vexo::IntfPtr<TargetImpl> selectedTarget_;

@@ -3,7 +3,13 @@
 
 #include "ui/shell/CStrVanDoc.h"
 
+#include "framework/core/NullLock.h"
+#include "navlib/StoredTargetRecord.h"
+#include "navlib/TargetImpl.h"
+#include "navlib/records/AddressRecord.h"
+#include "platform/crt/Utf8.h"
 #include "platform/mfc/CView.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/user/MessageBox.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/RecordingNavLibCore.h"
@@ -107,11 +113,23 @@ public:
         return popupAnswer;
     }
     void SetSkinStyle(CSkinStyle* style) override { skinStyle = style; }
+    int ShowMultiResultPopup(const std::wstring& title,
+                             const std::vector<MultiResultEntry>& entries) override {
+        listTitles.push_back(title);
+        listed = entries;
+        if (CWinApp* app = AfxGetApp())
+            listWaitCount = app->m_nWaitCursorCount;
+        return listAnswer;
+    }
     std::vector<int> dialogHints;
     std::vector<UINT> boxes;
     std::vector<UINT> popupTitles;
     INT_PTR popupAnswer = IDOK;
     CSkinStyle* skinStyle = nullptr;
+    std::vector<std::wstring> listTitles;
+    std::vector<MultiResultEntry> listed;
+    int listAnswer = -1;
+    int listWaitCount = -1;
 };
 
 // Records the update hints the document sends.
@@ -465,6 +483,172 @@ TEST_F(CStrVanDocServicesTest, ANewScreenShapeReachesViewsAndDialogs) {
     Open().ReloadLayout();
     EXPECT_EQ(view_.hints, std::vector<LPARAM>{2});
     EXPECT_EQ(dialogs_.dialogHints, std::vector<int>{2});
+}
+
+} // namespace
+
+namespace {
+
+// Places a handed-over line as the library does, on the candidates given: the record parses
+// the line for real; placing it asks its listeners to choose among the candidates of the
+// kind given, with the library's default choice, and goes on with the candidate chosen (the
+// target is labelled with its name and areas) or declines without one.
+class ChoosingTargets : public FakeTargets {
+public:
+    bool ParseRecord(vexo::IntfPtr<StoredTargetRecord>& record, const std::wstring& line) override {
+        if (!record)
+            record = StoredTargetRecord::Make(nullptr);
+        return record->parseLine(line);
+    }
+    int FillFromMapData(vexo::IntfPtr<StoredTargetRecord>& record,
+                        vexo::IntfPtr<TargetImpl>& target, int, int) override {
+        ++fills;
+        if (CWinApp* app = AfxGetApp())
+            fillWaitCount = app->m_nWaitCursorCount;
+        chosen = kind == StoredTargetChoice::kHouseNumber ? 0 : -1;
+        StoredTargetChoice question{kind, &candidates, &chosen};
+        StoredTargetChoice* argument = &question;
+        NullLock none;
+        record->ChoiceEvent()->fire(&argument, none);
+        if (chosen < 0 || static_cast<std::size_t>(chosen) >= candidates.size())
+            return StoredTargetRecord::kDeclined;
+        target = TargetImpl::Make(nullptr);
+        target->setLabel(candidates[chosen].m_name + L"/" + candidates[chosen].m_houseNumberAreas);
+        return StoredTargetRecord::kFilled;
+    }
+
+    std::uint32_t kind = StoredTargetChoice::kHouseNumber;
+    std::vector<AddressRecord> candidates;
+    std::int32_t chosen = 99;
+    int fills = 0;
+    int fillWaitCount = -1;
+};
+
+class CStrVanDocCommandLineTest : public CStrVanDocServicesTest {
+protected:
+    void SetUp() override {
+        CStrVanDocServicesTest::SetUp();
+        IDocumentTargets::Set(&choosing_);
+        // The titles of the choice in the program's language library (German by default).
+        root_.WriteHostFile(L"\\Storage Card\\Ruvato\\langGER.dll",
+                            "250 Several places are called %s.\n"
+                            "251 %s in %s is found several times.\n"
+                            "252 Number %s in %s is found several times.\n");
+    }
+    static std::wstring Line(const std::wstring& city, const std::wstring& street,
+                             const std::wstring& houseNumber) {
+        StoredTargetRecord line(nullptr);
+        line.countryId = 49;
+        line.cityName = city;
+        line.streetName = street;
+        line.houseNumber = houseNumber;
+        return line.formatLine();
+    }
+    static AddressRecord Candidate(const wchar_t* name, const wchar_t* areas, const wchar_t* extra,
+                                   const wchar_t* area1, const wchar_t* area3,
+                                   const wchar_t* area8) {
+        AddressRecord candidate;
+        candidate.m_name = name;
+        candidate.m_houseNumberAreas = areas;
+        candidate.m_extraText = extra;
+        candidate.m_area1 = area1;
+        candidate.m_area3 = area3;
+        candidate.m_area8 = area8;
+        return candidate;
+    }
+    // A selected target the test can recognise.
+    vexo::IntfPtr<TargetImpl> SelectSomething() {
+        vexo::IntfPtr<TargetImpl> before = TargetImpl::Make(nullptr);
+        before->setLabel(L"before");
+        vexo::IntfPtr<TargetImpl> held = before;
+        document_->SetSelectedTarget(held);
+        return before;
+    }
+
+    ChoosingTargets choosing_;
+    CWinApp app_{L"ruvato"};
+};
+
+RUVATO_THREADED_SUITE(CStrVanDocCommandLineTest);
+
+TEST_F(CStrVanDocCommandLineTest, AHouseNumberOfSeveralPlacesListsThemWithTheNumber) {
+    CStrVanDoc& document = Open();
+    choosing_.candidates = {
+        Candidate(L"Mill Lane", L"North", L"", L"Bramwick", L"Harwick County", L""),
+        // The extra text is not shown for house numbers; an area named as the place is left out.
+        Candidate(L"Mill Lane", L"", L"10115", L"Mill Lane", L"", L"Westland")};
+    const std::wstring line = Line(L"Bramwick", L"Mill Lane", L"12");
+    struct Case {
+        const char* what;
+        int answer;
+        bool accepted;
+        const wchar_t* selected; // the selected target's label afterwards
+    };
+    for (const Case& c : {Case{"the second chosen", 1, true, L"Mill Lane/"},
+                          Case{"the first chosen", 0, true, L"Mill Lane/North"},
+                          Case{"closed without OK", -1, false, L"before"},
+                          Case{"an answer past the list", 2, false, L"before"}}) {
+        SCOPED_TRACE(c.what);
+        dialogs_.boxes.clear();
+        dialogs_.listed.clear();
+        dialogs_.listAnswer = c.answer;
+        SelectSomething();
+        EXPECT_EQ(document.HandleCommandLine(line), c.accepted);
+        ASSERT_EQ(dialogs_.listed.size(), 2u);
+        EXPECT_EQ(dialogs_.listed[0].text, L"Mill Lane (12)");
+        EXPECT_EQ(dialogs_.listed[0].text2,
+                  L"Mill Lane (12) North,\r\nBramwick,\r\nHarwick County");
+        EXPECT_EQ(dialogs_.listed[1].text, L"Mill Lane (12)");
+        EXPECT_EQ(dialogs_.listed[1].text2, L"Mill Lane (12),\r\nWestland");
+        EXPECT_EQ(dialogs_.listTitles.back(), L"Number 12 in Mill Lane is found several times.");
+        EXPECT_EQ(choosing_.chosen, c.accepted ? c.answer : -1)
+            << "the default choice of a house number (0) is not taken without OK";
+        EXPECT_EQ(document.GetSelectedTarget()->getLabel(), c.selected);
+        EXPECT_EQ(dialogs_.boxes, c.accepted ? std::vector<UINT>{} : std::vector<UINT>{110});
+        // The place is looked up under the wait cursor; the driver chooses without it.
+        EXPECT_EQ(choosing_.fillWaitCount, 1);
+        EXPECT_EQ(dialogs_.listWaitCount, 0);
+        EXPECT_EQ(app_.m_nWaitCursorCount, 0);
+    }
+}
+
+TEST_F(CStrVanDocCommandLineTest, TheTitleShowsTheHandedOverTextsAsTyped) {
+    CStrVanDoc& document = Open();
+    choosing_.candidates = {Candidate(L"Bramwick", L"", L"10115", L"", L"", L""),
+                            Candidate(L"Bramwick", L"", L"", L"", L"", L"")};
+    struct Case {
+        std::uint32_t kind;
+        const wchar_t* title;
+        const wchar_t* first; // the first entry's text
+    };
+    for (const Case& c :
+         {Case{0, L"Several places are called %s%n%x.", L"Bramwick (10115)"},
+          Case{1, L"%d Road% in %s%n%x is found several times.", L"Bramwick (10115)"},
+          Case{2, L"Number %n in %d Road% is found several times.", L"Bramwick (%n)"},
+          Case{3, L"", L"Bramwick (10115)"}}) {
+        SCOPED_TRACE(c.kind);
+        choosing_.kind = c.kind;
+        dialogs_.listTitles.clear();
+        EXPECT_FALSE(document.HandleCommandLine(Line(L"%s%n%x", L"%d Road%", L"%n")));
+        EXPECT_EQ(dialogs_.listTitles, std::vector<std::wstring>{c.title});
+        ASSERT_FALSE(dialogs_.listed.empty());
+        EXPECT_EQ(dialogs_.listed[0].text, c.first);
+    }
+}
+
+TEST_F(CStrVanDocCommandLineTest, ALineThatIsNoStoredTargetShowsText110AndChangesNothing) {
+    CStrVanDoc& document = Open();
+    for (const wchar_t* text : {L"Bramwick Mill Lane 12", L"49|Bramwick|Mill Lane|"}) {
+        SCOPED_TRACE(platform::WideToUtf8(text));
+        dialogs_.boxes.clear();
+        vexo::IntfPtr<TargetImpl> before = SelectSomething();
+        EXPECT_FALSE(document.HandleCommandLine(text));
+        EXPECT_EQ(dialogs_.boxes, std::vector<UINT>{110});
+        EXPECT_EQ(choosing_.fills, 0) << "nothing is looked up";
+        EXPECT_TRUE(dialogs_.listTitles.empty());
+        EXPECT_EQ(document.GetSelectedTarget().get(), before.get());
+        EXPECT_EQ(app_.m_nWaitCursorCount, 0);
+    }
 }
 
 } // namespace
