@@ -125,7 +125,7 @@ BOOL UpdateWindow(HWND handle) {
         auto window = UserState::Instance().FindWindowRecord(handle);
         if (!window)
             return FALSE;
-        if (!window->updatePending)
+        if (!window->updatePending || !UserState::Instance().IsShown(*window))
             return TRUE;
     }
     SendMessageW(handle, WM_PAINT, 0, 0);

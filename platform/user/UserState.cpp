@@ -100,10 +100,19 @@ std::shared_ptr<Window> UserState::FirstToPaint(DWORD threadId, HWND filter) con
             continue;
         if (filter != nullptr && record->handle != filter)
             continue;
-        if (!first || record->handle < first->handle)
+        if ((!first || record->handle < first->handle) && IsShown(*record))
             first = record;
     }
     return first;
+}
+
+bool UserState::IsShown(const Window& window) const {
+    if (window.parent == nullptr)
+        return true;
+    if (!window.visible)
+        return false;
+    auto parent = FindWindowRecord(window.parent);
+    return parent && IsShown(*parent);
 }
 
 POINT UserState::ScreenOrigin(const Window& window) const {

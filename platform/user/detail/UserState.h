@@ -38,8 +38,14 @@ public:
     // The visible top-level windows, the newest first.
     std::vector<HWND> VisibleTopLevels() const;
     HWND foreground = nullptr;
-    // The live window of the thread with the lowest handle that has an update area, or null.
+    // The live window of the thread with the lowest handle that has an update area and is
+    // shown, or null. A hidden child window, or one inside a hidden child window, is not on
+    // the screen and paints nothing: its update area waits until it shows.
     std::shared_ptr<Window> FirstToPaint(DWORD threadId, HWND filter) const;
+    // Whether the window and every parent of it up to its top-level window are visible. A
+    // top-level window paints while hidden: the screen is composed by the program (the
+    // first frame, the tests' screens), not by the display.
+    bool IsShown(const Window& window) const;
     // The window's top-left corner on the screen (its parents' positions added up).
     POINT ScreenOrigin(const Window& window) const;
     HWND capture = nullptr;

@@ -69,8 +69,8 @@ protected:
         platform::SetScreenSize(240, 320);
         parent = CreateWindowExW(0, ClassName(), L"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,
                                  nullptr, nullptr);
-        child = CreateWindowExW(0, ClassName(), L"", WS_CHILD, 10, 20, 100, 50, parent, nullptr,
-                                nullptr, nullptr);
+        child = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE, 10, 20, 100, 50, parent,
+                                nullptr, nullptr, nullptr);
         ASSERT_NE(child, nullptr);
         Drain();
         seen.clear();
@@ -97,6 +97,39 @@ TEST_F(PaintingTest, InvalidatedWindowGetsOnePaintThatDrawsAtItsScreenPosition) 
     EXPECT_NE(GetPixel(screen, 110, 70), RGB(248, 0, 0));
     EXPECT_NE(GetPixel(screen, 9, 19), RGB(248, 0, 0));
     ReleaseDC(nullptr, screen);
+}
+
+TEST_F(PaintingTest, AHiddenChildOrOneInsideItPaintsOnlyOnceShown) {
+    HWND inner = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, child,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(inner, nullptr);
+    Drain();
+    ShowWindow(child, SW_HIDE);
+    seen.clear();
+    InvalidateRect(child, nullptr, FALSE);
+    InvalidateRect(inner, nullptr, FALSE);
+    Drain();
+    EXPECT_TRUE(UpdateWindow(child));
+    EXPECT_TRUE(UpdateWindow(inner));
+    EXPECT_EQ(Count(child, WM_PAINT), 0);
+    EXPECT_EQ(Count(inner, WM_PAINT), 0) << "its parent is hidden";
+    HDC screen = GetDC(nullptr);
+    EXPECT_NE(GetPixel(screen, 10, 20), RGB(248, 0, 0));
+    EXPECT_TRUE(GetUpdateRect(inner, nullptr, FALSE)) << "the update waits";
+    EXPECT_TRUE(platform::IsMessageIdle()) << "a hidden window keeps no one busy";
+
+    ShowWindow(child, SW_SHOW);
+    Drain();
+    EXPECT_EQ(Count(child, WM_PAINT), 1);
+    EXPECT_EQ(Count(inner, WM_PAINT), 1);
+    EXPECT_EQ(GetPixel(screen, 10, 20), RGB(248, 0, 0));
+    ReleaseDC(nullptr, screen);
+
+    // The top-level window paints whether shown or not: the program composes the screen.
+    seen.clear();
+    InvalidateRect(parent, nullptr, FALSE);
+    Drain();
+    EXPECT_EQ(Count(parent, WM_PAINT), 1);
 }
 
 TEST_F(PaintingTest, UpdateAreaIsClippedToTheClientAndGrowsToCoverEveryRequest) {

@@ -13,6 +13,8 @@
 #include "tests/support/ui/views/RecordingMenuDialogs.h"
 #include "tests/support/ui/views/StayingPreferences.h"
 #include "tests/support/ui/views/ViewGolden.h"
+#include "ui/controls/CLayoutResolution.h"
+#include "ui/views/CMapView.h"
 #include "ui/views/CNewDestView.h"
 #include "ui/views/CPOINearestView.h"
 #include "ui/views/CPreferencesView.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -30,6 +33,14 @@ using test_support::MenuNavLibCore;
 using test_support::ProgramBed;
 using test_support::RecordingMenuDialogs;
 using test_support::World;
+
+// The screen's colour at the point.
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
 
 const char* const kTexts = "742 New destination\n753 Route\n5 Settings\n135 Nearby\n"
                            "788 Sound\n163 Stop\n749 Main menu\n";
@@ -68,7 +79,12 @@ protected:
         test_support::ResetWorld();
         CMainMenuView::SetDateSource([this] { return date_; });
         CMainMenuView::SetRandomSource([this](unsigned) { return NextRandom(); });
-        bed_ = std::make_unique<ProgramBed>("", &MenuNavLibCore::Make);
+        MakeBed();
+    }
+    // The program on the menu's layout and skin; prepare writes into the device root first.
+    void MakeBed(const std::function<void(TempDeviceRoot&)>& prepare = nullptr) {
+        bed_.reset();
+        bed_ = std::make_unique<ProgramBed>("", &MenuNavLibCore::Make, prepare);
         bed_->WriteLayout(CMainMenuView::kLayout, kLayout);
         bed_->WriteLayout(CBaseView::kCommonLayoutFile, kTitleLayout);
         const std::wstring skin = bed_->Style().GetSkinFolder() + L"\\";
@@ -365,6 +381,58 @@ TEST_F(CMainMenuViewTest, TheMainMenuLooksAsItsGolden) {
                                                  &view->ConfigButton(), &view->NearbyButton(),
                                                  &view->MuteButton(), &view->StopNaviButton()},
                                                 "tests/ui/views/golden/MainMenu.png", 240, 180));
+}
+
+} // namespace
+
+namespace {
+
+// A hidden button paints nothing: without a guidance the stop button's place shows the
+// menu's background, as the gap between the columns does; shown again, it paints.
+TEST_F(CMainMenuViewTest, WithoutAGuidanceTheStopButtonIsNotOnTheScreen) {
+    CMainMenuView* view = Show();
+    ASSERT_NE(view, nullptr);
+    test_support::PumpMessages();
+    ASSERT_FALSE(view->StopNaviButton().IsWindowVisible());
+    const COLORREF background = ScreenPixel(120, 150);
+    EXPECT_EQ(ScreenPixel(180, 150), background);
+    EXPECT_NE(ScreenPixel(60, 150), background) << "the mute button beside it";
+
+    World().navigating = true;
+    view->Refresh();
+    test_support::PumpMessages();
+    EXPECT_EQ(ScreenPixel(180, 150), ScreenPixel(180, 50))
+        << "shown, it paints as the route button";
+}
+
+// The map view's tool buttons belong to the map view: while the menu is shown, a map tool
+// asked to repaint (as the map's updates have it) paints nothing on the menu; its update
+// waits until the map view is back.
+TEST_F(CMainMenuViewTest, TheMapsToolButtonsStayOffTheMenu) {
+    MakeBed([](TempDeviceRoot& root) {
+        root.WriteHostFile(GetLayoutFolder() + CMapView::kLayoutFile,
+                           "[north]\r\nx=5\r\ny=230\r\ncx=30\r\ncy=30\r\n");
+    });
+    CWnd* map = bed_->Frame()->GetMapView();
+    ASSERT_NE(map, nullptr);
+    bed_->Frame()->ShowWindow(SW_SHOW); // as the program shows it, so a point finds the tool
+    CWnd* north = CWnd::FromHandlePermanent(WindowFromPoint(POINT{20, 245}));
+    ASSERT_NE(north, nullptr);
+    ASSERT_EQ(north->GetParent(), map);
+    north->Invalidate();
+    test_support::PumpMessages();
+    ASSERT_FALSE(GetUpdateRect(north->m_hWnd, nullptr, FALSE)) << "painted on the map";
+
+    CMainMenuView* view = Show();
+    ASSERT_NE(view, nullptr);
+    north->Invalidate();
+    north->UpdateWindow();
+    test_support::PumpMessages();
+    EXPECT_TRUE(GetUpdateRect(north->m_hWnd, nullptr, FALSE)) << "not painted on the menu";
+
+    bed_->Frame()->GoBack();
+    test_support::PumpMessages();
+    EXPECT_FALSE(GetUpdateRect(north->m_hWnd, nullptr, FALSE)) << "painted once the map is back";
 }
 
 } // namespace
