@@ -18,6 +18,7 @@
 #include "ui/controls/SkinBitmap.h"
 #include "ui/shell/ShellViewClasses.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,6 +148,14 @@ protected:
     bool NavigateToTarget(const vexo::IntfPtr<TargetImpl>& target);
     // The message box of a failed calculation.
     void ShowRouteFailure(int result, IRouteTarget* failedTarget);
+    // A chosen destination by the document's destination-entry purpose: 0 the route options,
+    // 1 appended to the route and the route manager shown, 2 the preferences (the home
+    // address), 3 inserted as the next stop, the route calculated and driven (the guidance
+    // stops when either fails); another purpose does nothing.
+    void StartTargetByPurpose(const vexo::IntfPtr<TargetImpl>& target);
+    // The destination shown on the map view in its place-showing mode with the document's
+    // route, the map display request set; kind as MapControlImpl::showTarget takes it.
+    void ShowTargetOnMap(const vexo::IntfPtr<TargetImpl>& target, std::int32_t kind);
     void OnDraw(CDC* dc) override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -1,13 +1,9 @@
 #include "ui/views/CPOIPickView.h"
 
 #include "navlib/AdressSearchImpl.h"
-#include "navlib/MapControlImpl.h"
-#include "navlib/RouteManagerImpl.h"
-#include "navlib/RoutingImpl.h"
 #include "ui/controls/IShellServices.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanDoc.h"
-#include "ui/views/CMapView.h"
 #include "ui/views/IPoiViewDialogs.h"
 
 #include <algorithm>
@@ -251,24 +247,7 @@ void CPOIPickView::MakeSelectedTarget() {
 
 void CPOIPickView::ShowOnMap() {
     MakeSelectedTarget();
-    CStrVanDoc* document = GetDocument();
-    if (document == nullptr || !target_)
-        return;
-    CWaitCursor wait;
-    vexo::IntfPtr<MapControlImpl> map;
-    if (!GetNavLibCore().IsEmpty())
-        GetNavLibCore()->getMapControl(map, true);
-    if (map)
-        map->setRoute(RouteManagerImpl::Share(document->GetRouteManager()));
-    document->mapDisplayRequest = 1;
-    CMainFrame* frame = GetFrame();
-    if (auto* mapView = frame != nullptr ? dynamic_cast<CMapView*>(frame->GetMapView()) : nullptr)
-        mapView->SetScrollMode(1);
-    if (map)
-        map->showTarget(target_->clone(), kShowTargetKind);
-    wait.End();
-    if (frame != nullptr)
-        frame->ShowMapView(false, false);
+    ShowTargetOnMap(target_, kShowTargetKind);
 }
 
 void CPOIPickView::SaveTarget() {
@@ -280,51 +259,8 @@ void CPOIPickView::SaveTarget() {
     document->StoreTargetAsFavorite(copy, this);
 }
 
-void CPOIPickView::InsertAsNextStop() {
-    CStrVanDoc* document = GetDocument();
-    TargetHandle recent = target_->clone();
-    document->AddRecentTarget(recent);
-    if (vexo::IntfPtr<RouteManagerImpl> route = document->GetRouteManager()) {
-        const std::int32_t next = std::max(route->getNextTargetIndex(), 0);
-        route->insertTarget(target_->clone(), static_cast<std::size_t>(next));
-        route->setReachedBefore(static_cast<std::size_t>(next));
-    }
-    document->routePlanning = 1;
-    if (CalculateRoute(false) == kRouteCalculated && CalculateRoute(true) == kRouteCalculated)
-        return;
-    vexo::IntfPtr<RoutingImpl> routing;
-    if (!GetNavLibCore().IsEmpty())
-        GetNavLibCore()->getRouting(routing, true);
-    if (routing)
-        routing->stopNavigation();
-}
-
 void CPOIPickView::StartNavigation() {
     MakeSelectedTarget();
-    CStrVanDoc* document = GetDocument();
-    CMainFrame* frame = GetFrame();
-    if (document == nullptr || frame == nullptr || !target_)
-        return;
-    switch (document->destinationPurpose) {
-    case 0:
-        document->routePlanning = 0;
-        frame->ShowRouteOptionsView(true);
-        break;
-    case 1: {
-        if (vexo::IntfPtr<RouteManagerImpl> route = document->GetRouteManager())
-            route->addTarget(target_->clone());
-        TargetHandle recent = target_->clone();
-        document->AddRecentTarget(recent);
-        frame->ShowRouteManagerView(true);
-        break;
-    }
-    case 2:
-        frame->ShowPreferencesView(true);
-        break;
-    case 3:
-        InsertAsNextStop();
-        break;
-    default:
-        break;
-    }
+    if (GetFrame() != nullptr)
+        StartTargetByPurpose(target_);
 }

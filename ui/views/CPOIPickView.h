@@ -110,9 +110,6 @@ protected:
     // By the purpose 0 to 3 (route options; add to the route; the home address; insert as
     // the next stop and recalculate); another purpose does nothing.
     void StartNavigation();
-    // The target becomes the next stop of the route, calculated and then driven; when
-    // either fails, the guidance stops.
-    void InsertAsNextStop();
 
     TargetHandle target_;
     AddressSearchResult category_;
