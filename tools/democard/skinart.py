@@ -6,7 +6,8 @@
 The key pads of the on-screen keyboard as the program lays them out across the screen
 (letters 9 x 3, numbers 5 x 2, symbols 10 x 3, each key a cell of one picture, a normal and a
 pressed one), the keyboard switch's faces (T9, ABC) and the buttons' symbols: back, map,
-save, page up and down, backspace. The
+save, page up and down, backspace, and the map's tools (north, zoom in and out, scroll mode,
+close and open the tools, centre). The
 letters come from a 5 x 7 dot font of this file; the colour 0xFF00FF is the pictures' see-through
 colour.
 """
@@ -163,6 +164,36 @@ def symbol(path, size, shape):
         "backspace": [[(s * 0.1, s * 0.5), (s * 0.35, s * 0.25), (s * 0.9, s * 0.25),
                        (s * 0.9, s * 0.75), (s * 0.35, s * 0.75)]],
     }
+    if shape in ("north", "zoomin", "zoomout"):
+        picture.text(s // 2, s // 2 + (2 if shape == "north" else 0),
+                     {"north": "N", "zoomin": "+", "zoomout": "-"}[shape], 3, INK)
+        if shape == "north":
+            picture.polygon([(s * 0.5, 0), (s * 0.62, s * 0.12), (s * 0.38, s * 0.12)], INK)
+        picture.save(path)
+        return
+    if shape == "scroll":
+        shapes["scroll"] = [
+            [(s * 0.5, s * 0.05), (s * 0.68, s * 0.3), (s * 0.32, s * 0.3)],
+            [(s * 0.5, s * 0.95), (s * 0.32, s * 0.7), (s * 0.68, s * 0.7)],
+            [(s * 0.05, s * 0.5), (s * 0.3, s * 0.32), (s * 0.3, s * 0.68)],
+            [(s * 0.95, s * 0.5), (s * 0.7, s * 0.68), (s * 0.7, s * 0.32)],
+            [(s * 0.4, s * 0.4), (s * 0.6, s * 0.4), (s * 0.6, s * 0.6), (s * 0.4, s * 0.6)],
+        ]
+    if shape in ("closetools", "opentools"):
+        tips = (0.15, 0.5) if shape == "closetools" else (0.85, 0.5)
+        for shift in (0.0, 0.35):
+            tip = tips[0] + (shift if shape == "closetools" else -shift)
+            back = tip + (0.3 if shape == "closetools" else -0.3)
+            shapes.setdefault(shape, []).append(
+                [(s * tip, s * 0.5), (s * back, s * 0.2), (s * back, s * 0.8)])
+    if shape == "center":
+        for y in range(s):
+            for x in range(s):
+                d = ((x + 0.5 - s / 2) ** 2 + (y + 0.5 - s / 2) ** 2) ** 0.5
+                if s * 0.3 <= d <= s * 0.42 or d <= s * 0.1:
+                    picture.pixels[y][x] = INK
+        picture.save(path)
+        return
     if shape == "save":
         import math
         star = []
@@ -194,7 +225,8 @@ def main():
         picture = Picture(60, 32, KEY)
         picture.text(30, 16, label, 2, INK)
         picture.save(f"{folder}/{name}.bmp")
-    for shape in ("back", "up", "down", "map", "save", "backspace"):
+    for shape in ("back", "up", "down", "map", "save", "backspace", "north", "zoomin", "zoomout",
+                  "scroll", "closetools", "opentools", "center"):
         symbol(f"{folder}/{shape}.bmp", 24, shape)
 
 
