@@ -7,7 +7,7 @@ The key pads of the on-screen keyboard as the program lays them out across the s
 (letters 9 x 3, numbers 5 x 2, symbols 10 x 3, each key a cell of one picture, a normal and a
 pressed one), the keyboard switch's faces (T9, ABC) and the buttons' symbols: back, map,
 save, page up and down, backspace, and the map's tools (north, zoom in and out, scroll mode,
-close and open the tools, centre). The
+close and open the tools, centre), the status controls' GPS and TMC and the battery's states. The
 letters come from a 5 x 7 dot font of this file; the colour 0xFF00FF is the pictures' see-through
 colour.
 """
@@ -225,6 +225,22 @@ def main():
         picture = Picture(60, 32, KEY)
         picture.text(30, 16, label, 2, INK)
         picture.save(f"{folder}/{name}.bmp")
+    for name, label in (("gps", "GPS"), ("tmc", "TMC")):
+        picture = Picture(20, 12, CLEAR)
+        picture.text(10, 6, label, 1, INK)
+        picture.save(f"{folder}/{name}.bmp")
+    # The battery's states (the status control's fixed names), white and greyed.
+    for name, level in (("Battery_Full", 3), ("Battery2", 2), ("Battery1", 1), ("Battery_Load", 0)):
+        for suffix, ink in (("", INK), ("_g", (0xA0, 0xA0, 0xA0))):
+            picture = Picture(20, 12, CLEAR)
+            picture.fill(0, 1, 17, 11, ink)
+            picture.fill(1, 2, 16, 10, CLEAR)
+            picture.fill(17, 4, 19, 8, ink)
+            for bar in range(level):
+                picture.fill(3 + bar * 4, 4, 6 + bar * 4, 8, ink)
+            if level == 0:
+                picture.polygon([(9, 2), (5, 7), (8, 7), (7, 10), (12, 5), (9, 5)], ink)
+            picture.save(f"{folder}/{name}{suffix}.bmp")
     for shape in ("back", "up", "down", "map", "save", "backspace", "north", "zoomin", "zoomout",
                   "scroll", "closetools", "opentools", "center"):
         symbol(f"{folder}/{shape}.bmp", 24, shape)
