@@ -4,8 +4,8 @@
     skinart.py SKIN_FOLDER
 
 The key pads of the on-screen keyboard as the program lays them out across the screen
-(letters 9 x 3, numbers 5 x 2, symbols 10 x 3, each key a cell of one picture, a normal and a
-pressed one), the keyboard switch's faces (T9, ABC) and the buttons' symbols: back, map,
+(letters 9 x 3, numbers 5 x 2, symbols 10 x 2, the T9 letters 5 x 2 and numbers 4 x 3, each
+key a cell of one picture, a normal and a pressed one), the keyboard switch's faces (T9, ABC) and the buttons' symbols: back, map,
 save, page up and down, backspace, and the map's tools (north, zoom in and out, scroll mode,
 close and open the tools, centre), the status controls' GPS and TMC and the battery's states. The
 letters come from a 5 x 7 dot font of this file; the colour 0xFF00FF is the pictures' see-through
@@ -64,6 +64,7 @@ FONT = {
     ".": "..........................##...##..",
     ",": ".....................##....#...#...",
     "'": "..#....#...#.......................",
+    "<": "...#...#...#...#.....#.....#.....#",
     "&": ".##..#..#.#.#...#...#.#.##..#..##.#",
     "/": ".....#...#...#...#...#...#.........",
     "(": "...#...#...#....#....#.....#.....#.",
@@ -217,6 +218,12 @@ def main():
         "crossletters": ([letters[0:9], letters[9:18], letters[18:27]], 26, 34),
         "crossnumbers": (["12345", "67890"], 46, 40),
         "crosssymbols": ([SYMBOLS[0:10], SYMBOLS[10:]], 23, 40),
+        # The T9 pads: eight letter groups, space and an empty key; the numbers with
+        # backspace and the switch to the letters.
+        "t9crossletters": ([["-.,", "ABC", "DEF", "GHI", "JKL"], ["MNO", "PQRS", "TUV", " ", ""]],
+                           47, 40),
+        "t9crossnumbers": ([["1", "2", "3", "<"], ["4", "5", "6", "ABC"], ["7", "8", "9", "0"]],
+                           58, 34),
     }
     for name, (rows, width, height) in pads.items():
         pad(f"{folder}/{name}.bmp", rows, width, height, False)
