@@ -6,6 +6,8 @@
 #include "platform/gdi/detail/DeviceContext.h"
 #include "platform/gdi/detail/GdiState.h"
 
+#include <algorithm>
+
 using platform::gdi::DeviceContext;
 using platform::gdi::FindObject;
 using platform::gdi::GdiBitmap;
@@ -38,6 +40,20 @@ HDC platform::gdi::CreateScreenDC(POINT origin) {
     if (auto context = FindObject<DeviceContext>(dc))
         context->origin = origin;
     return dc;
+}
+
+HDC platform::gdi::CreateOffScreenDC(int width, int height) {
+    Lock lock(GdiState::Instance().Mutex());
+    const auto& screen = GdiState::Instance().Screen();
+    return NewDC(false,
+                 std::make_shared<GdiBitmap>(std::max(width, 1), std::max(height, 1),
+                                             screen->Format(), false, true),
+                 nullptr);
+}
+
+std::uint64_t platform::gdi::ScreenWrites() {
+    Lock lock(GdiState::Instance().Mutex());
+    return GdiState::Instance().Screen()->Writes();
 }
 
 HDC CreateCompatibleDC(HDC dc) {

@@ -29,6 +29,7 @@ GdiBitmap::GdiBitmap(int width, int height, PixelFormat format, bool dibSection,
 }
 
 BYTE* GdiBitmap::Row(int y) {
+    NoteWrite();
     const int row = topDown_ ? y : height_ - 1 - y;
     return bits_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
 }

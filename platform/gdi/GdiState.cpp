@@ -46,6 +46,12 @@ GdiState::GdiState() {
     }
     screen_ = std::make_shared<GdiBitmap>(kDefaultScreenWidth, kDefaultScreenHeight,
                                           PixelFormat::Rgb565, false, true);
+    screen_->CountWrites();
+}
+
+void GdiState::SetScreen(std::shared_ptr<GdiBitmap> screen) {
+    screen_ = std::move(screen);
+    screen_->CountWrites();
 }
 
 void* GdiState::Insert(std::shared_ptr<GdiObject> object) {

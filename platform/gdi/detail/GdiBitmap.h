@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/detail/GdiObject.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +31,10 @@ public:
     bool IsDibSection() const { return dibSection_; }
     bool IsTopDown() const { return topDown_; }
     int Stride() const { return stride_; }
-    BYTE* Bits() { return bits_.data(); }
+    BYTE* Bits() {
+        NoteWrite();
+        return bits_.data();
+    }
     const BYTE* Bits() const { return bits_.data(); }
     size_t ByteSize() const { return bits_.size(); }
 
@@ -52,7 +56,18 @@ public:
     // The memory DC this bitmap is selected into, or null (kept under the GDI lock).
     DeviceContext* selectedInto = nullptr;
 
+    // A bitmap that counts its writes (the screen) tells the window layer whether a window
+    // drew through a DC: every write access to its pixels counts one.
+    void CountWrites() { countWrites_ = true; }
+    std::uint64_t Writes() const { return writes_.load(std::memory_order_relaxed); }
+
 private:
+    void NoteWrite() {
+        if (countWrites_)
+            writes_.fetch_add(1, std::memory_order_relaxed);
+    }
+    bool countWrites_ = false;
+    std::atomic<std::uint64_t> writes_{0};
     int width_;
     int height_;
     PixelFormat format_;

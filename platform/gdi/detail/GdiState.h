@@ -37,7 +37,8 @@ public:
     const std::shared_ptr<GdiBitmap>& DefaultBitmap() const { return defaultBitmap_; }
     void* DefaultBitmapHandle() const;
     const std::shared_ptr<GdiBitmap>& Screen() const { return screen_; }
-    void SetScreen(std::shared_ptr<GdiBitmap> screen) { screen_ = std::move(screen); }
+    // The new screen counts its writes (ScreenWrites).
+    void SetScreen(std::shared_ptr<GdiBitmap> screen);
 
 private:
     GdiState();

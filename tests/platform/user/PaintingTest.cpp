@@ -132,6 +132,68 @@ TEST_F(PaintingTest, AHiddenChildOrOneInsideItPaintsOnlyOnceShown) {
     EXPECT_EQ(Count(parent, WM_PAINT), 1);
 }
 
+// The screen is one surface without clipping: what a window draws through its DC covers the
+// windows above it, which therefore paint again afterwards.
+TEST_F(PaintingTest, AWindowThatDrewLetsTheShownWindowsAboveItPaintAgain) {
+    // The fixture's child (10, 20)-(110, 70) lies below the drawing window, made later at the
+    // same place.
+    HWND drawing = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE, 10, 20, 100, 50,
+                                   parent, nullptr, nullptr, nullptr);
+    HWND inner = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, drawing,
+                                 nullptr, nullptr, nullptr);
+    HWND over = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE, 60, 40, 100, 50, parent,
+                                nullptr, nullptr, nullptr);
+    HWND apart = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE, 10, 200, 50, 50,
+                                 parent, nullptr, nullptr, nullptr);
+    HWND hiddenOver = CreateWindowExW(0, ClassName(), L"", WS_CHILD, 10, 20, 50, 50, parent,
+                                      nullptr, nullptr, nullptr);
+    ASSERT_NE(hiddenOver, nullptr);
+    Drain();
+    seen.clear();
+
+    // The drawing window draws green over its whole client outside a paint.
+    HDC dc = GetDC(drawing);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT all{0, 0, 100, 50};
+    FillRect(dc, &all, green);
+    DeleteObject(green);
+    ReleaseDC(drawing, dc);
+    Drain();
+    EXPECT_EQ(Count(inner, WM_PAINT), 1) << "a child lies above its parent";
+    EXPECT_EQ(Count(over, WM_PAINT), 1) << "a later sibling lies above";
+    EXPECT_EQ(Count(child, WM_PAINT), 0) << "an earlier sibling lies below";
+    EXPECT_EQ(Count(apart, WM_PAINT), 0) << "no overlap";
+    EXPECT_EQ(Count(hiddenOver, WM_PAINT), 0) << "not on the screen";
+    EXPECT_EQ(Count(drawing, WM_PAINT), 0);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, 12, 22), RGB(0, 252, 0)) << "the drawing window's own area";
+    EXPECT_EQ(GetPixel(screen, 16, 26), RGB(248, 0, 0)) << "its inner window painted again";
+    EXPECT_EQ(GetPixel(screen, 70, 50), RGB(248, 0, 0)) << "the sibling above painted again";
+
+    // A DC that only measures or reads lets nothing paint.
+    seen.clear();
+    dc = GetDC(drawing);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, L"Mill Street", 11, &extent);
+    GetPixel(dc, 1, 1);
+    ReleaseDC(drawing, dc);
+    Drain();
+    EXPECT_TRUE(seen.empty());
+
+    // A window that is not on the screen draws nowhere.
+    dc = GetDC(hiddenOver);
+    ASSERT_NE(dc, nullptr);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT box{0, 0, 50, 50};
+    FillRect(dc, &box, blue);
+    DeleteObject(blue);
+    ReleaseDC(hiddenOver, dc);
+    Drain();
+    EXPECT_EQ(GetPixel(screen, 12, 22), RGB(0, 252, 0));
+    EXPECT_TRUE(seen.empty());
+    ReleaseDC(nullptr, screen);
+}
+
 TEST_F(PaintingTest, UpdateAreaIsClippedToTheClientAndGrowsToCoverEveryRequest) {
     const RECT first{5, 5, 10, 10};
     const RECT second{50, 30, 200, 200};
