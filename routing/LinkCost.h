@@ -9,6 +9,7 @@
 #include "routing/RoutingParameters.h"
 
 #include <cstdint>
+#include <vector>
 
 class LinkCost {
 public:
@@ -41,6 +42,10 @@ public:
     bool IsLinkClosed(std::uint32_t costClass, const std::uint8_t* liveEntry) const;
     // The cost of the whole link, or kUnusable.
     float Cost(const Link& link) const;
+    // Promises that the parameters stay as they are while this cost lives: from then on the
+    // cost per metre of each class is worked out once, the first time Cost meets the class.
+    // The search calls it; a cost whose parameters a caller changes must not.
+    void HoldParameters() { perMetre_.assign(RoutingParameters::kKeys, kUnknown); }
     // Time and distance cost of a length at a speed, with the per-link surcharge of plain
     // road classes (key below 16) on all but pure shortest routes.
     float TimeDistanceCost(std::uint32_t key, float length, float speed) const;
@@ -54,6 +59,16 @@ public:
     float CostEstimate(float distance) const;
 
 private:
+    static constexpr float kUnknown = -1.0f;
+
+    // The speed Cost takes for the class before live entries, 0 when the class is unusable.
+    float ClassSpeed(std::uint32_t costClass, bool modeRestricted) const;
+    // The time and distance cost of a metre at the speed.
+    float PerMetre(float speed) const;
+    float Surcharged(std::uint32_t key, float cost) const;
+
     const RoutingParameters& parameters_;
     bool liveSpeeds_;
+    // Held parameters: the cost per metre of each class (kUnknown until met, kUnusable).
+    mutable std::vector<float> perMetre_;
 };

@@ -240,6 +240,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
         observer_->SetProgress(1);
     }
     cost_ = std::make_unique<LinkCost>(parameters_, liveSpeeds_);
+    cost_->HoldParameters();
     ends_ = std::make_unique<SearchEnds>(*graph_, *cost_, stores_, LinkMode(), startFlag_);
 
     const float d = static_cast<float>(Distance(start.placedPoint, target.placedPoint));
