@@ -32,22 +32,34 @@ LinkIterator::LinkIterator(const Crossing& crossing, bool forward, std::uint8_t 
                            std::uint32_t mode, PathHistory* history)
     : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
       section_(crossing.SectionIndex()), entryLink_(entryLink), forward_(forward), mode_(mode),
-      history_(history), extras_(crossing.GetExtras()) {
+      history_(history) {
     Measure();
+    if (header_ & RouteRecordFormat::kExtraBlock) {
+        extras_ = crossing.GetExtras();
+    }
     number_ = forward ? 0 : static_cast<std::int32_t>(LinkCount()) - 1;
+    ReadFlags();
     Start();
 }
 
 LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode)
     : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
-      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true), mode_(mode),
-      extras_(crossing.GetExtras()) {
+      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true), mode_(mode) {
     Measure();
+    if (header_ & RouteRecordFormat::kExtraBlock) {
+        extras_ = crossing.GetExtras();
+    }
+    ReadFlags();
 }
 
 void LinkIterator::Measure() {
     size_ = RoutePageFile::RecordSize(record_);
-    links_ = size_ != 0 ? RoutePageFile::LinkCount(record_) : 0;
+    header_ = size_ != 0 ? ReadLe32(record_.Data()) : 0;
+    links_ = RouteRecordFormat::LinkCount(header_);
+}
+
+void LinkIterator::ReadFlags() {
+    flags_ = InRange() ? ReadLe16(LinkData() + 6) : 0;
 }
 
 std::uint32_t LinkIterator::LinkCount() const {
@@ -60,7 +72,7 @@ const std::uint8_t* LinkIterator::LinkData() const {
 }
 
 std::uint16_t LinkIterator::Flags() const {
-    return InRange() ? ReadLe16(LinkData() + 6) : 0;
+    return flags_;
 }
 
 bool LinkIterator::InRange() const {
@@ -86,6 +98,7 @@ void LinkIterator::Next() {
     // after it are still offered.
     do {
         number_ += forward_ ? 1 : -1;
+        ReadFlags();
     } while (InRange() && !unrestricted_ && !(IsValid() && Acceptable()));
 }
 
@@ -365,7 +378,9 @@ bool LinkIterator::IsTurnAllowed(std::uint32_t from, std::uint32_t to) const {
     if (IgnoresRules(mode_)) {
         return true;
     }
-    if (Crossing::IsTurnProhibited(record_, from, to)) {
+    // Most crossings have no turn table: their header says so.
+    if (from == to || ((header_ & RouteRecordFormat::kTurnTable) &&
+                       Crossing::IsTurnProhibited(record_, from, to))) {
         return false;
     }
     if (from > 15 || to > 15 || !extras_) {

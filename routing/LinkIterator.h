@@ -78,15 +78,18 @@ private:
     bool MatchesHistory(const std::vector<std::uint16_t>& numbers, std::size_t first) const;
     void RegisterPending(const ManoeuvreEntry& entry, std::uint32_t b) const;
 
-    // Reads of the record's parts: the size and link count are worked out once, as every
-    // step asks for them.
+    // Reads of the record's parts: the size, header and link count are worked out once, and
+    // the current link's flag word at each step, as every test asks for them.
     void Measure();
+    void ReadFlags();
     const std::uint8_t* LinkData() const;
 
     RoutingGraph* graph_;
     RecordRef record_;
-    std::uint32_t size_ = 0;  // the record's size; 0 when it does not fit its page
-    std::uint32_t links_ = 0; // its link count
+    std::uint32_t size_ = 0;   // the record's size; 0 when it does not fit its page
+    std::uint32_t links_ = 0;  // its link count
+    std::uint32_t header_ = 0; // its header word; 0 when it does not fit its page
+    std::uint16_t flags_ = 0;  // the current link's flag word; 0 out of range
     RecordPos position_;
     std::int32_t number_ = 0;
     std::uint16_t section_;
