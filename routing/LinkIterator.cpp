@@ -10,7 +10,6 @@
 namespace {
 
 constexpr std::uint32_t kClassFree = 24; // closed or one-way, still usable
-constexpr std::uint32_t kClassRewritten = 26;
 
 bool IgnoresRules(std::uint32_t mode) {
     return mode == 9 || mode == 12;
@@ -31,7 +30,8 @@ bool LinkIterator::ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode)
 LinkIterator::LinkIterator(const Crossing& crossing, bool forward, std::uint8_t entryLink,
                            std::uint32_t mode, PathHistory* history)
     : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
-      section_(crossing.SectionIndex()), entryLink_(entryLink), forward_(forward), mode_(mode),
+      section_(crossing.SectionIndex()), entryLink_(entryLink),
+      streetAttributes_(crossing.Graph().HasStreetAttributes()), forward_(forward), mode_(mode),
       history_(history) {
     Measure();
     if (header_ & RouteRecordFormat::kExtraBlock) {
@@ -44,7 +44,8 @@ LinkIterator::LinkIterator(const Crossing& crossing, bool forward, std::uint8_t 
 
 LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode)
     : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
-      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true), mode_(mode) {
+      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true),
+      streetAttributes_(crossing.Graph().HasStreetAttributes()), mode_(mode) {
     Measure();
     if (header_ & RouteRecordFormat::kExtraBlock) {
         extras_ = crossing.GetExtras();
@@ -64,20 +65,6 @@ void LinkIterator::ReadFlags() {
 
 std::uint32_t LinkIterator::LinkCount() const {
     return RoutePageFile::LinkCount(record_);
-}
-
-const std::uint8_t* LinkIterator::LinkData() const {
-    return record_.Data() + RouteRecordFormat::kHeaderSize +
-           static_cast<std::uint32_t>(number_) * RouteRecordFormat::kLinkSize;
-}
-
-std::uint16_t LinkIterator::Flags() const {
-    return flags_;
-}
-
-bool LinkIterator::InRange() const {
-    // A record that does not fit its page has no links to offer.
-    return size_ != 0 && number_ >= 0 && static_cast<std::uint32_t>(number_) < links_;
 }
 
 void LinkIterator::Start() {
@@ -102,45 +89,12 @@ void LinkIterator::Next() {
     } while (InRange() && !unrestricted_ && !(IsValid() && Acceptable()));
 }
 
-bool LinkIterator::IsValid() const {
-    if (!InRange()) {
-        return false;
-    }
-    if (unrestricted_ || (mode_ != 0 && mode_ != 1)) {
-        return true;
-    }
+bool LinkIterator::PassesDirection() const {
     const std::uint32_t code = Flags() & 3;
     if (forward_) {
         return code != 3;
     }
     return code == 2 || code == 3 || (code == 0 && GetRoadClass() == kClassFree);
-}
-
-std::uint32_t LinkIterator::GetRoadClass() const {
-    const std::uint32_t roadClass = (Flags() >> 7) & 31;
-    // Class 26 reads as class 24.
-    return roadClass == kClassRewritten ? kClassFree : roadClass;
-}
-
-std::uint32_t LinkIterator::GetLength() const {
-    const std::uint8_t* link = record_.Data() + RouteRecordFormat::kHeaderSize +
-                               GetLinkNumber() * RouteRecordFormat::kLinkSize;
-    return (ReadLe16(link + 4) & 0x7FFF) * 5u;
-}
-
-std::uint32_t LinkIterator::GetCostClass() const {
-    std::uint32_t index = GetRoadClass();
-    if (graph_->HasStreetAttributes()) {
-        const std::uint16_t flags = Flags();
-        if (flags & (1u << 12)) {
-            index += 32;
-        }
-        const std::uint32_t code = flags >> 13;
-        if (code >= 1 && code <= 6) {
-            index += 32u << code;
-        }
-    }
-    return index;
 }
 
 std::uint32_t LinkIterator::GetLinkId() const {
@@ -167,14 +121,6 @@ std::uint32_t LinkIterator::GetAttributes() const {
         bits |= code == 5 ? 1u << 8 : 0u;
     }
     return bits;
-}
-
-CrossingRef LinkIterator::GetTargetRef() const {
-    if (!InRange()) {
-        return CrossingRef::At(RecordPos::None(), section_);
-    }
-    const std::uint8_t* link = LinkData();
-    return CrossingRef::At(RecordPos{ReadLe16(link), ReadLe16(link + 2)}, section_);
 }
 
 std::int32_t LinkIterator::GetTargetNumber() const {
@@ -239,8 +185,8 @@ std::uint32_t LinkIterator::GetDirection() const {
     return Flags() & 3;
 }
 
-std::uint32_t LinkIterator::GetAccessValue() const {
-    if (!extras_ || mode_ == 0 || IgnoresRules(mode_)) {
+std::uint32_t LinkIterator::AccessValue() const {
+    if (mode_ == 0 || IgnoresRules(mode_)) {
         return 0;
     }
     const std::uint32_t link = GetLinkNumber();

@@ -563,6 +563,7 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     SearchQueue& queue = stores_.queues[s];
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
+    const bool live = liveSpeeds_ && !graph_->LinkSpeeds().IsEmpty();
     // The iterators of the hot paths live on the stack: one allocation per expanded
     // crossing was a good part of the search's time.
     LinkIterator links(*current_, forward, static_cast<std::uint8_t>(entryLink), mode,
@@ -571,9 +572,8 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
         LinkCost::Link link;
         link.costClass = it->GetCostClass();
         link.length = static_cast<float>(it->GetLength());
-        const SpeedByte* live =
-            liveSpeeds_ ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2) : nullptr;
-        link.liveEntry = live != nullptr ? &live->value : nullptr;
+        const SpeedByte* entry = live ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2) : nullptr;
+        link.liveEntry = entry != nullptr ? &entry->value : nullptr;
         link.modeRestricted = extras && ends_->DirectionsDiffer(*current_, it->GetLinkId());
         link.entryCostClass = entryCostClass;
         link.backward = !forward;
