@@ -53,6 +53,19 @@ public:
                    ? RecordRef(page_, offset)
                    : RecordRef();
     }
+    // Stands on the record at another offset of the same cache page, as OnSamePage would
+    // answer it, without touching the page's counts; false (and unchanged) when it cannot.
+    bool MoveOnSamePage(std::uint32_t pageNumber, std::uint16_t offset, std::uint32_t headerSize) {
+        std::uint32_t available = 0;
+        const std::uint8_t* bytes = SamePageBytes(pageNumber, offset, headerSize, available);
+        if (bytes == nullptr) {
+            return false;
+        }
+        data_ = bytes;
+        available_ = available;
+        size_ = kUnmeasured;
+        return true;
+    }
     // The same, as bytes valid for as long as this reference lives; null when there are none.
     const std::uint8_t* SamePageBytes(std::uint32_t pageNumber, std::uint16_t offset,
                                       std::uint32_t headerSize, std::uint32_t& available) const {
