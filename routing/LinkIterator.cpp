@@ -265,7 +265,9 @@ bool LinkIterator::IsUsable() const {
     if (mode_ == 0 || unrestricted_) {
         return true;
     }
-    const std::uint32_t d = GetDirection();
+    // Without an extra block only modes 3, 9 and 12 read a direction other than the code.
+    const std::uint32_t d =
+        extras_ || mode_ == 3 || IgnoresRules(mode_) ? GetDirection() : Flags() & 3u;
     const std::uint32_t roadClass = GetRoadClass();
     if ((d == 0 || d == 2) && roadClass == kClassFree) {
         return true;
@@ -273,7 +275,7 @@ bool LinkIterator::IsUsable() const {
     if (d == 0 || (forward_ && d == 3) || (!forward_ && d == 1)) {
         return false;
     }
-    if (MandatoryTurnForbids()) {
+    if (extras_ && MandatoryTurnForbids()) {
         return false;
     }
     const std::uint32_t access = GetAccessValue();
@@ -290,7 +292,7 @@ bool LinkIterator::IsUsable() const {
     case 28:
         return IgnoresRules(mode_);
     default:
-        return !PendingManoeuvreBlocks();
+        return forward_ || history_ == nullptr || !StartsManoeuvre() || !PendingManoeuvreBlocks();
     }
 }
 

@@ -26,6 +26,7 @@ constexpr std::int32_t kForwardAfterMeet = 25;
 // lengths are whole metres in steps and may fall a little short of the distance between
 // their crossings' coordinates.
 constexpr float kBoundShare = 0.9f;
+constexpr std::uint16_t kStartsManoeuvre = 4; // link flag: the first road of a manoeuvre
 
 bool SamePoint(const GeoPointF& a, const GeoPointF& b) {
     return a.x == b.x && a.y == b.y;
@@ -800,16 +801,15 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
         return kContinue;
     }
     const std::uint32_t entryLink = mark_->EntryLink();
-    if (entryLink != CrossingMark::kNoLink) {
-        const LinkIterator e(*current_, static_cast<std::uint8_t>(entryLink), 0);
-        if (e.IsValid() && e.StartsManoeuvre()) {
-            int starting = 0;
-            for (LinkIterator it(*current_, 0, 0); it.IsValid(); it.Next()) {
-                starting += it.StartsManoeuvre() ? 1 : 0;
-            }
-            if (starting > 1) {
-                return kContinue;
-            }
+    // The entry link's flag word, read in place: 0 beyond the record's links.
+    if (entryLink != CrossingMark::kNoLink &&
+        (RoutePageFile::LinkFlags(current_->Record(), entryLink) & kStartsManoeuvre) != 0) {
+        int starting = 0;
+        for (LinkIterator it(*current_, 0, 0); it.IsValid(); it.Next()) {
+            starting += it.StartsManoeuvre() ? 1 : 0;
+        }
+        if (starting > 1) {
+            return kContinue;
         }
     }
     const RecordPos twinAt = current_->GetBorderTwin();
