@@ -49,16 +49,16 @@ float LinkCost::ClassSpeed(std::uint32_t k, bool modeRestricted) const {
     return slowClass ? 0.5f : speed;
 }
 
-float LinkCost::Cost(const Link& link) const {
+void LinkCost::HoldParameters() {
+    perMetre_.assign(RoutingParameters::kKeys, kUnknown);
+    heldSurcharge_ = static_cast<double>(1.0f - parameters_.GetDistanceWeight()) * 0.2;
+}
+
+float LinkCost::FullCost(const Link& link) const {
     const std::uint32_t k = link.costClass;
     const bool live = liveSpeeds_ && link.liveEntry;
-    // The surcharge belongs to the later link in route order: backwards on mixed routes that
-    // is the link the path came in by.
-    std::uint32_t key = k;
-    if (parameters_.routeType == 2 && link.backward && link.entryCostClass != kNoEntryLink) {
-        key = link.entryCostClass;
-    }
-    if (!perMetre_.empty() && !live && !link.modeRestricted && k < perMetre_.size()) {
+    const std::uint32_t key = SurchargeKey(link);
+    if (!live && !link.modeRestricted && k < perMetre_.size()) {
         float& perMetre = perMetre_[k];
         if (perMetre == kUnknown) {
             const float speed = ClassSpeed(k, false);
