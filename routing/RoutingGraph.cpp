@@ -39,10 +39,6 @@ void RoutingGraph::DeleteSections() {
     speeds_.Build({});
 }
 
-RoutePageFile* RoutingGraph::SectionFile(std::uint16_t section) const {
-    return section < count_ ? sections_[section].get() : nullptr;
-}
-
 CrossingPtr RoutingGraph::OpenCrossing(const CrossingRef& ref) {
     RoutePageFile* file = SectionFile(ref.section);
     if (file == nullptr) {
