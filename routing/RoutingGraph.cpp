@@ -392,6 +392,7 @@ int RoutingGraph::ExpandRoute(RouteElements& route) {
     CrossingRef running{0, 0, 0xFFFFFFFF, 0};
     std::uint32_t previousLink = 0xFFFFFFFF;
     CrossingRef previousCrossing = running;
+    CrossingPtr crossing; // each segment's start, moved along
     // Moves the running position over the previous link, unless the next link does not leave
     // the crossing reached.
     auto advance = [&](std::uint32_t link) {
@@ -421,7 +422,11 @@ int RoutingGraph::ExpandRoute(RouteElements& route) {
             }
             for (const ChainSegment& segment : chain) {
                 advance(segment.segmentId);
-                CrossingPtr crossing = OpenCrossing(running);
+                if (!crossing) {
+                    crossing = OpenCrossing(running);
+                } else {
+                    crossing->MoveTo(running);
+                }
                 if (!crossing || !crossing->IsValid()) {
                     result = 0;
                     break;
