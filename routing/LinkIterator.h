@@ -15,6 +15,7 @@
 #include "navlib/records/CrossingRef.h"
 #include "routing/CrossingExtras.h"
 #include "routing/RecordRef.h"
+#include "routing/detail/RouteRecordFormat.h"
 
 #include <cstdint>
 
@@ -112,7 +113,8 @@ private:
     void Measure();
     void ReadFlags();
     const std::uint8_t* LinkData() const {
-        return record_.Data() + 4 + static_cast<std::uint32_t>(number_) * 8; // header, links
+        return record_.Data() + RouteRecordFormat::kHeaderSize +
+               static_cast<std::uint32_t>(number_) * RouteRecordFormat::kLinkSize;
     }
 
     RoutingGraph* graph_;
