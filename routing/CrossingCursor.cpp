@@ -21,16 +21,17 @@ void CrossingCursor::Advance() {
 
 void CrossingCursor::MoveTo(RecordPos position) {
     position_ = position;
-    const RecordRef before = std::move(record_);
-    record_ = RecordRef();
-    if (!position.IsNone() && position.IsBefore(file_->EndPosition())) {
-        RecordRef record =
-            before.OnSamePage(position.page, position.offset, RouteRecordFormat::kHeaderSize);
-        if (!record) {
-            record = file_->GetRecord(position);
-        }
-        if (RoutePageFile::RecordSize(record) != 0) {
-            record_ = std::move(record);
-        }
+    if (position.IsNone() || !position.IsBefore(file_->EndPosition())) {
+        record_ = RecordRef();
+        return;
     }
+    // On the page already held the reference moves in place, without a lookup.
+    if (record_.MoveOnSamePage(position.page, position.offset, RouteRecordFormat::kHeaderSize)) {
+        if (RoutePageFile::RecordSize(record_) == 0) {
+            record_ = RecordRef();
+        }
+        return;
+    }
+    RecordRef record = file_->GetRecord(position);
+    record_ = RoutePageFile::RecordSize(record) != 0 ? std::move(record) : RecordRef();
 }

@@ -49,7 +49,7 @@ void CrossingTable::Init(std::uint32_t budgetValue, std::uint32_t crossingCount)
     }
 }
 
-CrossingMark* CrossingTable::Lookup(std::uint32_t crossing) {
+CrossingMark* CrossingTable::LookupNewPage(std::uint32_t crossing) {
     const std::uint32_t page = (crossing >> 9) & 0xFFFF;
     if (page >= pages_.size()) {
         return Sentinel();

@@ -28,7 +28,13 @@ public:
     void Init(std::uint32_t budgetValue, std::uint32_t crossingCount);
     // The mark of the crossing, allocating its page (fresh marks) the first time; the
     // sentinel beyond the pages, past the budget or when memory is short.
-    CrossingMark* Lookup(std::uint32_t crossing);
+    CrossingMark* Lookup(std::uint32_t crossing) {
+        const std::uint32_t page = (crossing >> 9) & 0xFFFF;
+        if (page < pages_.size() && pages_[page]) {
+            return &pages_[page][crossing & (kMarksPerPage - 1)];
+        }
+        return LookupNewPage(crossing);
+    }
     void Free();
     // Frees the other table and moves this table's pages, counts and budget to it; this table
     // is left empty.
@@ -41,6 +47,9 @@ public:
     std::uint16_t PagesUsed() const { return pagesUsed_; }
 
 private:
+    // Lookup where the crossing's page is not yet allocated.
+    CrossingMark* LookupNewPage(std::uint32_t crossing);
+
     std::vector<std::unique_ptr<CrossingMark[]>> pages_;
     std::uint32_t crossingCount_ = 0;
     std::uint16_t budget_ = 0;

@@ -37,34 +37,46 @@ bool LinkCost::IsLinkClosed(std::uint32_t costClass, const std::uint8_t* liveEnt
     return liveSpeeds_ && liveEntry && (*liveEntry & 0x7F) == 0;
 }
 
-float LinkCost::Cost(const Link& link) const {
-    const std::uint32_t k = link.costClass;
+float LinkCost::ClassSpeed(std::uint32_t k, bool modeRestricted) const {
     float speed = BaseSpeed(k, true);
     const bool seesModes = ProfileSeesModes(parameters_.vehicleProfile);
-    if (!seesModes && link.modeRestricted) {
+    if (!seesModes && modeRestricted) {
         speed = 1.0f;
     }
     const bool slowClass = (k & 31) == 24 && (k & 2048) == 0 &&
                            parameters_.vehicleProfile != RoutingParameters::kNoFloorProfile &&
                            parameters_.routingFactors[18] == 1.0f;
-    if (slowClass) {
-        speed = 0.5f;
-    } else if (speed == 0.0f) {
+    return slowClass ? 0.5f : speed;
+}
+
+void LinkCost::HoldParameters() {
+    perMetre_.assign(RoutingParameters::kKeys, kUnknown);
+    heldSurcharge_ = static_cast<double>(1.0f - parameters_.GetDistanceWeight()) * 0.2;
+}
+
+float LinkCost::FullCost(const Link& link) const {
+    const std::uint32_t k = link.costClass;
+    const bool live = liveSpeeds_ && link.liveEntry;
+    const std::uint32_t key = SurchargeKey(link);
+    if (!live && !link.modeRestricted && k < perMetre_.size()) {
+        float& perMetre = perMetre_[k];
+        if (perMetre == kUnknown) {
+            const float speed = ClassSpeed(k, false);
+            perMetre = speed == 0.0f ? kUnusable : PerMetre(speed);
+        }
+        return perMetre == kUnusable ? kUnusable : Surcharged(key, perMetre * link.length);
+    }
+    float speed = ClassSpeed(k, link.modeRestricted);
+    if (speed == 0.0f) {
         return kUnusable;
     }
-    if (liveSpeeds_ && link.liveEntry) {
+    if (live) {
         const std::uint32_t v = *link.liveEntry & 0x7F;
         if (v == 0) {
             return kUnusable;
         }
         speed = (*link.liveEntry & 0x80) ? 2.0f * static_cast<float>(v)
                                          : speed * 2.0f * static_cast<float>(v) * 0.01f;
-    }
-    // The surcharge belongs to the later link in route order: backwards on mixed routes that
-    // is the link the path came in by.
-    std::uint32_t key = k;
-    if (parameters_.routeType == 2 && link.backward && link.entryCostClass != kNoEntryLink) {
-        key = link.entryCostClass;
     }
     return TimeDistanceCost(key, link.length, speed);
 }
@@ -79,13 +91,21 @@ float LinkCost::LeastCostPerMetre() const {
     return (1.0f - w) / fastest + w * kDistancePart;
 }
 
-float LinkCost::TimeDistanceCost(std::uint32_t key, float length, float speed) const {
+float LinkCost::PerMetre(float speed) const {
     const float w = parameters_.GetDistanceWeight();
-    const float cost = ((1.0f - w) / speed + w * kDistancePart) * length;
+    return (1.0f - w) / speed + w * kDistancePart;
+}
+
+float LinkCost::Surcharged(std::uint32_t key, float cost) const {
     if (key < 16) {
+        const float w = parameters_.GetDistanceWeight();
         return static_cast<float>(static_cast<double>(cost) + static_cast<double>(1.0f - w) * 0.2);
     }
     return cost;
+}
+
+float LinkCost::TimeDistanceCost(std::uint32_t key, float length, float speed) const {
+    return Surcharged(key, PerMetre(speed) * length);
 }
 
 float LinkCost::PartCost(float length, float speed) const {

@@ -9,6 +9,7 @@
 #include "routing/RoutingParameters.h"
 
 #include <cstdint>
+#include <vector>
 
 class LinkCost {
 public:
@@ -40,7 +41,27 @@ public:
     float LinkSpeed(std::uint32_t costClass, const std::uint8_t* liveEntry, bool preference) const;
     bool IsLinkClosed(std::uint32_t costClass, const std::uint8_t* liveEntry) const;
     // The cost of the whole link, or kUnusable.
-    float Cost(const Link& link) const;
+    float Cost(const Link& link) const {
+        // Held parameters: a class met before costs one product (and the surcharge).
+        if (link.costClass < perMetre_.size() && !link.modeRestricted &&
+            !(liveSpeeds_ && link.liveEntry)) {
+            const float perMetre = perMetre_[link.costClass];
+            if (perMetre == kUnusable) {
+                return kUnusable;
+            }
+            if (perMetre != kUnknown) {
+                const float cost = perMetre * link.length;
+                return SurchargeKey(link) < 16
+                           ? static_cast<float>(static_cast<double>(cost) + heldSurcharge_)
+                           : cost;
+            }
+        }
+        return FullCost(link);
+    }
+    // Promises that the parameters stay as they are while this cost lives: from then on the
+    // cost per metre of each class is worked out once, the first time Cost meets the class.
+    // The search calls it; a cost whose parameters a caller changes must not.
+    void HoldParameters();
     // Time and distance cost of a length at a speed, with the per-link surcharge of plain
     // road classes (key below 16) on all but pure shortest routes.
     float TimeDistanceCost(std::uint32_t key, float length, float speed) const;
@@ -54,6 +75,25 @@ public:
     float CostEstimate(float distance) const;
 
 private:
+    static constexpr float kUnknown = -1.0f;
+
+    // The speed Cost takes for the class before live entries, 0 when the class is unusable.
+    float ClassSpeed(std::uint32_t costClass, bool modeRestricted) const;
+    // The time and distance cost of a metre at the speed.
+    float PerMetre(float speed) const;
+    float Surcharged(std::uint32_t key, float cost) const;
+    float FullCost(const Link& link) const;
+    // The surcharge belongs to the later link in route order: backwards on mixed routes that
+    // is the link the path came in by.
+    std::uint32_t SurchargeKey(const Link& link) const {
+        return parameters_.routeType == 2 && link.backward && link.entryCostClass != kNoEntryLink
+                   ? link.entryCostClass
+                   : link.costClass;
+    }
+
     const RoutingParameters& parameters_;
     bool liveSpeeds_;
+    // Held parameters: the cost per metre of each class (kUnknown until met, kUnusable).
+    mutable std::vector<float> perMetre_;
+    double heldSurcharge_ = 0.0; // the surcharge of the held distance weight
 };

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr std::uint32_t kClassFree = 24; // closed or one-way, still usable
-constexpr std::uint32_t kClassRewritten = 26;
 
 bool IgnoresRules(std::uint32_t mode) {
     return mode == 9 || mode == 12;
@@ -31,41 +30,41 @@ bool LinkIterator::ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode)
 LinkIterator::LinkIterator(const Crossing& crossing, bool forward, std::uint8_t entryLink,
                            std::uint32_t mode, PathHistory* history)
     : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
-      section_(crossing.SectionIndex()), entryLink_(entryLink), forward_(forward), mode_(mode),
-      history_(history), extras_(crossing.GetExtras()) {
+      section_(crossing.SectionIndex()), entryLink_(entryLink),
+      streetAttributes_(crossing.Graph().HasStreetAttributes()), forward_(forward), mode_(mode),
+      history_(history) {
     Measure();
+    if (header_ & RouteRecordFormat::kExtraBlock) {
+        extras_ = crossing.GetExtras();
+    }
     number_ = forward ? 0 : static_cast<std::int32_t>(LinkCount()) - 1;
+    ReadFlags();
     Start();
 }
 
 LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode)
     : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
-      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true), mode_(mode),
-      extras_(crossing.GetExtras()) {
+      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true),
+      streetAttributes_(crossing.Graph().HasStreetAttributes()), mode_(mode) {
     Measure();
+    if (header_ & RouteRecordFormat::kExtraBlock) {
+        extras_ = crossing.GetExtras();
+    }
+    ReadFlags();
 }
 
 void LinkIterator::Measure() {
     size_ = RoutePageFile::RecordSize(record_);
-    links_ = size_ != 0 ? RoutePageFile::LinkCount(record_) : 0;
+    header_ = size_ != 0 ? ReadLe32(record_.Data()) : 0;
+    links_ = RouteRecordFormat::LinkCount(header_);
+}
+
+void LinkIterator::ReadFlags() {
+    flags_ = InRange() ? ReadLe16(LinkData() + 6) : 0;
 }
 
 std::uint32_t LinkIterator::LinkCount() const {
     return RoutePageFile::LinkCount(record_);
-}
-
-const std::uint8_t* LinkIterator::LinkData() const {
-    return record_.Data() + RouteRecordFormat::kHeaderSize +
-           static_cast<std::uint32_t>(number_) * RouteRecordFormat::kLinkSize;
-}
-
-std::uint16_t LinkIterator::Flags() const {
-    return InRange() ? ReadLe16(LinkData() + 6) : 0;
-}
-
-bool LinkIterator::InRange() const {
-    // A record that does not fit its page has no links to offer.
-    return size_ != 0 && number_ >= 0 && static_cast<std::uint32_t>(number_) < links_;
 }
 
 void LinkIterator::Start() {
@@ -86,48 +85,16 @@ void LinkIterator::Next() {
     // after it are still offered.
     do {
         number_ += forward_ ? 1 : -1;
+        ReadFlags();
     } while (InRange() && !unrestricted_ && !(IsValid() && Acceptable()));
 }
 
-bool LinkIterator::IsValid() const {
-    if (!InRange()) {
-        return false;
-    }
-    if (unrestricted_ || (mode_ != 0 && mode_ != 1)) {
-        return true;
-    }
+bool LinkIterator::PassesDirection() const {
     const std::uint32_t code = Flags() & 3;
     if (forward_) {
         return code != 3;
     }
     return code == 2 || code == 3 || (code == 0 && GetRoadClass() == kClassFree);
-}
-
-std::uint32_t LinkIterator::GetRoadClass() const {
-    const std::uint32_t roadClass = (Flags() >> 7) & 31;
-    // Class 26 reads as class 24.
-    return roadClass == kClassRewritten ? kClassFree : roadClass;
-}
-
-std::uint32_t LinkIterator::GetLength() const {
-    const std::uint8_t* link = record_.Data() + RouteRecordFormat::kHeaderSize +
-                               GetLinkNumber() * RouteRecordFormat::kLinkSize;
-    return (ReadLe16(link + 4) & 0x7FFF) * 5u;
-}
-
-std::uint32_t LinkIterator::GetCostClass() const {
-    std::uint32_t index = GetRoadClass();
-    if (graph_->HasStreetAttributes()) {
-        const std::uint16_t flags = Flags();
-        if (flags & (1u << 12)) {
-            index += 32;
-        }
-        const std::uint32_t code = flags >> 13;
-        if (code >= 1 && code <= 6) {
-            index += 32u << code;
-        }
-    }
-    return index;
 }
 
 std::uint32_t LinkIterator::GetLinkId() const {
@@ -154,14 +121,6 @@ std::uint32_t LinkIterator::GetAttributes() const {
         bits |= code == 5 ? 1u << 8 : 0u;
     }
     return bits;
-}
-
-CrossingRef LinkIterator::GetTargetRef() const {
-    if (!InRange()) {
-        return CrossingRef::At(RecordPos::None(), section_);
-    }
-    const std::uint8_t* link = LinkData();
-    return CrossingRef::At(RecordPos{ReadLe16(link), ReadLe16(link + 2)}, section_);
 }
 
 std::int32_t LinkIterator::GetTargetNumber() const {
@@ -226,8 +185,8 @@ std::uint32_t LinkIterator::GetDirection() const {
     return Flags() & 3;
 }
 
-std::uint32_t LinkIterator::GetAccessValue() const {
-    if (!extras_ || mode_ == 0 || IgnoresRules(mode_)) {
+std::uint32_t LinkIterator::AccessValue() const {
+    if (mode_ == 0 || IgnoresRules(mode_)) {
         return 0;
     }
     const std::uint32_t link = GetLinkNumber();
@@ -306,7 +265,9 @@ bool LinkIterator::IsUsable() const {
     if (mode_ == 0 || unrestricted_) {
         return true;
     }
-    const std::uint32_t d = GetDirection();
+    // Without an extra block only modes 3, 9 and 12 read a direction other than the code.
+    const std::uint32_t d =
+        extras_ || mode_ == 3 || IgnoresRules(mode_) ? GetDirection() : Flags() & 3u;
     const std::uint32_t roadClass = GetRoadClass();
     if ((d == 0 || d == 2) && roadClass == kClassFree) {
         return true;
@@ -314,7 +275,7 @@ bool LinkIterator::IsUsable() const {
     if (d == 0 || (forward_ && d == 3) || (!forward_ && d == 1)) {
         return false;
     }
-    if (MandatoryTurnForbids()) {
+    if (extras_ && MandatoryTurnForbids()) {
         return false;
     }
     const std::uint32_t access = GetAccessValue();
@@ -331,7 +292,7 @@ bool LinkIterator::IsUsable() const {
     case 28:
         return IgnoresRules(mode_);
     default:
-        return !PendingManoeuvreBlocks();
+        return forward_ || history_ == nullptr || !StartsManoeuvre() || !PendingManoeuvreBlocks();
     }
 }
 
@@ -365,7 +326,9 @@ bool LinkIterator::IsTurnAllowed(std::uint32_t from, std::uint32_t to) const {
     if (IgnoresRules(mode_)) {
         return true;
     }
-    if (Crossing::IsTurnProhibited(record_, from, to)) {
+    // Most crossings have no turn table: their header says so.
+    if (from == to || ((header_ & RouteRecordFormat::kTurnTable) &&
+                       Crossing::IsTurnProhibited(record_, from, to))) {
         return false;
     }
     if (from > 15 || to > 15 || !extras_) {

@@ -11,9 +11,11 @@
 
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
+#include "framework/storage/LittleEndian.h"
 #include "navlib/records/CrossingRef.h"
 #include "routing/CrossingExtras.h"
 #include "routing/RecordRef.h"
+#include "routing/detail/RouteRecordFormat.h"
 
 #include <cstdint>
 
@@ -37,30 +39,53 @@ public:
     virtual ~LinkIterator() = default;
 
     // Length in metres: bits 0-14 of the length word times 5.
-    std::uint32_t GetLength() const;
+    std::uint32_t GetLength() const { return (ReadLe16(LinkData() + 4) & 0x7FFF) * 5u; }
     // Index into the cost table: the road class, plus the attribute weights when the section
     // has street attributes.
-    std::uint32_t GetCostClass() const;
+    std::uint32_t GetCostClass() const {
+        std::uint32_t index = GetRoadClass();
+        if (streetAttributes_) {
+            if (flags_ & (1u << 12)) {
+                index += 32;
+            }
+            const std::uint32_t code = flags_ >> 13;
+            if (code >= 1 && code <= 6) {
+                index += 32u << code;
+            }
+        }
+        return index;
+    }
     std::uint32_t GetLinkId() const;
     std::uint32_t GetDirection() const;
     std::uint32_t GetAttributes() const;
     // To the next valid, usable link whose turn is allowed; the iterator is exhausted past
     // the last link.
     void Next();
-    CrossingRef GetTargetRef() const;
+    CrossingRef GetTargetRef() const {
+        if (!InRange()) {
+            return CrossingRef::At(RecordPos::None(), section_);
+        }
+        const std::uint8_t* link = LinkData();
+        return CrossingRef::At(RecordPos{ReadLe16(link), ReadLe16(link + 2)}, section_);
+    }
     // A link is current, and for modes 0 and 1 it passes the direction test (forward: not
     // code 3; backward: code 2 or 3, or a closed class 24 link).
-    bool IsValid() const;
+    bool IsValid() const {
+        return InRange() && (unrestricted_ || (mode_ != 0 && mode_ != 1) || PassesDirection());
+    }
     std::uint32_t GetReverseLinkNumber() const { return (Flags() >> 3) & 0xF; }
     // The crossing number of the far crossing; -1 when its record cannot be read.
     std::int32_t GetTargetNumber() const;
     bool IsMergedLink() const;
-    std::uint32_t GetAccessValue() const;
+    std::uint32_t GetAccessValue() const { return extras_ ? AccessValue() : 0; }
     bool StartsManoeuvre() const { return (Flags() & 4) != 0; }
     std::uint32_t GetLinkNumber() const { return static_cast<std::uint32_t>(number_); }
     std::uint8_t GetLinkNumberByte() const { return static_cast<std::uint8_t>(number_); }
     // Road class (bits 7-11 of the flag word); 26 reads as 24.
-    std::uint32_t GetRoadClass() const;
+    std::uint32_t GetRoadClass() const {
+        const std::uint32_t roadClass = (flags_ >> 7) & 31;
+        return roadClass == 26 ? 24 : roadClass;
+    }
 
     bool IsUsable() const;
     // Whether the turn from link a to link b of this crossing is allowed for the mode.
@@ -68,9 +93,14 @@ public:
 
 private:
     void Start();
-    bool InRange() const;
+    bool InRange() const {
+        // A record that does not fit its page has no links to offer.
+        return size_ != 0 && number_ >= 0 && static_cast<std::uint32_t>(number_) < links_;
+    }
+    bool PassesDirection() const;
+    std::uint32_t AccessValue() const;
     bool Acceptable() const;
-    std::uint16_t Flags() const;
+    std::uint16_t Flags() const { return flags_; }
     std::uint32_t LinkCount() const;
     bool MandatoryTurnForbids() const;
     bool PendingManoeuvreBlocks() const;
@@ -78,20 +108,27 @@ private:
     bool MatchesHistory(const std::vector<std::uint16_t>& numbers, std::size_t first) const;
     void RegisterPending(const ManoeuvreEntry& entry, std::uint32_t b) const;
 
-    // Reads of the record's parts: the size and link count are worked out once, as every
-    // step asks for them.
+    // Reads of the record's parts: the size, header and link count are worked out once, and
+    // the current link's flag word at each step, as every test asks for them.
     void Measure();
-    const std::uint8_t* LinkData() const;
+    void ReadFlags();
+    const std::uint8_t* LinkData() const {
+        return record_.Data() + RouteRecordFormat::kHeaderSize +
+               static_cast<std::uint32_t>(number_) * RouteRecordFormat::kLinkSize;
+    }
 
     RoutingGraph* graph_;
     RecordRef record_;
-    std::uint32_t size_ = 0;  // the record's size; 0 when it does not fit its page
-    std::uint32_t links_ = 0; // its link count
+    std::uint32_t size_ = 0;   // the record's size; 0 when it does not fit its page
+    std::uint32_t links_ = 0;  // its link count
+    std::uint32_t header_ = 0; // its header word; 0 when it does not fit its page
+    std::uint16_t flags_ = 0;  // the current link's flag word; 0 out of range
     RecordPos position_;
     std::int32_t number_ = 0;
     std::uint16_t section_;
     std::uint8_t entryLink_ = kNoEntryLink;
     bool unrestricted_ = false;
+    bool streetAttributes_ = false;
     bool forward_ = true;
     std::uint32_t mode_ = 0;
     PathHistory* history_ = nullptr;

@@ -90,11 +90,15 @@ std::size_t LinkSpeedTable::RemoveEverywhere(const SpeedByte* speed) {
     return removed;
 }
 
+bool LinkSpeedTable::IsEmpty() const {
+    return std::none_of(sections_.begin(), sections_.end(),
+                        [](const Section& s) { return s.count != 0; });
+}
+
 const SpeedByte* LinkSpeedTable::GetLinkSpeedEntry(const LinkIterator& link,
                                                    std::uint32_t direction) const {
     // Most searches run without any override: no need to find the link's far crossing.
-    if (std::none_of(sections_.begin(), sections_.end(),
-                     [](const Section& s) { return s.count != 0; })) {
+    if (IsEmpty()) {
         return nullptr;
     }
     Section* section = nullptr;

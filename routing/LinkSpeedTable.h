@@ -45,6 +45,8 @@ public:
 
     // Entries of a section.
     std::uint32_t Count(std::uint16_t section) const;
+    // No section holds an entry.
+    bool IsEmpty() const;
 
 private:
     struct Entry {

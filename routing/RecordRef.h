@@ -1,9 +1,11 @@
 #pragma once
 // A crossing record handed out by a page file: its bytes up to the end of their page, and,
 // for a record of a paged file, a pin on the cache page that holds them. The bytes stay
-// valid for as long as the reference lives, whatever lookups run meanwhile.
+// valid for as long as the reference lives, whatever lookups run meanwhile. Their expanded
+// record size is worked out on first use and kept: the bytes never change while they are held.
 
 #include "routing/CachedPage.h"
+#include "routing/detail/RouteRecordFormat.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,15 +21,17 @@ public:
         page_->Pin();
     }
     RecordRef(const RecordRef& other)
-        : data_(other.data_), available_(other.available_), page_(other.page_) {
+        : data_(other.data_), available_(other.available_), size_(other.size_), page_(other.page_) {
         if (page_) {
             page_->Pin();
         }
     }
     RecordRef(RecordRef&& other) noexcept
-        : data_(other.data_), available_(other.available_), page_(std::move(other.page_)) {
+        : data_(other.data_), available_(other.available_), size_(other.size_),
+          page_(std::move(other.page_)) {
         other.data_ = nullptr;
         other.available_ = 0;
+        other.size_ = kUnmeasured;
     }
     RecordRef& operator=(RecordRef other) noexcept {
         Swap(other);
@@ -49,6 +53,19 @@ public:
                    ? RecordRef(page_, offset)
                    : RecordRef();
     }
+    // Stands on the record at another offset of the same cache page, as OnSamePage would
+    // answer it, without touching the page's counts; false (and unchanged) when it cannot.
+    bool MoveOnSamePage(std::uint32_t pageNumber, std::uint16_t offset, std::uint32_t headerSize) {
+        std::uint32_t available = 0;
+        const std::uint8_t* bytes = SamePageBytes(pageNumber, offset, headerSize, available);
+        if (bytes == nullptr) {
+            return false;
+        }
+        data_ = bytes;
+        available_ = available;
+        size_ = kUnmeasured;
+        return true;
+    }
     // The same, as bytes valid for as long as this reference lives; null when there are none.
     const std::uint8_t* SamePageBytes(std::uint32_t pageNumber, std::uint16_t offset,
                                       std::uint32_t headerSize, std::uint32_t& available) const {
@@ -64,15 +81,27 @@ public:
     const std::uint8_t* Data() const { return data_; }
     // Bytes from the record's start to the end of its page.
     std::uint32_t Available() const { return available_; }
+    // The size of the expanded record, 0 when it does not lie whole within its page (or there
+    // is none).
+    std::uint32_t Size() const {
+        if (size_ == kUnmeasured) {
+            size_ = data_ != nullptr ? RouteRecordFormat::ExpandedRecordSize(data_, available_) : 0;
+        }
+        return size_;
+    }
 
 private:
     void Swap(RecordRef& other) noexcept {
         std::swap(data_, other.data_);
         std::swap(available_, other.available_);
+        std::swap(size_, other.size_);
         page_.swap(other.page_);
     }
 
+    static constexpr std::uint32_t kUnmeasured = 0xFFFFFFFF;
+
     const std::uint8_t* data_ = nullptr;
     std::uint32_t available_ = 0;
+    mutable std::uint32_t size_ = kUnmeasured;
     std::shared_ptr<CachedPage> page_;
 };

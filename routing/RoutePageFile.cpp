@@ -234,7 +234,7 @@ std::uint32_t RoutePageFile::LinkCount(const std::uint8_t* header) {
 }
 
 std::uint32_t RoutePageFile::RecordSize(const RecordRef& record) {
-    return record ? ExpandedRecordSize(record.Data(), record.Available()) : 0;
+    return record.Size();
 }
 
 std::uint32_t RoutePageFile::LinkWord(const RecordRef& record, std::uint32_t i) {

@@ -26,6 +26,7 @@ constexpr std::int32_t kForwardAfterMeet = 25;
 // lengths are whole metres in steps and may fall a little short of the distance between
 // their crossings' coordinates.
 constexpr float kBoundShare = 0.9f;
+constexpr std::uint16_t kStartsManoeuvre = 4; // link flag: the first road of a manoeuvre
 
 bool SamePoint(const GeoPointF& a, const GeoPointF& b) {
     return a.x == b.x && a.y == b.y;
@@ -240,6 +241,7 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
         observer_->SetProgress(1);
     }
     cost_ = std::make_unique<LinkCost>(parameters_, liveSpeeds_);
+    cost_->HoldParameters();
     ends_ = std::make_unique<SearchEnds>(*graph_, *cost_, stores_, LinkMode(), startFlag_);
 
     const float d = static_cast<float>(Distance(start.placedPoint, target.placedPoint));
@@ -562,6 +564,7 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     SearchQueue& queue = stores_.queues[s];
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
+    const bool live = liveSpeeds_ && !graph_->LinkSpeeds().IsEmpty();
     // The iterators of the hot paths live on the stack: one allocation per expanded
     // crossing was a good part of the search's time.
     LinkIterator links(*current_, forward, static_cast<std::uint8_t>(entryLink), mode,
@@ -570,9 +573,8 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
         LinkCost::Link link;
         link.costClass = it->GetCostClass();
         link.length = static_cast<float>(it->GetLength());
-        const SpeedByte* live =
-            liveSpeeds_ ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2) : nullptr;
-        link.liveEntry = live != nullptr ? &live->value : nullptr;
+        const SpeedByte* entry = live ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2) : nullptr;
+        link.liveEntry = entry != nullptr ? &entry->value : nullptr;
         link.modeRestricted = extras && ends_->DirectionsDiffer(*current_, it->GetLinkId());
         link.entryCostClass = entryCostClass;
         link.backward = !forward;
@@ -799,16 +801,15 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
         return kContinue;
     }
     const std::uint32_t entryLink = mark_->EntryLink();
-    if (entryLink != CrossingMark::kNoLink) {
-        const LinkIterator e(*current_, static_cast<std::uint8_t>(entryLink), 0);
-        if (e.IsValid() && e.StartsManoeuvre()) {
-            int starting = 0;
-            for (LinkIterator it(*current_, 0, 0); it.IsValid(); it.Next()) {
-                starting += it.StartsManoeuvre() ? 1 : 0;
-            }
-            if (starting > 1) {
-                return kContinue;
-            }
+    // The entry link's flag word, read in place: 0 beyond the record's links.
+    if (entryLink != CrossingMark::kNoLink &&
+        (RoutePageFile::LinkFlags(current_->Record(), entryLink) & kStartsManoeuvre) != 0) {
+        int starting = 0;
+        for (LinkIterator it(*current_, 0, 0); it.IsValid(); it.Next()) {
+            starting += it.StartsManoeuvre() ? 1 : 0;
+        }
+        if (starting > 1) {
+            return kContinue;
         }
     }
     const RecordPos twinAt = current_->GetBorderTwin();

@@ -39,10 +39,6 @@ void RoutingGraph::DeleteSections() {
     speeds_.Build({});
 }
 
-RoutePageFile* RoutingGraph::SectionFile(std::uint16_t section) const {
-    return section < count_ ? sections_[section].get() : nullptr;
-}
-
 CrossingPtr RoutingGraph::OpenCrossing(const CrossingRef& ref) {
     RoutePageFile* file = SectionFile(ref.section);
     if (file == nullptr) {
@@ -309,25 +305,33 @@ bool RoutingGraph::LinkStandsFor(std::uint32_t a, std::uint32_t b) const {
 
 CrossingRef RoutingGraph::FindLinkTarget(const CrossingRef& at, std::uint32_t linkId) {
     CrossingRef none{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
-    if (at.page == RecordPos::kNoPage) {
+    RoutePageFile* file = SectionFile(at.section);
+    const RecordPos position = at.Position();
+    if (at.page == RecordPos::kNoPage || file == nullptr ||
+        !position.IsBefore(file->EndPosition())) {
         return none;
     }
-    CrossingPtr crossing = OpenCrossing(at);
-    if (!crossing || !crossing->IsValid()) {
-        return none;
+    // The record is read in place: a route's expansion asks this twice for every element.
+    const RecordRef record = file->GetRecord(position);
+    const std::uint32_t links =
+        RoutePageFile::RecordSize(record) != 0 ? RoutePageFile::LinkCount(record) : 0;
+    for (std::uint32_t i = 0; i < links; ++i) {
+        if (RoutePageFile::LinkWord(record, i) == linkId) {
+            CrossingRef target = CrossingRef::At(RoutePageFile::LinkTarget(record, i), at.section);
+            target.aux = at.aux;
+            return target;
+        }
     }
-    LinkIteratorPtr link = LinkWithId(*crossing, linkId);
-    if (!link) {
-        return none;
-    }
-    CrossingRef target = link->GetTargetRef();
-    target.aux = at.aux;
-    return target;
+    return none;
 }
 
 std::uint32_t RoutingGraph::FindLinkLength(const Crossing& crossing, std::uint32_t linkId) {
-    LinkIteratorPtr link = LinkWithId(crossing, linkId);
-    return link ? link->GetLength() : 0;
+    for (LinkIterator it(crossing, 0, 0); it.IsValid(); it.Next()) {
+        if (it.GetLinkId() == linkId) {
+            return it.GetLength();
+        }
+    }
+    return 0;
 }
 
 void RoutingGraph::ExpandMergedLink(std::uint32_t mergedId, CrossingRef& position,
@@ -388,6 +392,7 @@ int RoutingGraph::ExpandRoute(RouteElements& route) {
     CrossingRef running{0, 0, 0xFFFFFFFF, 0};
     std::uint32_t previousLink = 0xFFFFFFFF;
     CrossingRef previousCrossing = running;
+    CrossingPtr crossing; // each segment's start, moved along
     // Moves the running position over the previous link, unless the next link does not leave
     // the crossing reached.
     auto advance = [&](std::uint32_t link) {
@@ -417,7 +422,11 @@ int RoutingGraph::ExpandRoute(RouteElements& route) {
             }
             for (const ChainSegment& segment : chain) {
                 advance(segment.segmentId);
-                CrossingPtr crossing = OpenCrossing(running);
+                if (!crossing) {
+                    crossing = OpenCrossing(running);
+                } else {
+                    crossing->MoveTo(running);
+                }
                 if (!crossing || !crossing->IsValid()) {
                     result = 0;
                     break;

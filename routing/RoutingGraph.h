@@ -173,7 +173,9 @@ public:
     int ExpandRoute(RouteElements& route);
 
     // The page file of a section; null beyond the count.
-    RoutePageFile* SectionFile(std::uint16_t section) const;
+    RoutePageFile* SectionFile(std::uint16_t section) const {
+        return section < count_ ? sections_[section].get() : nullptr;
+    }
 
 private:
     friend class RouteDataLoader;

@@ -22,6 +22,7 @@ void SearchPathHistory::CopyMark() {
 
 void SearchPathHistory::SetAnchor(const CrossingRef& ref) {
     anchor_ = ref;
+    unsettled_ = false;
     if (!MoveTo(ref)) {
         mark_ = CrossingMark{};
         return;
@@ -31,17 +32,23 @@ void SearchPathHistory::SetAnchor(const CrossingRef& ref) {
 
 void SearchPathHistory::SetAnchor(const Crossing& at) {
     anchor_ = at.GetRef();
-    if (!current_) {
-        current_ = graph_.OpenCrossing(anchor_);
+    unsettled_ = true;
+}
+
+void SearchPathHistory::Settle() const {
+    if (unsettled_) {
+        // The history is the search's own object: reading it may stand it on its anchor.
+        const_cast<SearchPathHistory*>(this)->SetAnchor(anchor_);
     }
-    if (!current_ || !current_->MoveTo(at)) {
-        mark_ = CrossingMark{};
-        return;
-    }
-    CopyMark();
+}
+
+std::uint32_t SearchPathHistory::Current() const {
+    Settle();
+    return mark_.EntryLink();
 }
 
 void SearchPathHistory::StepBack() {
+    Settle();
     if (!current_ || mark_.EntryLink() > 15) {
         return;
     }
@@ -58,6 +65,7 @@ void SearchPathHistory::StepBack() {
 }
 
 bool SearchPathHistory::IsValid() const {
+    Settle();
     return anchor_.page != RecordPos::kNoPage && mark_.EntryLink() <= 15;
 }
 

@@ -18,24 +18,28 @@ public:
 
     // Stands on the crossing and copies its mark; the anchor Rewind returns to.
     void SetAnchor(const CrossingRef& ref);
-    // The same, at a crossing already read.
+    // The same, at a crossing already read. The history stands there only once it is read:
+    // most expansions never ask for it.
     void SetAnchor(const Crossing& at);
 
     void StepBack() override;
     bool IsValid() const override;
     void Rewind() override;
-    std::uint32_t Current() const override { return mark_.EntryLink(); }
+    std::uint32_t Current() const override;
     PendingManoeuvres& Pending() override { return pending_; }
 
 private:
     bool MoveTo(const CrossingRef& ref);
     void CopyMark();
+    // Stands on the anchor SetAnchor named, if it has not yet.
+    void Settle() const;
 
     RoutingGraph& graph_;
     CrossingTable& table_;
     CrossingMark mark_;
     CrossingPtr current_;
     CrossingRef anchor_;
+    bool unsettled_ = false;
     LinkIteratorPtr links_;
     PendingManoeuvres pending_;
 };

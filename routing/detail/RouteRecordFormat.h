@@ -10,6 +10,8 @@
 // and stores links of records with bit 28 in 6 bytes: a signed 16-bit distance to the
 // target, then the link's last 4 bytes.
 
+#include "framework/storage/LittleEndian.h"
+
 #include <cstdint>
 
 namespace RouteRecordFormat {
@@ -55,6 +57,33 @@ constexpr std::uint32_t ExtraBlockSize(std::uint8_t count) {
 
 // The size of the expanded record at record, or 0 when it does not lie whole within the
 // available bytes (or has no links).
-std::uint32_t ExpandedRecordSize(const std::uint8_t* record, std::uint32_t available);
+inline std::uint32_t ExpandedRecordSize(const std::uint8_t* record, std::uint32_t available) {
+    if (available < kHeaderSize) {
+        return 0;
+    }
+    const std::uint32_t header = ReadLe32(record);
+    const std::uint32_t links = LinkCount(header);
+    if (links == 0) {
+        return 0;
+    }
+    std::uint32_t size = kHeaderSize + links * kLinkSize;
+    if (header & kTurnTable) {
+        if (size >= available) {
+            return 0;
+        }
+        size += TurnTableSize(record[size]);
+    }
+    if (header & kExtraBlock) {
+        if (size >= available) {
+            return 0;
+        }
+        size += ExtraBlockSize(record[size]);
+    }
+    if (header & kBorderTwin) {
+        size += kBorderTwinSize;
+    }
+    size += links * kLinkIdSize;
+    return size <= available ? size : 0;
+}
 
 } // namespace RouteRecordFormat
