@@ -52,9 +52,9 @@ public:
     // Made on first use.
     virtual void GetTMCDataSource(RDSDataSourcePtr& out) = 0;
 
-    // The time text (hhmmss) of the last position the receiver handed over, matched or not;
-    // empty before the first. A script replaying a log waits for its last fix by it.
-    virtual std::wstring LastReceivedFixTime() { return std::wstring(); }
+    // How many positions the receiver has handed over, matched or not. A script replaying a
+    // log waits by it until each fix has come.
+    virtual std::uint32_t ReceivedPositionCount() { return 0; }
 
     virtual std::uint32_t GetGuidanceStatus() = 0;
     virtual void SetAdviceSettings(const AdviceSettings& settings) = 0;

@@ -470,15 +470,11 @@ void OnboardServerImpl::OnReceiverPosition(const GPSPosition* position) {
     if (position->matchFlag != 0) {
         Post(Job{Job::Position, *position, 0, {}});
     }
-    CriticalSectionGuard guard(queueLock_);
-    lastFixTime_.assign(
-        position->fix.timeText,
-        std::find(position->fix.timeText, position->fix.timeText + GPSFix::kTextLength, L'\0'));
+    ++receivedPositions_;
 }
 
-std::wstring OnboardServerImpl::LastReceivedFixTime() {
-    CriticalSectionGuard guard(queueLock_);
-    return lastFixTime_;
+std::uint32_t OnboardServerImpl::ReceivedPositionCount() {
+    return receivedPositions_.load();
 }
 
 void OnboardServerImpl::OnMessageAdded(const DecodedTMCMessage* message) {

@@ -43,16 +43,16 @@ protected:
             return RegisterClassW(&wndClass) != 0;
         }();
         ASSERT_TRUE(registered);
-        window_ = CreateWindowExW(0, L"GpsTmcPacing", L"", 0, 0, 0, 1, 1, nullptr, nullptr,
-                                  nullptr, nullptr);
+        window_ = CreateWindowExW(0, L"GpsTmcPacing", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                  nullptr);
         ASSERT_NE(window_, nullptr);
         module_ = LoadLibraryW(GpsTmc::kLibraryName);
         ASSERT_NE(module_, nullptr);
         init_ = reinterpret_cast<GpsTmc::InitFunction>(GetProcAddress(module_, "GpsTmc_Init"));
         uninit_ =
             reinterpret_cast<GpsTmc::UninitFunction>(GetProcAddress(module_, "GpsTmc_Uninit"));
-        readGga_ = reinterpret_cast<GpsTmc::ReadRawFunction>(
-            GetProcAddress(module_, "GpsTmc_ReadRawGGA"));
+        readGga_ =
+            reinterpret_cast<GpsTmc::ReadRawFunction>(GetProcAddress(module_, "GpsTmc_ReadRawGGA"));
         platform::SetFakeTickCount(50000);
     }
     void TearDown() override {

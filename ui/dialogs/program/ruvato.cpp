@@ -1,19 +1,21 @@
 // The navigation program.
 //   ruvato [--headless] [--size WxH] [--frame out.png] [--script file] [--gps LOG]
-//          [--sound out.wav] [command line]
+//          [--sound out.wav] [--speech out.txt] [command line]
 // With a display the program shows the screen in an SDL2 window (mouse = touch, keys as the
 // README gives them) and speaks through SDL's audio until it is closed. The device root is
 // RUVATO_DEVICE_ROOT, else device/ in the current folder. Headless, the program starts,
 // runs the script (or, without one, writes the first frame to --frame) and ends; with
 // neither it runs until it is closed; the voice goes to --sound. --gps replays an NMEA log
 // (a device path, such as the card's "\Mounted Volume\Vesk\ruvato\Demo\Demo.gps") as the
-// receiver. Each script line is carried out and then waited for until no thread of the
-// program has a message left to take. A script line is one of: "tap X Y", "key VK", "wait MS",
+// receiver; --speech writes each sentence spoken with its time on the script's clock. Each
+// script line runs from the idle hook, once the program is idle (platform::IsMessageIdle),
+// in whatever message loop runs; the script's clock (the tick count) starts with the
+// program. A script line is one of: "tap X Y", "key VK", "wait MS",
 // "frame FILE.png", "louder" and "quieter" (the volume keys' steps, spoken), "speech" (waits until
 // what was said has been played), "fix" (waits until the receiver, or the replayed log, gives a
 // valid fix, and prints it), "device" (one event of the device event driver GID1:), "replay
 // RATE SECONDS" (the replayed log RATE times faster for SECONDS of the log, in real time, the
-// screen served meanwhile).
+// screen served meanwhile), "state" (prints the demo, guidance and replay states).
 //
 // The simulated device: RUVATO_BACKLIGHT "LEVEL,AMBIENT" installs the backlight driver
 // "PWM1:" (level 1 to 8, the light sensor's value); RUVATO_POWER "battery", "mains" or
@@ -21,6 +23,7 @@
 
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/NavLibCoreImpl.h"
+#include "navlib/RoutingImpl.h"
 #include "navlib/SoundPlayer.h"
 #include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
@@ -42,6 +45,7 @@
 #include "ui/shell/LibraryDocumentTargets.h"
 #include "ui/shell/ShellStatusServices.h"
 #include "ui/views/CBaseView.h"
+#include "ui/views/IDemoTimer.h"
 
 #include <png.h>
 
@@ -181,6 +185,21 @@ bool HasFix() {
     return true;
 }
 
+// Prints the program's state: the demo, the guidance and the replay.
+bool PrintState() {
+    CStrVanDoc* document = CStrVanDoc::GetCurrent();
+    if (document == nullptr || document->GetNavLibCore().IsEmpty())
+        return false;
+    vexo::IntfPtr<RoutingImpl> routing;
+    document->GetNavLibCore()->getRouting(routing, false);
+    vexo::IntfPtr<GPSManagerImpl> gps;
+    document->GetNavLibCore()->getGPSManager(gps, false);
+    std::fprintf(stderr, "ruvato: state demo %d navigating %d replaying %d\n",
+                 document->demoRunning ? 1 : 0, routing && routing->isNavigating() ? 1 : 0,
+                 gps && gps->isReplaying() ? 1 : 0);
+    return true;
+}
+
 // Sets the replayed log's rate; false without a GPS manager.
 bool SetReplayRate(float rate) {
     CStrVanDoc* document = CStrVanDoc::GetCurrent();
@@ -194,9 +213,11 @@ bool SetReplayRate(float rate) {
     return true;
 }
 
-// The simulated receiver's last epoch is handled once the server has been handed its fix;
-// the server's and the guidance's work after it is pending work of the idle test. An
-// epoch that gives no fix at all is waited for a generous while, then given up.
+// The simulated receiver's epochs are handled once the server has been handed their
+// positions; the server's and the guidance's work after that is pending work of the idle
+// test. The receiver's format detection takes the first epochs, each held 3 s; from the
+// first position on, each epoch gives one (the receiver ends a fix when the next epoch
+// begins), which is waited for, at most 10 s.
 class ReceiverEpochCheck {
 public:
     void Install() {
@@ -206,35 +227,65 @@ public:
 
 private:
     bool Busy() {
-        const std::string epoch = platform::GpsTmcLastEpochTime();
+        const int posted = platform::GpsTmcEpochsPosted();
         NavLibCoreImpl* core = Core();
-        if (epoch.empty() || core == nullptr)
+        if (posted == 0 || core == nullptr)
             return false;
         OnboardServerPtr server;
         core->getServer(server);
         if (!server)
             return false;
-        const std::wstring taken = server->LastReceivedFixTime();
-        const std::wstring wanted(epoch.begin(),
-                                  epoch.begin() + std::min<std::size_t>(6, epoch.size()));
-        if (taken.compare(0, 6, wanted) == 0)
+        const auto positions = static_cast<int>(server->ReceivedPositionCount());
+        if (positions > 0 && offset_ < 0)
+            offset_ = posted - positions; // the first position has come
+        if (offset_ >= 0 && positions >= posted - offset_)
             return false;
         const auto now = std::chrono::steady_clock::now();
-        if (epoch != waitedFor_) {
-            waitedFor_ = epoch;
+        if (posted != waitedFor_) {
+            waitedFor_ = posted;
             since_ = now;
         }
-        if (now - since_ < std::chrono::seconds(10))
+        if (now - since_ < std::chrono::seconds(offset_ < 0 ? 3 : 10))
             return true;
-        if (!warned_)
-            std::fprintf(stderr, "ruvato: the receiver's epoch %s gave no fix\n", epoch.c_str());
-        warned_ = true;
+        if (offset_ >= 0 && !warned_)
+            std::fprintf(stderr, "ruvato: the receiver's epoch %d gave no position\n", posted);
+        warned_ = warned_ || offset_ >= 0;
         return false;
     }
 
-    std::string waitedFor_;
+    int offset_ = -1;
+    int waitedFor_ = 0;
     std::chrono::steady_clock::time_point since_;
     bool warned_ = false;
+};
+
+// The map view's demonstration timer on the script's clock: the script calls it as its
+// clock passes the time-out, on the user-interface thread.
+class ScriptDemoTimer : public IDemoTimer {
+public:
+    bool Start(DWORD milliseconds, std::function<DWORD()> expired) override {
+        if (expired_)
+            return false;
+        due_ = GetTickCount() + milliseconds;
+        expired_ = std::move(expired);
+        return true;
+    }
+    void Stop() override { expired_ = nullptr; }
+    // Calls the timer when its time has come.
+    void Check() {
+        if (!expired_ || static_cast<LONG>(GetTickCount() - due_) < 0)
+            return;
+        const std::function<DWORD()> expired = std::move(expired_);
+        expired_ = nullptr;
+        if (const DWORD next = expired()) {
+            due_ = GetTickCount() + next;
+            expired_ = expired;
+        }
+    }
+
+private:
+    DWORD due_ = 0;
+    std::function<DWORD()> expired_;
 };
 
 constexpr DWORD kScriptStepMs = 10;
@@ -288,6 +339,7 @@ public:
         return true;
     }
     void AddLine(const std::string& line) { lines_.push_back(line); }
+    IDemoTimer* DemoTimer() { return &demoTimer_; }
     // Starts the clock and the hook on the calling (user-interface) thread.
     void Start(DWORD clock) {
         clock_ = clock;
@@ -317,6 +369,7 @@ private:
     void Advance(DWORD ms) {
         clock_ += ms;
         platform::SetFakeTickCount(clock_);
+        demoTimer_.Check();
     }
 
     void Next() {
@@ -440,6 +493,9 @@ private:
             return true;
         } else if (verb == "device") {
             platform::FireDeviceEvent();
+        } else if (verb == "state") {
+            if (!PrintState())
+                return false;
         } else if (verb == "frame") {
             std::string path;
             if (!std::getline(words >> std::ws, path) || !WriteFrame(path))
@@ -481,6 +537,7 @@ private:
     std::chrono::steady_clock::time_point outsideEnd_;
     std::atomic<std::chrono::steady_clock::time_point> lastStep_{};
     ReceiverEpochCheck epochs_;
+    ScriptDemoTimer demoTimer_;
     bool ok_ = true;
     bool done_ = false;
     bool inStep_ = false;
@@ -546,8 +603,10 @@ int main(int argc, char** argv) {
     // A script's clock runs from the start: every timer and the replayed receiver follow it.
     Script run;
     const DWORD scriptClock = GetTickCount();
-    if (!script.empty() || !framePath.empty())
+    if (!script.empty() || !framePath.empty()) {
         platform::SetFakeTickCount(scriptClock);
+        IDemoTimer::Set(run.DemoTimer());
+    }
     platform::SetModuleFileName(kProgramPath);
     LoadProgramStrings();
     SetUpDevice();
@@ -604,6 +663,7 @@ int main(int argc, char** argv) {
         }
     });
     app.Run();
+    IDemoTimer::Set(nullptr);
     ended = true;
     watchdog.join();
     speech.Close();
