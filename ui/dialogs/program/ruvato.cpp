@@ -15,7 +15,8 @@
 // what was said has been played), "fix" (waits until the receiver, or the replayed log, gives a
 // valid fix, and prints it), "device" (one event of the device event driver GID1:), "replay
 // RATE SECONDS" (the replayed log RATE times faster for SECONDS of the log, in real time, the
-// screen served meanwhile), "state" (prints the demo, guidance and replay states).
+// screen served meanwhile), "state" (prints the demo, guidance and replay states and the
+// open map).
 //
 // The simulated device: RUVATO_BACKLIGHT "LEVEL,AMBIENT" installs the backlight driver
 // "PWM1:" (level 1 to 8, the light sensor's value); RUVATO_POWER "battery", "mains" or
@@ -194,9 +195,11 @@ bool PrintState() {
     document->GetNavLibCore()->getRouting(routing, false);
     vexo::IntfPtr<GPSManagerImpl> gps;
     document->GetNavLibCore()->getGPSManager(gps, false);
-    std::fprintf(stderr, "ruvato: state demo %d navigating %d replaying %d\n",
+    std::wstring map;
+    document->GetNavLibCore()->getOpenMapName(map);
+    std::fprintf(stderr, "ruvato: state demo %d navigating %d replaying %d map %s\n",
                  document->demoRunning ? 1 : 0, routing && routing->isNavigating() ? 1 : 0,
-                 gps && gps->isReplaying() ? 1 : 0);
+                 gps && gps->isReplaying() ? 1 : 0, platform::WideToUtf8(map).c_str());
     return true;
 }
 
