@@ -42,6 +42,15 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
     return true;
 }
 
+// A path of an existing file: a map container or a database's level file.
+bool IsMapFile(const std::wstring& name) {
+    if (name.find(L'\\') == std::wstring::npos) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 // The folder part of a path, without its last separator.
 std::wstring FolderOf(const std::wstring& path) {
     const std::size_t separator = path.find_last_of(L"\\/");
@@ -587,8 +596,15 @@ bool NavLibCoreImpl::selectMap(const std::wstring& name) {
             activated = entry;
         }
     }
+    std::wstring opened = activated ? activated->GetName() : std::wstring();
     if (!activated) {
-        return false;
+        // A map given by the path of its file, such as the program's demo map beside the
+        // program, which lies outside the maps folder: the server opens it, and it stays
+        // out of the server's configuration.
+        if (!IsMapFile(name) || !server_->OpenMap(name.c_str())) {
+            return false;
+        }
+        opened = name;
     }
     // The managers re-bind to the newly current data here once they exist; the facade's own
     // handle on the retrieval engine follows at once.
@@ -596,7 +612,7 @@ bool NavLibCoreImpl::selectMap(const std::wstring& name) {
     if (gpsManager_) {
         gpsManager_->setServer(server_, datasets_);
     }
-    openMapName_ = activated->GetName();
+    openMapName_ = opened;
     if (adressSearch_) {
         StreetIndexPtr index;
         getStreetIndex(index);

@@ -67,7 +67,8 @@ public:
 
     void getMapNames(std::list<std::wstring>& names) override;
     std::wstring& getOpenMapName(std::wstring& out) override;
-    // Ignores letter case; re-binds the managers to the newly current map.
+    // A database of the server's list by its name, ignoring letter case, or a map outside
+    // the list by the path of its file; re-binds the managers to the newly current map.
     bool selectMap(const std::wstring& name) override;
     bool isMapOpen() override;
     // Case-sensitive, unlike selectMap.

@@ -1,5 +1,7 @@
 #include "navlib/RoutingImpl.h"
 
+#include "platform/user/User.h"
+
 #include "framework/core/CriticalSectionGuard.h"
 #include "guidance/AdviceBuilder.h"
 #include "guidance/CreateAdviceBuilder.h"
@@ -552,8 +554,10 @@ void RoutingImpl::startThread(Job job) {
                    threads_.end());
     auto* start = new ThreadStart{this, job};
     DWORD id = 0;
+    platform::BeginPendingWork(); // the program is busy until the job has run
     HANDLE h = CreateThread(nullptr, 0, &RoutingImpl::ThreadMain, start, 0, &id);
     if (h == nullptr) {
+        platform::EndPendingWork();
         delete start;
         return;
     }
@@ -563,6 +567,7 @@ void RoutingImpl::startThread(Job job) {
 DWORD WINAPI RoutingImpl::ThreadMain(LPVOID parameter) {
     std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(parameter));
     start->self->runJob(start->job);
+    platform::EndPendingWork();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -153,9 +154,27 @@ std::vector<std::wstring> SoundPlayer::parseSentence(const std::wstring& sentenc
     return names;
 }
 
+namespace {
+std::mutex recordMutex;
+std::function<void(const std::wstring&)>& SentenceRecord() {
+    static std::function<void(const std::wstring&)> record;
+    return record;
+}
+} // namespace
+
+void SoundPlayer::SetSentenceRecord(std::function<void(const std::wstring&)> record) {
+    std::lock_guard<std::mutex> guard(recordMutex);
+    SentenceRecord() = std::move(record);
+}
+
 bool SoundPlayer::say(const std::wstring& sentence) {
     if (!state_) {
         return false;
+    }
+    {
+        std::lock_guard<std::mutex> guard(recordMutex);
+        if (SentenceRecord())
+            SentenceRecord()(sentence);
     }
     bool beep = false;
     const std::vector<std::wstring> names = parseSentence(sentence, state_->kind, beep);

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ public:
     // whether the sentence began with "[Beep]".
     static std::vector<std::wstring> parseSentence(const std::wstring& sentence, PackKind kind,
                                                    bool& beep);
+
+    // Every sentence an open player is given to say goes to the record as well (an empty
+    // function ends it): what a headless run spoke, whatever the sound output does.
+    static void SetSentenceRecord(std::function<void(const std::wstring& sentence)> record);
 
     bool isOpen() const { return state_ != nullptr; }
     // Open, nothing queued and the thread between passes: everything said has been played.

@@ -10,6 +10,7 @@
 #include "onboardserver/geometry/PointMath.h"
 #include "platform/files/Files.h"
 #include "platform/registry/Registry.h"
+#include "platform/user/User.h"
 #include "routing/MapDatasetLinkAdapter.h"
 
 #include <algorithm>
@@ -61,6 +62,13 @@ OnboardServerImpl::~OnboardServerImpl() {
     }
     if (worker_.thread != nullptr) {
         worker_.Join();
+    }
+    {
+        CriticalSectionGuard guard(queueLock_);
+        for (std::size_t left = queue_.size(); left > 0; --left) {
+            platform::EndPendingWork(); // jobs the stopped worker never took
+        }
+        queue_.clear();
     }
     if (wake_ != nullptr) {
         CloseHandle(wake_);
@@ -456,10 +464,17 @@ std::int32_t OnboardServerImpl::ForwardTMCRequest(std::uint32_t messageId) {
 }
 
 void OnboardServerImpl::OnReceiverPosition(const GPSPosition* position) {
-    if (position == nullptr || position->matchFlag == 0) {
+    if (position == nullptr) {
         return;
     }
-    Post(Job{Job::Position, *position, 0, {}});
+    if (position->matchFlag != 0) {
+        Post(Job{Job::Position, *position, 0, {}});
+    }
+    ++receivedPositions_;
+}
+
+std::uint32_t OnboardServerImpl::ReceivedPositionCount() {
+    return receivedPositions_.load();
 }
 
 void OnboardServerImpl::OnMessageAdded(const DecodedTMCMessage* message) {
@@ -539,6 +554,7 @@ void OnboardServerImpl::Post(Job job) {
     {
         CriticalSectionGuard guard(queueLock_);
         queue_.push_back(std::move(job));
+        platform::BeginPendingWork(); // until the worker has done the job
     }
     SetEvent(wake_);
 }
@@ -579,6 +595,7 @@ void OnboardServerImpl::RunWorker() {
                 HandleMessage(job);
                 break;
             }
+            platform::EndPendingWork();
         }
     }
 }

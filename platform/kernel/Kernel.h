@@ -212,6 +212,8 @@ namespace platform {
 // Freezes GetTickCount at the given value (waits and Sleep keep real time).
 void SetFakeTickCount(DWORD ticks);
 void UseRealTickCount();
+// Whether GetTickCount answers the frozen value.
+bool UsesFakeTickCount();
 
 // Freezes GetLocalTime at the given value; GetSystemTime answers the same value, and
 // neither the device clock nor the device zone applies while it is frozen.

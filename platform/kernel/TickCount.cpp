@@ -26,3 +26,7 @@ void platform::SetFakeTickCount(DWORD ticks) {
 void platform::UseRealTickCount() {
     fakeTicks = false;
 }
+
+bool platform::UsesFakeTickCount() {
+    return fakeTicks;
+}

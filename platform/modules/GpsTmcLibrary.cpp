@@ -32,6 +32,13 @@ struct Receiver {
     std::atomic<DWORD> frequency{0};
     std::atomic<DWORD> groups{0};
     std::atomic<bool> finished{false};
+    // The replay's place on the script's clock: reading the log (or posting), waiting for
+    // the tick count `due`, or done.
+    enum Pace { kReading, kWaiting, kDone };
+    std::atomic<int> pace{kDone};
+    std::atomic<DWORD> due{0};
+    std::atomic<int> epochsPosted{0};
+    std::string lastEpochTime; // guarded by sentenceLock
     DWORD lastPortValue = 0;   // guarded by lock
     std::wstring lastPortName; // guarded by lock
     // Guarded by sentenceLock: the replay thread fills them, the readers empty them.
@@ -144,6 +151,13 @@ void ReportEpoch(Receiver& receiver, std::vector<std::string>& epoch) {
         std::lock_guard<std::mutex> guard(receiver.sentenceLock);
         for (const std::string& sentence : epoch) {
             const int kind = KindOf(sentence);
+            if (kind == kGga) {
+                const std::size_t comma = sentence.find(',');
+                const std::size_t end = sentence.find(',', comma + 1);
+                receiver.lastEpochTime = end == std::string::npos
+                                             ? std::string()
+                                             : sentence.substr(comma + 1, end - comma - 1);
+            }
             std::deque<std::string>& queue = receiver.sentences[kind];
             queue.push_back(sentence + "\r\n");
             while (queue.size() > GpsTmc::kQueuedSentences)
@@ -154,7 +168,24 @@ void ReportEpoch(Receiver& receiver, std::vector<std::string>& epoch) {
     }
     for (UINT message : posts)
         PostMessageW(receiver.window, message, 0, 0);
+    ++receiver.epochsPosted;
     epoch.clear();
+}
+
+// Waits the milliseconds from the tick count `from` on: on a fake tick count until it
+// reaches their end (telling the idle test meanwhile), else in real time. False when the
+// receiver stops.
+bool WaitFor(Receiver& receiver, DWORD from, DWORD milliseconds) {
+    if (!platform::UsesFakeTickCount())
+        return WaitForSingleObject(receiver.stop, milliseconds) != WAIT_OBJECT_0;
+    receiver.due = from + milliseconds;
+    receiver.pace = Receiver::kWaiting;
+    while (static_cast<LONG>(GetTickCount() - receiver.due) < 0) {
+        if (WaitForSingleObject(receiver.stop, 1) == WAIT_OBJECT_0)
+            return false;
+    }
+    receiver.pace = Receiver::kReading;
+    return WaitForSingleObject(receiver.stop, 0) != WAIT_OBJECT_0;
 }
 
 void ReplayNmea(Receiver& receiver) {
@@ -162,6 +193,8 @@ void ReplayNmea(Receiver& receiver) {
     std::vector<std::string> epoch;
     std::string line;
     bool first = true;
+    DWORD firstEpoch = GetTickCount();
+    DWORD epochs = 0;
     while (reader.Next(line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
             line.pop_back();
@@ -170,10 +203,16 @@ void ReplayNmea(Receiver& receiver) {
             continue;
         if (kind == kGga && !epoch.empty()) {
             ReportEpoch(receiver, epoch);
+            if (first)
+                firstEpoch = GetTickCount();
             first = false;
         }
+        // On the script's clock each epoch has its time from the first one on; in real time
+        // each waits its period after the one before.
         if (kind == kGga && !first &&
-            WaitForSingleObject(receiver.stop, receiver.epochMilliseconds) == WAIT_OBJECT_0)
+            !(platform::UsesFakeTickCount()
+                  ? WaitFor(receiver, firstEpoch, ++epochs * receiver.epochMilliseconds)
+                  : WaitFor(receiver, 0, receiver.epochMilliseconds)))
             return;
         epoch.push_back(line);
     }
@@ -185,8 +224,9 @@ DWORD ReplayThread(LPVOID parameter) {
     Receiver& receiver = *static_cast<Receiver*>(parameter);
     // A receiver without a ready report tells nothing more.
     if (receiver.readyDelay == kNoReadyReport ||
-        WaitForSingleObject(receiver.stop, receiver.readyDelay) == WAIT_OBJECT_0) {
+        !WaitFor(receiver, GetTickCount(), receiver.readyDelay)) {
         receiver.finished = true;
+        receiver.pace = Receiver::kDone;
         return 0;
     }
     PostMessageW(receiver.window, GpsTmc::kReceiverReady, 0, 0);
@@ -196,7 +236,15 @@ DWORD ReplayThread(LPVOID parameter) {
         WaitForSingleObject(receiver.stop, 0) != WAIT_OBJECT_0)
         ReplayNmea(receiver);
     receiver.finished = true;
+    receiver.pace = Receiver::kDone;
     return 0;
+}
+
+// Busy for the idle test while the replay reads or posts, or an epoch's time has come.
+bool ReplayBusy(const Receiver& receiver) {
+    const int pace = receiver.pace;
+    return pace == Receiver::kReading ||
+           (pace == Receiver::kWaiting && static_cast<LONG>(GetTickCount() - receiver.due) >= 0);
 }
 
 void StopReceiver(Receiver& receiver) {
@@ -205,7 +253,9 @@ void StopReceiver(Receiver& receiver) {
         WaitForSingleObject(receiver.thread, INFINITE);
         CloseHandle(receiver.thread);
         receiver.thread = nullptr;
+        platform::RemoveIdleCheck(&receiver);
     }
+    receiver.pace = Receiver::kDone;
     if (receiver.stop != nullptr) {
         CloseHandle(receiver.stop);
         receiver.stop = nullptr;
@@ -220,6 +270,7 @@ void StopReceiver(Receiver& receiver) {
     std::lock_guard<std::mutex> guard(receiver.sentenceLock);
     for (std::deque<std::string>& queue : receiver.sentences)
         queue.clear();
+    receiver.lastEpochTime.clear();
 }
 
 HANDLE OpenLog(const std::wstring& path) {
@@ -270,11 +321,15 @@ DWORD GpsTmcInit(HWND window, DWORD port, DWORD, DWORD) {
     receiver.window = window;
     receiver.groups = 0;
     receiver.finished = false;
+    receiver.epochsPosted = 0;
+    receiver.pace = Receiver::kReading;
+    platform::AddIdleCheck(&receiver, [&receiver] { return ReplayBusy(receiver); });
     receiver.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     receiver.thread = receiver.stop != nullptr
                           ? CreateThread(nullptr, 0, &ReplayThread, &receiver, 0, nullptr)
                           : nullptr;
     if (receiver.thread == nullptr) {
+        platform::RemoveIdleCheck(&receiver);
         StopReceiver(receiver);
         return 1;
     }
@@ -421,6 +476,16 @@ std::wstring platform::GpsTmcLastPortName() {
     Receiver& receiver = TheReceiver();
     std::lock_guard<std::mutex> guard(receiver.lock);
     return receiver.lastPortName;
+}
+
+int platform::GpsTmcEpochsPosted() {
+    return TheReceiver().epochsPosted;
+}
+
+std::string platform::GpsTmcLastEpochTime() {
+    Receiver& receiver = TheReceiver();
+    std::lock_guard<std::mutex> guard(receiver.sentenceLock);
+    return receiver.lastEpochTime;
 }
 
 bool platform::GpsTmcReplayFinished() {

@@ -13,6 +13,12 @@
 // second). Each GGA, VTG and RMC sentence is queued for its GpsTmc_ReadRaw* function and
 // announced by its message; GSV sentences are only queued. Other sentences are dropped.
 // Without either log there is no receiver: GpsTmc_Init fails.
+//
+// While the tick count is fake (a script's clock, platform::SetFakeTickCount), the ready
+// delay and the epochs follow that clock instead: epoch N comes once the tick count has
+// reached N epochs after the first, and until it is posted the receiver tells the idle
+// test (platform::IsMessageIdle) that it is busy, as it does while it reads the log. So a
+// script that moves its clock and waits for the idle test gets every epoch at its time.
 
 #include "platform/WinTypes.h"
 #include "platform/modules/SimulatedModule.h"
@@ -28,6 +34,10 @@ bool GpsTmcReplayFinished();
 // tests).
 DWORD GpsTmcLastPortValue();
 std::wstring GpsTmcLastPortName();
+// How many epochs the replay has posted, and the time field of the last one's GGA
+// sentence ("" before the first).
+int GpsTmcEpochsPosted();
+std::string GpsTmcLastEpochTime();
 } // namespace platform
 
 namespace GpsTmc {

@@ -7,7 +7,9 @@
 #include "platform/user/detail/RemoteWindows.h"
 #include "platform/user/detail/UserState.h"
 
+#include <atomic>
 #include <chrono>
+#include <map>
 
 using platform::user::SentMessage;
 using platform::user::ThreadQueue;
@@ -136,9 +138,11 @@ void Pump(Lock& lock) {
     }
 }
 
-// Sleeps until woken, the next timer is due or the backend wants to pump again.
-void Wait(Lock& lock, ThreadQueue& queue) {
-    DWORD timeout = INFINITE;
+// Sleeps until woken, the next timer is due or the backend wants to pump again (at most
+// limit milliseconds). The thread no longer handles a message.
+void Wait(Lock& lock, ThreadQueue& queue, DWORD limit = INFINITE) {
+    queue.handling = false;
+    DWORD timeout = limit;
     const DWORD now = GetTickCount();
     for (const Timer& timer : queue.timers) {
         const DWORD left = Due(timer, now) ? 0 : timer.due - now;
@@ -150,6 +154,32 @@ void Wait(Lock& lock, ThreadQueue& queue) {
         queue.wake.wait(lock);
     else
         queue.wake.wait_for(lock, std::chrono::milliseconds(timeout));
+}
+
+std::atomic<int> pendingWork{0};
+
+std::mutex& IdleCheckMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<const void*, std::function<bool()>>& IdleChecks() {
+    static std::map<const void*, std::function<bool()>> checks;
+    return checks;
+}
+
+// With an idle hook, calls it when the program is idle; false when the thread should wait
+// (as it has no hook), else the loop looks at its queue again.
+bool RunIdleHook(Lock& lock, ThreadQueue& queue) {
+    queue.handling = false;
+    if (!queue.idleHook)
+        return false;
+    const std::function<bool()> hook = queue.idleHook;
+    lock.unlock();
+    const bool acted = platform::IsMessageIdle() && hook();
+    lock.lock();
+    if (!acted)
+        Wait(lock, queue, 1);
+    return true;
 }
 
 bool ValidFilterWindow(HWND window) {
@@ -247,12 +277,13 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
     auto queue = UserState::Instance().CurrentQueue();
     const Filter filter{window, filterMin, filterMax};
     for (;;) {
-        if (Take(lock, *queue, filter, true, *message))
+        if (Take(lock, *queue, filter, true, *message) ||
+            (Pump(lock), Take(lock, *queue, filter, true, *message))) {
+            queue->handling = message->message != WM_QUIT;
             return message->message != WM_QUIT;
-        Pump(lock);
-        if (Take(lock, *queue, filter, true, *message))
-            return message->message != WM_QUIT;
-        Wait(lock, *queue);
+        }
+        if (!RunIdleHook(lock, *queue))
+            Wait(lock, *queue);
     }
 }
 
@@ -264,10 +295,14 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
     const Filter filter{window, filterMin, filterMax};
     const bool removing = (remove & PM_REMOVE) != 0;
     const bool sent = (remove & 0xFFFF0000u) == 0 || (remove & PM_QS_SENDMESSAGE) != 0;
-    if (Take(lock, *queue, filter, removing, *message, sent))
+    if (Take(lock, *queue, filter, removing, *message, sent) ||
+        (Pump(lock), Take(lock, *queue, filter, removing, *message, sent))) {
+        if (removing)
+            queue->handling = message->message != WM_QUIT;
         return TRUE;
-    Pump(lock);
-    return Take(lock, *queue, filter, removing, *message, sent) ? TRUE : FALSE;
+    }
+    queue->handling = false; // looked and found nothing: not handling a message
+    return FALSE;
 }
 
 BOOL WaitMessage() {
@@ -280,7 +315,8 @@ BOOL WaitMessage() {
         Pump(lock);
         if (Pending(*queue))
             return TRUE;
-        Wait(lock, *queue);
+        if (!RunIdleHook(lock, *queue))
+            Wait(lock, *queue);
     }
 }
 
@@ -291,6 +327,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD millisec
     }
     Lock lock(UserState::Instance().Mutex());
     auto queue = UserState::Instance().CurrentQueue();
+    queue->handling = false;
     const std::size_t before = queue->posted.size();
     const auto arrived = [&] {
         return queue->posted.size() != before || !queue->sent.empty() || queue->quit;
@@ -337,10 +374,54 @@ LRESULT DispatchMessageW(const MSG* message) {
 }
 
 bool platform::IsMessageIdle() {
-    UserState& state = UserState::Instance();
-    Lock lock(state.Mutex());
-    for (const auto& queue : state.LiveQueues())
-        if (Pending(*queue))
+    {
+        UserState& state = UserState::Instance();
+        Lock lock(state.Mutex());
+        bool idle = true;
+        for (const auto& queue : state.LiveQueues()) {
+            if (Pending(*queue)) {
+                queue->wake.notify_all(); // a timer may have come due on a fake clock
+                idle = false;
+            } else if (queue->handling) {
+                idle = false;
+            }
+        }
+        if (!idle)
+            return false;
+    }
+    if (pendingWork.load() > 0)
+        return false;
+    std::vector<std::function<bool()>> checks;
+    {
+        std::lock_guard<std::mutex> guard(IdleCheckMutex());
+        for (const auto& [owner, busy] : IdleChecks())
+            checks.push_back(busy);
+    }
+    for (const auto& busy : checks)
+        if (busy())
             return false;
     return true;
+}
+
+void platform::BeginPendingWork() {
+    ++pendingWork;
+}
+
+void platform::EndPendingWork() {
+    --pendingWork;
+}
+
+void platform::AddIdleCheck(const void* owner, std::function<bool()> busy) {
+    std::lock_guard<std::mutex> guard(IdleCheckMutex());
+    IdleChecks()[owner] = std::move(busy);
+}
+
+void platform::RemoveIdleCheck(const void* owner) {
+    std::lock_guard<std::mutex> guard(IdleCheckMutex());
+    IdleChecks().erase(owner);
+}
+
+void platform::SetMessageIdleHook(std::function<bool()> hook) {
+    Lock lock(UserState::Instance().Mutex());
+    UserState::Instance().CurrentQueue()->idleHook = std::move(hook);
 }

@@ -19,6 +19,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -525,8 +526,28 @@ std::vector<HotKeyRegistration> RegisteredHotKeys();
 // A key pressed (down) or released: WM_HOTKEY to the window holding it as a hot key, else
 // WM_KEYDOWN or WM_KEYUP posted to the target. Answers whether a message was posted.
 bool PostKeyMessage(HWND target, bool down, UINT virtualKey);
-// True when no thread's queue holds anything to deliver: no message sent or posted, no
-// quit, no window to paint and no timer due at the present tick count. Scripts wait for it
-// between their steps.
+// True when every thread with a message queue waits for messages with nothing to take: no
+// message sent or posted, no quit, no window to paint, no timer due at the present tick
+// count, and no thread still handling a message it took (a thread counts as handling from
+// the moment GetMessageW or PeekMessageW with PM_REMOVE hands it a message until it next
+// waits in GetMessageW, WaitMessage or MsgWaitForMultipleObjects, or peeks and finds
+// nothing); besides, no work begun with BeginPendingWork is open and no idle check reports
+// work. A thread with something due is woken. Scripts wait for it between their steps.
 bool IsMessageIdle();
+// Work handed to a thread outside the message queues (a worker's job, a thread started
+// for one): the program counts as busy from BeginPendingWork, called before the hand-over,
+// until the matching EndPendingWork, called once the work is done.
+void BeginPendingWork();
+void EndPendingWork();
+// A source of work the idle test asks too: busy answers true while work is due or under
+// way there. Called without the window layer's lock; the same owner again replaces it.
+void AddIdleCheck(const void* owner, std::function<bool()> busy);
+void RemoveIdleCheck(const void* owner);
+// The calling thread's idle hook (an empty function removes it): whenever GetMessageW or
+// WaitMessage on this thread finds nothing to take and IsMessageIdle holds, it calls the
+// hook before it waits, in whatever message loop (a modal dialog's too) the thread runs.
+// The hook answers true when it gave the program something to do (the loop looks again at
+// once), false when it waits for something outside (the loop sleeps a millisecond). While
+// the program is not idle the thread looks again every millisecond.
+void SetMessageIdleHook(std::function<bool()> hook);
 } // namespace platform

@@ -317,6 +317,41 @@ TEST_F(NavLibCoreImplTest, MapSelectionIgnoresCaseWhileTheOpenMapTestDoesNot) {
     EXPECT_TRUE(engine);
 }
 
+// The program's demo map lies beside the program, outside the maps folder: it opens by the
+// path of its container, with its routing network beside it, and is in no database list.
+TEST_F(NavLibCoreImplTest, AMapOutsideTheListOpensByThePathOfItsFile) {
+    const std::wstring demo = L"\\Prog\\Demo\\Demo.map";
+    map.WritePacked(root, demo);
+    WriteTownRouteData(town, root, L"\\Prog\\Demo");
+    mpl_writer::WriteFixtureStyles(
+        root, L"\\Prog\\Demo", {"Day.mpl", "Night.mpl", "DayOverview.mpl", "NightOverview.mpl"});
+    NavLibCoreImpl core(1024, kProgram, L"", L"");
+    ASSERT_TRUE(core.Open());
+    std::wstring name;
+    // Neither a name of no database nor a path of no file opens anything.
+    EXPECT_FALSE(core.selectMap(L"Demo.map"));
+    EXPECT_FALSE(core.selectMap(L"\\Prog\\Demo\\Missing.map"));
+    EXPECT_FALSE(core.selectMap(L"\\Prog\\Demo"));
+    EXPECT_EQ(core.getOpenMapName(name), L"Bramwick");
+
+    ASSERT_TRUE(core.selectMap(demo));
+    EXPECT_TRUE(core.isMapOpen());
+    EXPECT_TRUE(core.isOpenMap(demo));
+    EXPECT_EQ(core.getOpenMapName(name), demo);
+    vexo::IntfPtr<RetrievalEngine::IRetrievalEngine> engine;
+    core.getRetrievalEngine(engine);
+    EXPECT_TRUE(engine);
+    std::list<std::wstring> names;
+    core.getMapNames(names);
+    EXPECT_EQ(names, (std::list<std::wstring>{L"Aldham", L"Bramwick"}));
+    // The server's configured map stays the one of the list, and the list's map opens again.
+    std::wstring configured;
+    GetIniString(configured, L"Map", L"Path", OnboardServerImpl::kConfigurationFile, L"");
+    EXPECT_EQ(configured, kTownMap);
+    ASSERT_TRUE(core.selectMap(L"Bramwick"));
+    EXPECT_TRUE(core.isOpenMap(L"Bramwick"));
+}
+
 TEST_F(NavLibCoreImplTest, AFacadeListenerRewritesTheServersNotificationText) {
     NavLibCoreImpl core(1024, kProgram, L"", L"");
     ASSERT_TRUE(core.Open());

@@ -22,6 +22,11 @@
 
 namespace {
 
+// A part of a frame: its left and top pixel and its size; a width of 0 stands for the whole.
+struct Part {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
 class RuvatoProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,6 +126,27 @@ protected:
         }
         return loudest;
     }
+    // Whether the PNG frame matches the golden image of that name in tests/programs/golden
+    // (RUVATO_UPDATE_GOLDEN=1 writes it).
+    static bool FrameMatchesGolden(const std::string& frame, const std::string& golden,
+                                   Part part = Part{}) {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgb;
+        if (!test_support::ReadPng(frame, width, height, rgb))
+            return false;
+        if (part.width == 0)
+            part = Part{0, 0, width, height};
+        if (part.left + part.width > width || part.top + part.height > height)
+            return false;
+        return test_support::MatchesGolden(
+            test_support::SourceTreePath("tests/programs/golden/" + golden).string(), part.width,
+            part.height, [&](int x, int y) {
+                const std::uint8_t* p =
+                    &rgb[(static_cast<std::size_t>(y + part.top) * width + x + part.left) * 3];
+                return static_cast<std::uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) |
+                                                  (p[2] >> 3));
+            });
+    }
     std::string Prefs() const {
         return ReadFile(folder_ + "/device/Mounted Volume/Vesk/ruvato/prefs.ini");
     }
@@ -214,9 +240,17 @@ TEST_F(RuvatoProgramTest, SecondStartsHandOverAndAKilledInstanceBlocksNoStart) {
 
 TEST_F(RuvatoProgramTest, TheLouderStepIsSpokenIntoTheSoundFile) {
     MakeCard();
-    WriteScript("louder.txt", "louder\nspeech\n");
+    WriteScript("louder.txt", "wait 1500\nlouder\nspeech\n");
     const std::string wav = folder_ + "/voice.wav";
-    ASSERT_EQ(Run({"--headless", "--script", folder_ + "/louder.txt", "--sound", wav}), 0);
+    const std::string speech = folder_ + "/speech.txt";
+    ASSERT_EQ(Run({"--headless", "--script", folder_ + "/louder.txt", "--sound", wav, "--speech",
+                   speech}),
+              0);
+    // The sentence said, at its time on the script's clock.
+    const std::string said = ReadFile(speech);
+    EXPECT_EQ(said.substr(0, said.find('\t')), "1500") << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_GT(said.size(), 6u) << said;
     const std::string bytes = ReadFile(wav);
     ASSERT_GT(bytes.size(), 44u + 4000u) << "a spoken prompt, not a click";
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
@@ -282,6 +316,61 @@ TEST_F(RuvatoProgramTest, SdlWindowAndAudioOnTheDummyDrivers) {
     EXPECT_EQ(height, 320);
     const std::string bytes = ReadFile(audio);
     EXPECT_GT(Loudest(bytes, 0), 1000) << bytes.size() << " bytes reached SDL's audio output";
+}
+
+// A stored target handed over on the command line opens the address view; its start, then
+// the route options' start, ask for a GPS position while the built-in receiver replays the
+// card's drive on the script's clock. The script goes on inside the waiting dialog's modal
+// loop: its frame is taken there, and its Cancel leads to the map.
+TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForAPosition) {
+    MakeCard();
+    // The card's receiver: the built-in one, switched on.
+    {
+        std::ofstream prefs(folder_ + "/device/Mounted Volume/Vesk/ruvato/prefs.ini",
+                            std::ios::app | std::ios::binary);
+        prefs << "[gps]\r\nreceiver=1\r\nreceiver_status=1\r\n";
+    }
+    const std::string f = folder_ + "/";
+    WriteScript("drive.txt", "wait 5000\n"
+                             "tap 120 288\n" // the address view's "Start navigation"
+                             "wait 500\n"
+                             "frame " +
+                                 f +
+                                 "options.png\n"
+                                 "tap 120 295\n" // the route options' "Start navigation"
+                                 "wait 3000\n"
+                                 "frame " +
+                                 f +
+                                 "waiting.png\n"
+                                 "state\n"
+                                 "tap 120 198\n" // the waiting dialog's Cancel
+                                 "wait 500\n"
+                                 "state\n");
+    int errFd = -1;
+    pid_t pid = Start(
+        {"--headless", "--script", folder_ + "/drive.txt",
+         "Drive end|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|"},
+        &errFd, {{"RUVATO_GPSTMC_NMEA_LOG", "\\Mounted Volume\\Vesk\\ruvato\\Demo\\Demo.gps"}});
+    ASSERT_GT(pid, 0);
+    running_.push_back(pid);
+    std::string seen;
+    EXPECT_TRUE(ReadUntil(errFd, "Command line: Drive end", seen)) << seen;
+    EXPECT_TRUE(ReadUntil(errFd, "ruvato: state demo 0 navigating 0", seen)) << seen;
+    char buffer[256];
+    while (read(errFd, buffer, sizeof buffer) > 0) {
+    }
+    close(errFd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    running_.clear();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_EQ(seen.find("cannot run"), std::string::npos) << seen;
+    // The dialogs' own areas: the map behind them moves with the vehicle's animation,
+    // which runs in real time.
+    EXPECT_TRUE(FrameMatchesGolden(f + "options.png", "DriveRouteOptions.png",
+                                   Part{8, 272, 224, 44})); // its start button
+    EXPECT_TRUE(FrameMatchesGolden(f + "waiting.png", "DriveWaitingForAPosition.png",
+                                   Part{12, 100, 216, 120})); // the waiting dialog
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // mapmake: writes the map of a town description (see tools/towns/Bramwick.town) with its
 // address data (city tables, postal codes, street files) as a map database folder (with the
 // routing network of the town beside it, "Route.rd"), or packed into a ".map" container
-// when the output ends in ".map" (an overlay map when it ends in ".ovm"); with a style file for
+// when the output ends in ".map" (with "Route.rd" beside it; an overlay map when it ends in
+// ".ovm"); with a style file for
 // every day and night style its levels name (in the folder, or beside the container, where the map
 // set's style loading finds plain files first).
 //
@@ -70,7 +71,11 @@ int main(int argc, char** argv) {
         if (packed) {
             FixtureMapWriter::WriteHostPacked(output, files);
             const std::size_t slash = output.find_last_of('/');
-            WriteStyles(town, slash == std::string::npos ? "." : output.substr(0, slash));
+            const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
+            // A map's routing network lies beside its container, where the server opens it.
+            if (tail == ".map")
+                TownRouteDataWriter(town).WriteHostFolder(folder);
+            WriteStyles(town, folder);
         } else {
             FixtureMapWriter::WriteHostFolder(output, files);
             // The routing network beside the map database.

@@ -3,12 +3,16 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/mfc/CWinApp.h"
 #include "ui/shell/CStrVanDoc.h"
+#include "ui/shell/IDocumentDialogs.h"
 
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 namespace {
+
+// The dialog hint that makes every open dialog close itself.
+constexpr int kCloseDialogsHint = 8;
 
 IShellView* ShellInterface(CView* view) {
     return dynamic_cast<IShellView*>(view);
@@ -266,9 +270,20 @@ bool CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     }
 }
 
+void CMainFrame::EndModalWait() {
+    if (--modalWaits_ == 0 && closePending_ && startupComplete_)
+        PostMessage(WM_CLOSE);
+}
+
 void CMainFrame::OnClose() {
     if (!startupComplete_) {
         closePending_ = true;
+        return;
+    }
+    if (modalWaits_ > 0) {
+        closePending_ = true;
+        if (IDocumentDialogs* dialogs = IDocumentDialogs::Get())
+            dialogs->UpdateAllDialogs(kCloseDialogsHint);
         return;
     }
     closing_ = true;

@@ -70,6 +70,10 @@ public:
     bool IsStartupComplete() const { return startupComplete_; }
     bool IsClosePending() const { return closePending_; }
     bool IsClosing() const { return closing_; }
+    // A view's operation waits in a modal dialog: a close meanwhile closes the dialogs and is
+    // carried out once the last wait has ended, so no view goes while its operation runs.
+    void BeginModalWait() { ++modalWaits_; }
+    void EndModalWait();
 
     // The command-line notifier: every open dialog connects and closes itself when a
     // handed-over command line arrives. Answers the connection's id.
@@ -115,6 +119,7 @@ private:
     bool startupComplete_ = false;
     bool closePending_ = false;
     bool closing_ = false;
+    int modalWaits_ = 0;
     HardwareKeysSection hardwareKeys_;
     WorkerThread deviceThread_;
     HANDLE device_ = INVALID_HANDLE_VALUE; // the thread's, until it ends

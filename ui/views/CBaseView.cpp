@@ -574,6 +574,18 @@ void CBaseView::ShowRouteFailure(int result, IRouteTarget* failedTarget) {
 }
 
 int CBaseView::CalculateRoute(bool navigate) {
+    // The wait for a fix and the messages are modal: a close of the program meanwhile waits
+    // until the calculation has returned into this view.
+    CMainFrame* frame = GetFrame();
+    if (frame != nullptr)
+        frame->BeginModalWait();
+    const int result = CalculateRouteInWait(navigate);
+    if (frame != nullptr)
+        frame->EndModalWait();
+    return result;
+}
+
+int CBaseView::CalculateRouteInWait(bool navigate) {
     EnableControls(false);
     vexo::IntfPtr<MapControlImpl> map;
     if (!core_.IsEmpty())

@@ -168,6 +168,8 @@ protected:
     CSkinStatic title_{L"title"};
 
 private:
+    // CalculateRoute inside the frame's modal wait.
+    int CalculateRouteInWait(bool navigate);
     void MoveFocus(int direction);
 
     std::map<std::wstring, CSkinButton*> buttons_;

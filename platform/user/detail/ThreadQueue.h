@@ -8,6 +8,7 @@
 #include <array>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     bool ended = false; // the thread has gone; nothing more is delivered
     UINT_PTR nextTimerId = 1;
     std::array<bool, 256> keysDown{}; // as of the keyboard messages taken from the queue
+    bool handling = false;            // took a message and has not waited since
+    std::function<bool()> idleHook;   // see platform::SetMessageIdleHook
 };
 
 } // namespace platform::user

@@ -120,6 +120,36 @@ TEST_F(RouteCalculationDialogsViewTest, AViewWaitingForAFixGivesUpOnCancelAndSho
         EXPECT_NE(call.rfind("startNavigation", 0), 0u) << call;
 }
 
+// The program is closed while a view waits for a fix: the wait ends, the calculation
+// returns into its view, and the program closes after it.
+TEST_F(RouteCalculationDialogsViewTest, AProgramClosedDuringTheWaitClosesAfterTheCalculation) {
+    RouteFakes fakes;
+    DialogBed bed("", &RouteFakes::Make);
+    bed.Frame()->SwitchView(RUNTIME_CLASS(RouteView), true, false);
+    test_support::PumpMessages();
+    bed.Frame()->SetStartupComplete();
+    auto* view = dynamic_cast<RouteView*>(bed.Frame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    bed.Document()->GetRouteManager()->addTarget(
+        TargetHandle(TargetPtr(new test_support::AddressTarget(L"Mill Lane"))));
+    fakes.gps->validFix = false;
+    const HWND frame = bed.Frame()->m_hWnd;
+    const HWND viewWindow = view->m_hWnd;
+    bool waited = false;
+    test_support::OnNextDialog([&](CDialog& dialog) {
+        waited = dynamic_cast<CWaitForGpsDialog*>(&dialog) != nullptr;
+        SendMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(view->CalculateRoute(true), 0);
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(IsWindow(viewWindow)) << "the view outlives its calculation";
+    EXPECT_TRUE(CBaseDialog::LiveDialogs().empty());
+    for (const std::string& call : test_support::RouteLog())
+        EXPECT_NE(call.rfind("startNavigation", 0), 0u) << call;
+    test_support::PumpMessages();
+    EXPECT_FALSE(IsWindow(frame)) << "the close is carried out afterwards";
+}
+
 } // namespace
 
 namespace {

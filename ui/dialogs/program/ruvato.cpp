@@ -1,19 +1,22 @@
 // The navigation program.
 //   ruvato [--headless] [--size WxH] [--frame out.png] [--script file] [--gps LOG]
-//          [--sound out.wav] [command line]
+//          [--sound out.wav] [--speech out.txt] [command line]
 // With a display the program shows the screen in an SDL2 window (mouse = touch, keys as the
 // README gives them) and speaks through SDL's audio until it is closed. The device root is
 // RUVATO_DEVICE_ROOT, else device/ in the current folder. Headless, the program starts,
 // runs the script (or, without one, writes the first frame to --frame) and ends; with
 // neither it runs until it is closed; the voice goes to --sound. --gps replays an NMEA log
 // (a device path, such as the card's "\Mounted Volume\Vesk\ruvato\Demo\Demo.gps") as the
-// receiver. Each script line is carried out and then waited for until no thread of the
-// program has a message left to take. A script line is one of: "tap X Y", "key VK", "wait MS",
+// receiver; --speech writes each sentence spoken with its time on the script's clock. Each
+// script line runs from the idle hook, once the program is idle (platform::IsMessageIdle),
+// in whatever message loop runs; the script's clock (the tick count) starts with the
+// program. A script line is one of: "tap X Y", "key VK", "wait MS",
 // "frame FILE.png", "louder" and "quieter" (the volume keys' steps, spoken), "speech" (waits until
 // what was said has been played), "fix" (waits until the receiver, or the replayed log, gives a
 // valid fix, and prints it), "device" (one event of the device event driver GID1:), "replay
 // RATE SECONDS" (the replayed log RATE times faster for SECONDS of the log, in real time, the
-// screen served meanwhile).
+// screen served meanwhile), "state" (prints the demo, guidance and replay states and the
+// open map).
 //
 // The simulated device: RUVATO_BACKLIGHT "LEVEL,AMBIENT" installs the backlight driver
 // "PWM1:" (level 1 to 8, the light sensor's value); RUVATO_POWER "battery", "mains" or
@@ -21,10 +24,13 @@
 
 #include "navlib/GPSManagerImpl.h"
 #include "navlib/NavLibCoreImpl.h"
+#include "navlib/RoutingImpl.h"
+#include "navlib/SoundPlayer.h"
 #include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/modules/GpsTmcLibrary.h"
 #include "platform/power/Power.h"
 #include "platform/resources/DialogTemplates.h"
 #include "platform/resources/Resources.h"
@@ -40,10 +46,12 @@
 #include "ui/shell/LibraryDocumentTargets.h"
 #include "ui/shell/ShellStatusServices.h"
 #include "ui/views/CBaseView.h"
+#include "ui/views/IDemoTimer.h"
 
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -53,33 +61,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr const wchar_t* kProgramPath = L"\\Mounted Volume\\Vesk\\ruvato\\ruvato.exe";
 
-void PumpMessages() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-// Pumps until no thread of the program has a message waiting (bounded: a thread that
-// never takes its messages does not hold the script for ever).
-void Settle() {
-    for (int round = 0; round < 5000; ++round) {
-        PumpMessages();
-        if (platform::IsMessageIdle())
-            return;
-        Sleep(1);
-    }
-}
-
+// The screen as a PNG; called while the program is idle.
 bool WriteFrame(const std::string& path) {
-    Settle();
     const SIZE size = platform::GetScreenSize();
     HDC screen = GetDC(nullptr);
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(size.cx) * size.cy * 3);
@@ -165,94 +155,294 @@ bool StartGpsReplay(const std::string& log) {
     return true;
 }
 
-// Waits until the sound player has played everything said; false after a generous limit.
-bool WaitForSpeech() {
+NavLibCoreImpl* Core() {
     CStrVanDoc* document = CStrVanDoc::GetCurrent();
-    auto* core = document != nullptr
-                     ? dynamic_cast<NavLibCoreImpl*>(document->GetNavLibCore().get())
-                     : nullptr;
-    if (core == nullptr || !core->soundPlayer() || !core->soundPlayer()->isOpen())
-        return true; // nothing speaks
-    // Real time: the player's thread plays at the sound's own pace.
-    for (int i = 0; i < 3000; ++i) {
-        if (core->soundPlayer()->isIdle())
-            return true;
-        Sleep(10);
-    }
-    return false;
+    return document != nullptr ? dynamic_cast<NavLibCoreImpl*>(document->GetNavLibCore().get())
+                               : nullptr;
 }
 
-// Waits (real time, bounded) for a valid fix and prints it; false without one.
-bool WaitForFix() {
+// Whether the sound player has played everything said (true when nothing speaks).
+bool SpeechPlayed() {
+    NavLibCoreImpl* core = Core();
+    return core == nullptr || !core->soundPlayer() || !core->soundPlayer()->isOpen() ||
+           core->soundPlayer()->isIdle();
+}
+
+// Whether the GPS manager has a valid fix; prints it when it has.
+bool HasFix() {
     CStrVanDoc* document = CStrVanDoc::GetCurrent();
     if (document == nullptr || document->GetNavLibCore().IsEmpty())
         return false;
     vexo::IntfPtr<GPSManagerImpl> gps;
     document->GetNavLibCore()->getGPSManager(gps, true);
-    for (int i = 0; gps && i < 3000; ++i) {
-        GPSInfo info;
-        gps->getGPSInfo(info);
-        if (info.status == GPSInfo::kValidFix) {
-            std::fprintf(stderr, "ruvato: fix %.5f %.5f %d km/h\n", info.longitude, info.latitude,
-                         info.speed);
-            return true;
-        }
-        Sleep(10);
-    }
-    return false;
+    if (!gps)
+        return false;
+    GPSInfo info;
+    gps->getGPSInfo(info);
+    if (info.status != GPSInfo::kValidFix)
+        return false;
+    std::fprintf(stderr, "ruvato: fix %.5f %.5f %d km/h\n", info.longitude, info.latitude,
+                 info.speed);
+    return true;
 }
 
-// Replays the receiver's log rate times faster for the seconds of the log, in real time,
-// serving the screen meanwhile; false without a GPS manager.
-bool ReplayFor(float rate, double seconds) {
+// Prints the program's state: the demo, the guidance and the replay.
+bool PrintState() {
     CStrVanDoc* document = CStrVanDoc::GetCurrent();
-    if (document == nullptr || document->GetNavLibCore().IsEmpty() || !(rate > 0.0f) ||
-        !(seconds >= 0.0))
+    if (document == nullptr || document->GetNavLibCore().IsEmpty())
+        return false;
+    vexo::IntfPtr<RoutingImpl> routing;
+    document->GetNavLibCore()->getRouting(routing, false);
+    vexo::IntfPtr<GPSManagerImpl> gps;
+    document->GetNavLibCore()->getGPSManager(gps, false);
+    std::wstring map;
+    document->GetNavLibCore()->getOpenMapName(map);
+    std::fprintf(stderr, "ruvato: state demo %d navigating %d replaying %d map %s\n",
+                 document->demoRunning ? 1 : 0, routing && routing->isNavigating() ? 1 : 0,
+                 gps && gps->isReplaying() ? 1 : 0, platform::WideToUtf8(map).c_str());
+    return true;
+}
+
+// Sets the replayed log's rate; false without a GPS manager.
+bool SetReplayRate(float rate) {
+    CStrVanDoc* document = CStrVanDoc::GetCurrent();
+    if (document == nullptr || document->GetNavLibCore().IsEmpty())
         return false;
     vexo::IntfPtr<GPSManagerImpl> gps;
     document->GetNavLibCore()->getGPSManager(gps, true);
     if (!gps)
         return false;
     gps->setReplaySpeed(rate);
-    const auto end = std::chrono::steady_clock::now() +
-                     std::chrono::duration<double>(seconds / static_cast<double>(rate));
-    while (std::chrono::steady_clock::now() < end) {
-        PumpMessages();
-        Sleep(10);
-    }
     return true;
 }
 
-constexpr DWORD kScriptStepMs = 10;
+// The simulated receiver's epochs are handled once the server has been handed their
+// positions; the server's and the guidance's work after that is pending work of the idle
+// test. The receiver's format detection takes the first epochs, each held 3 s; from the
+// first position on, each epoch gives one (the receiver ends a fix when the next epoch
+// begins), which is waited for, at most 10 s.
+class ReceiverEpochCheck {
+public:
+    void Install() {
+        platform::AddIdleCheck(this, [this] { return Busy(); });
+    }
+    void Remove() { platform::RemoveIdleCheck(this); }
 
-// Runs the script's lines against the screen; false at the first bad line.
-bool RunScript(const std::string& file) {
-    DWORD scriptClock = GetTickCount();
-    platform::SetFakeTickCount(scriptClock);
-    std::ifstream in(file);
-    if (!in) {
-        std::fprintf(stderr, "ruvato: cannot read the script %s\n", file.c_str());
+private:
+    bool Busy() {
+        const int posted = platform::GpsTmcEpochsPosted();
+        NavLibCoreImpl* core = Core();
+        if (posted == 0 || core == nullptr)
+            return false;
+        OnboardServerPtr server;
+        core->getServer(server);
+        if (!server)
+            return false;
+        const auto positions = static_cast<int>(server->ReceivedPositionCount());
+        if (positions > 0 && offset_ < 0)
+            offset_ = posted - positions; // the first position has come
+        if (offset_ >= 0 && positions >= posted - offset_)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (posted != waitedFor_) {
+            waitedFor_ = posted;
+            since_ = now;
+        }
+        if (now - since_ < std::chrono::seconds(offset_ < 0 ? 3 : 10))
+            return true;
+        if (offset_ >= 0 && !warned_)
+            std::fprintf(stderr, "ruvato: the receiver's epoch %d gave no position\n", posted);
+        warned_ = warned_ || offset_ >= 0;
         return false;
     }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        std::istringstream words(line);
-        std::string verb;
-        if (!(words >> verb) || verb[0] == '#')
-            continue;
-        PumpMessages();
+
+    int offset_ = -1;
+    int waitedFor_ = 0;
+    std::chrono::steady_clock::time_point since_;
+    bool warned_ = false;
+};
+
+// The map view's demonstration timer on the script's clock: the script calls it as its
+// clock passes the time-out, on the user-interface thread.
+class ScriptDemoTimer : public IDemoTimer {
+public:
+    bool Start(DWORD milliseconds, std::function<DWORD()> expired) override {
+        if (expired_)
+            return false;
+        due_ = GetTickCount() + milliseconds;
+        expired_ = std::move(expired);
+        return true;
+    }
+    void Stop() override { expired_ = nullptr; }
+    // Calls the timer when its time has come.
+    void Check() {
+        if (!expired_ || static_cast<LONG>(GetTickCount() - due_) < 0)
+            return;
+        const std::function<DWORD()> expired = std::move(expired_);
+        expired_ = nullptr;
+        if (const DWORD next = expired()) {
+            due_ = GetTickCount() + next;
+            expired_ = expired;
+        }
+    }
+
+private:
+    DWORD due_ = 0;
+    std::function<DWORD()> expired_;
+};
+
+constexpr DWORD kScriptStepMs = 10;
+// Script time a "fix" waits at most, and real time for the waits on the world outside.
+constexpr DWORD kFixScriptMs = 120000;
+constexpr auto kOutsideWait = std::chrono::seconds(30);
+
+// The headless record of the spoken sentences: one line a sentence, its script time in
+// milliseconds, a tab and the sentence's text.
+class SpeechRecord {
+public:
+    bool Open(const std::string& path) {
+        file_ = std::fopen(path.c_str(), "w");
+        if (file_ == nullptr)
+            return false;
+        SoundPlayer::SetSentenceRecord([this](const std::wstring& sentence) {
+            std::fprintf(file_, "%lu\t%s\n", static_cast<unsigned long>(GetTickCount() - start_),
+                         platform::WideToUtf8(sentence).c_str());
+            std::fflush(file_);
+        });
+        return true;
+    }
+    void SetStart(DWORD start) { start_ = start; }
+    void Close() {
+        SoundPlayer::SetSentenceRecord({});
+        if (file_ != nullptr)
+            std::fclose(file_);
+        file_ = nullptr;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::atomic<DWORD> start_{0};
+};
+
+// The script, carried out from the user-interface thread's idle hook: each time every
+// thread of the program waits with nothing to do, in whatever message loop (a modal
+// dialog's too), the next step runs. The script's clock is the tick count, which only the
+// script moves.
+class Script {
+public:
+    bool Load(const std::string& file) {
+        file_ = file;
+        std::ifstream in(file);
+        if (!in) {
+            std::fprintf(stderr, "ruvato: cannot read the script %s\n", file.c_str());
+            return false;
+        }
+        for (std::string line; std::getline(in, line);)
+            lines_.push_back(line);
+        return true;
+    }
+    void AddLine(const std::string& line) { lines_.push_back(line); }
+    IDemoTimer* DemoTimer() { return &demoTimer_; }
+    // Starts the clock and the hook on the calling (user-interface) thread.
+    void Start(DWORD clock) {
+        clock_ = clock;
+        platform::SetFakeTickCount(clock_);
+        lastStep_ = std::chrono::steady_clock::now();
+        epochs_.Install();
+        platform::SetMessageIdleHook([this] { return Step(); });
+    }
+    bool Succeeded() const { return ok_; }
+    bool Done() const { return done_; }
+    // Real time since the last step, for the watchdog.
+    std::chrono::steady_clock::duration SinceLastStep() const {
+        return std::chrono::steady_clock::now() - lastStep_.load();
+    }
+
+private:
+    bool Step() {
+        if (done_ || inStep_)
+            return false;
+        inStep_ = true;
+        lastStep_ = std::chrono::steady_clock::now();
+        const bool acted = Carry();
+        inStep_ = false;
+        return acted;
+    }
+
+    void Advance(DWORD ms) {
+        clock_ += ms;
+        platform::SetFakeTickCount(clock_);
+        demoTimer_.Check();
+    }
+
+    void Next() {
+        ++number_;
+        waitLeft_ = 0;
+        waiting_ = Waiting::kNone;
+    }
+
+    // One step of the present line; true when it gave the program something to do.
+    bool Carry() {
+        switch (waiting_) {
+        case Waiting::kClock: {
+            const DWORD step = std::min(kScriptStepMs, waitLeft_);
+            Advance(step);
+            waitLeft_ -= step;
+            if (waitLeft_ == 0)
+                Next();
+            return true;
+        }
+        case Waiting::kFix:
+            if (HasFix()) {
+                Next();
+                return true;
+            }
+            if (std::chrono::steady_clock::now() > outsideEnd_)
+                return Fail();
+            // The simulated receiver comes on the script's clock (moved on for at most
+            // kFixScriptMs), the others in real time.
+            if (waitLeft_ == 0)
+                return false;
+            Advance(kScriptStepMs);
+            waitLeft_ -= std::min(waitLeft_, kScriptStepMs);
+            return true;
+        case Waiting::kSpeech:
+            if (SpeechPlayed()) {
+                Next();
+                return true;
+            }
+            return std::chrono::steady_clock::now() > outsideEnd_ ? Fail() : false;
+        case Waiting::kReal:
+            if (std::chrono::steady_clock::now() >= outsideEnd_)
+                Next();
+            return false;
+        case Waiting::kNone:
+            break;
+        }
+        while (number_ < lines_.size()) {
+            std::istringstream words(lines_[number_]);
+            std::string verb;
+            if (!(words >> verb) || verb[0] == '#') {
+                ++number_;
+                continue;
+            }
+            return Begin(verb, words) ? true : Fail();
+        }
+        Finish();
+        return true;
+    }
+
+    // Begins the line of the verb; false when it cannot run.
+    bool Begin(const std::string& verb, std::istringstream& words) {
         CWinApp* app = AfxGetApp();
         HWND frame =
             app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->m_hWnd : nullptr;
-        bool ok = true;
         if (verb == "tap") {
             int x = 0, y = 0;
-            ok = static_cast<bool>(words >> x >> y);
+            if (!(words >> x >> y))
+                return false;
             // A touch goes to the deepest window under the point, as the screen's would.
-            HWND target = ok ? WindowFromPoint(POINT{x, y}) : nullptr;
-            if (target != nullptr) {
+            if (HWND target = WindowFromPoint(POINT{x, y})) {
                 POINT local{x, y};
                 ScreenToClient(target, &local);
                 const LPARAM where = static_cast<LPARAM>((local.y << 16) | (local.x & 0xFFFF));
@@ -261,22 +451,26 @@ bool RunScript(const std::string& file) {
             }
         } else if (verb == "key") {
             int key = 0;
-            ok = static_cast<bool>(words >> key);
+            if (!(words >> key))
+                return false;
             // A hardware key: a hot key reaches the window holding it.
-            if (ok && frame != nullptr) {
+            if (frame != nullptr) {
                 platform::PostKeyMessage(frame, true, static_cast<UINT>(key));
                 platform::PostKeyMessage(frame, false, static_cast<UINT>(key));
             }
         } else if (verb == "wait") {
-            // The script's own clock moves on in steps; timers due on the way fire and
-            // nothing sleeps, so a script runs the same on any machine.
+            // The script's clock moves on in steps, each waited for until the program is
+            // idle; timers due on the way fire and nothing sleeps.
             DWORD ms = 0;
-            ok = static_cast<bool>(words >> ms);
-            for (DWORD step = 0; ok && step < ms; step += kScriptStepMs) {
-                scriptClock += std::min(kScriptStepMs, ms - step);
-                platform::SetFakeTickCount(scriptClock);
-                PumpMessages();
+            if (!(words >> ms))
+                return false;
+            if (ms == 0) {
+                Next();
+            } else {
+                waiting_ = Waiting::kClock;
+                waitLeft_ = ms;
             }
+            return true;
         } else if (verb == "louder" || verb == "quieter") {
             if (CStrVanDoc* document = CStrVanDoc::GetCurrent()) {
                 if (verb == "louder")
@@ -284,32 +478,73 @@ bool RunScript(const std::string& file) {
                 else
                     document->VolumeDown();
             }
-        } else if (verb == "speech") {
-            ok = WaitForSpeech();
-        } else if (verb == "fix") {
-            ok = WaitForFix();
+        } else if (verb == "speech" || verb == "fix") {
+            waiting_ = verb == "fix" ? Waiting::kFix : Waiting::kSpeech;
+            waitLeft_ = kFixScriptMs;
+            outsideEnd_ = std::chrono::steady_clock::now() + kOutsideWait;
+            return true;
         } else if (verb == "replay") {
             float rate = 0.0f;
             double seconds = 0.0;
-            ok = static_cast<bool>(words >> rate >> seconds) && ReplayFor(rate, seconds);
+            if (!(words >> rate >> seconds) || !(rate > 0.0f) || !(seconds >= 0.0) ||
+                !SetReplayRate(rate))
+                return false;
+            waiting_ = Waiting::kReal;
+            outsideEnd_ = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds / rate));
+            return true;
         } else if (verb == "device") {
             platform::FireDeviceEvent();
+        } else if (verb == "state") {
+            if (!PrintState())
+                return false;
         } else if (verb == "frame") {
             std::string path;
-            ok = static_cast<bool>(words >> path) && WriteFrame(path);
+            if (!std::getline(words >> std::ws, path) || !WriteFrame(path))
+                return false;
         } else {
-            ok = false;
-        }
-        if (!ok) {
-            std::fprintf(stderr, "ruvato: %s:%d: cannot run \"%s\"\n", file.c_str(), number,
-                         line.c_str());
             return false;
         }
-        // Each step ends once the program has done what it started.
-        Settle();
+        Next();
+        return true;
     }
-    return true;
-}
+
+    bool Fail() {
+        std::fprintf(stderr, "ruvato: %s:%zu: cannot run \"%s\"\n", file_.c_str(), number_ + 1,
+                     number_ < lines_.size() ? lines_[number_].c_str() : "");
+        ok_ = false;
+        Finish();
+        return true;
+    }
+
+    // The program closes once the script has ended.
+    void Finish() {
+        done_ = true;
+        epochs_.Remove();
+        platform::SetMessageIdleHook({});
+        CWinApp* app = AfxGetApp();
+        if (app != nullptr && app->m_pMainWnd != nullptr)
+            PostMessageW(app->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+        else
+            PostQuitMessage(ok_ ? 0 : 1);
+    }
+
+    enum class Waiting { kNone, kClock, kFix, kSpeech, kReal };
+    std::string file_ = "(command line)";
+    std::vector<std::string> lines_;
+    std::size_t number_ = 0;
+    Waiting waiting_ = Waiting::kNone;
+    DWORD waitLeft_ = 0;
+    DWORD clock_ = 0;
+    std::chrono::steady_clock::time_point outsideEnd_;
+    std::atomic<std::chrono::steady_clock::time_point> lastStep_{};
+    ReceiverEpochCheck epochs_;
+    ScriptDemoTimer demoTimer_;
+    bool ok_ = true;
+    bool done_ = false;
+    bool inStep_ = false;
+};
 
 } // namespace
 
@@ -318,7 +553,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     bool headless = false;
     int width = 240, height = 320;
-    std::string framePath, script, gpsLog, soundFile;
+    std::string framePath, script, gpsLog, soundFile, speechFile;
     std::wstring commandLine;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -338,6 +573,8 @@ int main(int argc, char** argv) {
             gpsLog = argv[++i];
         } else if (arg == "--sound" && i + 1 < argc) {
             soundFile = argv[++i];
+        } else if (arg == "--speech" && i + 1 < argc) {
+            speechFile = argv[++i];
         } else {
             if (!commandLine.empty())
                 commandLine += L' ';
@@ -360,6 +597,18 @@ int main(int argc, char** argv) {
     if (!soundFile.empty() && !platform::SetSoundFile(soundFile)) {
         std::fprintf(stderr, "ruvato: cannot write %s\n", soundFile.c_str());
         return 1;
+    }
+    SpeechRecord speech;
+    if (!speechFile.empty() && !speech.Open(speechFile)) {
+        std::fprintf(stderr, "ruvato: cannot write %s\n", speechFile.c_str());
+        return 1;
+    }
+    // A script's clock runs from the start: every timer and the replayed receiver follow it.
+    Script run;
+    const DWORD scriptClock = GetTickCount();
+    if (!script.empty() || !framePath.empty()) {
+        platform::SetFakeTickCount(scriptClock);
+        IDemoTimer::Set(run.DemoTimer());
     }
     platform::SetModuleFileName(kProgramPath);
     LoadProgramStrings();
@@ -398,12 +647,30 @@ int main(int argc, char** argv) {
         IStatusServices::Set(nullptr);
         return code;
     }
-    bool ok = script.empty() ? WriteFrame(framePath) : RunScript(script);
-    if (app.m_pMainWnd != nullptr)
-        SendMessageW(app.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-    PumpMessages();
-    app.ExitInstance();
+    if (framePath.empty() ? !run.Load(script) : (run.AddLine("frame " + framePath), false)) {
+        app.ExitInstance();
+        IStatusServices::Set(nullptr);
+        return 1;
+    }
+    speech.SetStart(scriptClock);
+    run.Start(scriptClock);
+    // A program that never becomes idle does not hold its caller for ever.
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        while (!ended) {
+            if (run.SinceLastStep() > std::chrono::seconds(120)) {
+                std::fprintf(stderr, "ruvato: the program has not become idle for 120 s\n");
+                std::_Exit(3);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    app.Run();
+    IDemoTimer::Set(nullptr);
+    ended = true;
+    watchdog.join();
+    speech.Close();
     IStatusServices::Set(nullptr);
     platform::SetSoundFile("");
-    return ok ? 0 : 1;
+    return run.Succeeded() ? 0 : 1;
 }
