@@ -490,7 +490,8 @@ void GPSManagerImpl::OnNewPosition(const GPSPosition* position) {
         status_.altitude = static_cast<std::int32_t>(fix.altitude);
         status_.gradient = slope_;
         status_.speed = position->roadSpeed;
-        status_.heading = 360 - position->matchValueA;
+        // The matcher's road heading is clockwise from north, as the compass reads it.
+        status_.heading = (position->matchValueA % 360 + 360) % 360;
         status_.longitude = position->matchedA.x;
         status_.latitude = position->matchedA.y;
         // On a road while the matcher has snapped the position (its flag set) to an element.

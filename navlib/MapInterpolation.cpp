@@ -1,6 +1,7 @@
 #include "navlib/MapInterpolation.h"
 
 #include "framework/core/CriticalSectionGuard.h"
+#include "platform/user/User.h"
 
 #include <cmath>
 
@@ -22,12 +23,15 @@ bool MapInterpolation::Start() {
         return true;
     ResetEvent(stop_);
     thread_ = CreateThread(nullptr, 0, &MapInterpolation::ThreadEntry, this, 0, nullptr);
+    if (thread_ != nullptr && clock_ == nullptr)
+        platform::AddIdleCheck(this, [this] { return IdleBusy(); });
     return thread_ != nullptr;
 }
 
 void MapInterpolation::Stop() {
     if (thread_ == nullptr)
         return;
+    platform::RemoveIdleCheck(this);
     SetEvent(stop_);
     WaitForSingleObject(thread_, INFINITE);
     CloseHandle(thread_);
@@ -40,6 +44,7 @@ void MapInterpolation::Queue(const GeoPointF* points, const std::int16_t* headin
     deadline_ = Now() + kQueueSpanMs;
     points_.assign(points, points + count);
     headings_.assign(headings, headings + count);
+    UpdateDue();
     SetEvent(newPositions_);
 }
 
@@ -54,8 +59,28 @@ DWORD MapInterpolation::ThreadEntry(LPVOID self) {
 }
 
 DWORD MapInterpolation::Wait(DWORD count, const HANDLE* handles, DWORD milliseconds) {
-    return clock_ != nullptr ? clock_->Wait(count, handles, milliseconds)
-                             : WaitForMultipleObjects(count, handles, FALSE, milliseconds);
+    if (clock_ != nullptr)
+        return clock_->Wait(count, handles, milliseconds);
+    if (milliseconds == INFINITE || milliseconds == 0 || !platform::UsesFakeTickCount())
+        return WaitForMultipleObjects(count, handles, FALSE, milliseconds);
+    // A time-out on the script's clock: looks at it again every millisecond.
+    const DWORD end = GetTickCount() + milliseconds;
+    while (static_cast<std::int32_t>(end - GetTickCount()) > 0) {
+        const DWORD woken = WaitForMultipleObjects(count, handles, FALSE, 1);
+        if (woken != WAIT_TIMEOUT)
+            return woken;
+    }
+    return WAIT_TIMEOUT;
+}
+
+void MapInterpolation::UpdateDue() {
+    hasDue_ = !points_.empty();
+    dueAt_ = deadline_ - kPointIntervalMs * static_cast<DWORD>(points_.size());
+}
+
+bool MapInterpolation::IdleBusy() {
+    return platform::UsesFakeTickCount() && hasDue_ && !awaitingPaint_ &&
+           static_cast<std::int32_t>(GetTickCount() - dueAt_) >= 0;
 }
 
 void MapInterpolation::Run() {
@@ -74,6 +99,7 @@ void MapInterpolation::Run() {
             CriticalSectionGuard guard(positionLock_);
             ResetEvent(newPositions_);
             if (points_.empty()) {
+                hasDue_ = false;
                 timeout = INFINITE;
                 continue;
             }
@@ -85,6 +111,7 @@ void MapInterpolation::Run() {
             if (drawn && x == lastX && y == lastY && heading == lastHeading && !forceMove_) {
                 SetEvent(paintingDone_); // nothing to draw
             } else {
+                awaitingPaint_ = true;
                 move_(point, heading);
                 lastX = x;
                 lastY = y;
@@ -95,6 +122,7 @@ void MapInterpolation::Run() {
         }
         const HANDLE waits[] = {stop_, paintingDone_, newPositions_};
         const DWORD woken = Wait(3, waits, kPaintWaitMs);
+        awaitingPaint_ = false;
         if (woken == WAIT_OBJECT_0)
             return;
         if (woken != WAIT_OBJECT_0 + 1) {
@@ -111,6 +139,7 @@ void MapInterpolation::Run() {
             points_.pop_front();
             headings_.pop_front();
         }
+        UpdateDue();
         timeout = remaining - kPointIntervalMs * static_cast<DWORD>(points_.size());
     }
 }

@@ -6,11 +6,16 @@
 // The position lock guards the queues, the deadline and force-move. The move callback runs
 // on the thread under the position lock (the map control then takes its window lock: the
 // lock order is position lock, then window lock).
+//
+// While the tick count is fake (a script's clock), the thread's waits follow that clock and
+// it tells the idle test that it is busy while a point is due and not yet drawn, so a script
+// that moves its clock and waits for the idle test sees the map at the same place each time.
 
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/geo/GeoPointF.h"
 #include "platform/kernel/Kernel.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -46,7 +51,10 @@ public:
     // The next point moves the map even when it equals the last drawn one.
     void ForceMove();
     // The paint of the last move is done.
-    void PaintingDone() { SetEvent(paintingDone_); }
+    void PaintingDone() {
+        awaitingPaint_ = false;
+        SetEvent(paintingDone_);
+    }
     CountedCriticalSection& PositionLock() { return positionLock_; }
 
 private:
@@ -54,6 +62,9 @@ private:
     void Run();
     DWORD Now() { return clock_ != nullptr ? clock_->Now() : GetTickCount(); }
     DWORD Wait(DWORD count, const HANDLE* handles, DWORD milliseconds);
+    // Under the position lock: when the queue's front point becomes due.
+    void UpdateDue();
+    bool IdleBusy();
 
     MoveFunction move_;
     Clock* clock_;
@@ -66,4 +77,8 @@ private:
     HANDLE paintingDone_;
     HANDLE stop_;
     HANDLE thread_ = nullptr;
+    // The tick count at which the front point is due; hasDue_ false while the queue is empty.
+    std::atomic<DWORD> dueAt_{0};
+    std::atomic<bool> hasDue_{false};
+    std::atomic<bool> awaitingPaint_{false};
 };

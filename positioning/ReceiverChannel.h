@@ -12,6 +12,7 @@
 #include "platform/crt/WideFile.h"
 #include "positioning/SentenceFormat.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,6 +55,7 @@ public:
     void CloseRawLog();
     void WriteRawLog(const void* bytes, std::size_t count);
 
+    // The source may switch it while its reader thread reads fixes.
     void SetBasicFieldsOnly(bool basic) { basicFieldsOnly_ = basic ? 1 : 0; }
     bool BasicFieldsOnly() const { return basicFieldsOnly_ != 0; }
     // A new reference to the current format.
@@ -69,5 +71,5 @@ private:
     CountedCriticalSection formatLock_;
     SentenceFormatPtr format_;
     std::uint32_t fixInterval_ = 0;
-    std::uint8_t basicFieldsOnly_ = 0;
+    std::atomic<std::uint8_t> basicFieldsOnly_{0};
 };

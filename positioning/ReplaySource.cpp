@@ -61,6 +61,7 @@ void ReplaySource::DropDevice() {
     CriticalSectionGuard guard(lock_);
     device_.reset();
     channel_.SetRate(kFileRate);
+    channel_.SetBasicFieldsOnly(true);
 }
 
 void ReplaySource::CloseFile() {
@@ -99,6 +100,9 @@ void ReplaySource::UseDevice() {
         CriticalSectionGuard guard(lock_);
         device_ = ReceiverDevice::getInstance();
         channel_.SetRate(0.0f); // device data is not paced
+        // A live receiver: its fixes carry its own accuracy, velocity code, date and time,
+        // or the GPS manager would take every one of them for no fix.
+        channel_.SetBasicFieldsOnly(false);
     }
     SetEvent(dataEvent_);
 }

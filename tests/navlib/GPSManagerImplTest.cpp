@@ -4,6 +4,8 @@
 // logs it starts there.
 #include "navlib/GPSManagerImpl.h"
 
+#include "navlib/GNSDevice.h"
+
 #include "framework/geo/GeoMath.h"
 #include "mapdata/cache/BlockCache.h"
 #include "navlib/records/GPSInfo.h"
@@ -11,6 +13,10 @@
 #include "onboardserver/CreateIOnboardServer.h"
 #include "onboardserver/OnboardServerImpl.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/modules/GpsTmcLibrary.h"
+#include "platform/user/User.h"
+#include "positioning/GpsReceiver.h"
+#include "positioning/ReceiverDevice.h"
 #include "positioning/SerialPortSection.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/mapdata/FixtureMapTown.h"
@@ -30,6 +36,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cwchar>
 #include <mutex>
 #include <string>
@@ -356,7 +363,7 @@ TEST_F(GPSManagerImplTest, TheRecordCarriesTheFixTheMatchAndTheReceiversDateAndT
     EXPECT_EQ(info.satellites, 7);
     EXPECT_EQ(info.altitude, 123);
     EXPECT_EQ(info.speed, 48);
-    EXPECT_EQ(info.heading, 270);
+    EXPECT_EQ(info.heading, 90); // the road's heading, clockwise from north
     EXPECT_FLOAT_EQ(info.longitude, 7.2f);
     EXPECT_FLOAT_EQ(info.latitude, 50.8f);
     EXPECT_TRUE(info.matched);
@@ -479,6 +486,17 @@ public:
             }
             return false;
         });
+    }
+    // The newest record of at least that altitude (whole metres), without waiting.
+    bool FindAltitudeAtLeast(std::int32_t altitude, GPSInfo& out) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = fired_.rbegin(); it != fired_.rend(); ++it) {
+            if (it->altitude >= altitude) {
+                out = *it;
+                return true;
+            }
+        }
+        return false;
     }
     vexo::ConnectionList& GetConnectionList() { return connections_; }
 
@@ -608,6 +626,74 @@ TEST_F(GPSManagerDriveTest, ReplayedFixesGiveRecordsWithTheFixTheSlopeAndTheName
         EXPECT_TRUE(r.matched);
         EXPECT_EQ(r.satellites, 8);
     }
+}
+
+// The built-in receiver: a drive along Main Street recorded as the receiver reports it,
+// replayed by the receiver library and read through the receiver device in the GPS
+// receiver's device mode. No replay is open, so the manager takes the receiver's word:
+// its fixes are valid fixes with the position, speed and heading of the drive.
+TEST_F(GPSManagerDriveTest, TheBuiltInReceiversFixesAreValidFixes) {
+    const char* before = std::getenv(GpsTmc::kEpochVariable);
+    const std::string kept = before != nullptr ? before : "";
+    setenv(GpsTmc::kEpochVariable, "100", 1);
+    std::vector<DriveFix> drive;
+    for (int i = 0; i < 30; ++i) {
+        DriveFix fix = OnMainStreet(10.0 * i, 100.0);
+        fix.altitude = 100.0 + i; // tells each fix's record apart
+        drive.push_back(fix);
+    }
+    root.WriteHostFile(GpsTmc::kNmeaLogPath, NmeaDriveWriter::Drive(drive));
+    GNSDevice::Pointer device;
+    GNSDevice::getInstance(device);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(device->open(1, 4800, false, 0, false, nullptr));
+    GNSDevice::Pointer held = device;
+    ReceiverDevice::SetProvider([held] {
+        GNSDevice::Pointer share = held;
+        return std::shared_ptr<ReceiverDevice>(
+            share.get(), [share](ReceiverDevice*) mutable { share.release(); });
+    });
+    OnboardServerPtr server = Create();
+    GPSManagerImpl manager(kIni);
+    manager.setServer(server, datasets);
+    SharedStatusRecorder recorder(manager);
+    GpsReceiverPtr receiver;
+    server->GetGPSReceiver(receiver);
+    ASSERT_TRUE(receiver);
+    ASSERT_EQ(receiver->setMode(4), GpsReceiver::kSuccess);
+    EXPECT_FALSE(manager.isPortOpen());
+
+    // The device's window takes the library's reports on this thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    GPSInfo r;
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        seen = recorder.FindAltitudeAtLeast(110, r);
+        if (!seen)
+            Sleep(5);
+    }
+    receiver->setMode(0);
+    device->close();
+    ReceiverDevice::SetProvider({});
+    GNSDevice::releaseInstance();
+    if (before != nullptr)
+        setenv(GpsTmc::kEpochVariable, kept.c_str(), 1);
+    else
+        unsetenv(GpsTmc::kEpochVariable);
+
+    ASSERT_TRUE(seen);
+    const DriveFix& fix = drive[static_cast<std::size_t>(r.altitude - 100)];
+    EXPECT_EQ(r.status, GPSInfo::kValidFix);
+    EXPECT_FLOAT_EQ(r.hdop, 1.0f);
+    EXPECT_NEAR(r.latitude, fix.lat, 1e-5);
+    EXPECT_NEAR(r.longitude, fix.lon, 2e-5);
+    EXPECT_EQ(r.speed, 36);
+    EXPECT_EQ(r.heading, 90);
+    EXPECT_EQ(r.street, L"Main Street");
+    EXPECT_TRUE(r.matched);
 }
 
 } // namespace

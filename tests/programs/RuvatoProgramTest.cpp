@@ -347,10 +347,10 @@ TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForA
                                  "wait 500\n"
                                  "state\n");
     int errFd = -1;
-    pid_t pid = Start(
-        {"--headless", "--script", folder_ + "/drive.txt",
-         "Drive end|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|"},
-        &errFd, {{"RUVATO_GPSTMC_NMEA_LOG", "\\Mounted Volume\\Vesk\\ruvato\\Demo\\Demo.gps"}});
+    pid_t pid = Start({"--headless", "--script", folder_ + "/drive.txt",
+                       "Drive end|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|"},
+                      // A receiver that never reports: the options' start waits for a position.
+                      &errFd, {{"RUVATO_GPSTMC_READY_MS", "none"}});
     ASSERT_GT(pid, 0);
     running_.push_back(pid);
     std::string seen;
@@ -371,6 +371,63 @@ TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForA
                                    Part{8, 272, 224, 44})); // its start button
     EXPECT_TRUE(FrameMatchesGolden(f + "waiting.png", "DriveWaitingForAPosition.png",
                                    Part{12, 100, 216, 120})); // the waiting dialog
+}
+
+// The whole drive: the handed-over target's route once the built-in receiver has a fix, and
+// the card's drive log replayed by the receiver, epoch by epoch on the script's clock, to
+// the target. Frames at the route, the first manoeuvre's announcement and the arrival, and
+// every sentence spoken with its time, against their goldens. Off in the suite for now: on
+// a loaded machine about one run in ten still gives other frames or ends without the last
+// state (run it with --gtest_also_run_disabled_tests).
+TEST_F(RuvatoProgramTest, DISABLED_AHandedOverTargetIsDrivenToItsArrival) {
+    MakeCard();
+    {
+        std::ofstream prefs(folder_ + "/device/Mounted Volume/Vesk/ruvato/prefs.ini",
+                            std::ios::app | std::ios::binary);
+        prefs << "[gps]\r\nreceiver=1\r\nreceiver_status=1\r\n";
+    }
+    const std::string f = folder_ + "/";
+    WriteScript("drive.txt", "wait 5000\n"
+                             "tap 120 288\n" // the address view's "Start navigation"
+                             "wait 500\n"
+                             "tap 120 295\n" // the route options' "Start navigation"
+                             "wait 3000\n"
+                             "frame " +
+                                 f + "route.png\n" +
+                                 "wait 32000\n" // past the first manoeuvre's announcement
+                                 "frame " +
+                                 f + "first.png\n" +
+                                 "wait 350000\n" // the log's last epoch came at 384 s
+                                 "frame " +
+                                 f + "arrival.png\n" + "state\n");
+    int errFd = -1;
+    pid_t pid = Start(
+        {"--headless", "--script", folder_ + "/drive.txt", "--speech", f + "speech.txt",
+         "Drive end|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|"},
+        &errFd, {{"RUVATO_GPSTMC_NMEA_LOG", "\\Mounted Volume\\Vesk\\ruvato\\Demo\\Demo.gps"}});
+    ASSERT_GT(pid, 0);
+    running_.push_back(pid);
+    std::string seen;
+    EXPECT_TRUE(ReadUntil(errFd, "ruvato: state demo 0 navigating 1", seen)) << seen;
+    char buffer[256];
+    while (read(errFd, buffer, sizeof buffer) > 0) {
+    }
+    close(errFd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    running_.clear();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_EQ(seen.find("cannot run"), std::string::npos) << seen;
+    EXPECT_TRUE(FrameMatchesGolden(f + "route.png", "DriveRoute.png"));
+    EXPECT_TRUE(FrameMatchesGolden(f + "first.png", "DriveFirstManoeuvre.png"));
+    EXPECT_TRUE(FrameMatchesGolden(f + "arrival.png", "DriveArrival.png"));
+    const std::string spoken = ReadFile(f + "speech.txt");
+    const std::string expected =
+        test_support::SourceTreePath("tests/programs/golden/DriveSpeech.txt").string();
+    if (std::getenv("RUVATO_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(expected, std::ios::binary) << spoken;
+    }
+    EXPECT_EQ(spoken, ReadFile(expected));
 }
 
 } // namespace
