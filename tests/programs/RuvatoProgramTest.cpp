@@ -27,6 +27,10 @@ struct Part {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
+// The card's first demo target, Mill Street in Harwick, as a stored target's text line.
+constexpr const char* kDriveEndLine =
+    "Drive end|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|";
+
 class RuvatoProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,6 +102,19 @@ protected:
             seen.append(buffer, static_cast<std::size_t>(got));
         }
         return true;
+    }
+
+    // Reads the rest of the program's output, so that it never writes into a closed pipe,
+    // and answers its exit status once it has ended.
+    int Finish(pid_t pid, int errFd) {
+        char buffer[256];
+        while (read(errFd, buffer, sizeof buffer) > 0) {
+        }
+        close(errFd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        running_.erase(std::remove(running_.begin(), running_.end(), pid), running_.end());
+        return status;
     }
 
     void MakeCard() {
@@ -289,14 +306,7 @@ TEST_F(RuvatoProgramTest, TheCardsDriveReplaysAsTheReceiver) {
     // The drive starts at the town's south-west corner, eastwards at town speed.
     EXPECT_TRUE(ReadUntil(errFd, "ruvato: fix 13.60", seen)) << seen;
     EXPECT_TRUE(ReadUntil(errFd, "30 km/h", seen)) << seen;
-    // The rest of its output is read, so that the program never writes into a closed pipe.
-    char buffer[256];
-    while (read(errFd, buffer, sizeof buffer) > 0) {
-    }
-    close(errFd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    running_.clear();
+    const int status = Finish(pid, errFd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -347,8 +357,7 @@ TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForA
                                  "wait 500\n"
                                  "state\n");
     int errFd = -1;
-    pid_t pid = Start({"--headless", "--script", folder_ + "/drive.txt",
-                       "Drive end|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|"},
+    pid_t pid = Start({"--headless", "--script", folder_ + "/drive.txt", kDriveEndLine},
                       // A receiver that never reports: the options' start waits for a position.
                       &errFd, {{"RUVATO_GPSTMC_READY_MS", "none"}});
     ASSERT_GT(pid, 0);
@@ -356,13 +365,7 @@ TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForA
     std::string seen;
     EXPECT_TRUE(ReadUntil(errFd, "Command line: Drive end", seen)) << seen;
     EXPECT_TRUE(ReadUntil(errFd, "ruvato: state demo 0 navigating 0", seen)) << seen;
-    char buffer[256];
-    while (read(errFd, buffer, sizeof buffer) > 0) {
-    }
-    close(errFd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    running_.clear();
+    const int status = Finish(pid, errFd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
     EXPECT_EQ(seen.find("cannot run"), std::string::npos) << seen;
     // The dialogs' own areas: the map behind them moves with the vehicle's animation,
@@ -403,19 +406,13 @@ TEST_F(RuvatoProgramTest, DISABLED_AHandedOverTargetIsDrivenToItsArrival) {
     int errFd = -1;
     pid_t pid = Start(
         {"--headless", "--script", folder_ + "/drive.txt", "--speech", f + "speech.txt",
-         "Drive end|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|"},
+         kDriveEndLine},
         &errFd, {{"RUVATO_GPSTMC_NMEA_LOG", "\\Mounted Volume\\Vesk\\ruvato\\Demo\\Demo.gps"}});
     ASSERT_GT(pid, 0);
     running_.push_back(pid);
     std::string seen;
     EXPECT_TRUE(ReadUntil(errFd, "ruvato: state demo 0 navigating 1", seen)) << seen;
-    char buffer[256];
-    while (read(errFd, buffer, sizeof buffer) > 0) {
-    }
-    close(errFd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    running_.clear();
+    const int status = Finish(pid, errFd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
     EXPECT_EQ(seen.find("cannot run"), std::string::npos) << seen;
     EXPECT_TRUE(FrameMatchesGolden(f + "route.png", "DriveRoute.png"));

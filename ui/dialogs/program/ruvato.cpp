@@ -142,13 +142,18 @@ void SetUpDevice() {
     }
 }
 
+// The current document's GPS manager, or null without a document or library.
+vexo::IntfPtr<GPSManagerImpl> GpsManager() {
+    vexo::IntfPtr<GPSManagerImpl> gps;
+    CStrVanDoc* document = CStrVanDoc::GetCurrent();
+    if (document != nullptr && !document->GetNavLibCore().IsEmpty())
+        document->GetNavLibCore()->getGPSManager(gps, true);
+    return gps;
+}
+
 // Replays the log as the GPS receiver; false when the library has no GPS manager.
 bool StartGpsReplay(const std::string& log) {
-    CStrVanDoc* document = CStrVanDoc::GetCurrent();
-    if (document == nullptr || document->GetNavLibCore().IsEmpty())
-        return false;
-    vexo::IntfPtr<GPSManagerImpl> gps;
-    document->GetNavLibCore()->getGPSManager(gps, true);
+    vexo::IntfPtr<GPSManagerImpl> gps = GpsManager();
     if (!gps)
         return false;
     gps->startReplay(platform::Utf8ToWide(log));
@@ -170,11 +175,7 @@ bool SpeechPlayed() {
 
 // Whether the GPS manager has a valid fix; prints it when it has.
 bool HasFix() {
-    CStrVanDoc* document = CStrVanDoc::GetCurrent();
-    if (document == nullptr || document->GetNavLibCore().IsEmpty())
-        return false;
-    vexo::IntfPtr<GPSManagerImpl> gps;
-    document->GetNavLibCore()->getGPSManager(gps, true);
+    vexo::IntfPtr<GPSManagerImpl> gps = GpsManager();
     if (!gps)
         return false;
     GPSInfo info;
@@ -205,11 +206,7 @@ bool PrintState() {
 
 // Sets the replayed log's rate; false without a GPS manager.
 bool SetReplayRate(float rate) {
-    CStrVanDoc* document = CStrVanDoc::GetCurrent();
-    if (document == nullptr || document->GetNavLibCore().IsEmpty())
-        return false;
-    vexo::IntfPtr<GPSManagerImpl> gps;
-    document->GetNavLibCore()->getGPSManager(gps, true);
+    vexo::IntfPtr<GPSManagerImpl> gps = GpsManager();
     if (!gps)
         return false;
     gps->setReplaySpeed(rate);
