@@ -93,6 +93,7 @@ GNSDevice::GNSDevice() {
 
     BindLibrary();
     skipNextRmc_ = 0;
+    platform::AddIdleCheck(this, [this] { return GpsInWork(); });
 
     Stamp();
     wchar_t oem[129] = {};
@@ -143,6 +144,7 @@ void GNSDevice::BindLibrary() {
 }
 
 GNSDevice::~GNSDevice() {
+    platform::RemoveIdleCheck(this);
     close();
     if (library_ != nullptr)
         FreeLibrary(library_);
@@ -336,6 +338,7 @@ std::int32_t GNSDevice::readGPS(void* buffer, std::int32_t size) {
     if (deviceOpen_ == 0)
         return -1;
     gpsLock_.Enter();
+    gpsChunkInWork_ = false; // the reader is done with the chunk before
     if (gpsBuffer_.empty()) {
         ResetEvent(gpsDataEvent_);
         gpsLock_.Leave();
@@ -356,9 +359,21 @@ std::int32_t GNSDevice::readGPS(void* buffer, std::int32_t size) {
     if (count > 0) {
         std::memcpy(buffer, gpsBuffer_.data(), count);
         gpsBuffer_.erase(gpsBuffer_.begin(), gpsBuffer_.begin() + static_cast<long>(count));
+        gpsChunkInWork_ = true;
     }
     gpsLock_.Leave();
     return static_cast<std::int32_t>(count);
+}
+
+void GNSDevice::setReading(bool reading) {
+    CriticalSectionGuard gps(gpsLock_);
+    gpsReader_ = reading;
+    gpsChunkInWork_ = false;
+}
+
+bool GNSDevice::GpsInWork() {
+    CriticalSectionGuard gps(gpsLock_);
+    return gpsReader_ && deviceOpen_ != 0 && (gpsChunkInWork_ || !gpsBuffer_.empty());
 }
 
 bool GNSDevice::CheckLiveness() {

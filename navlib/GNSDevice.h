@@ -59,6 +59,7 @@ public:
     bool probe(std::int32_t port, std::int32_t baud, const wchar_t* portPrefix);
     std::int32_t readTMC(void* buffer, std::int32_t size);
     std::int32_t readGPS(void* buffer, std::int32_t size) override;
+    void setReading(bool reading) override;
     void resetTMCBuffer();
 
     // Whether the library loaded with every function the device needs.
@@ -102,6 +103,8 @@ private:
     void AppendGpsLocked(const char* sentence);
     // True when the receiver is alive (see readGPS).
     bool CheckLiveness();
+    // Whether a reader has GPS bytes to use or works on some.
+    bool GpsInWork();
     void Stamp();
 
     vexo::ConnectionList connections_;
@@ -139,6 +142,11 @@ private:
     CountedCriticalSection tmcLock_;
     std::vector<char> gpsBuffer_;
     CountedCriticalSection gpsLock_;
+    // Guarded by gpsLock_: whether a reader reads the GPS stream, and whether it still
+    // works on the chunk handed out last. Together with unread bytes they make the
+    // program busy for the idle test (platform::IsMessageIdle).
+    bool gpsReader_ = false;
+    bool gpsChunkInWork_ = false;
 
     std::int32_t port_ = -1;
     std::int32_t baud_ = -1;

@@ -107,8 +107,19 @@ bool FixQueue::wait() {
 
 bool FixQueue::takeAll(std::list<GPSFix>& out) {
     CriticalSectionGuard guard(lock_);
+    inWork_ = inWork_ || !fixes_.empty();
     out.splice(out.end(), fixes_);
     return !out.empty();
+}
+
+void FixQueue::finished() {
+    CriticalSectionGuard guard(lock_);
+    inWork_ = false;
+}
+
+bool FixQueue::busy() {
+    CriticalSectionGuard guard(lock_);
+    return inWork_ || !fixes_.empty();
 }
 
 ReceiverValue FixQueue::status() {

@@ -41,8 +41,12 @@ public:
     // a failed wait).
     bool wait();
     // Moves every queued fix, in order, to the end of the list; whether the list is
-    // non-empty.
+    // non-empty. The fixes taken stay in work until `finished`.
     bool takeAll(std::list<GPSFix>& out);
+    // The worker has handed on (or dropped) every fix it took.
+    void finished();
+    // Whether fixes wait or are in work.
+    bool busy();
     ReceiverValue status();
     bool ReaderRunning() const;
 
@@ -59,5 +63,6 @@ private:
     HANDLE statusReady_;
     CountedCriticalSection lock_;
     std::list<GPSFix> fixes_;
+    bool inWork_ = false;
     ReceiverValue status_ = 0;
 };

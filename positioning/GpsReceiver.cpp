@@ -2,6 +2,7 @@
 
 #include "framework/config/ResolveInProgramFolder.h"
 #include "framework/core/CriticalSectionGuard.h"
+#include "platform/user/User.h"
 #include "positioning/LogFileName.h"
 #include "positioning/MatcherSection.h"
 #include "positioning/OperationSection.h"
@@ -31,9 +32,12 @@ GpsReceiver::GpsReceiver(RoadObjectSource* roads, const std::wstring& configPath
         settings_->load(configPath_);
     }
     pushMatcherSetting();
+    // Fixes not yet handed on keep the program busy for the idle test.
+    platform::AddIdleCheck(this, [this] { return workerRunning_ && fixQueue_.busy(); });
 }
 
 GpsReceiver::~GpsReceiver() {
+    platform::RemoveIdleCheck(this);
     waitForLauncher();
     if (settings_) {
         settings_->save();
@@ -239,6 +243,7 @@ void GpsReceiver::stopWorker() {
     fixWorker_.Join();
     fixWorker_.threadId = 0;
     workerRunning_ = false;
+    fixQueue_.finished();
 }
 
 bool GpsReceiver::HasSerialSource() {
@@ -272,6 +277,7 @@ void GpsReceiver::RunFixWorker() {
             continue;
         }
         ProcessBatch(batch);
+        fixQueue_.finished();
     }
 }
 

@@ -14,6 +14,10 @@ public:
     virtual std::int32_t readGPS(void* buffer, std::int32_t count) = 0;
     // The device's time-out bookkeeping; true when reading may go on.
     virtual bool poll() = 0;
+    // The reader announces that it starts (true) or has stopped (false) reading. While a
+    // reader reads, the device may count the chunk it handed out last as in work until the
+    // reader asks again, so that the program is idle only once what came has been used.
+    virtual void setReading(bool reading) { static_cast<void>(reading); }
 
     using Provider = std::function<std::shared_ptr<ReceiverDevice>()>;
     // An empty provider removes it.

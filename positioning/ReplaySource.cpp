@@ -214,6 +214,7 @@ ReceiverValue ReplaySource::ReadDeviceChunk(char* buffer, std::int32_t& count) {
         CriticalSectionGuard guard(lock_);
         if (!device_)
             return kTryAgain;
+        ReadFrom(device_);
         count = device_->readGPS(buffer, static_cast<std::int32_t>(kChunkBytes));
     }
     if (count > 0)
@@ -271,7 +272,22 @@ bool ReplaySource::Pace(bool useStart, DWORD start) {
     return WaitForSingleObject(stopEvent_, static_cast<DWORD>(wait)) == WAIT_OBJECT_0;
 }
 
+void ReplaySource::ReadFrom(const std::shared_ptr<ReceiverDevice>& device) {
+    if (device == readingFrom_)
+        return;
+    if (readingFrom_)
+        readingFrom_->setReading(false);
+    readingFrom_ = device;
+    if (readingFrom_)
+        readingFrom_->setReading(true);
+}
+
 void ReplaySource::Run() {
+    // However the loop ends, the device learns that nobody reads it any more.
+    struct ReadingEnd {
+        ReplaySource& source;
+        ~ReadingEnd() { source.ReadFrom(nullptr); }
+    } readingEnd{*this};
     DWORD start = GetTickCount();
     bool deviceInUse = false;
     bool detect = false;
@@ -292,6 +308,7 @@ void ReplaySource::Run() {
         if (deviceInUse) {
             {
                 CriticalSectionGuard guard(lock_);
+                ReadFrom(device_);
                 count =
                     device_ ? device_->readGPS(buffer, static_cast<std::int32_t>(kChunkBytes)) : 0;
             }
@@ -316,6 +333,7 @@ void ReplaySource::Run() {
                 continue;
             }
         } else {
+            ReadFrom(nullptr);
             if (WaitForSingleObject(stopEvent_, 0) == WAIT_OBJECT_0)
                 return;
             CriticalSectionGuard guard(lock_);

@@ -63,6 +63,8 @@ private:
     std::int32_t ReadFileChunk(char* buffer);
     bool HandleReadResult(std::int32_t count);
     bool Pace(bool useStart, DWORD start);
+    // On the reader thread: tells the device it now reads (null: none) that it reads.
+    void ReadFrom(const std::shared_ptr<ReceiverDevice>& device);
 
     CountedCriticalSection lock_;
     HANDLE dataEvent_;
@@ -71,6 +73,7 @@ private:
     std::wstring configPath_;
     ReceiverChannel channel_;
     std::shared_ptr<ReceiverDevice> device_;
+    std::shared_ptr<ReceiverDevice> readingFrom_; // the reader thread's own
     std::uint8_t paused_ = 0;
     std::uint8_t autoDetect_ = 0;
     std::int32_t detectionTimeout_ = 0;

@@ -305,6 +305,55 @@ TEST_F(GNSDeviceTest, TheReceiverInDeviceModeGivesTheLogsFixes) {
     }
 }
 
+// On a script's clock each epoch comes at its time, and the program is idle only once
+// the epoch has been read, parsed and handed on as a position: so a script that moves its
+// clock and waits for the idle test sees one new position per epoch, never a joined batch
+// or a position still on its way.
+TEST_F(GNSDeviceTest, OnAScriptsClockTheProgramIsIdleOnlyOnceEachEpochIsPositioned) {
+    struct RealClockAfterwards {
+        ~RealClockAfterwards() { platform::UseRealTickCount(); }
+    } realClock;
+    const DWORD start = 70000;
+    platform::SetFakeTickCount(start);
+    const std::vector<DriveFix> drive = Drive(6);
+    root.WriteHostFile(GpsTmc::kNmeaLogPath, NmeaDriveWriter::Drive(drive));
+    WriteSettings();
+    CreateDevice();
+    ASSERT_TRUE(device->open(1, 4800, false, 0, false, nullptr));
+    ReceiverDevice::SetProvider([this] { return Share(device); });
+    TextRoadObjects noRoads;
+    GpsReceiverPtr receiver = CreateGpsReceiverEx(&noRoads, kIni);
+    ASSERT_TRUE(receiver);
+    Recorder recorder(*receiver);
+    ASSERT_EQ(receiver->setMode(4), GpsReceiver::kSuccess);
+    auto pumpUntilIdle = [] {
+        for (int i = 0; i < 30000; ++i) {
+            PumpPending();
+            if (platform::IsMessageIdle())
+                return true;
+            Sleep(1);
+        }
+        return false;
+    };
+    auto fixes = [&] {
+        std::vector<GPSPosition> valid;
+        for (const GPSPosition& p : recorder.Positions())
+            if (p.fix.hdop > 0.0f)
+                valid.push_back(p);
+        return valid;
+    };
+    for (std::size_t epoch = 0; epoch < drive.size(); ++epoch) {
+        SCOPED_TRACE(epoch);
+        platform::SetFakeTickCount(start + static_cast<DWORD>(epoch) * 1000);
+        ASSERT_TRUE(pumpUntilIdle());
+        const std::vector<GPSPosition> seen = fixes();
+        ASSERT_EQ(seen.size(), epoch + 1);
+        EXPECT_NEAR(seen.back().fix.latitude, drive[epoch].lat, 1e-5);
+        EXPECT_NEAR(seen.back().fix.longitude, drive[epoch].lon, 1e-5);
+    }
+    receiver->stop();
+}
+
 TEST_F(GNSDeviceTest, WithoutItsLibraryTheDeviceReportsItMissingAndTheReceiverFails) {
     platform::SetModuleUnavailable(GpsTmc::kLibraryName, true);
     std::vector<std::wstring> traces;

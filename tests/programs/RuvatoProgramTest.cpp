@@ -379,10 +379,10 @@ TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForA
 // The whole drive: the handed-over target's route once the built-in receiver has a fix, and
 // the card's drive log replayed by the receiver, epoch by epoch on the script's clock, to
 // the target. Frames at the route, the first manoeuvre's announcement and the arrival, and
-// every sentence spoken with its time, against their goldens. Off in the suite for now: on
-// a loaded machine about one run in ten still gives other frames or ends without the last
-// state (run it with --gtest_also_run_disabled_tests).
-TEST_F(RuvatoProgramTest, DISABLED_AHandedOverTargetIsDrivenToItsArrival) {
+// every sentence spoken with its time, against their goldens. The program is idle only once
+// each epoch has become a position, so the frames and prompts do not depend on the
+// machine's speed.
+TEST_F(RuvatoProgramTest, AHandedOverTargetIsDrivenToItsArrival) {
     MakeCard();
     {
         std::ofstream prefs(folder_ + "/device/Mounted Volume/Vesk/ruvato/prefs.ini",

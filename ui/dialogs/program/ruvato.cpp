@@ -30,7 +30,6 @@
 #include "platform/files/Files.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/modules/GpsTmcLibrary.h"
 #include "platform/power/Power.h"
 #include "platform/resources/DialogTemplates.h"
 #include "platform/resources/Resources.h"
@@ -213,52 +212,6 @@ bool SetReplayRate(float rate) {
     return true;
 }
 
-// The simulated receiver's epochs are handled once the server has been handed their
-// positions; the server's and the guidance's work after that is pending work of the idle
-// test. The receiver's format detection takes the first epochs, each held 3 s; from the
-// first position on, each epoch gives one (the receiver ends a fix when the next epoch
-// begins), which is waited for, at most 10 s.
-class ReceiverEpochCheck {
-public:
-    void Install() {
-        platform::AddIdleCheck(this, [this] { return Busy(); });
-    }
-    void Remove() { platform::RemoveIdleCheck(this); }
-
-private:
-    bool Busy() {
-        const int posted = platform::GpsTmcEpochsPosted();
-        NavLibCoreImpl* core = Core();
-        if (posted == 0 || core == nullptr)
-            return false;
-        OnboardServerPtr server;
-        core->getServer(server);
-        if (!server)
-            return false;
-        const auto positions = static_cast<int>(server->ReceivedPositionCount());
-        if (positions > 0 && offset_ < 0)
-            offset_ = posted - positions; // the first position has come
-        if (offset_ >= 0 && positions >= posted - offset_)
-            return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (posted != waitedFor_) {
-            waitedFor_ = posted;
-            since_ = now;
-        }
-        if (now - since_ < std::chrono::seconds(offset_ < 0 ? 3 : 10))
-            return true;
-        if (offset_ >= 0 && !warned_)
-            std::fprintf(stderr, "ruvato: the receiver's epoch %d gave no position\n", posted);
-        warned_ = warned_ || offset_ >= 0;
-        return false;
-    }
-
-    int offset_ = -1;
-    int waitedFor_ = 0;
-    std::chrono::steady_clock::time_point since_;
-    bool warned_ = false;
-};
-
 // The map view's demonstration timer on the script's clock: the script calls it as its
 // clock passes the time-out, on the user-interface thread.
 class ScriptDemoTimer : public IDemoTimer {
@@ -345,7 +298,6 @@ public:
         clock_ = clock;
         platform::SetFakeTickCount(clock_);
         lastStep_ = std::chrono::steady_clock::now();
-        epochs_.Install();
         platform::SetMessageIdleHook([this] { return Step(); });
     }
     bool Succeeded() const { return ok_; }
@@ -518,7 +470,6 @@ private:
     // The program closes once the script has ended.
     void Finish() {
         done_ = true;
-        epochs_.Remove();
         platform::SetMessageIdleHook({});
         CWinApp* app = AfxGetApp();
         if (app != nullptr && app->m_pMainWnd != nullptr)
@@ -536,7 +487,6 @@ private:
     DWORD clock_ = 0;
     std::chrono::steady_clock::time_point outsideEnd_;
     std::atomic<std::chrono::steady_clock::time_point> lastStep_{};
-    ReceiverEpochCheck epochs_;
     ScriptDemoTimer demoTimer_;
     bool ok_ = true;
     bool done_ = false;
