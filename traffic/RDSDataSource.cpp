@@ -173,6 +173,7 @@ bool RDSDataSource::openReplayFile(const std::wstring& path) {
 
 DWORD RDSDataSource::WorkerThread(LPVOID self) {
     auto* source = static_cast<RDSDataSource*>(self);
+    source->workerThreadId_ = GetCurrentThreadId();
     if (source->input_ == Input::Device) {
         source->RunDevice();
     } else if (source->input_ == Input::Port) {
@@ -262,6 +263,7 @@ void RDSDataSource::RunDevice() {
         std::lock_guard<std::mutex> guard(lock_);
         deviceOpen_ = true;
     }
+    openReceiver_ = receiver.get();
     FireStatus(kWaiting);
     DWORD lastHealth = 0xFFFFFFFFu;
     char buffer[1024];
@@ -291,6 +293,7 @@ void RDSDataSource::RunDevice() {
         std::lock_guard<std::mutex> guard(lock_);
         deviceOpen_ = false;
     }
+    openReceiver_ = nullptr;
     RunPendingCommand(nullptr);
     receiver->Close();
 }
@@ -329,6 +332,12 @@ DWORD RDSDataSource::sendCommand(DWORD command, DWORD parameter, DWORD value) {
         command_[1] = parameter;
         command_[2] = value;
         commandPending_ = true;
+    }
+    if (GetCurrentThreadId() == workerThreadId_) {
+        // A listener of the worker's events: waiting would wait for this thread itself.
+        RunPendingCommand(openReceiver_);
+        std::lock_guard<std::mutex> guard(lock_);
+        return doneSerial_ == serial ? commandResult_ : 0;
     }
     SetEvent(wake_);
     const DWORD start = GetTickCount();

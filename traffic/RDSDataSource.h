@@ -77,7 +77,8 @@ public:
     void Close();
 
     // A tuner command through the worker, which runs it on the receiver; waits up to 1000
-    // ms. Answers the receiver's result, 0 without a receiver or after the time-out.
+    // ms. Answers the receiver's result, 0 without a receiver or after the time-out. Called
+    // on the worker itself (by a listener of its events), the command runs at once.
     DWORD sendCommand(DWORD command, DWORD parameter, DWORD value);
 
     // The mode word of the input (the manager passes the bits of the float 1.0); kept for
@@ -143,7 +144,9 @@ private:
     DWORD commandResult_ = 0;
     bool deviceOpen_ = false;
 
+    std::atomic<DWORD> workerThreadId_{0};
     // Worker thread only.
+    IRdsReceiver* openReceiver_ = nullptr; // while the device input runs
     std::string partial_;
     bool overlong_ = false;
     std::uint32_t goodLines_ = 0;

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
@@ -192,6 +194,66 @@ TEST_F(RDSDataSourceTest, TunerCommandGivesUpAfterItsTimeOut) {
     source.Close();
     CloseHandle(release);
     EXPECT_EQ(events.Healths().front(), 7u);
+}
+
+// A receiver that answers every tuner command and records it in the test's list.
+class RecordingReceiver final : public IRdsReceiver {
+public:
+    RecordingReceiver(std::mutex& lock, std::vector<std::vector<DWORD>>& commands)
+        : lock_(lock), commands_(commands) {}
+    bool Open() override { return true; }
+    void Close() override {}
+    int ReadTMC(char*, int) override { return 0; }
+    bool ControlTuner(DWORD command, DWORD parameter, DWORD value) override {
+        std::lock_guard<std::mutex> guard(lock_);
+        commands_.push_back({command, parameter, value});
+        return true;
+    }
+    DWORD GetRdsHealth() override { return 0; }
+
+private:
+    std::mutex& lock_;
+    std::vector<std::vector<DWORD>>& commands_;
+};
+
+// A listener of the worker's status (the traffic manager tunes when the receiver waits)
+// sends a command on the worker's own thread: it runs at once instead of waiting for the
+// worker, which would only time out.
+TEST_F(RDSDataSourceTest, ACommandFromAListenerOfTheWorkerRunsAtOnce) {
+    std::mutex commandLock;
+    std::vector<std::vector<DWORD>> commands;
+    RDSDataSource source(store_);
+    source.SetReceiverFactory(
+        [&] { return std::make_unique<RecordingReceiver>(commandLock, commands); });
+    struct Tuner {
+        explicit Tuner(RDSDataSource& tuned) : source(tuned) {}
+        RDSDataSource& source;
+        std::mutex lock;
+        std::condition_variable answered;
+        std::vector<DWORD> results;
+        void OnStatus(DWORD status) {
+            if (status != RDSDataSource::kWaiting)
+                return;
+            const DWORD result = source.sendCommand(1, 0, 1017);
+            std::lock_guard<std::mutex> guard(lock);
+            results.push_back(result);
+            answered.notify_all();
+        }
+        vexo::ConnectionList& GetConnectionList() { return connections; }
+        vexo::ConnectionList connections;
+    } tuner{source};
+    source.StatusEvent().connect(&tuner, &Tuner::OnStatus);
+    ASSERT_TRUE(source.openGNSDevice(1));
+    {
+        std::unique_lock<std::mutex> guard(tuner.lock);
+        ASSERT_TRUE(
+            tuner.answered.wait_for(guard, kTimeout, [&] { return !tuner.results.empty(); }));
+        EXPECT_EQ(tuner.results.front(), 1u);
+    }
+    source.StatusEvent().disconnect(&tuner);
+    source.Close();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), (std::vector<DWORD>{1, 0, 1017}));
 }
 
 TEST_F(RDSDataSourceTest, QueuedGroupsAndTheLog) {
