@@ -296,6 +296,15 @@ void NavLibCoreImpl::ConnectLogFacilityToGps() {
     gpsManager_->statusEvent.connect(logFacility_.get(), &LogFacilityImpl::OnGpsStatusEvent);
 }
 
+void NavLibCoreImpl::ConnectMapControlToRouting() {
+    if (!routing_ || mapControl_.IsEmpty())
+        return;
+    mapControl_->OnNavigationStateChanged(routing_->isNavigating());
+    routing_->navigationStateChanged.connect(mapControl_.get(),
+                                             &MapControlImpl::OnNavigationStateChanged);
+    routing_->routeCalculated.connect(mapControl_.get(), &MapControlImpl::OnRouteCalculated);
+}
+
 void NavLibCoreImpl::ConnectLogFacilityToRouting() {
     if (!logFacility_ || !routing_)
         return;
@@ -368,13 +377,7 @@ vexo::IntfPtr<MapControlImpl>& NavLibCoreImpl::getMapControl(vexo::IntfPtr<MapCo
             getStreetIndex(index);
             return index;
         });
-        if (routing_) {
-            mapControl_->OnNavigationStateChanged(routing_->isNavigating());
-            routing_->navigationStateChanged.connect(mapControl_.get(),
-                                                     &MapControlImpl::OnNavigationStateChanged);
-            routing_->routeCalculated.connect(mapControl_.get(),
-                                              &MapControlImpl::OnRouteCalculated);
-        }
+        ConnectMapControlToRouting();
     }
     out = vexo::IntfPtr<MapControlImpl>(mapControl_);
     return out;
@@ -420,6 +423,7 @@ vexo::IntfPtr<RoutingImpl>& NavLibCoreImpl::getRouting(vexo::IntfPtr<RoutingImpl
         std::wstring pack;
         routing_->setGuidance(getSoundPackName(language_, pack), adviceMode_, adviceFlag_);
         ConnectLogFacilityToRouting();
+        ConnectMapControlToRouting();
     }
     out = routing_ ? vexo::IntfPtr<RoutingImpl>(routing_) : vexo::IntfPtr<RoutingImpl>();
     return out;

@@ -162,4 +162,7 @@ private:
     // Hands the log book the GPS manager's status and the routing manager's events.
     void ConnectLogFacilityToGps();
     void ConnectLogFacilityToRouting();
+    // The map control follows the routing manager's navigation state and routes, whichever
+    // of the two came first.
+    void ConnectMapControlToRouting();
 };

@@ -19,6 +19,7 @@
 #include "tests/support/maprender/FixtureOverlays.h"
 #include "tests/support/navlib/CountingRetrievalEngine.h"
 #include "tests/support/navlib/SchematicAdvice.h"
+#include "tests/support/navlib/TestRouteManager.h"
 #include "tests/support/navlib/VoicePackWriter.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tools/writers/addressindex/FixtureAddressWriter.h"
@@ -659,6 +660,26 @@ TEST_F(NavLibCoreImplTest, TheLogBookIsMadeOnceAndHearsTheGpsAndRoutingManagers)
         EXPECT_EQ(lines(), started + 2);
         log->exportLog(L"", L"", L"");
     }
+}
+
+// The map control comes with the opened facade, the routing manager later: the control
+// still learns when a guidance begins and ends (with one target left, a route only counts
+// as one while it is navigated).
+TEST_F(NavLibCoreImplTest, TheMapControlFollowsTheRoutingManagerMadeAfterIt) {
+    NavLibCoreImpl core(1024, kProgram, L"", L"");
+    ASSERT_TRUE(core.Open());
+    vexo::IntfPtr<MapControlImpl> control;
+    ASSERT_TRUE(core.getMapControl(control, false));
+    auto* route = new TestRouteManager;
+    route->add(GeoPointF{13.42f, 52.505f});
+    control->setRoute(RouteManagerPtr(route));
+    EXPECT_FALSE(control->hasRoute());
+    vexo::IntfPtr<RoutingImpl> routing;
+    ASSERT_TRUE(core.getRouting(routing, true).get());
+    routing->navigationStateChanged.emit(true);
+    EXPECT_TRUE(control->hasRoute());
+    routing->navigationStateChanged.emit(false);
+    EXPECT_FALSE(control->hasRoute());
 }
 
 TEST_F(NavLibCoreImplTest, TheMapControlIsMadeOnceAndDrawsTheFacadesMap) {
