@@ -158,13 +158,15 @@ void Wait(Lock& lock, ThreadQueue& queue, DWORD limit = INFINITE) {
 
 std::atomic<int> pendingWork{0};
 
+// Never destroyed: owners that live in static storage (the process-wide receiver device)
+// remove their checks while the program's statics are destroyed.
 std::mutex& IdleCheckMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 std::map<const void*, std::function<bool()>>& IdleChecks() {
-    static std::map<const void*, std::function<bool()>> checks;
-    return checks;
+    static auto* checks = new std::map<const void*, std::function<bool()>>;
+    return *checks;
 }
 
 // With an idle hook, calls it when the program is idle; false when the thread should wait
