@@ -31,8 +31,13 @@ void COverlayPicture::Render() {
     if (!translucent_)
         PrepareBackground(nullptr);
     CriticalSectionGuard guard(lock_);
-    if (HDC dc = backBuffer_.GetDC())
+    if (HDC dc = backBuffer_.GetDC()) {
+        // A translucent picture starts each time from the tinted copy of what lies behind
+        // it, so that a new content never lands on the one before.
+        if (translucent_ && snapshot_.GetBitmap() != nullptr)
+            snapshot_.BlitTo(dc, 0, 0);
         RenderContent(dc);
+    }
     backBuffer_.ReleaseDC();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The paint cycle the map view's overlay pictures share: a paint renders the content into the
-// back buffer under the picture's lock (after redrawing the background of an opaque picture)
-// and the erase step of painting copies the buffer to the screen through Draw. Setters
-// therefore invalidate with erasing.
+// back buffer under the picture's lock (after redrawing the background of an opaque picture,
+// or copying a translucent one's tinted snapshot of the map behind it) and the erase step of
+// painting copies the buffer to the screen through Draw. Setters therefore invalidate with
+// erasing.
 
 #include "ui/controls/CSkinPicture.h"
 

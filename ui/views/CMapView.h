@@ -178,6 +178,8 @@ public:
     void OnGpsDialogOpening();
     void OnGpsDialogClosed();
     void OnMapPaint(HDC dc);
+    // Each shown translucent picture takes the map under it as its background.
+    void TakeOverlayBackgrounds(HDC dc);
     void OnMapButtonDown(MapPointerArgs args);
     void OnMapButtonUp(MapPointerArgs args);
     void OnMapPaintCrosshair(HDC dc);

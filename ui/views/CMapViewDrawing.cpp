@@ -88,6 +88,7 @@ void CMapView::OnMapPaint(HDC dc) {
         TransparentImage(dc, kSidebarPosition.x, kSidebarPosition.y, m_sidebarBitmap->width,
                          m_sidebarBitmap->height, m_sidebarBitmap->bitmap, 0, 0,
                          m_sidebarBitmap->width, m_sidebarBitmap->height, RGB(255, 0, 255));
+    TakeOverlayBackgrounds(dc);
 
     CStrVanDoc* document = GetDocument();
     if (document == nullptr || !document->IsCompanionBound() || m_screenBitmap == nullptr)
@@ -133,6 +134,18 @@ void CMapView::OnMapPaint(HDC dc) {
     BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
+}
+
+void CMapView::TakeOverlayBackgrounds(HDC dc) {
+    // The map window lies at the view's origin: its DC has the pictures' coordinates.
+    for (CSkinPicture* pane : std::initializer_list<CSkinPicture*>{
+             &m_schematic, &m_secondSchematic, &m_distance, &m_nextInfo, &m_routeInfo,
+             &m_fromStreet, &m_toStreet, &m_signpost, &m_infoBar, &m_zoomIndicator}) {
+        if (pane->m_hWnd == nullptr || !pane->IsTranslucent() || !::IsWindowVisible(pane->m_hWnd))
+            continue;
+        pane->PrepareBackground(dc);
+        ::InvalidateRect(pane->m_hWnd, nullptr, TRUE);
+    }
 }
 
 void CMapView::OnMapPaintCrosshair(HDC dc) {

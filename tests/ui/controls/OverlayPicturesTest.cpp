@@ -155,6 +155,39 @@ TEST_F(OverlayPicturesTest, ThePicturesShowTheirTexts) {
         [&](int x, int y) { return static_cast<std::uint16_t>(sheet.Raw(x, y)); }, 8, 40));
 }
 
+// A translucent picture shows a tinted copy of what lies behind it (the map view hands it
+// the map), and each paint starts again from that copy: a new text never lands on the old.
+TEST_F(OverlayPicturesTest, ATranslucentPictureShowsTheTintedMapAndOnlyItsNewText) {
+    skin.Style().Set(L"ELEMENTMAP", L"Alpha", L"0.5");
+    auto caption = Make<CCaptionPicture>(L"caption");
+    ASSERT_TRUE(caption->IsTranslucent());
+    DibSurface map(70, 20, DibSurface::Format::Rgb565);
+    map.Fill(RGB(255, 255, 255));
+    caption->PrepareBackground(map.Dc());
+    DibSurface face(70, 20, DibSurface::Format::Rgb565);
+    auto textPixels = [&] {
+        caption->Render();
+        caption->Draw(face.Dc());
+        const COLORREF background = face.Pixel(69, 19);
+        int count = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 70; ++x)
+                count += face.Pixel(x, y) != background ? 1 : 0;
+        return std::make_pair(background, count);
+    };
+    caption->SetText(L"WWWWWW");
+    const auto [tinted, wide] = textPixels();
+    // Neither the map's white nor the surface colour: the two mixed.
+    EXPECT_NE(tinted, RGB(255, 255, 255) & 0xF8FCF8);
+    EXPECT_NE(tinted, RGB(0, 0x20, 0x40) & 0xF8FCF8);
+    EXPECT_GT(GetRValue(tinted), 0x40);
+    caption->SetText(L"i");
+    const auto [again, narrow] = textPixels();
+    EXPECT_EQ(again, tinted);
+    EXPECT_GT(wide, 4 * narrow) << "the old text is gone";
+    EXPECT_GT(narrow, 0);
+}
+
 TEST_F(OverlayPicturesTest, ATurnDistanceOfZeroShowsOnlyTheBackground) {
     auto distance = Make<CTurnDistancePicture>(L"distance");
     distance->SetDistance(0);
