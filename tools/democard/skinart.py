@@ -250,7 +250,10 @@ def main():
             picture.save(f"{folder}/{name}{suffix}.bmp")
     for shape in ("back", "up", "down", "map", "save", "backspace", "north", "zoomin", "zoomout",
                   "scroll", "closetools", "opentools", "center"):
-        symbol(f"{folder}/{shape}.bmp", 24, shape)
+        # "North.bmp" is the compass's picture of the heading north (names are found without
+        # regard to case): the north-up button has a name of its own.
+        name = "northup" if shape == "north" else shape
+        symbol(f"{folder}/{name}.bmp", 24, shape)
 
 
 if __name__ == "__main__":

@@ -24,7 +24,6 @@ struct RoadLook {
 // Main roads yellow, through roads pale yellow, local roads and lanes white by day; at
 // night the same order in muted light colours.
 constexpr RoadLook kRoads[] = {
-    {1001, 16, 13, Rgb(252, 196, 84), Rgb(214, 170, 92), 20.0f},
     {1002, 15, 12, Rgb(255, 214, 102), Rgb(206, 172, 104), 20.0f},
     {1003, 13, 10, Rgb(255, 238, 160), Rgb(188, 176, 140), 20.0f},
     {1004, 12, 9, Rgb(255, 255, 255), Rgb(156, 162, 176), 20.0f},
@@ -61,6 +60,17 @@ File FixtureStyle(const std::string& name) {
         road.colour2 = night ? look.nightFill : look.dayFill;
         f.lines.push_back(road);
     }
+    // The navigated route: the map control draws it as line 1001 over the roads, which no
+    // road of the towns uses.
+    Line route;
+    route.common.code = 1001;
+    route.common.maxScale = 50.0f;
+    route.common.detailScale = 20.0f;
+    route.width1 = 11;
+    route.colour1 = night ? Rgb(20, 32, 84) : Rgb(36, 56, 140);
+    route.width2 = 7;
+    route.colour2 = night ? Rgb(88, 128, 232) : Rgb(72, 120, 240);
+    f.lines.push_back(route);
     Line railway;
     railway.common.code = 2001;
     railway.common.maxScale = 100.0f;

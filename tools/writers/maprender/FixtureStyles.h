@@ -18,7 +18,8 @@ namespace mpl_writer {
 // The background that FixtureStyle gives the file name: each of "Day.mpl", "Night.mpl",
 // "DayOverview.mpl" and "NightOverview.mpl" has its own.
 std::uint32_t FixtureBackground(const std::string& name);
-// A version 7 style: roads 1001 to 1010 with a casing and a fill, the railway 2001,
+// A version 7 style: the navigated route 1001 (the map control's route line while it
+// guides) in blue, roads 1002 to 1010 with a casing and a fill, the railway 2001,
 // symbols without pictures for the points 7001, 7010 and 7020 with their label fonts, a
 // font for 1004 and areas 3001 to 3010, with the background of the name.
 File FixtureStyle(const std::string& name);

@@ -10,7 +10,9 @@
 // receiver; --speech writes each sentence spoken with its time on the script's clock. Each
 // script line runs from the idle hook, once the program is idle (platform::IsMessageIdle),
 // in whatever message loop runs; the script's clock (the tick count) starts with the
-// program. A script line is one of: "tap X Y", "key VK", "wait MS",
+// program, and so does its time of day: 1 June 2026, 12:00:00, moving with the script's
+// clock (so that arrival times and the day's colours are the same in every run). A script
+// line is one of: "tap X Y", "key VK", "wait MS",
 // "frame FILE.png", "louder" and "quieter" (the volume keys' steps, spoken), "speech" (waits until
 // what was said has been played), "fix" (waits until the receiver, or the replayed log, gives a
 // valid fix, and prints it), "device" (one event of the device event driver GID1:), "replay
@@ -53,6 +55,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -241,6 +244,24 @@ private:
     std::function<DWORD()> expired_;
 };
 
+// The time of day of a script, the given milliseconds after its start.
+void SetScriptTimeOfDay(DWORD elapsed) {
+    SYSTEMTIME noon{};
+    noon.wYear = 2026;
+    noon.wMonth = 6;
+    noon.wDay = 1;
+    noon.wHour = 12;
+    FILETIME start{};
+    SystemTimeToFileTime(&noon, &start);
+    const std::uint64_t ticks =
+        ((static_cast<std::uint64_t>(start.dwHighDateTime) << 32) | start.dwLowDateTime) +
+        static_cast<std::uint64_t>(elapsed) * 10000u; // 100 ns units
+    const FILETIME now{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME time{};
+    FileTimeToSystemTime(&now, &time);
+    platform::SetFakeLocalTime(time);
+}
+
 constexpr DWORD kScriptStepMs = 10;
 // Script time a "fix" waits at most, and real time for the waits on the world outside.
 constexpr DWORD kFixScriptMs = 120000;
@@ -296,7 +317,9 @@ public:
     // Starts the clock and the hook on the calling (user-interface) thread.
     void Start(DWORD clock) {
         clock_ = clock;
+        start_ = clock;
         platform::SetFakeTickCount(clock_);
+        SetScriptTimeOfDay(0);
         lastStep_ = std::chrono::steady_clock::now();
         platform::SetMessageIdleHook([this] { return Step(); });
     }
@@ -321,6 +344,7 @@ private:
     void Advance(DWORD ms) {
         clock_ += ms;
         platform::SetFakeTickCount(clock_);
+        SetScriptTimeOfDay(clock_ - start_);
         demoTimer_.Check();
     }
 
@@ -485,6 +509,7 @@ private:
     Waiting waiting_ = Waiting::kNone;
     DWORD waitLeft_ = 0;
     DWORD clock_ = 0;
+    DWORD start_ = 0;
     std::chrono::steady_clock::time_point outsideEnd_;
     std::atomic<std::chrono::steady_clock::time_point> lastStep_{};
     ScriptDemoTimer demoTimer_;
@@ -555,6 +580,7 @@ int main(int argc, char** argv) {
     const DWORD scriptClock = GetTickCount();
     if (!script.empty() || !framePath.empty()) {
         platform::SetFakeTickCount(scriptClock);
+        SetScriptTimeOfDay(0);
         IDemoTimer::Set(run.DemoTimer());
     }
     platform::SetModuleFileName(kProgramPath);
