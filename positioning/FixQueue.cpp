@@ -54,10 +54,12 @@ void FixQueue::startReader() {
         return;
     }
     ResetEvent(readerIdle_);
+    source_->AnnounceReader(true);
     DWORD id = 0;
     HANDLE thread = CreateThread(nullptr, 0, &FixQueue::ReaderMain, this, 0, &id);
     if (thread == nullptr) {
         // No reader runs: a later stopReader must not wait for one.
+        source_->AnnounceReader(false);
         SetEvent(readerIdle_);
         return;
     }

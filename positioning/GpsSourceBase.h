@@ -12,6 +12,11 @@ public:
     vexo::EventPublisher<const GPSFix*> fixEvent;
     vexo::EventPublisher<ReceiverValue> statusEvent;
 
+    // Called on the starting thread before the read loop's thread is made (true), and again
+    // (false) when it could not be made: a source reading a device tells it at once that it
+    // is read, so that what the device has meanwhile counts as work.
+    virtual void AnnounceReader(bool reading) { static_cast<void>(reading); }
+
 protected:
     void PublishFix(const GPSFix& fix) { fixEvent.emit(&fix); }
     void PublishStatus(ReceiverValue code) { statusEvent.emit(code); }

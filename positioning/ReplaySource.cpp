@@ -272,6 +272,12 @@ bool ReplaySource::Pace(bool useStart, DWORD start) {
     return WaitForSingleObject(stopEvent_, static_cast<DWORD>(wait)) == WAIT_OBJECT_0;
 }
 
+void ReplaySource::AnnounceReader(bool reading) {
+    // No reader runs now: the thread that starts it owns the reader's side.
+    CriticalSectionGuard guard(lock_);
+    ReadFrom(reading ? device_ : nullptr);
+}
+
 void ReplaySource::ReadFrom(const std::shared_ptr<ReceiverDevice>& device) {
     if (device == readingFrom_)
         return;

@@ -39,6 +39,7 @@ public:
     void OpenRawLog(const std::wstring& path) override { channel_.OpenRawLog(path); }
     void CloseRawLog() override { channel_.CloseRawLog(); }
     void SetPaused(std::uint8_t paused) override;
+    void AnnounceReader(bool reading) override;
     void ApplySettings(const GPSReceiverSettingsPtr& settings) override;
 
     // Takes over the handle (a file already installed is closed first).
@@ -63,7 +64,8 @@ private:
     std::int32_t ReadFileChunk(char* buffer);
     bool HandleReadResult(std::int32_t count);
     bool Pace(bool useStart, DWORD start);
-    // On the reader thread: tells the device it now reads (null: none) that it reads.
+    // On the reader thread (or before it starts): tells the device it now reads (null:
+    // none) that it reads.
     void ReadFrom(const std::shared_ptr<ReceiverDevice>& device);
 
     CountedCriticalSection lock_;
