@@ -89,11 +89,12 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // Reads the stream until a line holds the text; false after a generous time-out.
+    // Reads the program's output until the text came; false once the program has said
+    // nothing for 120 s (its own watchdog's time: a drive on a loaded machine is long silent).
     static bool ReadUntil(int fd, const std::string& text, std::string& seen) {
         while (seen.find(text) == std::string::npos) {
             pollfd wait{fd, POLLIN, 0};
-            if (poll(&wait, 1, 30000) <= 0)
+            if (poll(&wait, 1, 120000) <= 0)
                 return false;
             char buffer[256];
             const ssize_t got = read(fd, buffer, sizeof buffer);
