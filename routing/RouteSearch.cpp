@@ -240,8 +240,15 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
     if (observer_ != nullptr) {
         observer_->SetProgress(1);
     }
-    cost_ = std::make_unique<LinkCost>(parameters_, liveSpeeds_);
-    cost_->HoldParameters();
+    // The cost of the run before serves while the parameters are the same: its costs per
+    // metre and least cost per metre are already worked out.
+    if (!cost_ || costLive_ != liveSpeeds_ ||
+        std::memcmp(&costParameters_, &parameters_, sizeof(RoutingParameters)) != 0) {
+        cost_ = std::make_unique<LinkCost>(parameters_, liveSpeeds_);
+        cost_->HoldParameters();
+        costParameters_ = parameters_;
+        costLive_ = liveSpeeds_;
+    }
     ends_ = std::make_unique<SearchEnds>(*graph_, *cost_, stores_, LinkMode(), startFlag_);
 
     const float d = static_cast<float>(Distance(start.placedPoint, target.placedPoint));

@@ -193,6 +193,8 @@ private:
     RoutingParameters parameters_;
     IRouteProgress* observer_ = nullptr;
     std::unique_ptr<LinkCost> cost_;
+    RoutingParameters costParameters_; // what cost_ was made for
+    bool costLive_ = false;
     std::unique_ptr<SearchEnds> ends_;
     std::unique_ptr<SearchPathHistory> history_[SearchStores::kSections];
     // The first segment of each merged link met while climbing, by merged id: reading the
