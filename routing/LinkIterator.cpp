@@ -29,23 +29,48 @@ bool LinkIterator::ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode)
 
 LinkIterator::LinkIterator(const Crossing& crossing, bool forward, std::uint8_t entryLink,
                            std::uint32_t mode, PathHistory* history)
-    : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
+    : graph_(&crossing.Graph()), own_(crossing.Record()), record_(&own_),
+      position_(crossing.Position()), section_(crossing.SectionIndex()), entryLink_(entryLink),
+      streetAttributes_(crossing.Graph().HasStreetAttributes()), forward_(forward), mode_(mode),
+      history_(history) {
+    BeginRestricted(crossing);
+}
+
+LinkIterator::LinkIterator(InPlace, const Crossing& crossing, bool forward, std::uint8_t entryLink,
+                           std::uint32_t mode, PathHistory* history)
+    : graph_(&crossing.Graph()), record_(&crossing.Record()), position_(crossing.Position()),
       section_(crossing.SectionIndex()), entryLink_(entryLink),
       streetAttributes_(crossing.Graph().HasStreetAttributes()), forward_(forward), mode_(mode),
       history_(history) {
+    BeginRestricted(crossing);
+}
+
+LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode)
+    : graph_(&crossing.Graph()), own_(crossing.Record()), record_(&own_),
+      position_(crossing.Position()), number_(firstLink), section_(crossing.SectionIndex()),
+      unrestricted_(true), streetAttributes_(crossing.Graph().HasStreetAttributes()), mode_(mode) {
+    BeginUnrestricted(crossing);
+}
+
+LinkIterator::LinkIterator(InPlace, const Crossing& crossing, std::uint8_t firstLink,
+                           std::uint32_t mode)
+    : graph_(&crossing.Graph()), record_(&crossing.Record()), position_(crossing.Position()),
+      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true),
+      streetAttributes_(crossing.Graph().HasStreetAttributes()), mode_(mode) {
+    BeginUnrestricted(crossing);
+}
+
+void LinkIterator::BeginRestricted(const Crossing& crossing) {
     Measure();
     if (header_ & RouteRecordFormat::kExtraBlock) {
         extras_ = crossing.GetExtras();
     }
-    number_ = forward ? 0 : static_cast<std::int32_t>(LinkCount()) - 1;
+    number_ = forward_ ? 0 : static_cast<std::int32_t>(LinkCount()) - 1;
     ReadFlags();
     Start();
 }
 
-LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode)
-    : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
-      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true),
-      streetAttributes_(crossing.Graph().HasStreetAttributes()), mode_(mode) {
+void LinkIterator::BeginUnrestricted(const Crossing& crossing) {
     Measure();
     if (header_ & RouteRecordFormat::kExtraBlock) {
         extras_ = crossing.GetExtras();
@@ -54,8 +79,8 @@ LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std
 }
 
 void LinkIterator::Measure() {
-    size_ = RoutePageFile::RecordSize(record_);
-    header_ = size_ != 0 ? ReadLe32(record_.Data()) : 0;
+    size_ = RoutePageFile::RecordSize(*record_);
+    header_ = size_ != 0 ? ReadLe32(record_->Data()) : 0;
     links_ = RouteRecordFormat::LinkCount(header_);
 }
 
@@ -64,7 +89,7 @@ void LinkIterator::ReadFlags() {
 }
 
 std::uint32_t LinkIterator::LinkCount() const {
-    return RoutePageFile::LinkCount(record_);
+    return RoutePageFile::LinkCount(*record_);
 }
 
 void LinkIterator::Start() {
@@ -101,7 +126,7 @@ std::uint32_t LinkIterator::GetLinkId() const {
     if (!InRange()) {
         return 0xFFFFFFFF;
     }
-    return ReadLe32(record_.Data() + size_ -
+    return ReadLe32(record_->Data() + size_ -
                     (links_ - GetLinkNumber()) * RouteRecordFormat::kLinkIdSize);
 }
 
@@ -131,7 +156,7 @@ std::int32_t LinkIterator::GetTargetNumber() const {
     const RecordPos at = GetTargetRef().Position();
     std::uint32_t available = 0;
     if (const std::uint8_t* same =
-            record_.SamePageBytes(at.page, at.offset, RouteRecordFormat::kHeaderSize, available)) {
+            record_->SamePageBytes(at.page, at.offset, RouteRecordFormat::kHeaderSize, available)) {
         // On this record's page: read there, without a cache lookup.
         return RouteRecordFormat::ExpandedRecordSize(same, available) != 0
                    ? static_cast<std::int32_t>(ReadLe32(same) & RouteRecordFormat::kNumberMask)
@@ -302,7 +327,7 @@ void LinkIterator::RegisterPending(const ManoeuvreEntry& entry, std::uint32_t b)
         return;
     }
     std::vector<std::uint16_t> sequence{static_cast<std::uint16_t>(b)};
-    RecordRef at = record_;
+    RecordRef at = *record_;
     RecordPos reached = position_;
     const std::size_t k = entry.links.size();
     for (std::size_t j = 1; j < k; ++j) {
@@ -328,7 +353,7 @@ bool LinkIterator::IsTurnAllowed(std::uint32_t from, std::uint32_t to) const {
     }
     // Most crossings have no turn table: their header says so.
     if (from == to || ((header_ & RouteRecordFormat::kTurnTable) &&
-                       Crossing::IsTurnProhibited(record_, from, to))) {
+                       Crossing::IsTurnProhibited(*record_, from, to))) {
         return false;
     }
     if (from > 15 || to > 15 || !extras_) {

@@ -36,7 +36,15 @@ public:
                  PathHistory* history);
     // The unrestricted form: forward from firstLink over every link.
     LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode);
+    // Both forms reading the crossing's own record in place, without a reference of their
+    // own: for an iterator that ends before the crossing moves on.
+    struct InPlace {};
+    LinkIterator(InPlace, const Crossing& crossing, bool forward, std::uint8_t entryLink,
+                 std::uint32_t mode, PathHistory* history);
+    LinkIterator(InPlace, const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode);
     virtual ~LinkIterator() = default;
+    LinkIterator(const LinkIterator&) = delete;
+    LinkIterator& operator=(const LinkIterator&) = delete;
 
     // Length in metres: bits 0-14 of the length word times 5.
     std::uint32_t GetLength() const { return (ReadLe16(LinkData() + 4) & 0x7FFF) * 5u; }
@@ -93,6 +101,9 @@ public:
 
 private:
     void Start();
+    // The steps of the restricted and unrestricted constructors after the record is set.
+    void BeginRestricted(const Crossing& crossing);
+    void BeginUnrestricted(const Crossing& crossing);
     bool InRange() const {
         // A record that does not fit its page has no links to offer.
         return size_ != 0 && number_ >= 0 && static_cast<std::uint32_t>(number_) < links_;
@@ -113,12 +124,13 @@ private:
     void Measure();
     void ReadFlags();
     const std::uint8_t* LinkData() const {
-        return record_.Data() + RouteRecordFormat::kHeaderSize +
+        return record_->Data() + RouteRecordFormat::kHeaderSize +
                static_cast<std::uint32_t>(number_) * RouteRecordFormat::kLinkSize;
     }
 
     RoutingGraph* graph_;
-    RecordRef record_;
+    RecordRef own_;            // the iterator's own reference; empty when it reads in place
+    const RecordRef* record_;  // own_, or the crossing's record
     std::uint32_t size_ = 0;   // the record's size; 0 when it does not fit its page
     std::uint32_t links_ = 0;  // its link count
     std::uint32_t header_ = 0; // its header word; 0 when it does not fit its page

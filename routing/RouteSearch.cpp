@@ -562,7 +562,8 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     const std::uint32_t entryLink = mark_->EntryLink();
     std::uint32_t entryCostClass = LinkCost::kNoEntryLink;
     if (parameters_.routeType == 2 && entryLink != CrossingMark::kNoLink) {
-        const LinkIterator entry(*current_, static_cast<std::uint8_t>(entryLink), mode);
+        const LinkIterator entry(LinkIterator::InPlace{}, *current_,
+                                 static_cast<std::uint8_t>(entryLink), mode);
         if (entry.IsValid()) {
             entryCostClass = entry.GetCostClass();
         }
@@ -572,10 +573,10 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
     const bool live = liveSpeeds_ && !graph_->LinkSpeeds().IsEmpty();
-    // The iterators of the hot paths live on the stack: one allocation per expanded
-    // crossing was a good part of the search's time.
-    LinkIterator links(*current_, forward, static_cast<std::uint8_t>(entryLink), mode,
-                       history.get());
+    // The iterators of the hot paths live on the stack and read the crossing's record in
+    // place: one allocation per expanded crossing was a good part of the search's time.
+    LinkIterator links(LinkIterator::InPlace{}, *current_, forward,
+                       static_cast<std::uint8_t>(entryLink), mode, history.get());
     for (LinkIterator* it = &links; it->IsValid(); it->Next()) {
         LinkCost::Link link;
         link.costClass = it->GetCostClass();
@@ -700,13 +701,13 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
         return CrossingMark::kNoLink;
     }
     if (parameters_.routingFactors[18] == 1.0f) {
-        for (LinkIterator it(lower, 0, 2); it.IsValid(); it.Next()) {
+        for (LinkIterator it(LinkIterator::InPlace{}, lower, 0, 2); it.IsValid(); it.Next()) {
             if ((it.GetCostClass() & 2048) != 0) {
                 return CrossingMark::kNoLink;
             }
         }
     }
-    const LinkIterator entry(lower, static_cast<std::uint8_t>(e), 0);
+    const LinkIterator entry(LinkIterator::InPlace{}, lower, static_cast<std::uint8_t>(e), 0);
     if (!entry.IsValid()) {
         return CrossingMark::kNoLink;
     }
@@ -717,7 +718,7 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
     const bool entryMerged = entry.IsMergedLink();
     std::uint32_t result = CrossingMark::kNoLink;
     bool matched = false;
-    LinkIterator links(twin, 0, 0);
+    LinkIterator links(LinkIterator::InPlace{}, twin, 0, 0);
     for (LinkIterator* u = &links; u->IsValid(); u->Next()) {
         bool corresponds = false;
         if (!u->IsMergedLink() || entryMerged) {
@@ -812,7 +813,7 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
     if (entryLink != CrossingMark::kNoLink &&
         (RoutePageFile::LinkFlags(current_->Record(), entryLink) & kStartsManoeuvre) != 0) {
         int starting = 0;
-        for (LinkIterator it(*current_, 0, 0); it.IsValid(); it.Next()) {
+        for (LinkIterator it(LinkIterator::InPlace{}, *current_, 0, 0); it.IsValid(); it.Next()) {
             starting += it.StartsManoeuvre() ? 1 : 0;
         }
         if (starting > 1) {
