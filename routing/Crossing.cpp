@@ -124,6 +124,14 @@ void Crossing::Next() {
 }
 
 bool Crossing::MoveTo(const CrossingRef& ref) {
+    return MoveTo(ref, nullptr);
+}
+
+bool Crossing::MoveTo(const CrossingRef& ref, PageMemo& memo) {
+    return MoveTo(ref, &memo);
+}
+
+bool Crossing::MoveTo(const CrossingRef& ref, PageMemo* memo) {
     RoutePageFile* file = graph_->SectionFile(ref.section);
     if (file == nullptr) {
         cursor_ = std::make_unique<CrossingCursor>(Section(), RecordPos::None());
@@ -131,7 +139,7 @@ bool Crossing::MoveTo(const CrossingRef& ref) {
     }
     // A plain cursor moves in place: a crossing moves once per expanded crossing.
     if (cursor_ && IsPlainCursor(*cursor_)) {
-        cursor_->Reposition(*file, ref.Position());
+        cursor_->Reposition(*file, ref.Position(), memo);
     } else {
         cursor_ = std::make_unique<CrossingCursor>(*file, ref.Position());
     }

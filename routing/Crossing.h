@@ -14,6 +14,7 @@
 #include <memory>
 
 class LinkIterator;
+class PageMemo;
 class RoutingGraph;
 class RoutePageFile;
 
@@ -32,6 +33,8 @@ public:
     // Stands on the crossing at ref, in its own section or another one; false when the
     // position holds no record there.
     bool MoveTo(const CrossingRef& ref);
+    // The same, reading a record on another page through the memo.
+    bool MoveTo(const CrossingRef& ref, PageMemo& memo);
     // Stands on the other crossing's record, without reading it again.
     bool MoveTo(const Crossing& other);
     // Stands on the far crossing of the iterator's current link.
@@ -61,6 +64,7 @@ public:
     RoutingGraph& Graph() const { return *graph_; }
 
 private:
+    bool MoveTo(const CrossingRef& ref, PageMemo* memo);
     std::uint32_t Header() const;
     // Offsets of the record's parts; 0 when the part is absent or does not fit the record.
     std::uint32_t TurnTableOffset() const;

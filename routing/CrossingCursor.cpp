@@ -1,5 +1,6 @@
 #include "routing/CrossingCursor.h"
 
+#include "routing/PageMemo.h"
 #include "routing/RoutePageFile.h"
 #include "routing/detail/RouteRecordFormat.h"
 
@@ -19,7 +20,7 @@ void CrossingCursor::Advance() {
     record_ = file_->NextRecord(position_);
 }
 
-void CrossingCursor::MoveTo(RecordPos position) {
+void CrossingCursor::MoveTo(RecordPos position, PageMemo* memo) {
     position_ = position;
     if (position.IsNone() || !position.IsBefore(file_->EndPosition())) {
         record_ = RecordRef();
@@ -32,6 +33,7 @@ void CrossingCursor::MoveTo(RecordPos position) {
         }
         return;
     }
-    RecordRef record = file_->GetRecord(position);
+    RecordRef record =
+        memo != nullptr ? memo->GetRecord(*file_, position) : file_->GetRecord(position);
     record_ = RoutePageFile::RecordSize(record) != 0 ? std::move(record) : RecordRef();
 }

@@ -2,6 +2,7 @@
 
 #include "framework/storage/LittleEndian.h"
 #include "routing/Crossing.h"
+#include "routing/PageMemo.h"
 #include "routing/PathHistory.h"
 #include "routing/RoutePageFile.h"
 #include "routing/RoutingGraph.h"
@@ -160,6 +161,12 @@ std::int32_t LinkIterator::GetTargetNumber() const {
         // On this record's page: read there, without a cache lookup.
         return RouteRecordFormat::ExpandedRecordSize(same, available) != 0
                    ? static_cast<std::int32_t>(ReadLe32(same) & RouteRecordFormat::kNumberMask)
+                   : -1;
+    }
+    if (memo_ != nullptr) {
+        const std::uint8_t* bytes = memo_->Bytes(*file, at, available);
+        return bytes != nullptr && RouteRecordFormat::ExpandedRecordSize(bytes, available) != 0
+                   ? static_cast<std::int32_t>(ReadLe32(bytes) & RouteRecordFormat::kNumberMask)
                    : -1;
     }
     const RecordRef target = file->GetRecord(at);

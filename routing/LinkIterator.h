@@ -20,6 +20,7 @@
 #include <cstdint>
 
 class Crossing;
+class PageMemo;
 class PathHistory;
 class RoutingGraph;
 
@@ -84,6 +85,8 @@ public:
     std::uint32_t GetReverseLinkNumber() const { return (Flags() >> 3) & 0xF; }
     // The crossing number of the far crossing; -1 when its record cannot be read.
     std::int32_t GetTargetNumber() const;
+    // Far crossings on other pages are read through the memo from now on.
+    void SetMemo(PageMemo* memo) { memo_ = memo; }
     bool IsMergedLink() const;
     std::uint32_t GetAccessValue() const { return extras_ ? AccessValue() : 0; }
     bool StartsManoeuvre() const { return (Flags() & 4) != 0; }
@@ -144,6 +147,7 @@ private:
     bool forward_ = true;
     std::uint32_t mode_ = 0;
     PathHistory* history_ = nullptr;
+    PageMemo* memo_ = nullptr;
     CrossingExtrasPtr extras_;
 };
 

@@ -213,10 +213,15 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
                                     const RoutePointCandidate& target,
                                     const RouteSearchRequest& request) {
     lock_.Enter();
+    // The pages the run pinned go back to the caches when it ends.
     struct Unlock {
         CountedCriticalSection& lock;
-        ~Unlock() { lock.Leave(); }
-    } unlock{lock_};
+        PageMemo& memo;
+        ~Unlock() {
+            memo.Clear();
+            lock.Leave();
+        }
+    } unlock{lock_, memo_};
 
     reused_ = false;
     backwardSteps_ = 0;
@@ -450,7 +455,7 @@ std::int32_t RouteSearch::Take(bool forward, const QueueEntry& entry, std::uint1
     if (!current_) {
         current_ = graph_->OpenCrossing(entry.crossing);
     } else {
-        current_->MoveTo(entry.crossing);
+        current_->MoveTo(entry.crossing, memo_);
     }
     if (!current_ || !current_->IsValid()) {
         mark_ = CrossingTable::Sentinel();
@@ -577,6 +582,7 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     // place: one allocation per expanded crossing was a good part of the search's time.
     LinkIterator links(LinkIterator::InPlace{}, *current_, forward,
                        static_cast<std::uint8_t>(entryLink), mode, history.get());
+    links.SetMemo(&memo_);
     for (LinkIterator* it = &links; it->IsValid(); it->Next()) {
         LinkCost::Link link;
         link.costClass = it->GetCostClass();
