@@ -8,16 +8,6 @@
 #include "routing/RoutingGraph.h"
 #include "routing/detail/RouteRecordFormat.h"
 
-namespace {
-
-constexpr std::uint32_t kClassFree = 24; // closed or one-way, still usable
-
-bool IgnoresRules(std::uint32_t mode) {
-    return mode == 9 || mode == 12;
-}
-
-} // namespace
-
 bool LinkIterator::ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode) {
     if (entryMode == 0) {
         return true;
@@ -85,10 +75,6 @@ void LinkIterator::Measure() {
     links_ = RouteRecordFormat::LinkCount(header_);
 }
 
-void LinkIterator::ReadFlags() {
-    flags_ = InRange() ? ReadLe16(LinkData() + 6) : 0;
-}
-
 std::uint32_t LinkIterator::LinkCount() const {
     return RoutePageFile::LinkCount(*record_);
 }
@@ -97,22 +83,6 @@ void LinkIterator::Start() {
     if (InRange() && !(IsValid() && Acceptable())) {
         Next();
     }
-}
-
-bool LinkIterator::Acceptable() const {
-    const std::uint32_t link = GetLinkNumber();
-    const bool turnAllowed =
-        forward_ ? IsTurnAllowed(entryLink_, link) : IsTurnAllowed(link, entryLink_);
-    return turnAllowed && IsUsable();
-}
-
-void LinkIterator::Next() {
-    // A link that fails the direction test is passed over like an unusable one: the links
-    // after it are still offered.
-    do {
-        number_ += forward_ ? 1 : -1;
-        ReadFlags();
-    } while (InRange() && !unrestricted_ && !(IsValid() && Acceptable()));
 }
 
 bool LinkIterator::PassesDirection() const {
@@ -293,13 +263,8 @@ bool LinkIterator::PendingManoeuvreBlocks() const {
     return false;
 }
 
-bool LinkIterator::IsUsable() const {
-    if (mode_ == 0 || unrestricted_) {
-        return true;
-    }
-    // Without an extra block only modes 3, 9 and 12 read a direction other than the code.
-    const std::uint32_t d =
-        extras_ || mode_ == 3 || IgnoresRules(mode_) ? GetDirection() : Flags() & 3u;
+bool LinkIterator::IsUsableByRules() const {
+    const std::uint32_t d = GetDirection();
     const std::uint32_t roadClass = GetRoadClass();
     if ((d == 0 || d == 2) && roadClass == kClassFree) {
         return true;
@@ -354,13 +319,9 @@ void LinkIterator::RegisterPending(const ManoeuvreEntry& entry, std::uint32_t b)
     history_->Pending().emplace(PendingKey(reached.page, reached.offset), std::move(sequence));
 }
 
-bool LinkIterator::IsTurnAllowed(std::uint32_t from, std::uint32_t to) const {
-    if (IgnoresRules(mode_)) {
-        return true;
-    }
-    // Most crossings have no turn table: their header says so.
-    if (from == to || ((header_ & RouteRecordFormat::kTurnTable) &&
-                       Crossing::IsTurnProhibited(*record_, from, to))) {
+bool LinkIterator::IsTurnAllowedByTables(std::uint32_t from, std::uint32_t to) const {
+    if ((header_ & RouteRecordFormat::kTurnTable) &&
+        Crossing::IsTurnProhibited(*record_, from, to)) {
         return false;
     }
     if (from > 15 || to > 15 || !extras_) {

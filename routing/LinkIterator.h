@@ -68,8 +68,14 @@ public:
     std::uint32_t GetDirection() const;
     std::uint32_t GetAttributes() const;
     // To the next valid, usable link whose turn is allowed; the iterator is exhausted past
-    // the last link.
-    void Next();
+    // the last link. A link that fails the direction test is passed over like an unusable
+    // one: the links after it are still offered.
+    void Next() {
+        do {
+            number_ += forward_ ? 1 : -1;
+            ReadFlags();
+        } while (InRange() && !unrestricted_ && !(IsValid() && Acceptable()));
+    }
     CrossingRef GetTargetRef() const {
         if (!InRange()) {
             return CrossingRef::At(RecordPos::None(), section_);
@@ -98,12 +104,60 @@ public:
         return roadClass == 26 ? 24 : roadClass;
     }
 
-    bool IsUsable() const;
+    bool IsUsable() const {
+        if (mode_ == 0 || unrestricted_) {
+            return true;
+        }
+        if (extras_ || mode_ == 3 || IgnoresRules(mode_)) {
+            return IsUsableByRules();
+        }
+        // Without an extra block: the direction code, the class, and for a backward search a
+        // manoeuvre waiting at the far crossing.
+        const std::uint32_t d = Flags() & 3u;
+        const std::uint32_t roadClass = GetRoadClass();
+        if ((d == 0 || d == 2) && roadClass == kClassFree) {
+            return true;
+        }
+        if (d == 0 || (forward_ && d == 3) || (!forward_ && d == 1)) {
+            return false;
+        }
+        switch (roadClass) {
+        case 0:
+        case 8:
+            return true;
+        case kClassFree:
+        case 25:
+        case 28:
+            return false;
+        default:
+            return forward_ || history_ == nullptr || !StartsManoeuvre() ||
+                   !PendingManoeuvreBlocks();
+        }
+    }
     // Whether the turn from link a to link b of this crossing is allowed for the mode.
-    bool IsTurnAllowed(std::uint32_t from, std::uint32_t to) const;
+    bool IsTurnAllowed(std::uint32_t from, std::uint32_t to) const {
+        if (IgnoresRules(mode_)) {
+            return true;
+        }
+        if (from == to) {
+            return false;
+        }
+        // Most crossings have neither a turn table (their header says so) nor an extra block.
+        if (!(header_ & RouteRecordFormat::kTurnTable) && (from > 15 || to > 15 || !extras_)) {
+            return true;
+        }
+        return IsTurnAllowedByTables(from, to);
+    }
 
 private:
+    static constexpr std::uint32_t kClassFree = 24; // closed or one-way, still usable
+    static bool IgnoresRules(std::uint32_t mode) { return mode == 9 || mode == 12; }
+
     void Start();
+    // IsUsable with the extra block's rules or a mode's own direction reading.
+    bool IsUsableByRules() const;
+    // IsTurnAllowed past a turn from a link onto itself, with the turn table or list B.
+    bool IsTurnAllowedByTables(std::uint32_t from, std::uint32_t to) const;
     // The steps of the restricted and unrestricted constructors after the record is set.
     void BeginRestricted(const Crossing& crossing);
     void BeginUnrestricted(const Crossing& crossing);
@@ -113,7 +167,12 @@ private:
     }
     bool PassesDirection() const;
     std::uint32_t AccessValue() const;
-    bool Acceptable() const;
+    bool Acceptable() const {
+        const std::uint32_t link = GetLinkNumber();
+        const bool turnAllowed =
+            forward_ ? IsTurnAllowed(entryLink_, link) : IsTurnAllowed(link, entryLink_);
+        return turnAllowed && IsUsable();
+    }
     std::uint16_t Flags() const { return flags_; }
     std::uint32_t LinkCount() const;
     bool MandatoryTurnForbids() const;
@@ -125,7 +184,7 @@ private:
     // Reads of the record's parts: the size, header and link count are worked out once, and
     // the current link's flag word at each step, as every test asks for them.
     void Measure();
-    void ReadFlags();
+    void ReadFlags() { flags_ = InRange() ? ReadLe16(LinkData() + 6) : 0; }
     const std::uint8_t* LinkData() const {
         return record_->Data() + RouteRecordFormat::kHeaderSize +
                static_cast<std::uint32_t>(number_) * RouteRecordFormat::kLinkSize;
