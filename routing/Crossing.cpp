@@ -115,10 +115,6 @@ GeoPointF Crossing::GetCoordinates() const {
     return IsValid() ? CrossingPosition(Section(), Record(), Position()) : NoPosition();
 }
 
-CrossingRef Crossing::GetRef() const {
-    return CrossingRef::At(Position(), section_);
-}
-
 void Crossing::Next() {
     cursor_->Next();
 }

@@ -39,7 +39,7 @@ public:
     bool MoveTo(const Crossing& other);
     // Stands on the far crossing of the iterator's current link.
     bool MoveToTarget(const LinkIterator& links);
-    CrossingRef GetRef() const;
+    CrossingRef GetRef() const { return CrossingRef::At(cursor_->Position(), section_); }
     // The 24-bit crossing number; -1 without a record.
     std::int32_t GetNumber() const;
     void Next();
