@@ -58,10 +58,11 @@ QueueEntry SearchQueue::PopMin() {
         std::uint32_t child = 2;
         bool placed = false;
         while (child < n) {
-            // The left child is taken on a tie.
-            if (child + 1 < n && CostAt(child + 1) < CostAt(child)) {
-                ++child;
-            }
+            // The left child is taken on a tie. Chosen without a branch: which child is the
+            // cheaper one is a coin toss the processor would mispredict half the time. The
+            // slot after the heap's end (the last entry, still in place) can be read.
+            child += static_cast<std::uint32_t>(child + 1 < n) &
+                     static_cast<std::uint32_t>(CostAt(child + 1) < CostAt(child));
             if (lastCost <= CostAt(child)) {
                 Place(hole, last);
                 placed = true;
