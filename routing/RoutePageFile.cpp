@@ -183,7 +183,10 @@ std::uint32_t RoutePageFile::SepEntryWord(const RecordRef& record) {
 }
 
 RecordRef RoutePageFile::NextRecord(RecordPos& position) {
-    const RecordRef current = GetRecord(position);
+    return NextRecord(GetRecord(position), position);
+}
+
+RecordRef RoutePageFile::NextRecord(const RecordRef& current, RecordPos& position) {
     const std::uint32_t size = RecordSize(current);
     if (size == 0) {
         position = endPosition_;
@@ -201,7 +204,9 @@ RecordRef RoutePageFile::NextRecord(RecordPos& position) {
         if (!next.IsBefore(endPosition_)) {
             break;
         }
-        RecordRef record = GetRecord(next);
+        RecordRef record = current.PageNumber() == next.page
+                               ? current.OnSamePage(next.page, next.offset, kHeaderSize)
+                               : GetRecord(next);
         if (!record) {
             break;
         }

@@ -70,6 +70,9 @@ public:
     // same page, or the first of the next page that holds one. None at the end of the file
     // or at a record that does not fit its page.
     RecordRef NextRecord(RecordPos& position);
+    // The same from the record at position, already held: a following record on its page is
+    // read there, without a cache lookup.
+    RecordRef NextRecord(const RecordRef& current, RecordPos& position);
     // Detaches and deletes both caches.
     virtual void Close();
     void SetRetryWait(PageCache::RetryWait wait) { retryWait_ = std::move(wait); }
