@@ -35,6 +35,13 @@ const std::uint8_t* PageMemo::Bytes(RoutePageFile& file, RecordPos position,
         return slot->record.SamePageBytes(position.page, position.offset,
                                           RouteRecordFormat::kHeaderSize, available);
     }
+    if (file.RecordCache() == nullptr) {
+        // A file held in memory (or not open): its records pin nothing and stay where they
+        // are while the file lives.
+        const RecordRef record = file.GetRecord(position);
+        available = record.Available();
+        return record ? record.Data() : nullptr;
+    }
     passed_ = file.GetRecord(position);
     Keep(file, passed_);
     available = passed_.Available();

@@ -35,6 +35,6 @@ private:
     void Keep(const RoutePageFile& file, const RecordRef& record);
 
     std::array<Slot, kSlots> slots_;
-    // A record a file in memory answered last: Bytes hands out its bytes.
+    // The record Bytes read last from a page it does not hold.
     RecordRef passed_;
 };
