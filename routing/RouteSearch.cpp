@@ -706,7 +706,8 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
     if (e == CrossingMark::kNoLink) {
         return CrossingMark::kNoLink;
     }
-    if (parameters_.routingFactors[18] == 1.0f) {
+    // Only a section with street attributes has cost classes with bit 2048.
+    if (parameters_.routingFactors[18] == 1.0f && graph_->HasStreetAttributes()) {
         for (LinkIterator it(LinkIterator::InPlace{}, lower, 0, 2); it.IsValid(); it.Next()) {
             if ((it.GetCostClass() & 2048) != 0) {
                 return CrossingMark::kNoLink;
@@ -725,19 +726,22 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
     std::uint32_t result = CrossingMark::kNoLink;
     bool matched = false;
     LinkIterator links(LinkIterator::InPlace{}, twin, 0, 0);
+    // IsMergedLink, with the section's first merged id read once.
+    const std::uint32_t mergedStart = graph_->OptimizationStart(twin.SectionIndex());
     for (LinkIterator* u = &links; u->IsValid(); u->Next()) {
         bool corresponds = false;
-        if (!u->IsMergedLink() || entryMerged) {
+        const std::uint32_t uid = u->GetLinkId();
+        const bool isMerged = uid != 0xFFFFFFFF && mergedStart != 0xFFFFFFFF && uid >= mergedStart;
+        if (!isMerged || entryMerged) {
             corresponds = u->GetCostClass() == k && u->GetDirection() == d &&
-                          u->GetLength() == length && (!matched || u->GetLinkId() == id);
+                          u->GetLength() == length && (!matched || uid == id);
         } else {
             // A merged link stands for e only when it leaves the twin the way e leaves the
             // lower crossing: e is its first segment, so both reach the same crossing next.
             // A segment further along the chain leaves some other crossing.
-            const std::uint32_t merged = u->GetLinkId();
-            auto known = firstSegments_.find(merged);
+            auto known = firstSegments_.find(uid);
             if (known == firstSegments_.end()) {
-                known = firstSegments_.emplace(merged, graph_->MapMergedLink(merged)).first;
+                known = firstSegments_.emplace(uid, graph_->MapMergedLink(uid)).first;
             }
             corresponds = known->second == id;
         }
