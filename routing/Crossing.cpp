@@ -24,19 +24,6 @@ Crossing::Crossing(RoutingGraph& graph, std::uint16_t section,
                    std::unique_ptr<CrossingCursor> cursor)
     : graph_(&graph), section_(section), cursor_(std::move(cursor)) {}
 
-std::uint32_t Crossing::Header() const {
-    const RecordRef& r = Record();
-    return RoutePageFile::RecordSize(r) != 0 ? ReadLe32(r.Data()) : 0;
-}
-
-bool Crossing::HasTurnTable() const {
-    return (Header() & kTurnTable) != 0;
-}
-
-bool Crossing::HasExtras() const {
-    return (Header() & kExtraBlock) != 0;
-}
-
 std::uint32_t Crossing::GetLinkCount() const {
     return LinkCount(Header());
 }

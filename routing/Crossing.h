@@ -6,9 +6,11 @@
 #include "framework/core/MTModel.h"
 #include "framework/core/RefCntPtr.h"
 #include "framework/geo/GeoPointF.h"
+#include "framework/storage/LittleEndian.h"
 #include "navlib/records/CrossingRef.h"
 #include "routing/CrossingCursor.h"
 #include "routing/CrossingExtras.h"
+#include "routing/detail/RouteRecordFormat.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +28,7 @@ public:
     Crossing(const Crossing&) = delete;
     Crossing& operator=(const Crossing&) = delete;
 
-    bool HasTurnTable() const;
+    bool HasTurnTable() const { return (Header() & RouteRecordFormat::kTurnTable) != 0; }
     // The third word of the crossing's ".sep" entry; 0xFFFFFFFF without one.
     std::uint32_t GetSeparatedValue() const;
     GeoPointF GetCoordinates() const;
@@ -52,7 +54,7 @@ public:
     // Null without an extra block.
     CrossingExtrasPtr GetExtras() const;
     std::uint32_t GetLinkCount() const;
-    bool HasExtras() const;
+    bool HasExtras() const { return (Header() & RouteRecordFormat::kExtraBlock) != 0; }
     bool HasLinks() const { return GetLinkCount() != 0; }
     // The position of the same crossing in the next section; none without the border flag.
     RecordPos GetBorderTwin() const;
@@ -65,7 +67,11 @@ public:
 
 private:
     bool MoveTo(const CrossingRef& ref, PageMemo* memo);
-    std::uint32_t Header() const;
+    // The record's header word; 0 without a record that fits its page.
+    std::uint32_t Header() const {
+        const RecordRef& r = Record();
+        return r.Size() != 0 ? ReadLe32(r.Data()) : 0;
+    }
     // Offsets of the record's parts; 0 when the part is absent or does not fit the record.
     std::uint32_t TurnTableOffset() const;
     std::uint32_t ExtraBlockOffset() const;

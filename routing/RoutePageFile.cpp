@@ -238,10 +238,6 @@ std::uint32_t RoutePageFile::LinkCount(const std::uint8_t* header) {
     return RouteRecordFormat::LinkCount(ReadLe32(header));
 }
 
-std::uint32_t RoutePageFile::RecordSize(const RecordRef& record) {
-    return record.Size();
-}
-
 std::uint32_t RoutePageFile::LinkWord(const RecordRef& record, std::uint32_t i) {
     const std::uint32_t size = RecordSize(record);
     const std::uint32_t links = LinkCount(record);

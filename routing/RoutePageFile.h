@@ -80,7 +80,7 @@ public:
     // The record's 24-bit number, its link count, its size; 0 for a record that does not fit.
     static std::uint32_t RecordNumber(const RecordRef& record);
     static std::uint32_t LinkCount(const RecordRef& record);
-    static std::uint32_t RecordSize(const RecordRef& record);
+    static std::uint32_t RecordSize(const RecordRef& record) { return record.Size(); }
     // The link count of the header at these bytes (at least 4 of them).
     static std::uint32_t LinkCount(const std::uint8_t* header);
     // The i-th link id of an expanded record; 0xFFFFFFFF beyond its links.

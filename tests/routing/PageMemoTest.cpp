@@ -32,8 +32,7 @@ TEST(PageMemoTest, AnswersAsThePageFileAndGivesItsPinsBackWhenCleared) {
     ASSERT_EQ(files.expandedPages.size(), 2u * 64);
     RouteDataWriter::Section section;
     section.files = files;
-    const RoutePageFileParameters parameters =
-        WriteRouteSection(root, L"\\Maps\\Row", section);
+    const RoutePageFileParameters parameters = WriteRouteSection(root, L"\\Maps\\Row", section);
 
     for (const PageFileKind kind : {PageFileKind::Paged, PageFileKind::Loaded}) {
         SCOPED_TRACE(kind == PageFileKind::Paged ? "paged" : "loaded");
