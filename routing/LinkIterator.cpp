@@ -52,6 +52,7 @@ LinkIterator::LinkIterator(InPlace, const Crossing& crossing, std::uint8_t first
 }
 
 void LinkIterator::BeginRestricted(const Crossing& crossing) {
+    file_ = graph_->SectionFile(section_);
     Measure();
     if (header_ & RouteRecordFormat::kExtraBlock) {
         extras_ = crossing.GetExtras();
@@ -62,6 +63,7 @@ void LinkIterator::BeginRestricted(const Crossing& crossing) {
 }
 
 void LinkIterator::BeginUnrestricted(const Crossing& crossing) {
+    file_ = graph_->SectionFile(section_);
     Measure();
     if (header_ & RouteRecordFormat::kExtraBlock) {
         extras_ = crossing.GetExtras();
@@ -119,20 +121,13 @@ std::uint32_t LinkIterator::GetAttributes() const {
     return bits;
 }
 
-std::int32_t LinkIterator::GetTargetNumber() const {
-    RoutePageFile* file = graph_->SectionFile(section_);
+std::int32_t LinkIterator::TargetNumberOffPage() const {
+    RoutePageFile* file = file_;
     if (file == nullptr) {
         return -1;
     }
     const RecordPos at = GetTargetRef().Position();
     std::uint32_t available = 0;
-    if (const std::uint8_t* same =
-            record_->SamePageBytes(at.page, at.offset, RouteRecordFormat::kHeaderSize, available)) {
-        // On this record's page: read there, without a cache lookup.
-        return RouteRecordFormat::ExpandedRecordSize(same, available) != 0
-                   ? static_cast<std::int32_t>(ReadLe32(same) & RouteRecordFormat::kNumberMask)
-                   : -1;
-    }
     if (memo_ != nullptr) {
         const std::uint8_t* bytes = memo_->Bytes(*file, at, available);
         return bytes != nullptr && RouteRecordFormat::ExpandedRecordSize(bytes, available) != 0

@@ -21,6 +21,7 @@
 
 class Crossing;
 class PageMemo;
+class RoutePageFile;
 class PathHistory;
 class RoutingGraph;
 
@@ -89,8 +90,23 @@ public:
         return InRange() && (unrestricted_ || (mode_ != 0 && mode_ != 1) || PassesDirection());
     }
     std::uint32_t GetReverseLinkNumber() const { return (Flags() >> 3) & 0xF; }
-    // The crossing number of the far crossing; -1 when its record cannot be read.
-    std::int32_t GetTargetNumber() const;
+    // The crossing number of the far crossing; -1 when its record cannot be read. One on this
+    // record's page is read there, without a lookup.
+    std::int32_t GetTargetNumber() const {
+        if (file_ != nullptr && InRange()) {
+            const std::uint8_t* link = LinkData();
+            std::uint32_t available = 0;
+            if (const std::uint8_t* same =
+                    record_->SamePageBytes(ReadLe16(link), ReadLe16(link + 2),
+                                           RouteRecordFormat::kHeaderSize, available)) {
+                return RouteRecordFormat::ExpandedRecordSize(same, available) != 0
+                           ? static_cast<std::int32_t>(ReadLe32(same) &
+                                                       RouteRecordFormat::kNumberMask)
+                           : -1;
+            }
+        }
+        return TargetNumberOffPage();
+    }
     // Far crossings on other pages are read through the memo from now on.
     void SetMemo(PageMemo* memo) { memo_ = memo; }
     bool IsMergedLink() const;
@@ -154,6 +170,8 @@ private:
     static bool IgnoresRules(std::uint32_t mode) { return mode == 9 || mode == 12; }
 
     void Start();
+    // GetTargetNumber of a far crossing on another page.
+    std::int32_t TargetNumberOffPage() const;
     // IsUsable with the extra block's rules or a mode's own direction reading.
     bool IsUsableByRules() const;
     // IsTurnAllowed past a turn from a link onto itself, with the turn table or list B.
@@ -191,12 +209,13 @@ private:
     }
 
     RoutingGraph* graph_;
-    RecordRef own_;            // the iterator's own reference; empty when it reads in place
-    const RecordRef* record_;  // own_, or the crossing's record
-    std::uint32_t size_ = 0;   // the record's size; 0 when it does not fit its page
-    std::uint32_t links_ = 0;  // its link count
-    std::uint32_t header_ = 0; // its header word; 0 when it does not fit its page
-    std::uint16_t flags_ = 0;  // the current link's flag word; 0 out of range
+    RoutePageFile* file_ = nullptr; // the section's page file
+    RecordRef own_;                 // the iterator's own reference; empty when it reads in place
+    const RecordRef* record_;       // own_, or the crossing's record
+    std::uint32_t size_ = 0;        // the record's size; 0 when it does not fit its page
+    std::uint32_t links_ = 0;       // its link count
+    std::uint32_t header_ = 0;      // its header word; 0 when it does not fit its page
+    std::uint16_t flags_ = 0;       // the current link's flag word; 0 out of range
     RecordPos position_;
     std::int32_t number_ = 0;
     std::uint16_t section_;
