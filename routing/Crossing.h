@@ -79,6 +79,7 @@ private:
     RoutingGraph* graph_;
     std::uint16_t section_;
     std::unique_ptr<CrossingCursor> cursor_;
+    bool plain_; // the cursor is a plain one over one record file, which moves in place
 };
 
 using CrossingPtr = vexo::RefCntPtr<Crossing, vexo::MTModel>;
