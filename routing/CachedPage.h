@@ -8,24 +8,24 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <vector>
 
 class CachedPage {
 public:
     static constexpr std::uint32_t kUnused = 0xFFFFFFFF;
 
-    explicit CachedPage(std::uint32_t pageSize) : buffer_(pageSize, 0) {}
+    explicit CachedPage(std::uint32_t pageSize)
+        : buffer_(std::make_unique<std::uint8_t[]>(pageSize)), size_(pageSize) {}
     CachedPage(const CachedPage&) = delete;
     CachedPage& operator=(const CachedPage&) = delete;
 
     // The page number, kUnused while the page holds no valid page.
     std::uint32_t Number() const { return number_; }
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(buffer_.size()); }
-    const std::uint8_t* GetAt(std::uint16_t offset) const { return buffer_.data() + offset; }
+    std::uint32_t Size() const { return size_; }
+    const std::uint8_t* GetAt(std::uint16_t offset) const { return buffer_.get() + offset; }
     // Marks the page dirty; a read-only cache never writes it back.
     std::uint8_t* GetAtForWrite(std::uint16_t offset) {
         dirty_ = true;
-        return buffer_.data() + offset;
+        return buffer_.get() + offset;
     }
     bool IsDirty() const { return dirty_; }
 
@@ -37,7 +37,15 @@ private:
     friend class PageCache;
 
     std::uint32_t number_ = kUnused;
-    std::vector<std::uint8_t> buffer_;
+    // Takes a buffer of the size whose bytes are left as they come: a page is read whole
+    // before it is used. Throws std::bad_alloc.
+    void Allocate(std::uint32_t pageSize) {
+        buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(pageSize);
+        size_ = pageSize;
+    }
+
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::uint32_t size_;
     bool dirty_ = false;
     std::atomic<std::uint32_t> pins_{0};
     std::list<std::shared_ptr<CachedPage>>::iterator recency_;

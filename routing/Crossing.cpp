@@ -22,20 +22,8 @@ bool IsPlainCursor(const CrossingCursor& cursor) {
 
 Crossing::Crossing(RoutingGraph& graph, std::uint16_t section,
                    std::unique_ptr<CrossingCursor> cursor)
-    : graph_(&graph), section_(section), cursor_(std::move(cursor)) {}
-
-std::uint32_t Crossing::Header() const {
-    const RecordRef& r = Record();
-    return RoutePageFile::RecordSize(r) != 0 ? ReadLe32(r.Data()) : 0;
-}
-
-bool Crossing::HasTurnTable() const {
-    return (Header() & kTurnTable) != 0;
-}
-
-bool Crossing::HasExtras() const {
-    return (Header() & kExtraBlock) != 0;
-}
+    : graph_(&graph), section_(section), cursor_(std::move(cursor)),
+      plain_(cursor_ && IsPlainCursor(*cursor_)) {}
 
 std::uint32_t Crossing::GetLinkCount() const {
     return LinkCount(Header());
@@ -115,33 +103,38 @@ GeoPointF Crossing::GetCoordinates() const {
     return IsValid() ? CrossingPosition(Section(), Record(), Position()) : NoPosition();
 }
 
-CrossingRef Crossing::GetRef() const {
-    return CrossingRef::At(Position(), section_);
-}
-
 void Crossing::Next() {
     cursor_->Next();
 }
 
 bool Crossing::MoveTo(const CrossingRef& ref) {
+    return MoveTo(ref, nullptr);
+}
+
+bool Crossing::MoveTo(const CrossingRef& ref, PageMemo& memo) {
+    return MoveTo(ref, &memo);
+}
+
+bool Crossing::MoveTo(const CrossingRef& ref, PageMemo* memo) {
     RoutePageFile* file = graph_->SectionFile(ref.section);
     if (file == nullptr) {
         cursor_ = std::make_unique<CrossingCursor>(Section(), RecordPos::None());
+        plain_ = true;
         return false;
     }
     // A plain cursor moves in place: a crossing moves once per expanded crossing.
-    if (cursor_ && IsPlainCursor(*cursor_)) {
-        cursor_->Reposition(*file, ref.Position());
+    if (plain_) {
+        cursor_->Reposition(*file, ref.Position(), memo);
     } else {
         cursor_ = std::make_unique<CrossingCursor>(*file, ref.Position());
+        plain_ = true;
     }
     section_ = ref.section;
     return IsValid();
 }
 
 bool Crossing::MoveTo(const Crossing& other) {
-    if (graph_ != other.graph_ || !cursor_ || !other.cursor_ || !IsPlainCursor(*cursor_) ||
-        !IsPlainCursor(*other.cursor_)) {
+    if (graph_ != other.graph_ || !plain_ || !other.plain_) {
         return MoveTo(other.GetRef());
     }
     cursor_->CopyFrom(*other.cursor_);

@@ -1,5 +1,6 @@
 #include "routing/CrossingCursor.h"
 
+#include "routing/PageMemo.h"
 #include "routing/RoutePageFile.h"
 #include "routing/detail/RouteRecordFormat.h"
 
@@ -16,10 +17,10 @@ void CrossingCursor::Advance() {
     if (!record_) {
         return;
     }
-    record_ = file_->NextRecord(position_);
+    record_ = file_->NextRecord(record_, position_);
 }
 
-void CrossingCursor::MoveTo(RecordPos position) {
+void CrossingCursor::MoveTo(RecordPos position, PageMemo* memo) {
     position_ = position;
     if (position.IsNone() || !position.IsBefore(file_->EndPosition())) {
         record_ = RecordRef();
@@ -32,6 +33,7 @@ void CrossingCursor::MoveTo(RecordPos position) {
         }
         return;
     }
-    RecordRef record = file_->GetRecord(position);
+    RecordRef record =
+        memo != nullptr ? memo->GetRecord(*file_, position) : file_->GetRecord(position);
     record_ = RoutePageFile::RecordSize(record) != 0 ? std::move(record) : RecordRef();
 }

@@ -5,6 +5,7 @@
 #include "navlib/records/RecordPos.h"
 #include "routing/RecordRef.h"
 
+class PageMemo;
 class RoutePageFile;
 
 class CrossingCursor {
@@ -27,20 +28,21 @@ public:
         record_ = other.record_;
         position_ = other.position_;
     }
-    // Stands on the record at position of the file, as a cursor made there would.
-    void Reposition(RoutePageFile& file, RecordPos position) {
+    // Stands on the record at position of the file, as a cursor made there would; a record
+    // on another page comes through the memo when one is given.
+    void Reposition(RoutePageFile& file, RecordPos position, PageMemo* memo = nullptr) {
         if (&file != file_) {
             record_ = RecordRef(); // its page belongs to the other file
             file_ = &file;
         }
-        MoveTo(position);
+        MoveTo(position, memo);
     }
 
 protected:
     // The following record in file order.
     void Advance();
     // Stands on the record at position, none when it lies at or beyond the file's end.
-    void MoveTo(RecordPos position);
+    void MoveTo(RecordPos position, PageMemo* memo = nullptr);
 
     RoutePageFile* file_;
     RecordRef record_;

@@ -28,11 +28,6 @@ void FreePages(std::vector<std::unique_ptr<CrossingMark[]>>& pages) {
 
 } // namespace
 
-CrossingMark* CrossingTable::Sentinel() {
-    static CrossingMark sentinel;
-    return &sentinel;
-}
-
 std::int64_t CrossingTable::LivePages() {
     std::lock_guard<std::mutex> guard(AllocationLock());
     return LivePageCount();

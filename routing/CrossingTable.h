@@ -19,7 +19,7 @@ public:
     CrossingTable(const CrossingTable&) = delete;
     CrossingTable& operator=(const CrossingTable&) = delete;
 
-    static CrossingMark* Sentinel();
+    static CrossingMark* Sentinel() { return &sentinel_; }
     // Pages allocated by all tables minus pages freed (for leak checks).
     static std::int64_t LivePages();
 
@@ -49,6 +49,8 @@ public:
 private:
     // Lookup where the crossing's page is not yet allocated.
     CrossingMark* LookupNewPage(std::uint32_t crossing);
+
+    static inline CrossingMark sentinel_;
 
     std::vector<std::unique_ptr<CrossingMark[]>> pages_;
     std::uint32_t crossingCount_ = 0;

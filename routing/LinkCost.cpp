@@ -82,13 +82,20 @@ float LinkCost::FullCost(const Link& link) const {
 }
 
 float LinkCost::LeastCostPerMetre() const {
+    if (heldLeast_ != kUnknown) {
+        return heldLeast_;
+    }
     // The special speeds of Cost (0.5 and 1 km/h) are slower than any class.
     float fastest = 1.0f;
     for (std::uint32_t k = 0; k < RoutingParameters::kKeys; ++k) {
         fastest = std::max(fastest, BaseSpeed(k, true));
     }
     const float w = parameters_.GetDistanceWeight();
-    return (1.0f - w) / fastest + w * kDistancePart;
+    const float least = (1.0f - w) / fastest + w * kDistancePart;
+    if (!perMetre_.empty()) {
+        heldLeast_ = least;
+    }
+    return least;
 }
 
 float LinkCost::PerMetre(float speed) const {

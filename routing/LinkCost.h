@@ -95,5 +95,6 @@ private:
     bool liveSpeeds_;
     // Held parameters: the cost per metre of each class (kUnknown until met, kUnusable).
     mutable std::vector<float> perMetre_;
-    double heldSurcharge_ = 0.0; // the surcharge of the held distance weight
+    double heldSurcharge_ = 0.0;         // the surcharge of the held distance weight
+    mutable float heldLeast_ = kUnknown; // LeastCostPerMetre with held parameters
 };

@@ -2,20 +2,11 @@
 
 #include "framework/storage/LittleEndian.h"
 #include "routing/Crossing.h"
+#include "routing/PageMemo.h"
 #include "routing/PathHistory.h"
 #include "routing/RoutePageFile.h"
 #include "routing/RoutingGraph.h"
 #include "routing/detail/RouteRecordFormat.h"
-
-namespace {
-
-constexpr std::uint32_t kClassFree = 24; // closed or one-way, still usable
-
-bool IgnoresRules(std::uint32_t mode) {
-    return mode == 9 || mode == 12;
-}
-
-} // namespace
 
 bool LinkIterator::ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode) {
     if (entryMode == 0) {
@@ -29,23 +20,50 @@ bool LinkIterator::ManoeuvreApplies(std::uint32_t entryMode, std::uint32_t mode)
 
 LinkIterator::LinkIterator(const Crossing& crossing, bool forward, std::uint8_t entryLink,
                            std::uint32_t mode, PathHistory* history)
-    : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
+    : graph_(&crossing.Graph()), own_(crossing.Record()), record_(&own_),
+      position_(crossing.Position()), section_(crossing.SectionIndex()), entryLink_(entryLink),
+      streetAttributes_(crossing.Graph().HasStreetAttributes()), forward_(forward), mode_(mode),
+      history_(history) {
+    BeginRestricted(crossing);
+}
+
+LinkIterator::LinkIterator(InPlace, const Crossing& crossing, bool forward, std::uint8_t entryLink,
+                           std::uint32_t mode, PathHistory* history)
+    : graph_(&crossing.Graph()), record_(&crossing.Record()), position_(crossing.Position()),
       section_(crossing.SectionIndex()), entryLink_(entryLink),
       streetAttributes_(crossing.Graph().HasStreetAttributes()), forward_(forward), mode_(mode),
       history_(history) {
+    BeginRestricted(crossing);
+}
+
+LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode)
+    : graph_(&crossing.Graph()), own_(crossing.Record()), record_(&own_),
+      position_(crossing.Position()), number_(firstLink), section_(crossing.SectionIndex()),
+      unrestricted_(true), streetAttributes_(crossing.Graph().HasStreetAttributes()), mode_(mode) {
+    BeginUnrestricted(crossing);
+}
+
+LinkIterator::LinkIterator(InPlace, const Crossing& crossing, std::uint8_t firstLink,
+                           std::uint32_t mode)
+    : graph_(&crossing.Graph()), record_(&crossing.Record()), position_(crossing.Position()),
+      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true),
+      streetAttributes_(crossing.Graph().HasStreetAttributes()), mode_(mode) {
+    BeginUnrestricted(crossing);
+}
+
+void LinkIterator::BeginRestricted(const Crossing& crossing) {
+    file_ = graph_->SectionFile(section_);
     Measure();
     if (header_ & RouteRecordFormat::kExtraBlock) {
         extras_ = crossing.GetExtras();
     }
-    number_ = forward ? 0 : static_cast<std::int32_t>(LinkCount()) - 1;
+    number_ = forward_ ? 0 : static_cast<std::int32_t>(LinkCount()) - 1;
     ReadFlags();
     Start();
 }
 
-LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode)
-    : graph_(&crossing.Graph()), record_(crossing.Record()), position_(crossing.Position()),
-      number_(firstLink), section_(crossing.SectionIndex()), unrestricted_(true),
-      streetAttributes_(crossing.Graph().HasStreetAttributes()), mode_(mode) {
+void LinkIterator::BeginUnrestricted(const Crossing& crossing) {
+    file_ = graph_->SectionFile(section_);
     Measure();
     if (header_ & RouteRecordFormat::kExtraBlock) {
         extras_ = crossing.GetExtras();
@@ -54,39 +72,19 @@ LinkIterator::LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std
 }
 
 void LinkIterator::Measure() {
-    size_ = RoutePageFile::RecordSize(record_);
-    header_ = size_ != 0 ? ReadLe32(record_.Data()) : 0;
+    size_ = RoutePageFile::RecordSize(*record_);
+    header_ = size_ != 0 ? ReadLe32(record_->Data()) : 0;
     links_ = RouteRecordFormat::LinkCount(header_);
 }
 
-void LinkIterator::ReadFlags() {
-    flags_ = InRange() ? ReadLe16(LinkData() + 6) : 0;
-}
-
 std::uint32_t LinkIterator::LinkCount() const {
-    return RoutePageFile::LinkCount(record_);
+    return RoutePageFile::LinkCount(*record_);
 }
 
 void LinkIterator::Start() {
     if (InRange() && !(IsValid() && Acceptable())) {
         Next();
     }
-}
-
-bool LinkIterator::Acceptable() const {
-    const std::uint32_t link = GetLinkNumber();
-    const bool turnAllowed =
-        forward_ ? IsTurnAllowed(entryLink_, link) : IsTurnAllowed(link, entryLink_);
-    return turnAllowed && IsUsable();
-}
-
-void LinkIterator::Next() {
-    // A link that fails the direction test is passed over like an unusable one: the links
-    // after it are still offered.
-    do {
-        number_ += forward_ ? 1 : -1;
-        ReadFlags();
-    } while (InRange() && !unrestricted_ && !(IsValid() && Acceptable()));
 }
 
 bool LinkIterator::PassesDirection() const {
@@ -101,7 +99,7 @@ std::uint32_t LinkIterator::GetLinkId() const {
     if (!InRange()) {
         return 0xFFFFFFFF;
     }
-    return ReadLe32(record_.Data() + size_ -
+    return ReadLe32(record_->Data() + size_ -
                     (links_ - GetLinkNumber()) * RouteRecordFormat::kLinkIdSize);
 }
 
@@ -123,18 +121,17 @@ std::uint32_t LinkIterator::GetAttributes() const {
     return bits;
 }
 
-std::int32_t LinkIterator::GetTargetNumber() const {
-    RoutePageFile* file = graph_->SectionFile(section_);
+std::int32_t LinkIterator::TargetNumberOffPage() const {
+    RoutePageFile* file = file_;
     if (file == nullptr) {
         return -1;
     }
     const RecordPos at = GetTargetRef().Position();
     std::uint32_t available = 0;
-    if (const std::uint8_t* same =
-            record_.SamePageBytes(at.page, at.offset, RouteRecordFormat::kHeaderSize, available)) {
-        // On this record's page: read there, without a cache lookup.
-        return RouteRecordFormat::ExpandedRecordSize(same, available) != 0
-                   ? static_cast<std::int32_t>(ReadLe32(same) & RouteRecordFormat::kNumberMask)
+    if (memo_ != nullptr) {
+        const std::uint8_t* bytes = memo_->Bytes(*file, at, available);
+        return bytes != nullptr && RouteRecordFormat::ExpandedRecordSize(bytes, available) != 0
+                   ? static_cast<std::int32_t>(ReadLe32(bytes) & RouteRecordFormat::kNumberMask)
                    : -1;
     }
     const RecordRef target = file->GetRecord(at);
@@ -261,13 +258,8 @@ bool LinkIterator::PendingManoeuvreBlocks() const {
     return false;
 }
 
-bool LinkIterator::IsUsable() const {
-    if (mode_ == 0 || unrestricted_) {
-        return true;
-    }
-    // Without an extra block only modes 3, 9 and 12 read a direction other than the code.
-    const std::uint32_t d =
-        extras_ || mode_ == 3 || IgnoresRules(mode_) ? GetDirection() : Flags() & 3u;
+bool LinkIterator::IsUsableByRules() const {
+    const std::uint32_t d = GetDirection();
     const std::uint32_t roadClass = GetRoadClass();
     if ((d == 0 || d == 2) && roadClass == kClassFree) {
         return true;
@@ -302,7 +294,7 @@ void LinkIterator::RegisterPending(const ManoeuvreEntry& entry, std::uint32_t b)
         return;
     }
     std::vector<std::uint16_t> sequence{static_cast<std::uint16_t>(b)};
-    RecordRef at = record_;
+    RecordRef at = *record_;
     RecordPos reached = position_;
     const std::size_t k = entry.links.size();
     for (std::size_t j = 1; j < k; ++j) {
@@ -322,13 +314,9 @@ void LinkIterator::RegisterPending(const ManoeuvreEntry& entry, std::uint32_t b)
     history_->Pending().emplace(PendingKey(reached.page, reached.offset), std::move(sequence));
 }
 
-bool LinkIterator::IsTurnAllowed(std::uint32_t from, std::uint32_t to) const {
-    if (IgnoresRules(mode_)) {
-        return true;
-    }
-    // Most crossings have no turn table: their header says so.
-    if (from == to || ((header_ & RouteRecordFormat::kTurnTable) &&
-                       Crossing::IsTurnProhibited(record_, from, to))) {
+bool LinkIterator::IsTurnAllowedByTables(std::uint32_t from, std::uint32_t to) const {
+    if ((header_ & RouteRecordFormat::kTurnTable) &&
+        Crossing::IsTurnProhibited(*record_, from, to)) {
         return false;
     }
     if (from > 15 || to > 15 || !extras_) {

@@ -20,6 +20,8 @@
 #include <cstdint>
 
 class Crossing;
+class PageMemo;
+class RoutePageFile;
 class PathHistory;
 class RoutingGraph;
 
@@ -36,7 +38,15 @@ public:
                  PathHistory* history);
     // The unrestricted form: forward from firstLink over every link.
     LinkIterator(const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode);
+    // Both forms reading the crossing's own record in place, without a reference of their
+    // own: for an iterator that ends before the crossing moves on.
+    struct InPlace {};
+    LinkIterator(InPlace, const Crossing& crossing, bool forward, std::uint8_t entryLink,
+                 std::uint32_t mode, PathHistory* history);
+    LinkIterator(InPlace, const Crossing& crossing, std::uint8_t firstLink, std::uint32_t mode);
     virtual ~LinkIterator() = default;
+    LinkIterator(const LinkIterator&) = delete;
+    LinkIterator& operator=(const LinkIterator&) = delete;
 
     // Length in metres: bits 0-14 of the length word times 5.
     std::uint32_t GetLength() const { return (ReadLe16(LinkData() + 4) & 0x7FFF) * 5u; }
@@ -59,8 +69,14 @@ public:
     std::uint32_t GetDirection() const;
     std::uint32_t GetAttributes() const;
     // To the next valid, usable link whose turn is allowed; the iterator is exhausted past
-    // the last link.
-    void Next();
+    // the last link. A link that fails the direction test is passed over like an unusable
+    // one: the links after it are still offered.
+    void Next() {
+        do {
+            number_ += forward_ ? 1 : -1;
+            ReadFlags();
+        } while (InRange() && !unrestricted_ && !(IsValid() && Acceptable()));
+    }
     CrossingRef GetTargetRef() const {
         if (!InRange()) {
             return CrossingRef::At(RecordPos::None(), section_);
@@ -74,8 +90,25 @@ public:
         return InRange() && (unrestricted_ || (mode_ != 0 && mode_ != 1) || PassesDirection());
     }
     std::uint32_t GetReverseLinkNumber() const { return (Flags() >> 3) & 0xF; }
-    // The crossing number of the far crossing; -1 when its record cannot be read.
-    std::int32_t GetTargetNumber() const;
+    // The crossing number of the far crossing; -1 when its record cannot be read. One on this
+    // record's page is read there, without a lookup.
+    std::int32_t GetTargetNumber() const {
+        if (file_ != nullptr && InRange()) {
+            const std::uint8_t* link = LinkData();
+            std::uint32_t available = 0;
+            if (const std::uint8_t* same =
+                    record_->SamePageBytes(ReadLe16(link), ReadLe16(link + 2),
+                                           RouteRecordFormat::kHeaderSize, available)) {
+                return RouteRecordFormat::ExpandedRecordSize(same, available) != 0
+                           ? static_cast<std::int32_t>(ReadLe32(same) &
+                                                       RouteRecordFormat::kNumberMask)
+                           : -1;
+            }
+        }
+        return TargetNumberOffPage();
+    }
+    // Far crossings on other pages are read through the memo from now on.
+    void SetMemo(PageMemo* memo) { memo_ = memo; }
     bool IsMergedLink() const;
     std::uint32_t GetAccessValue() const { return extras_ ? AccessValue() : 0; }
     bool StartsManoeuvre() const { return (Flags() & 4) != 0; }
@@ -87,19 +120,77 @@ public:
         return roadClass == 26 ? 24 : roadClass;
     }
 
-    bool IsUsable() const;
+    bool IsUsable() const {
+        if (mode_ == 0 || unrestricted_) {
+            return true;
+        }
+        if (extras_ || mode_ == 3 || IgnoresRules(mode_)) {
+            return IsUsableByRules();
+        }
+        // Without an extra block: the direction code, the class, and for a backward search a
+        // manoeuvre waiting at the far crossing.
+        const std::uint32_t d = Flags() & 3u;
+        const std::uint32_t roadClass = GetRoadClass();
+        if ((d == 0 || d == 2) && roadClass == kClassFree) {
+            return true;
+        }
+        if (d == 0 || (forward_ && d == 3) || (!forward_ && d == 1)) {
+            return false;
+        }
+        switch (roadClass) {
+        case 0:
+        case 8:
+            return true;
+        case kClassFree:
+        case 25:
+        case 28:
+            return false;
+        default:
+            return forward_ || history_ == nullptr || !StartsManoeuvre() ||
+                   !PendingManoeuvreBlocks();
+        }
+    }
     // Whether the turn from link a to link b of this crossing is allowed for the mode.
-    bool IsTurnAllowed(std::uint32_t from, std::uint32_t to) const;
+    bool IsTurnAllowed(std::uint32_t from, std::uint32_t to) const {
+        if (IgnoresRules(mode_)) {
+            return true;
+        }
+        if (from == to) {
+            return false;
+        }
+        // Most crossings have neither a turn table (their header says so) nor an extra block.
+        if (!(header_ & RouteRecordFormat::kTurnTable) && (from > 15 || to > 15 || !extras_)) {
+            return true;
+        }
+        return IsTurnAllowedByTables(from, to);
+    }
 
 private:
+    static constexpr std::uint32_t kClassFree = 24; // closed or one-way, still usable
+    static bool IgnoresRules(std::uint32_t mode) { return mode == 9 || mode == 12; }
+
     void Start();
+    // GetTargetNumber of a far crossing on another page.
+    std::int32_t TargetNumberOffPage() const;
+    // IsUsable with the extra block's rules or a mode's own direction reading.
+    bool IsUsableByRules() const;
+    // IsTurnAllowed past a turn from a link onto itself, with the turn table or list B.
+    bool IsTurnAllowedByTables(std::uint32_t from, std::uint32_t to) const;
+    // The steps of the restricted and unrestricted constructors after the record is set.
+    void BeginRestricted(const Crossing& crossing);
+    void BeginUnrestricted(const Crossing& crossing);
     bool InRange() const {
         // A record that does not fit its page has no links to offer.
         return size_ != 0 && number_ >= 0 && static_cast<std::uint32_t>(number_) < links_;
     }
     bool PassesDirection() const;
     std::uint32_t AccessValue() const;
-    bool Acceptable() const;
+    bool Acceptable() const {
+        const std::uint32_t link = GetLinkNumber();
+        const bool turnAllowed =
+            forward_ ? IsTurnAllowed(entryLink_, link) : IsTurnAllowed(link, entryLink_);
+        return turnAllowed && IsUsable();
+    }
     std::uint16_t Flags() const { return flags_; }
     std::uint32_t LinkCount() const;
     bool MandatoryTurnForbids() const;
@@ -111,18 +202,20 @@ private:
     // Reads of the record's parts: the size, header and link count are worked out once, and
     // the current link's flag word at each step, as every test asks for them.
     void Measure();
-    void ReadFlags();
+    void ReadFlags() { flags_ = InRange() ? ReadLe16(LinkData() + 6) : 0; }
     const std::uint8_t* LinkData() const {
-        return record_.Data() + RouteRecordFormat::kHeaderSize +
+        return record_->Data() + RouteRecordFormat::kHeaderSize +
                static_cast<std::uint32_t>(number_) * RouteRecordFormat::kLinkSize;
     }
 
     RoutingGraph* graph_;
-    RecordRef record_;
-    std::uint32_t size_ = 0;   // the record's size; 0 when it does not fit its page
-    std::uint32_t links_ = 0;  // its link count
-    std::uint32_t header_ = 0; // its header word; 0 when it does not fit its page
-    std::uint16_t flags_ = 0;  // the current link's flag word; 0 out of range
+    RoutePageFile* file_ = nullptr; // the section's page file
+    RecordRef own_;                 // the iterator's own reference; empty when it reads in place
+    const RecordRef* record_;       // own_, or the crossing's record
+    std::uint32_t size_ = 0;        // the record's size; 0 when it does not fit its page
+    std::uint32_t links_ = 0;       // its link count
+    std::uint32_t header_ = 0;      // its header word; 0 when it does not fit its page
+    std::uint16_t flags_ = 0;       // the current link's flag word; 0 out of range
     RecordPos position_;
     std::int32_t number_ = 0;
     std::uint16_t section_;
@@ -132,6 +225,7 @@ private:
     bool forward_ = true;
     std::uint32_t mode_ = 0;
     PathHistory* history_ = nullptr;
+    PageMemo* memo_ = nullptr;
     CrossingExtrasPtr extras_;
 };
 

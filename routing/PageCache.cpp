@@ -68,7 +68,7 @@ void PageCache::WriteBack(CachedPage& page) {
     }
     const std::uint64_t offset = static_cast<std::uint64_t>(page.number_) * pageSize_;
     stream_->Seek(static_cast<std::int32_t>(offset), RouteDataStream::kOriginBegin);
-    if (!stream_->Write(page.buffer_.data(), pageSize_)) {
+    if (!stream_->Write(page.buffer_.get(), pageSize_)) {
         MessageBoxW(nullptr, L"Write error", L"Error", MB_OK);
     }
     page.dirty_ = false;
@@ -147,7 +147,7 @@ std::shared_ptr<CachedPage> PageCache::GetPage(std::uint16_t number) {
         std::shared_ptr<CachedPage> fresh(new (std::nothrow) CachedPage(0));
         if (fresh) {
             try {
-                fresh->buffer_.assign(pageSize_, 0);
+                fresh->Allocate(pageSize_);
                 recency_.push_front(std::move(fresh));
                 page = recency_.front().get();
                 page->recency_ = recency_.begin();
@@ -206,16 +206,15 @@ bool PageCache::ReadPage(CachedPage& page, std::uint16_t number) {
         }
         ++reads_;
         stream_->Seek(static_cast<std::int32_t>(offset), RouteDataStream::kOriginBegin);
-        read = stream_->Read(page.buffer_.data(), bytes);
+        read = stream_->Read(page.buffer_.get(), bytes);
     }
     if (!read) {
         Wait(kRetryMilliseconds);
         MessageBoxW(nullptr, L"ERROR: Reading data failed", L"Routing", MB_ICONERROR | MB_TOPMOST);
         return false;
     }
-    std::memset(page.buffer_.data() + bytes, 0, pageSize_ - bytes);
-    if (expand_ &&
-        !ExpandPage(page.buffer_.data(), static_cast<std::uint32_t>(offset), pageSize_)) {
+    std::memset(page.buffer_.get() + bytes, 0, pageSize_ - bytes);
+    if (expand_ && !ExpandPage(page.buffer_.get(), static_cast<std::uint32_t>(offset), pageSize_)) {
         return false;
     }
     return true;

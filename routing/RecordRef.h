@@ -77,6 +77,10 @@ public:
         return page_->GetAt(offset);
     }
 
+    static constexpr std::uint32_t kNoPage = 0xFFFFFFFF;
+    // The number of the cache page the reference pins; kNoPage without one.
+    std::uint32_t PageNumber() const { return page_ ? page_->Number() : kNoPage; }
+
     explicit operator bool() const { return data_ != nullptr; }
     const std::uint8_t* Data() const { return data_; }
     // Bytes from the record's start to the end of its page.

@@ -183,7 +183,10 @@ std::uint32_t RoutePageFile::SepEntryWord(const RecordRef& record) {
 }
 
 RecordRef RoutePageFile::NextRecord(RecordPos& position) {
-    const RecordRef current = GetRecord(position);
+    return NextRecord(GetRecord(position), position);
+}
+
+RecordRef RoutePageFile::NextRecord(const RecordRef& current, RecordPos& position) {
     const std::uint32_t size = RecordSize(current);
     if (size == 0) {
         position = endPosition_;
@@ -201,7 +204,9 @@ RecordRef RoutePageFile::NextRecord(RecordPos& position) {
         if (!next.IsBefore(endPosition_)) {
             break;
         }
-        RecordRef record = GetRecord(next);
+        RecordRef record = current.PageNumber() == next.page
+                               ? current.OnSamePage(next.page, next.offset, kHeaderSize)
+                               : GetRecord(next);
         if (!record) {
             break;
         }
@@ -231,10 +236,6 @@ std::uint32_t RoutePageFile::LinkCount(const RecordRef& record) {
 
 std::uint32_t RoutePageFile::LinkCount(const std::uint8_t* header) {
     return RouteRecordFormat::LinkCount(ReadLe32(header));
-}
-
-std::uint32_t RoutePageFile::RecordSize(const RecordRef& record) {
-    return record.Size();
 }
 
 std::uint32_t RoutePageFile::LinkWord(const RecordRef& record, std::uint32_t i) {

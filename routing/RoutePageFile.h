@@ -70,6 +70,9 @@ public:
     // same page, or the first of the next page that holds one. None at the end of the file
     // or at a record that does not fit its page.
     RecordRef NextRecord(RecordPos& position);
+    // The same from the record at position, already held: a following record on its page is
+    // read there, without a cache lookup.
+    RecordRef NextRecord(const RecordRef& current, RecordPos& position);
     // Detaches and deletes both caches.
     virtual void Close();
     void SetRetryWait(PageCache::RetryWait wait) { retryWait_ = std::move(wait); }
@@ -77,7 +80,7 @@ public:
     // The record's 24-bit number, its link count, its size; 0 for a record that does not fit.
     static std::uint32_t RecordNumber(const RecordRef& record);
     static std::uint32_t LinkCount(const RecordRef& record);
-    static std::uint32_t RecordSize(const RecordRef& record);
+    static std::uint32_t RecordSize(const RecordRef& record) { return record.Size(); }
     // The link count of the header at these bytes (at least 4 of them).
     static std::uint32_t LinkCount(const std::uint8_t* header);
     // The i-th link id of an expanded record; 0xFFFFFFFF beyond its links.

@@ -213,10 +213,15 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
                                     const RoutePointCandidate& target,
                                     const RouteSearchRequest& request) {
     lock_.Enter();
+    // The pages the run pinned go back to the caches when it ends.
     struct Unlock {
         CountedCriticalSection& lock;
-        ~Unlock() { lock.Leave(); }
-    } unlock{lock_};
+        PageMemo& memo;
+        ~Unlock() {
+            memo.Clear();
+            lock.Leave();
+        }
+    } unlock{lock_, memo_};
 
     reused_ = false;
     backwardSteps_ = 0;
@@ -240,8 +245,15 @@ std::int32_t RouteSearch::Calculate(const RoutePointCandidate& start,
     if (observer_ != nullptr) {
         observer_->SetProgress(1);
     }
-    cost_ = std::make_unique<LinkCost>(parameters_, liveSpeeds_);
-    cost_->HoldParameters();
+    // The cost of the run before serves while the parameters are the same: its costs per
+    // metre and least cost per metre are already worked out.
+    if (!cost_ || costLive_ != liveSpeeds_ ||
+        std::memcmp(&costParameters_, &parameters_, sizeof(RoutingParameters)) != 0) {
+        cost_ = std::make_unique<LinkCost>(parameters_, liveSpeeds_);
+        cost_->HoldParameters();
+        costParameters_ = parameters_;
+        costLive_ = liveSpeeds_;
+    }
     ends_ = std::make_unique<SearchEnds>(*graph_, *cost_, stores_, LinkMode(), startFlag_);
 
     const float d = static_cast<float>(Distance(start.placedPoint, target.placedPoint));
@@ -443,7 +455,7 @@ std::int32_t RouteSearch::Take(bool forward, const QueueEntry& entry, std::uint1
     if (!current_) {
         current_ = graph_->OpenCrossing(entry.crossing);
     } else {
-        current_->MoveTo(entry.crossing);
+        current_->MoveTo(entry.crossing, memo_);
     }
     if (!current_ || !current_->IsValid()) {
         mark_ = CrossingTable::Sentinel();
@@ -555,7 +567,8 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     const std::uint32_t entryLink = mark_->EntryLink();
     std::uint32_t entryCostClass = LinkCost::kNoEntryLink;
     if (parameters_.routeType == 2 && entryLink != CrossingMark::kNoLink) {
-        const LinkIterator entry(*current_, static_cast<std::uint8_t>(entryLink), mode);
+        const LinkIterator entry(LinkIterator::InPlace{}, *current_,
+                                 static_cast<std::uint8_t>(entryLink), mode);
         if (entry.IsValid()) {
             entryCostClass = entry.GetCostClass();
         }
@@ -565,10 +578,11 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
     const bool live = liveSpeeds_ && !graph_->LinkSpeeds().IsEmpty();
-    // The iterators of the hot paths live on the stack: one allocation per expanded
-    // crossing was a good part of the search's time.
-    LinkIterator links(*current_, forward, static_cast<std::uint8_t>(entryLink), mode,
-                       history.get());
+    // The iterators of the hot paths live on the stack and read the crossing's record in
+    // place: one allocation per expanded crossing was a good part of the search's time.
+    LinkIterator links(LinkIterator::InPlace{}, *current_, forward,
+                       static_cast<std::uint8_t>(entryLink), mode, history.get());
+    links.SetMemo(&memo_);
     for (LinkIterator* it = &links; it->IsValid(); it->Next()) {
         LinkCost::Link link;
         link.costClass = it->GetCostClass();
@@ -692,14 +706,15 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
     if (e == CrossingMark::kNoLink) {
         return CrossingMark::kNoLink;
     }
-    if (parameters_.routingFactors[18] == 1.0f) {
-        for (LinkIterator it(lower, 0, 2); it.IsValid(); it.Next()) {
+    // Only a section with street attributes has cost classes with bit 2048.
+    if (parameters_.routingFactors[18] == 1.0f && graph_->HasStreetAttributes()) {
+        for (LinkIterator it(LinkIterator::InPlace{}, lower, 0, 2); it.IsValid(); it.Next()) {
             if ((it.GetCostClass() & 2048) != 0) {
                 return CrossingMark::kNoLink;
             }
         }
     }
-    const LinkIterator entry(lower, static_cast<std::uint8_t>(e), 0);
+    const LinkIterator entry(LinkIterator::InPlace{}, lower, static_cast<std::uint8_t>(e), 0);
     if (!entry.IsValid()) {
         return CrossingMark::kNoLink;
     }
@@ -710,20 +725,23 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
     const bool entryMerged = entry.IsMergedLink();
     std::uint32_t result = CrossingMark::kNoLink;
     bool matched = false;
-    LinkIterator links(twin, 0, 0);
+    LinkIterator links(LinkIterator::InPlace{}, twin, 0, 0);
+    // IsMergedLink, with the section's first merged id read once.
+    const std::uint32_t mergedStart = graph_->OptimizationStart(twin.SectionIndex());
     for (LinkIterator* u = &links; u->IsValid(); u->Next()) {
         bool corresponds = false;
-        if (!u->IsMergedLink() || entryMerged) {
+        const std::uint32_t uid = u->GetLinkId();
+        const bool isMerged = uid != 0xFFFFFFFF && mergedStart != 0xFFFFFFFF && uid >= mergedStart;
+        if (!isMerged || entryMerged) {
             corresponds = u->GetCostClass() == k && u->GetDirection() == d &&
-                          u->GetLength() == length && (!matched || u->GetLinkId() == id);
+                          u->GetLength() == length && (!matched || uid == id);
         } else {
             // A merged link stands for e only when it leaves the twin the way e leaves the
             // lower crossing: e is its first segment, so both reach the same crossing next.
             // A segment further along the chain leaves some other crossing.
-            const std::uint32_t merged = u->GetLinkId();
-            auto known = firstSegments_.find(merged);
+            auto known = firstSegments_.find(uid);
             if (known == firstSegments_.end()) {
-                known = firstSegments_.emplace(merged, graph_->MapMergedLink(merged)).first;
+                known = firstSegments_.emplace(uid, graph_->MapMergedLink(uid)).first;
             }
             corresponds = known->second == id;
         }
@@ -805,7 +823,7 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
     if (entryLink != CrossingMark::kNoLink &&
         (RoutePageFile::LinkFlags(current_->Record(), entryLink) & kStartsManoeuvre) != 0) {
         int starting = 0;
-        for (LinkIterator it(*current_, 0, 0); it.IsValid(); it.Next()) {
+        for (LinkIterator it(LinkIterator::InPlace{}, *current_, 0, 0); it.IsValid(); it.Next()) {
             starting += it.StartsManoeuvre() ? 1 : 0;
         }
         if (starting > 1) {

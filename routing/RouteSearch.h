@@ -21,6 +21,7 @@
 #include "routing/IRouteProgress.h"
 #include "routing/LinkCost.h"
 #include "routing/LinkIterator.h"
+#include "routing/PageMemo.h"
 #include "routing/RouteElement.h"
 #include "routing/RouteSearchRequest.h"
 #include "routing/RoutingGraph.h"
@@ -193,6 +194,8 @@ private:
     RoutingParameters parameters_;
     IRouteProgress* observer_ = nullptr;
     std::unique_ptr<LinkCost> cost_;
+    RoutingParameters costParameters_; // what cost_ was made for
+    bool costLive_ = false;
     std::unique_ptr<SearchEnds> ends_;
     std::unique_ptr<SearchPathHistory> history_[SearchStores::kSections];
     // The first segment of each merged link met while climbing, by merged id: reading the
@@ -206,6 +209,7 @@ private:
     RoutePointCandidate target_;
     // The candidate the kept target crossing was placed for.
     RoutePointCandidate placedTarget_{{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, 0xFFFFFFFF, 0.0f, 0};
+    PageMemo memo_; // the pages the running calculation read last
     CrossingPtr current_;
     CrossingPtr twin_; // the climbing crossing's twin in the coarser section, reused
     CrossingMark* mark_ = nullptr;

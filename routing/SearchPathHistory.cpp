@@ -30,11 +30,6 @@ void SearchPathHistory::SetAnchor(const CrossingRef& ref) {
     CopyMark();
 }
 
-void SearchPathHistory::SetAnchor(const Crossing& at) {
-    anchor_ = at.GetRef();
-    unsettled_ = true;
-}
-
 void SearchPathHistory::Settle() const {
     if (unsettled_) {
         // The history is the search's own object: reading it may stand it on its anchor.

@@ -20,7 +20,10 @@ public:
     void SetAnchor(const CrossingRef& ref);
     // The same, at a crossing already read. The history stands there only once it is read:
     // most expansions never ask for it.
-    void SetAnchor(const Crossing& at);
+    void SetAnchor(const Crossing& at) {
+        anchor_ = at.GetRef();
+        unsettled_ = true;
+    }
 
     void StepBack() override;
     bool IsValid() const override;

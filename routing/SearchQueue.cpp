@@ -1,16 +1,16 @@
 #include "routing/SearchQueue.h"
 
 SearchQueue::SearchQueue(std::uint32_t capacity)
-    : capacity_(capacity), slots_(capacity + 1, 0), entries_(capacity) {
+    : capacity_(capacity), slots_(capacity + 1), entries_(capacity) {
     freeIds_.reserve(capacity);
     for (std::uint32_t id = capacity; id >= 1; --id) {
         freeIds_.push_back(id);
     }
 }
 
-void SearchQueue::Place(std::uint32_t slot, std::uint32_t id) {
-    slots_[slot] = id;
-    entries_[id - 1].heapIndex = slot;
+void SearchQueue::Place(std::uint32_t slot, Slot held) {
+    slots_[slot] = held;
+    entries_[held.id - 1].heapIndex = slot;
 }
 
 void SearchQueue::MoveUp(std::uint32_t slot, std::uint32_t id) {
@@ -19,7 +19,7 @@ void SearchQueue::MoveUp(std::uint32_t slot, std::uint32_t id) {
         Place(slot, slots_[slot / 2]);
         slot /= 2;
     }
-    Place(slot, id);
+    Place(slot, Slot{cost, id});
 }
 
 std::uint32_t SearchQueue::Push(const QueueEntry& entry) {
@@ -38,30 +38,31 @@ void SearchQueue::DecreaseKey(std::uint32_t heapIndex) {
     if (heapIndex < 1 || heapIndex > count_) {
         return;
     }
-    MoveUp(heapIndex, slots_[heapIndex]);
+    MoveUp(heapIndex, slots_[heapIndex].id);
 }
 
 QueueEntry SearchQueue::PopMin() {
     if (count_ == 0) {
         return QueueEntry{};
     }
-    const std::uint32_t top = slots_[1];
+    const std::uint32_t top = slots_[1].id;
     const std::uint32_t n = count_;
-    const std::uint32_t last = slots_[n];
+    const Slot last = slots_[n];
     if (n <= 2) {
         if (n == 2) {
             Place(1, last);
         }
     } else {
-        const float lastCost = KeyOf(entries_[last - 1]);
+        const float lastCost = last.key;
         std::uint32_t hole = 1;
         std::uint32_t child = 2;
         bool placed = false;
         while (child < n) {
-            // The left child is taken on a tie.
-            if (child + 1 < n && CostAt(child + 1) < CostAt(child)) {
-                ++child;
-            }
+            // The left child is taken on a tie. Chosen without a branch: which child is the
+            // cheaper one is a coin toss the processor would mispredict half the time. The
+            // slot after the heap's end (the last entry, still in place) can be read.
+            child += static_cast<std::uint32_t>(child + 1 < n) &
+                     static_cast<std::uint32_t>(CostAt(child + 1) < CostAt(child));
             if (lastCost <= CostAt(child)) {
                 Place(hole, last);
                 placed = true;
@@ -75,7 +76,7 @@ QueueEntry SearchQueue::PopMin() {
             Place(hole, last);
         }
     }
-    slots_[n] = 0;
+    slots_[n] = Slot{};
     count_ = n - 1;
     QueueEntry out = entries_[top - 1];
     out.heapIndex = 0;
@@ -86,9 +87,9 @@ QueueEntry SearchQueue::PopMin() {
 
 void SearchQueue::Clear() {
     for (std::uint32_t slot = 1; slot <= count_; ++slot) {
-        entries_[slots_[slot] - 1].heapIndex = 0;
-        freeIds_.push_back(slots_[slot]);
-        slots_[slot] = 0;
+        entries_[slots_[slot].id - 1].heapIndex = 0;
+        freeIds_.push_back(slots_[slot].id);
+        slots_[slot] = Slot{};
     }
     count_ = 0;
 }

@@ -38,13 +38,19 @@ public:
 
 private:
     static float KeyOf(const QueueEntry& e) { return e.cost + e.bound; }
-    float CostAt(std::uint32_t slot) const { return KeyOf(entries_[slots_[slot] - 1]); }
-    void Place(std::uint32_t slot, std::uint32_t id);
+    // A heap slot keeps its entry's key beside the id, so that ordering reads no entry.
+    struct Slot {
+        float key = 0.0f;
+        std::uint32_t id = 0;
+    };
+
+    float CostAt(std::uint32_t slot) const { return slots_[slot].key; }
+    void Place(std::uint32_t slot, Slot held);
     void MoveUp(std::uint32_t slot, std::uint32_t id);
 
     std::uint32_t capacity_;
     std::uint32_t count_ = 0;
-    std::vector<std::uint32_t> slots_;   // capacity_ + 1 ids; slot 0 is never used
+    std::vector<Slot> slots_;            // capacity_ + 1 slots; slot 0 is never used
     std::vector<QueueEntry> entries_;    // by id - 1
     std::vector<std::uint32_t> freeIds_; // ids not in use
 };

@@ -1,7 +1,9 @@
 #pragma once
 // A re-entrant critical section with a count of how deeply its owner holds it.
 // The count is raised after entering and lowered before leaving; others may read it
-// without the section, only to decide whether to write a "busy" trace.
+// without the section, only to decide whether to write a "busy" trace. Only the owner writes
+// the count, so it is raised and lowered by a plain atomic load and store: no locked
+// read-modify-write beside the section's own.
 
 #include "platform/kernel/Kernel.h"
 
@@ -18,11 +20,13 @@ public:
     // Answers the new count.
     std::uint32_t Enter() {
         EnterCriticalSection(&section_);
-        return count_.fetch_add(1, std::memory_order_relaxed) + 1;
+        const std::uint32_t count = count_.load(std::memory_order_relaxed) + 1;
+        count_.store(count, std::memory_order_relaxed);
+        return count;
     }
 
     void Leave() {
-        count_.fetch_sub(1, std::memory_order_relaxed);
+        count_.store(count_.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
         LeaveCriticalSection(&section_);
     }
 
