@@ -52,10 +52,6 @@ public:
     // Made on first use.
     virtual void GetTMCDataSource(RDSDataSourcePtr& out) = 0;
 
-    // How many positions the receiver has handed over, matched or not. A script replaying a
-    // log waits by it until each fix has come.
-    virtual std::uint32_t ReceivedPositionCount() { return 0; }
-
     virtual std::uint32_t GetGuidanceStatus() = 0;
     virtual void SetAdviceSettings(const AdviceSettings& settings) = 0;
 

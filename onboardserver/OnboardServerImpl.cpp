@@ -470,11 +470,6 @@ void OnboardServerImpl::OnReceiverPosition(const GPSPosition* position) {
     if (position->matchFlag != 0) {
         Post(Job{Job::Position, *position, 0, {}});
     }
-    ++receivedPositions_;
-}
-
-std::uint32_t OnboardServerImpl::ReceivedPositionCount() {
-    return receivedPositions_.load();
 }
 
 void OnboardServerImpl::OnMessageAdded(const DecodedTMCMessage* message) {

@@ -74,7 +74,6 @@ public:
     void GetGPSReceiver(GpsReceiverPtr& out) override;
     void GetTMCMessageStore(TMCMessageStorePtr& out) override;
     void GetTMCDataSource(RDSDataSourcePtr& out) override;
-    std::uint32_t ReceivedPositionCount() override;
     std::uint32_t GetGuidanceStatus() override;
     void SetAdviceSettings(const AdviceSettings& settings) override;
     void CalculateRoute(RouteResult& out, const GPSPosition& position,
@@ -177,7 +176,6 @@ private:
     AdviceBuilderPtr builder_;
     std::unique_ptr<AdviceAnnouncer> announcer_;
     GPSPosition lastMatched_;
-    std::atomic<std::uint32_t> receivedPositions_{0};
     bool matched_ = false;
     std::atomic<std::int32_t> tmcMode_{0}; // read on the store's threads
     std::set<std::uint32_t> collisions_;   // messages reported on the route
