@@ -85,6 +85,12 @@ std::vector<DriveFix> Drive(int count) {
     return fixes;
 }
 
+std::shared_ptr<ReceiverDevice> Share(const GNSDevice::Pointer& device) {
+    GNSDevice::Pointer held = device;
+    return std::shared_ptr<ReceiverDevice>(device.get(),
+                                           [held](ReceiverDevice*) mutable { held.release(); });
+}
+
 class GNSDeviceTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -101,6 +107,18 @@ protected:
     void CreateDevice() {
         GNSDevice::getInstance(device);
         ASSERT_TRUE(device);
+    }
+
+    // The drive as the device's log, the device open and a receiver (not yet reading it)
+    // over it; null when any of it fails.
+    GpsReceiverPtr ReceiverOfTheDrive(const std::vector<DriveFix>& drive) {
+        root.WriteHostFile(GpsTmc::kNmeaLogPath, NmeaDriveWriter::Drive(drive));
+        WriteSettings();
+        CreateDevice();
+        if (!device || !device->open(1, 4800, false, 0, false, nullptr))
+            return GpsReceiverPtr();
+        ReceiverDevice::SetProvider([this] { return Share(device); });
+        return CreateGpsReceiverEx(&noRoads, kIni);
     }
 
     void WriteSettings() {
@@ -144,6 +162,7 @@ protected:
 
     TempDeviceRoot root;
     GNSDevice::Pointer device;
+    TextRoadObjects noRoads;
 };
 
 // Records the receiver's positions and statuses.
@@ -185,12 +204,6 @@ private:
     std::vector<GPSPosition> positions_;
     std::vector<ReceiverValue> statuses_;
 };
-
-std::shared_ptr<ReceiverDevice> Share(const GNSDevice::Pointer& device) {
-    GNSDevice::Pointer held = device;
-    return std::shared_ptr<ReceiverDevice>(device.get(),
-                                           [held](ReceiverDevice*) mutable { held.release(); });
-}
 
 } // namespace
 
@@ -263,13 +276,7 @@ TEST_F(GNSDeviceTest, TheReceiverInDeviceModeGivesTheLogsFixes) {
     // may join some.
     ScopedEnvironment epoch(GpsTmc::kEpochVariable, "200");
     const std::vector<DriveFix> drive = Drive(8);
-    root.WriteHostFile(GpsTmc::kNmeaLogPath, NmeaDriveWriter::Drive(drive));
-    WriteSettings();
-    CreateDevice();
-    ASSERT_TRUE(device->open(1, 4800, false, 0, false, nullptr));
-    ReceiverDevice::SetProvider([this] { return Share(device); });
-    TextRoadObjects noRoads;
-    GpsReceiverPtr receiver = CreateGpsReceiverEx(&noRoads, kIni);
+    GpsReceiverPtr receiver = ReceiverOfTheDrive(drive);
     ASSERT_TRUE(receiver);
     Recorder recorder(*receiver);
     ASSERT_EQ(receiver->setMode(4), GpsReceiver::kSuccess);
@@ -316,13 +323,7 @@ TEST_F(GNSDeviceTest, OnAScriptsClockTheProgramIsIdleOnlyOnceEachEpochIsPosition
     const DWORD start = 70000;
     platform::SetFakeTickCount(start);
     const std::vector<DriveFix> drive = Drive(6);
-    root.WriteHostFile(GpsTmc::kNmeaLogPath, NmeaDriveWriter::Drive(drive));
-    WriteSettings();
-    CreateDevice();
-    ASSERT_TRUE(device->open(1, 4800, false, 0, false, nullptr));
-    ReceiverDevice::SetProvider([this] { return Share(device); });
-    TextRoadObjects noRoads;
-    GpsReceiverPtr receiver = CreateGpsReceiverEx(&noRoads, kIni);
+    GpsReceiverPtr receiver = ReceiverOfTheDrive(drive);
     ASSERT_TRUE(receiver);
     Recorder recorder(*receiver);
     ASSERT_EQ(receiver->setMode(4), GpsReceiver::kSuccess);
