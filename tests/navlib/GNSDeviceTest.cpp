@@ -11,6 +11,7 @@
 #include "positioning/ReceiverDevice.h"
 #include "positioning/ReceiverStatus.h"
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/platform/PumpUntilIdle.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 #include "tests/support/positioning/NmeaDriveWriter.h"
 #include "tests/support/positioning/TextRoadObjects.h"
@@ -327,15 +328,6 @@ TEST_F(GNSDeviceTest, OnAScriptsClockTheProgramIsIdleOnlyOnceEachEpochIsPosition
     ASSERT_TRUE(receiver);
     Recorder recorder(*receiver);
     ASSERT_EQ(receiver->setMode(4), GpsReceiver::kSuccess);
-    auto pumpUntilIdle = [] {
-        for (int i = 0; i < 30000; ++i) {
-            PumpPending();
-            if (platform::IsMessageIdle())
-                return true;
-            Sleep(1);
-        }
-        return false;
-    };
     auto fixes = [&] {
         std::vector<GPSPosition> valid;
         for (const GPSPosition& p : recorder.Positions())
@@ -346,7 +338,7 @@ TEST_F(GNSDeviceTest, OnAScriptsClockTheProgramIsIdleOnlyOnceEachEpochIsPosition
     for (std::size_t epoch = 0; epoch < drive.size(); ++epoch) {
         SCOPED_TRACE(epoch);
         platform::SetFakeTickCount(start + static_cast<DWORD>(epoch) * 1000);
-        ASSERT_TRUE(pumpUntilIdle());
+        ASSERT_TRUE(test_support::PumpUntilIdle());
         const std::vector<GPSPosition> seen = fixes();
         ASSERT_EQ(seen.size(), epoch + 1);
         EXPECT_NEAR(seen.back().fix.latitude, drive[epoch].lat, 1e-5);

@@ -123,6 +123,13 @@ protected:
                                     "/device' '" + RUVATO_BUILD + "' >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
+    // The card with its receiver: the built-in one, switched on.
+    void MakeCardWithItsReceiver() {
+        MakeCard();
+        std::ofstream prefs(folder_ + "/device/Mounted Volume/Vesk/ruvato/prefs.ini",
+                            std::ios::app | std::ios::binary);
+        prefs << "[gps]\r\nreceiver=1\r\nreceiver_status=1\r\n";
+    }
     void WriteScript(const std::string& name, const std::string& lines) {
         std::FILE* script = std::fopen((folder_ + "/" + name).c_str(), "w");
         ASSERT_NE(script, nullptr);
@@ -334,13 +341,7 @@ TEST_F(RuvatoProgramTest, SdlWindowAndAudioOnTheDummyDrivers) {
 // card's drive on the script's clock. The script goes on inside the waiting dialog's modal
 // loop: its frame is taken there, and its Cancel leads to the map.
 TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForAPosition) {
-    MakeCard();
-    // The card's receiver: the built-in one, switched on.
-    {
-        std::ofstream prefs(folder_ + "/device/Mounted Volume/Vesk/ruvato/prefs.ini",
-                            std::ios::app | std::ios::binary);
-        prefs << "[gps]\r\nreceiver=1\r\nreceiver_status=1\r\n";
-    }
+    MakeCardWithItsReceiver();
     const std::string f = folder_ + "/";
     WriteScript("drive.txt", "wait 5000\n"
                              "tap 120 288\n" // the address view's "Start navigation"
@@ -384,12 +385,7 @@ TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForA
 // each epoch has become a position, so the frames and prompts do not depend on the
 // machine's speed.
 TEST_F(RuvatoProgramTest, AHandedOverTargetIsDrivenToItsArrival) {
-    MakeCard();
-    {
-        std::ofstream prefs(folder_ + "/device/Mounted Volume/Vesk/ruvato/prefs.ini",
-                            std::ios::app | std::ios::binary);
-        prefs << "[gps]\r\nreceiver=1\r\nreceiver_status=1\r\n";
-    }
+    MakeCardWithItsReceiver();
     const std::string f = folder_ + "/";
     WriteScript("drive.txt", "wait 5000\n"
                              "tap 120 288\n" // the address view's "Start navigation"

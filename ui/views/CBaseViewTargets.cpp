@@ -1,5 +1,6 @@
-// The steps of a chosen destination that the address view and the points-of-interest views
-// share: starting by the destination-entry purpose and showing it on the map.
+// The steps of a chosen destination that the address view, the points-of-interest views and
+// the destination menu share: starting by the destination-entry purpose and showing it on
+// the map.
 
 #include "ui/views/CBaseView.h"
 

@@ -3,7 +3,6 @@
 #include "navlib/AdressSearchImpl.h"
 #include "navlib/MapControlImpl.h"
 #include "navlib/RouteManagerImpl.h"
-#include "navlib/RoutingImpl.h"
 #include "navlib/TargetStorageImpl.h"
 #include "platform/mfc/CWinApp.h"
 #include "ui/shell/CMainFrame.h"
@@ -401,52 +400,8 @@ void CTargetView::GoOnWithChosenTarget() {
     CStrVanDoc* document = GetDocument();
     TargetHandle copy = viewTarget_->clone();
     document->SetSelectedTarget(copy);
-    if (!viewTarget_->hasCity())
-        return;
-    CMainFrame* frame = GetFrame();
-    vexo::IntfPtr<RouteManagerImpl> route = document->GetRouteManager();
-    switch (document->destinationPurpose) {
-    case 0:
-        document->routePlanning = 0;
-        if (frame != nullptr)
-            frame->ShowRouteOptionsView(true);
-        break;
-    case 1: {
-        if (route)
-            route->addTarget(viewTarget_->clone());
-        TargetHandle recent = viewTarget_->clone();
-        document->AddRecentTarget(recent);
-        if (frame != nullptr)
-            frame->ShowRouteManagerView(true);
-        break;
-    }
-    case 2:
-        if (frame != nullptr)
-            frame->ShowPreferencesView(true);
-        break;
-    case 3: {
-        TargetHandle recent = viewTarget_->clone();
-        document->AddRecentTarget(recent);
-        if (route) {
-            const std::int32_t next = std::max(route->getNextTargetIndex(), 0);
-            route->insertTarget(viewTarget_->clone(), static_cast<std::size_t>(next));
-            route->setReachedBefore(static_cast<std::size_t>(next));
-        }
-        document->routePlanning = 1;
-        int result = CalculateRoute(false);
-        if (result == kRouteCalculated)
-            result = CalculateRoute(true);
-        if (result != kRouteCalculated && !GetNavLibCore().IsEmpty()) {
-            vexo::IntfPtr<RoutingImpl> routing;
-            GetNavLibCore()->getRouting(routing, false);
-            if (routing)
-                routing->stopNavigation();
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    if (viewTarget_->hasCity())
+        StartTargetByPurpose(viewTarget_);
 }
 
 void CTargetView::OnEditTarget(const PopupListItemPtr& entry) {

@@ -6,6 +6,7 @@
 #include "platform/modules/Modules.h"
 #include "platform/user/User.h"
 #include "tests/support/ThreadedSuite.h"
+#include "tests/support/platform/PumpUntilIdle.h"
 #include "tests/support/platform/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -70,16 +71,6 @@ protected:
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
     }
-    // Takes this thread's messages until the program is idle (bounded, generous).
-    static bool PumpUntilIdle() {
-        for (int i = 0; i < 30000; ++i) {
-            PumpPending();
-            if (platform::IsMessageIdle())
-                return true;
-            Sleep(1);
-        }
-        return false;
-    }
     // The GGA sentences taken so far, by their time fields.
     void TakeSentences() {
         char sentence[256];
@@ -103,7 +94,7 @@ TEST_F(GpsTmcPacingTest, EachEpochComesWhenTheScriptsClockReachesItsTime) {
                         Epoch("100000") + Epoch("100001") + Epoch("100002") + Epoch("100003"));
     ASSERT_EQ(init_(window_, 0, 38400, 0), 0u);
     // The first epoch comes at once; the receiver is busy until it has posted it.
-    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(test_support::PumpUntilIdle());
     TakeSentences();
     EXPECT_EQ(times_, (std::vector<std::string>{"100000"}));
     EXPECT_EQ(messages_, (std::vector<UINT>{GpsTmc::kGgaReady, GpsTmc::kVtgReady}));
@@ -112,21 +103,21 @@ TEST_F(GpsTmcPacingTest, EachEpochComesWhenTheScriptsClockReachesItsTime) {
 
     // However long real time passes, the next epoch waits for the clock.
     platform::SetFakeTickCount(50999);
-    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(test_support::PumpUntilIdle());
     TakeSentences();
     EXPECT_EQ(times_.size(), 1u);
 
     // At its time the epoch is due: the idle test says busy before anything was posted.
     platform::SetFakeTickCount(51000);
     EXPECT_FALSE(platform::IsMessageIdle());
-    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(test_support::PumpUntilIdle());
     TakeSentences();
     EXPECT_EQ(times_, (std::vector<std::string>{"100000", "100001"}));
     EXPECT_EQ(platform::GpsTmcLastEpochTime(), "100001");
 
     // Epochs keep their times from the first one on, however far the clock jumps.
     platform::SetFakeTickCount(53500);
-    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(test_support::PumpUntilIdle());
     TakeSentences();
     EXPECT_EQ(times_, (std::vector<std::string>{"100000", "100001", "100002", "100003"}));
     EXPECT_EQ(messages_.size(), 8u);
@@ -137,7 +128,7 @@ TEST_F(GpsTmcPacingTest, EachEpochComesWhenTheScriptsClockReachesItsTime) {
 TEST_F(GpsTmcPacingTest, AnUnreadEpochKeepsTheProgramBusyUntilItsMessagesAreTaken) {
     root_.WriteHostFile(GpsTmc::kNmeaLogPath, Epoch("120000") + Epoch("120001"));
     ASSERT_EQ(init_(window_, 0, 38400, 0), 0u);
-    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(test_support::PumpUntilIdle());
     platform::SetFakeTickCount(51000);
     // Due, then posted and waiting in this thread's queue: busy all the while.
     bool everIdle = false;
@@ -147,7 +138,7 @@ TEST_F(GpsTmcPacingTest, AnUnreadEpochKeepsTheProgramBusyUntilItsMessagesAreTake
     }
     ASSERT_EQ(platform::GpsTmcEpochsPosted(), 2);
     EXPECT_FALSE(everIdle || platform::IsMessageIdle());
-    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(test_support::PumpUntilIdle());
     EXPECT_EQ(messages_.size(), 4u);
 }
 
