@@ -205,8 +205,7 @@ bool PageCache::ReadPage(CachedPage& page, std::uint16_t number) {
             Wait(kRetryMilliseconds);
         }
         ++reads_;
-        stream_->Seek(static_cast<std::int32_t>(offset), RouteDataStream::kOriginBegin);
-        read = stream_->Read(page.buffer_.get(), bytes);
+        read = stream_->ReadAt(static_cast<std::uint32_t>(offset), page.buffer_.get(), bytes);
     }
     if (!read) {
         Wait(kRetryMilliseconds);

@@ -26,6 +26,12 @@ public:
     virtual std::uint32_t Seek(std::int32_t offset, std::uint32_t origin) = 0;
     // True when exactly count bytes were read.
     virtual bool Read(void* buffer, std::uint32_t count) = 0;
+    // Reads count bytes from the byte offset and leaves the position after them: a seek from
+    // the beginning and a read, or one positioned read where the kind has one.
+    virtual bool ReadAt(std::uint32_t offset, void* buffer, std::uint32_t count) {
+        Seek(static_cast<std::int32_t>(offset), kOriginBegin);
+        return Read(buffer, count);
+    }
     virtual bool Write(const void* buffer, std::uint32_t count) = 0;
     // The whole file content in memory, or null when the stream holds none.
     virtual const std::uint8_t* GetBuffer() const { return nullptr; }

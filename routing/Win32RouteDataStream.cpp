@@ -53,6 +53,13 @@ bool Win32RouteDataStream::Read(void* buffer, std::uint32_t count) {
     return ReadFile(handle_, buffer, count, &read, nullptr) && read == count;
 }
 
+bool Win32RouteDataStream::ReadAt(std::uint32_t offset, void* buffer, std::uint32_t count) {
+    OVERLAPPED at{};
+    at.Offset = offset;
+    DWORD read = 0;
+    return ReadFile(handle_, buffer, count, &read, &at) && read == count;
+}
+
 bool Win32RouteDataStream::Write(const void* buffer, std::uint32_t count) {
     DWORD written = 0;
     return WriteFile(handle_, buffer, count, &written, nullptr) != FALSE;

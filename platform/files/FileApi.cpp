@@ -50,13 +50,22 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
               LPOVERLAPPED overlapped) {
     if (bytesRead != nullptr)
         *bytesRead = 0;
-    if (overlapped != nullptr || (buffer == nullptr && bytesToRead != 0))
+    if (buffer == nullptr && bytesToRead != 0)
         return platform::Fail(ERROR_INVALID_PARAMETER);
     auto file = FindFile(handle);
     if (!file)
         return FALSE;
     DWORD read = 0;
-    bool ok = file->Read(buffer, bytesToRead, read);
+    bool ok = false;
+    if (overlapped != nullptr) {
+        const ULONGLONG offset =
+            (static_cast<ULONGLONG>(overlapped->OffsetHigh) << 32) | overlapped->Offset;
+        ok = file->ReadAt(buffer, bytesToRead, offset, read);
+        overlapped->Internal = ok ? 0 : GetLastError();
+        overlapped->InternalHigh = read;
+    } else {
+        ok = file->Read(buffer, bytesToRead, read);
+    }
     if (bytesRead != nullptr)
         *bytesRead = read;
     return ok;

@@ -55,14 +55,26 @@
 #define MOVEFILE_COPY_ALLOWED 0x00000002u
 #define MOVEFILE_WRITE_THROUGH 0x00000008u
 
-struct OVERLAPPED;
+// The position of a positioned read: Offset and OffsetHigh give the byte it starts at;
+// Internal receives 0 (the error of a failed read) and InternalHigh the bytes read. hEvent is not
+// signalled.
+struct OVERLAPPED {
+    ULONG_PTR Internal;
+    ULONG_PTR InternalHigh;
+    DWORD Offset;
+    DWORD OffsetHigh;
+    HANDLE hEvent;
+};
 using LPOVERLAPPED = OVERLAPPED*;
 
 // ---------------------------------------------------------------------------
 // Open, read, write.
 
-// Overlapped use is not served: FILE_FLAG_OVERLAPPED is accepted and ignored, and a
-// non-null OVERLAPPED fails with ERROR_INVALID_PARAMETER. FILE_FLAG_WRITE_THROUGH makes
+// Handles are synchronous: FILE_FLAG_OVERLAPPED is accepted and ignored. ReadFile with an
+// OVERLAPPED on a host file reads at its offset and leaves the file pointer after the bytes
+// read, as on a synchronous handle (at or beyond the end it fails with ERROR_HANDLE_EOF and
+// moves nothing); devices refuse it, and WriteFile and DeviceIoControl
+// refuse any OVERLAPPED, with ERROR_INVALID_PARAMETER. FILE_FLAG_WRITE_THROUGH makes
 // writes synchronous; the other flags are hints. The owner's permission bits stand for
 // the device's read-only attribute, whoever runs the program. Attributes with a security
 // descriptor make the file its owner's alone (only the owner may read and write it, also

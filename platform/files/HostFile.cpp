@@ -142,10 +142,45 @@ HostFile::~HostFile() {
     ShareRegistry::Instance().Remove(identity_, shareToken_);
 }
 
+bool HostFile::ApplyPendingPosition() {
+    const std::int64_t pending = pendingPosition_.exchange(-1);
+    if (pending >= 0 && ::lseek(fd_, static_cast<off_t>(pending), SEEK_SET) < 0)
+        return FailFromErrno();
+    return true;
+}
+
+bool HostFile::ReadAt(void* buffer, DWORD size, ULONGLONG offset, DWORD& read) {
+    read = 0;
+    if (!(access_ & GENERIC_READ))
+        return Fail(ERROR_ACCESS_DENIED);
+    if (offset > static_cast<ULONGLONG>(INT64_MAX) - size)
+        return Fail(ERROR_INVALID_PARAMETER);
+    auto* bytes = static_cast<char*>(buffer);
+    while (read < size) {
+        ssize_t got = ::pread(fd_, bytes + read, size - read, static_cast<off_t>(offset + read));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return FailFromErrno();
+        }
+        if (got == 0)
+            break;
+        read += static_cast<DWORD>(got);
+    }
+    if (read == 0 && size != 0)
+        return Fail(ERROR_HANDLE_EOF); // as a synchronous handle answers at the end of the file
+    // The file pointer moves past the bytes read, as on a synchronous handle; the descriptor's
+    // offset follows only when an operation needs it, which saves a system call per read.
+    pendingPosition_.store(static_cast<std::int64_t>(offset + read));
+    return true;
+}
+
 bool HostFile::Read(void* buffer, DWORD size, DWORD& read) {
     read = 0;
     if (!(access_ & GENERIC_READ))
         return Fail(ERROR_ACCESS_DENIED);
+    if (!ApplyPendingPosition())
+        return false;
     auto* bytes = static_cast<char*>(buffer);
     while (read < size) {
         ssize_t got = ::read(fd_, bytes + read, size - read);
@@ -165,6 +200,8 @@ bool HostFile::Write(const void* buffer, DWORD size, DWORD& written) {
     written = 0;
     if (!(access_ & GENERIC_WRITE))
         return Fail(ERROR_ACCESS_DENIED);
+    if (!ApplyPendingPosition())
+        return false;
     const auto* bytes = static_cast<const char*>(buffer);
     while (written < size) {
         ssize_t put = ::write(fd_, bytes + written, size - written);
@@ -179,24 +216,33 @@ bool HostFile::Write(const void* buffer, DWORD size, DWORD& written) {
 }
 
 bool HostFile::Seek(LONGLONG distance, DWORD method, ULONGLONG& position) {
+    if (method != FILE_BEGIN && method != FILE_CURRENT && method != FILE_END)
+        return Fail(ERROR_INVALID_PARAMETER);
+    // The position a positioned read left is where FILE_CURRENT starts from; a failed move
+    // keeps it.
+    const std::int64_t pending = pendingPosition_.exchange(-1);
+    auto keep = [this, pending](bool result) {
+        std::int64_t none = -1;
+        if (pending >= 0)
+            pendingPosition_.compare_exchange_strong(none, pending);
+        return result;
+    };
     LONGLONG base = 0;
     if (method == FILE_CURRENT) {
-        base = ::lseek(fd_, 0, SEEK_CUR);
+        base = pending >= 0 ? pending : ::lseek(fd_, 0, SEEK_CUR);
     } else if (method == FILE_END) {
         struct stat info {};
         if (::fstat(fd_, &info) != 0)
-            return FailFromErrno();
+            return keep(FailFromErrno());
         base = info.st_size;
-    } else if (method != FILE_BEGIN) {
-        return Fail(ERROR_INVALID_PARAMETER);
     }
     if (base < 0)
-        return FailFromErrno();
+        return keep(FailFromErrno());
     if ((distance < 0 && base + distance < 0) || (distance > 0 && base > INT64_MAX - distance))
-        return Fail(ERROR_NEGATIVE_SEEK);
+        return keep(Fail(ERROR_NEGATIVE_SEEK));
     off_t target = ::lseek(fd_, static_cast<off_t>(base + distance), SEEK_SET);
     if (target < 0)
-        return FailFromErrno();
+        return keep(FailFromErrno());
     position = static_cast<ULONGLONG>(target);
     return true;
 }
@@ -212,6 +258,8 @@ bool HostFile::Size(ULONGLONG& size) {
 bool HostFile::SetEnd() {
     if (!(access_ & GENERIC_WRITE))
         return Fail(ERROR_ACCESS_DENIED);
+    if (!ApplyPendingPosition())
+        return false;
     off_t position = ::lseek(fd_, 0, SEEK_CUR);
     if (position < 0 || ::ftruncate(fd_, position) != 0)
         return FailFromErrno();

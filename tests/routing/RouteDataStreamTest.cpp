@@ -64,6 +64,32 @@ TEST(RouteDataStreamTest, EveryKindReadsSeeksAndTellsTheSize) {
     }
 }
 
+TEST(RouteDataStreamTest, EveryKindReadsAtAnOffsetAndGoesOnFromThere) {
+    TempDeviceRoot root;
+    root.WriteHostFile(L"\\Maps\\data.bin", kContent);
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<RouteDataStream> stream = kind.make();
+        ASSERT_TRUE(OpenRouteDataStream(*stream, L"\\maps\\DATA.BIN", 0));
+        char bytes[8] = {};
+        EXPECT_TRUE(stream->ReadAt(12, bytes, 3));
+        EXPECT_EQ(std::string(bytes, 3), "cde");
+        EXPECT_EQ(stream->Tell(), 15u);
+        EXPECT_TRUE(stream->ReadAt(3, bytes, 2));
+        EXPECT_EQ(std::string(bytes, 2), "34");
+        EXPECT_TRUE(stream->Read(bytes, 2));
+        EXPECT_EQ(std::string(bytes, 2), "56")
+            << "a read goes on after the bytes read at an offset";
+        stream->Seek(1, RouteDataStream::kOriginCurrent);
+        EXPECT_TRUE(stream->Read(bytes, 1));
+        EXPECT_EQ(bytes[0], '8');
+        EXPECT_FALSE(stream->ReadAt(14, bytes, 3)) << "a read over the end fails";
+        EXPECT_FALSE(stream->ReadAt(16, bytes, 1)) << "a read at the end fails";
+        EXPECT_TRUE(stream->ReadAt(0, bytes, 1));
+        EXPECT_EQ(bytes[0], '0');
+    }
+}
+
 TEST(RouteDataStreamTest, MissingFilesLeaveEveryKindClosed) {
     TempDeviceRoot root;
     for (const Kind& kind : Kinds()) {

@@ -17,6 +17,14 @@ class FileObject : public KernelObject {
 public:
     virtual bool Read(void* buffer, DWORD size, DWORD& read) = 0;
     virtual bool Write(const void* buffer, DWORD size, DWORD& written) = 0;
+    // Reads at the byte offset and leaves the position after the bytes read; objects without
+    // a position refuse it.
+    virtual bool ReadAt(void* buffer, DWORD size, ULONGLONG offset, DWORD& read) {
+        (void)buffer, (void)size, (void)offset;
+        read = 0;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
     // Moves the position (method FILE_BEGIN, FILE_CURRENT or FILE_END).
     virtual bool Seek(LONGLONG distance, DWORD method, ULONGLONG& position) {
         (void)distance, (void)method, (void)position;

@@ -20,6 +20,8 @@ public:
     ~HostFile() override;
 
     bool Read(void* buffer, DWORD size, DWORD& read) override;
+    // One positioned read; the position it leaves is applied when an operation next uses it.
+    bool ReadAt(void* buffer, DWORD size, ULONGLONG offset, DWORD& read) override;
     bool Write(const void* buffer, DWORD size, DWORD& written) override;
     bool Seek(LONGLONG distance, DWORD method, ULONGLONG& position) override;
     bool Size(ULONGLONG& size) override;
@@ -36,12 +38,16 @@ public:
 
 private:
     HostFile(int fd, DWORD access, FileIdentity identity, std::uint64_t shareToken);
+    // Moves the descriptor's offset to the position a positioned read left, if any.
+    bool ApplyPendingPosition();
 
     const int fd_;
     const DWORD access_;
     const FileIdentity identity_;
     const std::uint64_t shareToken_;
     std::atomic<bool> ownedByMapping_{false};
+    // The position after the last positioned read, -1 once the descriptor's offset holds it.
+    std::atomic<std::int64_t> pendingPosition_{-1};
 };
 
 } // namespace platform

@@ -46,6 +46,53 @@ TEST(FileApiTest, ReadWriteSeekSizeAndTruncate) {
     EXPECT_EQ(root.ReadHostFile(L"\\data.bin"), "0123");
 }
 
+TEST(FileApiTest, PositionedReadsLeaveTheFilePointerAfterTheBytesRead) {
+    TempDeviceRoot root;
+    root.WriteHostFile(L"\\p.bin", "0123456789");
+    HANDLE file = Open(L"\\p.bin", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char bytes[16] = {};
+    DWORD done = 0;
+    OVERLAPPED at{};
+    at.Offset = 6;
+    at.Internal = 5;
+    EXPECT_TRUE(ReadFile(file, bytes, 3, &done, &at));
+    EXPECT_EQ(std::string(bytes, done), "678");
+    EXPECT_EQ(at.Internal, 0u);
+    EXPECT_EQ(at.InternalHigh, 3u);
+    EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 9u);
+
+    at.Offset = 1;
+    EXPECT_TRUE(ReadFile(file, bytes, 2, &done, &at));
+    EXPECT_EQ(std::string(bytes, done), "12");
+    EXPECT_TRUE(ReadFile(file, bytes, 2, &done, nullptr));
+    EXPECT_EQ(std::string(bytes, done), "34") << "a plain read goes on after a positioned one";
+
+    at.Offset = 8;
+    EXPECT_TRUE(ReadFile(file, bytes, 4, &done, &at));
+    EXPECT_EQ(std::string(bytes, done), "89") << "a read over the end answers what there is";
+    EXPECT_TRUE(WriteFile(file, "ab", 2, &done, nullptr));
+    EXPECT_EQ(root.ReadHostFile(L"\\p.bin"), "0123456789ab") << "a write goes on there too";
+
+    at.Offset = 12;
+    EXPECT_FALSE(ReadFile(file, bytes, 1, &done, &at));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HANDLE_EOF));
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 12u)
+        << "a read at the end moves nothing";
+
+    at.Offset = 2;
+    EXPECT_TRUE(ReadFile(file, bytes, 3, &done, &at));
+    EXPECT_EQ(SetFilePointer(file, -10, nullptr, FILE_CURRENT), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
+    EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 5u) << "failed seek moves nothing";
+    at.Offset = 1;
+    EXPECT_TRUE(ReadFile(file, bytes, 2, &done, &at));
+    EXPECT_TRUE(SetEndOfFile(file));
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_EQ(root.ReadHostFile(L"\\p.bin"), "012") << "the end is set where the read left";
+}
+
 TEST(FileApiTest, CreationDispositions) {
     struct Case {
         DWORD creation;
@@ -102,8 +149,10 @@ TEST(FileApiTest, ErrorsOfOpenReadAndWrite) {
     EXPECT_EQ(done, 0u);
     EXPECT_FALSE(SetEndOfFile(reader));
     char byte = 0;
-    OVERLAPPED* overlapped = reinterpret_cast<OVERLAPPED*>(&byte);
-    EXPECT_FALSE(ReadFile(reader, &byte, 1, &done, overlapped));
+    OVERLAPPED at{};
+    EXPECT_FALSE(WriteFile(reader, "x", 1, &done, &at));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER))
+        << "writes are never positioned";
     CloseHandle(reader);
 
     EXPECT_FALSE(ReadFile(reader, &byte, 1, &done, nullptr));
