@@ -112,7 +112,7 @@ void AreaRecordIterator::Start() {
     }
     // The first record is judged by the rule of the mode: by its position, or by its links.
     if (searchedLinkId_ == kGeometric) {
-        if (Contains(query_, CrossingPosition(*file_, record_, position_))) {
+        if (Contains(query_, ReadPosition())) {
             return;
         }
     } else if (searchedLinkId_ == kAnyRecord || CarriesLink(record_, searchedLinkId_)) {
@@ -169,8 +169,7 @@ const RecordRef& AreaRecordIterator::Next() {
                     return record_;
                 }
             } else {
-                const GeoPoint p =
-                    DegreesToMicroDegrees(CrossingPosition(*file_, record_, position_));
+                const GeoPoint p = DegreesToMicroDegrees(ReadPosition());
                 if (!inside_) {
                     // The first record inside the cell starts it; until then the cell's
                     // records are looked for on its first page only.
@@ -200,6 +199,20 @@ const RecordRef& AreaRecordIterator::Next() {
     }
 }
 
+GeoPointF AreaRecordIterator::ReadPosition() {
+    knownPosition_ = CrossingPosition(*file_, record_, position_, sepHold_);
+    knownAt_ = position_;
+    knownIn_ = file_;
+    return knownPosition_;
+}
+
+GeoPointF AreaRecordIterator::CurrentPosition() {
+    if (record_ && knownIn_ == file_ && knownAt_ == position_) {
+        return knownPosition_;
+    }
+    return ReadPosition();
+}
+
 RecordPos FindNearestRecord(RoutePageFile& file, GeoPointF& point, std::int32_t radius,
                             std::uint32_t searchedLinkId) {
     GeoRectF rect{0, 0, 0, 0};
@@ -212,7 +225,7 @@ RecordPos FindNearestRecord(RoutePageFile& file, GeoPointF& point, std::int32_t 
                           searchedLinkId != AreaRecordIterator::kAnyRecord;
     AreaRecordIterator it(rect, file, RecordPos{0, 0}, searchedLinkId, file.ReducedTree());
     for (const RecordRef* record = &it.Record(); *record; record = &it.Next()) {
-        const GeoPointF p = CrossingPosition(file, *record, it.Position());
+        const GeoPointF p = it.CurrentPosition();
         if (specific) {
             if (!CarriesLink(*record, searchedLinkId)) {
                 continue;
@@ -262,13 +275,19 @@ bool RoadOf(const MapLinkAdapter& adapter, const RecordRef& record, std::uint32_
 } // namespace
 
 GeoPointF CrossingPosition(RoutePageFile& file, const RecordRef& record, RecordPos position) {
+    RoutePageFile::SepHold hold;
+    return CrossingPosition(file, record, position, hold);
+}
+
+GeoPointF CrossingPosition(RoutePageFile& file, const RecordRef& record, RecordPos position,
+                           RoutePageFile::SepHold& hold) {
     if (!record) {
         return NoPosition();
     }
     // The ".sep" holds crossings by their record number.
     SepEntry entry;
     if (file.IsSeparated() && !position.IsNone() &&
-        file.GetSepEntry(RoutePageFile::RecordNumber(record), entry)) {
+        file.GetSepEntry(RoutePageFile::RecordNumber(record), entry, hold)) {
         return GeoPointF{entry.x, entry.y};
     }
     const MapLinkAdapterPtr& adapter = file.LinkAdapter();

@@ -7,6 +7,7 @@
 #include "framework/geo/GeoRect.h"
 #include "framework/geo/GeoRectF.h"
 #include "routing/CrossingCursor.h"
+#include "routing/RoutePageFile.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     const std::vector<PageCell>& Cells() const { return cells_; }
     // Records looked at in the current cell.
     std::uint32_t Examined() const { return examined_; }
+    // The position of the current record as the walk read it (geometric mode), or else as
+    // CrossingPosition reads it.
+    GeoPointF CurrentPosition();
 
 private:
     void Start();
@@ -55,6 +59,13 @@ private:
     GeoRectF cellRect_{0, 0, 0, 0};
     GeoRect cellMicro_{0, 0, 0, 0};
     bool inside_ = false;
+    // The walk reads the ".sep" entries of its records in file order: their page stays held.
+    RoutePageFile::SepHold sepHold_;
+    GeoPointF knownPosition_{0.0f, 0.0f}; // the position of the record at knownAt_
+    RecordPos knownAt_ = RecordPos::None();
+    const RoutePageFile* knownIn_ = nullptr;
+    // The position of the current record, kept for CurrentPosition.
+    GeoPointF ReadPosition();
 };
 
 // The point that stands for "no position": FLT_MAX twice.
@@ -71,3 +82,6 @@ RecordPos FindNearestRecord(RoutePageFile& file, GeoPointF& point, std::int32_t 
 // (through the file's map link adapter); NoPosition when neither can be had, (-1, -1) when
 // a road has fewer than two points.
 GeoPointF CrossingPosition(RoutePageFile& file, const RecordRef& record, RecordPos position);
+// The same, with the ".sep" page of a walk held between its lookups.
+GeoPointF CrossingPosition(RoutePageFile& file, const RecordRef& record, RecordPos position,
+                           RoutePageFile::SepHold& hold);

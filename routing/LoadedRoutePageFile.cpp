@@ -118,3 +118,7 @@ bool LoadedRoutePageFile::GetSepEntry(std::uint32_t recordNumber, SepEntry& entr
     entry = SepEntry{ReadLeFloat(bytes), ReadLeFloat(bytes + 4), ReadLe32(bytes + 8)};
     return true;
 }
+
+bool LoadedRoutePageFile::GetSepEntry(std::uint32_t recordNumber, SepEntry& entry, SepHold&) {
+    return LoadedRoutePageFile::GetSepEntry(recordNumber, entry);
+}

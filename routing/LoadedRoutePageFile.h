@@ -17,6 +17,8 @@ public:
     // The whole file is in memory already: nothing to do.
     void SetCacheBudget(std::uint32_t kilobytes) override;
     bool GetSepEntry(std::uint32_t recordNumber, SepEntry& entry) override;
+    // The ".sep" is in memory: nothing to hold.
+    bool GetSepEntry(std::uint32_t recordNumber, SepEntry& entry, SepHold& hold) override;
     void Close() override;
 
 private:

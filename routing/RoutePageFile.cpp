@@ -174,6 +174,36 @@ bool RoutePageFile::GetSepEntry(std::uint32_t recordNumber, SepEntry& entry) {
     return true;
 }
 
+bool RoutePageFile::GetSepEntry(std::uint32_t recordNumber, SepEntry& entry, SepHold& hold) {
+    if (!separated_ || sepMissing_ || recordNumber >= crossings_) {
+        return false;
+    }
+    const std::uint32_t perPage = SepEntriesPerPage();
+    const std::uint32_t pageNumber = recordNumber / perPage;
+    const std::uint32_t offset = recordNumber % perPage * kSepEntrySize;
+    if (pageNumber > 0xFFFF) {
+        return false;
+    }
+    if (hold.file_ != this || !hold.page_ || hold.page_->Number() != pageNumber) {
+        // The page held before goes back first, as after a lookup without a hold.
+        hold.Release();
+        hold.file_ = this;
+        CriticalSectionGuard guard(lock_);
+        if (!sepCache_) {
+            return false;
+        }
+        hold.page_ = sepCache_->GetPage(static_cast<std::uint16_t>(pageNumber));
+        if (!hold.page_) {
+            return false;
+        }
+        // Pinned before the lock is left, so that no other lookup can recycle it.
+        hold.page_->Pin();
+    }
+    const std::uint8_t* bytes = hold.page_->GetAt(static_cast<std::uint16_t>(offset));
+    entry = SepEntry{ReadLeFloat(bytes), ReadLeFloat(bytes + 4), ReadLe32(bytes + 8)};
+    return true;
+}
+
 std::uint32_t RoutePageFile::SepEntryWord(const RecordRef& record) {
     SepEntry entry;
     if (!record || !GetSepEntry(RecordNumber(record), entry)) {

@@ -63,6 +63,31 @@ public:
     // The ".sep" entry of the record with this 24-bit number; false when the file is not
     // separated, has no ".sep", or the entry lies beyond the file's crossings.
     virtual bool GetSepEntry(std::uint32_t recordNumber, SepEntry& entry);
+    // A ".sep" page pinned between the lookups of one walk over records in file order; the
+    // pin goes when the hold moves to another page or ends.
+    class SepHold {
+    public:
+        SepHold() = default;
+        ~SepHold() { Release(); }
+        SepHold(const SepHold&) = delete;
+        SepHold& operator=(const SepHold&) = delete;
+        const CachedPage* Page() const { return page_.get(); }
+
+    private:
+        friend class RoutePageFile;
+        void Release() {
+            if (page_) {
+                page_->Unpin();
+                page_.reset();
+            }
+        }
+        const RoutePageFile* file_ = nullptr;
+        std::shared_ptr<CachedPage> page_;
+    };
+    // The same; the ".sep" page read stays pinned in hold, and a following lookup on that
+    // page reads it there, without the lock and the cache (the page stands at the front of
+    // the cache already when nothing else read the ".sep" meanwhile).
+    virtual bool GetSepEntry(std::uint32_t recordNumber, SepEntry& entry, SepHold& hold);
 
     // The third word of the record's ".sep" entry, 0xFFFFFFFF without one.
     std::uint32_t SepEntryWord(const RecordRef& record);

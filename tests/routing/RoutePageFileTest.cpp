@@ -300,6 +300,69 @@ TEST(RoutePageFileTest, SepEntriesAreFoundByRecordNumber) {
     }
 }
 
+TEST(RoutePageFileTest, AHeldSepPageServesTheFollowingLookupsOnIt) {
+    // 400 crossings over two ".sep" pages of 341 entries each.
+    RouteNetwork network;
+    for (int i = 0; i < 400; ++i) {
+        network.AddCrossing(13.0f + 0.0001f * static_cast<float>(i), 52.0f,
+                            static_cast<std::uint32_t>(1000 + i));
+    }
+    for (int i = 0; i + 1 < 400; ++i) {
+        network.AddRoad(RouteRoad{i, i + 1, static_cast<std::uint32_t>(2 * i + 2), 10});
+    }
+    const RouteSectionFiles files = LayOutRouteSection(network, {4096});
+    TempDeviceRoot root;
+    const RoutePageFileParameters p = WriteRouteSection(root, kFolder, Section(files, false));
+    for (PageFileKind kind : {PageFileKind::Loaded, PageFileKind::Paged}) {
+        auto file = OpenRoutePageFile(kind, p);
+        ASSERT_TRUE(file);
+        PageCache* sep = file->SepCache();
+        RoutePageFile::SepHold hold;
+        for (std::uint32_t number : {0u, 5u, 340u, 341u, 399u, 7u}) {
+            SepEntry held;
+            SepEntry plain;
+            ASSERT_TRUE(file->GetSepEntry(number, held, hold)) << number;
+            ASSERT_TRUE(file->GetSepEntry(number, plain)) << number;
+            EXPECT_EQ(held.x, plain.x) << number;
+            EXPECT_EQ(held.y, plain.y) << number;
+            EXPECT_EQ(held.word, plain.word) << number;
+        }
+        SepEntry entry;
+        EXPECT_FALSE(file->GetSepEntry(400, entry, hold)) << "beyond the crossings of the file";
+        if (sep == nullptr) {
+            EXPECT_EQ(kind, PageFileKind::Loaded);
+            EXPECT_EQ(hold.Page(), nullptr) << "nothing to hold in memory";
+            continue;
+        }
+        // The hold stands on page 0 now: lookups there read no page, even when the cache
+        // drops every page it may.
+        ASSERT_NE(hold.Page(), nullptr);
+        EXPECT_EQ(hold.Page()->Number(), 0u);
+        EXPECT_TRUE(hold.Page()->IsPinned());
+        sep->Clear();
+        const std::uint32_t reads = sep->ReadCount();
+        ASSERT_TRUE(file->GetSepEntry(300, entry, hold));
+        EXPECT_EQ(sep->ReadCount(), reads);
+        SepEntry plain;
+        ASSERT_TRUE(file->GetSepEntry(300, plain));
+        EXPECT_EQ(entry.word, plain.word);
+        EXPECT_EQ(entry.x, plain.x);
+        EXPECT_EQ(sep->ReadCount(), reads) << "the pinned page stayed in the cache";
+        ASSERT_TRUE(file->GetSepEntry(341, entry, hold));
+        EXPECT_EQ(sep->ReadCount(), reads + 1) << "another page goes through the cache";
+        EXPECT_EQ(hold.Page()->Number(), 1u);
+        sep->Clear();
+        EXPECT_EQ(sep->PageCount(), 1u) << "page 0 is no longer pinned, page 1 is";
+        // A hold of another file's page is not read for this one.
+        auto other = OpenRoutePageFile(kind, p);
+        ASSERT_TRUE(other);
+        SepEntry fromOther;
+        ASSERT_TRUE(other->GetSepEntry(341, fromOther, hold));
+        EXPECT_EQ(fromOther.word, entry.word);
+        EXPECT_EQ(other->SepCache()->ReadCount(), 1u);
+    }
+}
+
 TEST(RoutePageFileTest, CacheBudgetSplitsBetweenTheCaches) {
     struct Case {
         std::uint32_t pageSize;
