@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -1298,11 +1299,20 @@ std::int32_t RouteSearch::TraceTree(std::vector<RouteElement>& out, CrossingRef&
     if (mark->EntryLink() == CrossingMark::kNoLink) {
         return 0;
     }
-    LinkIteratorPtr it = graph_->OpenAllLinks(*h, static_cast<std::uint8_t>(mark->EntryLink()), 0);
+    // The iterators read their crossing's record in place, and the crossing reached moves
+    // on from link to link: one crossing and no iterator is made per element. A move to the
+    // page the crossing stands on already skips only a lookup of the page read last.
+    std::optional<LinkIterator> it;
+    it.emplace(LinkIterator::InPlace{}, *h, static_cast<std::uint8_t>(mark->EntryLink()), 0);
+    CrossingPtr g;
     // Every crossing appears at most once on a tree path.
     const std::uint32_t limit = table.CrossingCount() + 1;
-    for (std::uint32_t steps = 0; it && it->IsValid() && steps < limit; ++steps) {
-        CrossingPtr g = graph_->OpenCrossing(it->GetTargetRef());
+    for (std::uint32_t steps = 0; it->IsValid() && steps < limit; ++steps) {
+        if (!g) {
+            g = graph_->OpenCrossing(it->GetTargetRef());
+        } else {
+            g->MoveTo(it->GetTargetRef());
+        }
         if (!g || !g->IsValid() || g->GetNumber() < 0) {
             break;
         }
@@ -1311,10 +1321,10 @@ std::int32_t RouteSearch::TraceTree(std::vector<RouteElement>& out, CrossingRef&
         GeoPointF point = h->GetCoordinates();
         CrossingRef at = h->GetRef();
         if (forward) {
-            LinkIteratorPtr back =
-                graph_->OpenAllLinks(*g, static_cast<std::uint8_t>(it->GetReverseLinkNumber()), 0);
-            if (back && back->IsValid()) {
-                id = back->GetLinkId();
+            const LinkIterator back(LinkIterator::InPlace{}, *g,
+                                    static_cast<std::uint8_t>(it->GetReverseLinkNumber()), 0);
+            if (back.IsValid()) {
+                id = back.GetLinkId();
             }
             point = g->GetCoordinates();
             at = g->GetRef();
@@ -1337,7 +1347,8 @@ std::int32_t RouteSearch::TraceTree(std::vector<RouteElement>& out, CrossingRef&
         totalLength_ += length;
         totalHours_ += length / cost_->BaseSpeed(k, false) * 0.001f;
         CrossingMark* next = table.Lookup(static_cast<std::uint32_t>(g->GetNumber()));
-        h = g;
+        it.reset(); // it reads h's record
+        h->MoveTo(*g);
         if (next == CrossingTable::Sentinel() || next->Has(CrossingMark::kRoot)) {
             mark = next;
             break;
@@ -1347,7 +1358,7 @@ std::int32_t RouteSearch::TraceTree(std::vector<RouteElement>& out, CrossingRef&
             return 0;
         }
         mark = next;
-        it = graph_->OpenAllLinks(*h, static_cast<std::uint8_t>(next->EntryLink()), 0);
+        it.emplace(LinkIterator::InPlace{}, *h, static_cast<std::uint8_t>(next->EntryLink()), 0);
     }
     p = h->GetRef();
     if (mark != CrossingTable::Sentinel() && mark->Has(CrossingMark::kRoot) &&
@@ -1368,9 +1379,8 @@ void RouteSearch::BuildRoute(RouteElements& route) {
         std::vector<RouteElement> forwardPart;
         CrossingRef p = meet_;
         TraceTree(forwardPart, p, stores_.tables[0], true);
-        for (const RouteElement& e : forwardPart) {
-            r.insert(r.begin(), e);
-        }
+        // The forward part runs from the meeting back to the start.
+        r.insert(r.begin(), forwardPart.rbegin(), forwardPart.rend());
         std::vector<RouteElement> backwardPart;
         CrossingRef q = meet_;
         if (meetLinkId_ != 0xFFFFFFFF) {
@@ -1395,9 +1405,7 @@ void RouteSearch::BuildRoute(RouteElements& route) {
             }
             std::vector<RouteElement> part;
             TraceTree(part, p, stores_.tables[p.section], true);
-            for (const RouteElement& e : part) {
-                r.insert(r.begin(), e);
-            }
+            r.insert(r.begin(), part.rbegin(), part.rend());
         }
         // The backward tree from the meeting in the top section, then down its transitions
         // through the saved lower sections to the target. The backward part of the previous
