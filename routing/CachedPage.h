@@ -13,8 +13,10 @@ class CachedPage {
 public:
     static constexpr std::uint32_t kUnused = 0xFFFFFFFF;
 
+    // A page of zeros; a page of size 0 holds no buffer.
     explicit CachedPage(std::uint32_t pageSize)
-        : buffer_(std::make_unique<std::uint8_t[]>(pageSize)), size_(pageSize) {}
+        : buffer_(pageSize != 0 ? std::make_unique<std::uint8_t[]>(pageSize) : nullptr),
+          size_(pageSize) {}
     CachedPage(const CachedPage&) = delete;
     CachedPage& operator=(const CachedPage&) = delete;
 

@@ -143,17 +143,16 @@ std::shared_ptr<CachedPage> PageCache::GetPage(std::uint16_t number) {
         page = victim->get();
         MoveToFront(*page);
     } else {
-        // Room below the capacity, or every page pinned: a new page.
-        std::shared_ptr<CachedPage> fresh(new (std::nothrow) CachedPage(0));
-        if (fresh) {
-            try {
-                fresh->Allocate(pageSize_);
-                recency_.push_front(std::move(fresh));
-                page = recency_.front().get();
-                page->recency_ = recency_.begin();
-            } catch (const std::bad_alloc&) {
-                page = nullptr;
-            }
+        // Room below the capacity, or every page pinned: a new page, made with its count in
+        // one block.
+        try {
+            std::shared_ptr<CachedPage> fresh = std::make_shared<CachedPage>(0);
+            fresh->Allocate(pageSize_);
+            recency_.push_front(std::move(fresh));
+            page = recency_.front().get();
+            page->recency_ = recency_.begin();
+        } catch (const std::bad_alloc&) {
+            page = nullptr;
         }
         if (page == nullptr) {
             victim = LeastRecentUnpinned();

@@ -270,17 +270,18 @@ RoutingGraph::ExpandLinkChain(std::uint32_t mergedId) const {
             break; // a chain cannot be longer than a section has links
         }
     }
-    std::vector<ChainSegment> chain;
-    const auto end = std::find_if(records.begin(), records.end(),
-                                  [](const ChainSegment& r) { return r.segmentId == 0; });
-    if ((mergedId & 1) == 0) {
-        chain.assign(records.begin(), end);
-    } else {
-        for (auto it = std::make_reverse_iterator(end); it != records.rend(); ++it) {
-            chain.push_back(ChainSegment{mergedId, it->segmentId ^ 1u});
+    // The chain ends before a segment 0; an odd id runs it backward, each segment the other
+    // way. The records turn into the chain where they are.
+    records.erase(std::find_if(records.begin(), records.end(),
+                               [](const ChainSegment& r) { return r.segmentId == 0; }),
+                  records.end());
+    if ((mergedId & 1) != 0) {
+        std::reverse(records.begin(), records.end());
+        for (ChainSegment& segment : records) {
+            segment.segmentId ^= 1u;
         }
     }
-    return chain;
+    return records;
 }
 
 std::uint32_t RoutingGraph::MapMergedLink(std::uint32_t id) const {
