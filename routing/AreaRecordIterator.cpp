@@ -141,6 +141,12 @@ bool AreaRecordIterator::EnterCell() {
     return false;
 }
 
+void AreaRecordIterator::Step() {
+    if (record_) {
+        file_->StepRecord(record_, position_);
+    }
+}
+
 bool AreaRecordIterator::NextCell() {
     ++cell_;
     if (!EnterCell()) {
@@ -155,7 +161,7 @@ const RecordRef& AreaRecordIterator::Next() {
         record_ = RecordRef();
         return record_;
     }
-    Advance();
+    Step();
     while (true) {
         bool leaveCell = !record_ || !position_.IsBefore(cellEnd_);
         if (!leaveCell) {
@@ -195,7 +201,7 @@ const RecordRef& AreaRecordIterator::Next() {
             }
             continue; // the cell's first record, not advanced past
         }
-        Advance();
+        Step();
     }
 }
 

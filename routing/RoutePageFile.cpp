@@ -256,6 +256,50 @@ RecordRef RoutePageFile::NextRecord(const RecordRef& current, RecordPos& positio
     return RecordRef();
 }
 
+bool RoutePageFile::StepRecord(RecordRef& current, RecordPos& position) {
+    const std::uint32_t size = RecordSize(current);
+    if (size == 0) {
+        position = endPosition_;
+        current = RecordRef();
+        return false;
+    }
+    std::uint32_t page = position.page;
+    std::uint32_t offset = position.offset + size;
+    if (offset + kPageTail >= pageSize_ || LinkCount(current.Data() + size) == 0) {
+        ++page;
+        offset = 0;
+    }
+    // As NextRecord: pages whose first header has no links hold no records.
+    while (page <= endPosition_.page) {
+        const RecordPos next{static_cast<std::uint16_t>(page), static_cast<std::uint16_t>(offset)};
+        if (!next.IsBefore(endPosition_)) {
+            break;
+        }
+        if (current.PageNumber() == next.page) {
+            if (!current.MoveOnSamePage(next.page, next.offset, kHeaderSize)) {
+                break;
+            }
+        } else {
+            current = GetRecord(next);
+            if (!current) {
+                break;
+            }
+        }
+        if (LinkCount(current) != 0) {
+            if (RecordSize(current) == 0) {
+                break;
+            }
+            position = next;
+            return true;
+        }
+        ++page;
+        offset = 0;
+    }
+    position = endPosition_;
+    current = RecordRef();
+    return false;
+}
+
 std::uint32_t RoutePageFile::RecordNumber(const RecordRef& record) {
     return record && record.Available() >= kHeaderSize ? ReadLe32(record.Data()) & kNumberMask : 0;
 }

@@ -98,6 +98,9 @@ public:
     // The same from the record at position, already held: a following record on its page is
     // read there, without a cache lookup.
     RecordRef NextRecord(const RecordRef& current, RecordPos& position);
+    // The same, moving current itself on: on its own page without touching the page's
+    // counts. False, current none, at the end.
+    bool StepRecord(RecordRef& current, RecordPos& position);
     // Detaches and deletes both caches.
     virtual void Close();
     void SetRetryWait(PageCache::RetryWait wait) { retryWait_ = std::move(wait); }

@@ -45,6 +45,23 @@ Walked WalkAll(RoutePageFile& file) {
     return walked;
 }
 
+// The same walk with one reference stepped on in place.
+Walked StepAll(RoutePageFile& file) {
+    Walked walked;
+    RecordPos position{0, 0};
+    RecordRef record = file.GetRecord(position);
+    if (RoutePageFile::RecordSize(record) == 0) {
+        return walked;
+    }
+    do {
+        walked.positions.push_back(position);
+        walked.records.push_back(RecordBytes(record));
+    } while (file.StepRecord(record, position));
+    EXPECT_FALSE(record) << "the end leaves no record";
+    EXPECT_EQ(position, file.EndPosition());
+    return walked;
+}
+
 // An expanded record of one link: header, link, link id (16 bytes).
 std::vector<std::uint8_t> OneLinkRecord(std::uint32_t number, RecordPos target,
                                         std::uint32_t linkId) {
@@ -217,6 +234,9 @@ TEST(RoutePageFileTest, NextRecordFollowsThePageFraming) {
             ASSERT_TRUE(file);
             const Walked walked = WalkAll(*file);
             EXPECT_EQ(walked.positions, (std::vector<RecordPos>{{0, 0}, {0, 16}, {2, 0}}));
+            const Walked stepped = StepAll(*file);
+            EXPECT_EQ(stepped.positions, walked.positions);
+            EXPECT_EQ(stepped.records, walked.records);
         }
     }
 }
@@ -509,6 +529,7 @@ TEST(RoutePageFileTest, ARecordThatDoesNotFitItsPageEndsTheWalk) {
         auto file = OpenRoutePageFile(kind, p);
         ASSERT_TRUE(file);
         EXPECT_EQ(WalkAll(*file).positions, (std::vector<RecordPos>{{0, 0}}));
+        EXPECT_EQ(StepAll(*file).positions, (std::vector<RecordPos>{{0, 0}}));
         // Opened directly, the damaged record is no crossing either.
         CrossingCursor damaged(*file, RecordPos{0, 16});
         EXPECT_FALSE(damaged.Record());
