@@ -278,22 +278,17 @@ bool RoadOf(const MapLinkAdapter& adapter, const RecordRef& record, std::uint32_
     return object != -1 && adapter.GetObjectGeometry(object, points);
 }
 
-} // namespace
-
-GeoPointF CrossingPosition(RoutePageFile& file, const RecordRef& record, RecordPos position) {
-    RoutePageFile::SepHold hold;
-    return CrossingPosition(file, record, position, hold);
-}
-
-GeoPointF CrossingPosition(RoutePageFile& file, const RecordRef& record, RecordPos position,
-                           RoutePageFile::SepHold& hold) {
+GeoPointF PositionOf(RoutePageFile& file, const RecordRef& record, RecordPos position,
+                     RoutePageFile::SepHold* hold) {
     if (!record) {
         return NoPosition();
     }
-    // The ".sep" holds crossings by their record number.
+    // The ".sep" holds crossings by their record number; a single lookup pins no page.
     SepEntry entry;
+    const std::uint32_t number = RoutePageFile::RecordNumber(record);
     if (file.IsSeparated() && !position.IsNone() &&
-        file.GetSepEntry(RoutePageFile::RecordNumber(record), entry, hold)) {
+        (hold != nullptr ? file.GetSepEntry(number, entry, *hold)
+                         : file.GetSepEntry(number, entry))) {
         return GeoPointF{entry.x, entry.y};
     }
     const MapLinkAdapterPtr& adapter = file.LinkAdapter();
@@ -361,4 +356,15 @@ GeoPointF CrossingPosition(RoutePageFile& file, const RecordRef& record, RecordP
         return firstIsShared ? p.front() : p.back();
     }
     return firstIsShared ? p.back() : p.front();
+}
+
+} // namespace
+
+GeoPointF CrossingPosition(RoutePageFile& file, const RecordRef& record, RecordPos position) {
+    return PositionOf(file, record, position, nullptr);
+}
+
+GeoPointF CrossingPosition(RoutePageFile& file, const RecordRef& record, RecordPos position,
+                           RoutePageFile::SepHold& hold) {
+    return PositionOf(file, record, position, &hold);
 }
