@@ -180,8 +180,9 @@ private:
     void BeginRestricted(const Crossing& crossing);
     void BeginUnrestricted(const Crossing& crossing);
     bool InRange() const {
-        // A record that does not fit its page has no links to offer.
-        return size_ != 0 && number_ >= 0 && static_cast<std::uint32_t>(number_) < links_;
+        // A record that does not fit its page has no links to offer (links_ is 0 then), and a
+        // number below 0 reads as one past any link count: one comparison tests all three.
+        return static_cast<std::uint32_t>(number_) < links_;
     }
     bool PassesDirection() const;
     std::uint32_t AccessValue() const;
@@ -213,7 +214,7 @@ private:
     RecordRef own_;                 // the iterator's own reference; empty when it reads in place
     const RecordRef* record_;       // own_, or the crossing's record
     std::uint32_t size_ = 0;        // the record's size; 0 when it does not fit its page
-    std::uint32_t links_ = 0;       // its link count
+    std::uint32_t links_ = 0;       // its link count; 0 when it does not fit its page
     std::uint32_t header_ = 0;      // its header word; 0 when it does not fit its page
     std::uint16_t flags_ = 0;       // the current link's flag word; 0 out of range
     RecordPos position_;
