@@ -488,6 +488,7 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
     forwardSteps_ = 0;
     meet_ = CrossingRef{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
     CrossingTable& saved = cache_.saved[0];
+    liveEntries_ = LiveEntries();
     while (!queue.IsEmpty()) {
         const QueueEntry entry = queue.PopMin();
         if (Take(forward, entry, 0, false) != kContinue) {
@@ -577,7 +578,7 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     SearchQueue& queue = stores_.queues[s];
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
-    const bool live = liveSpeeds_ && !graph_->LinkSpeeds().IsEmpty();
+    const bool live = liveEntries_;
     // The iterators of the hot paths live on the stack and read the crossing's record in
     // place: one allocation per expanded crossing was a good part of the search's time.
     LinkIterator links(LinkIterator::InPlace{}, *current_, forward,
@@ -945,6 +946,7 @@ std::int32_t RouteSearch::Climb(bool forward, bool aware) {
     handedUp_ = 0;
     expansions_ = 0;
     atTop_ = aware && next == top_;
+    liveEntries_ = LiveEntries();
     bool meets = false; // the forward climb took a crossing of the backward tree
     float best = FLT_MAX;
     CrossingRef meet;
@@ -1012,6 +1014,7 @@ std::int32_t RouteSearch::RunTop(bool forward) {
     if (queue.IsEmpty()) {
         return kEmpty;
     }
+    liveEntries_ = LiveEntries();
     for (;;) {
         const QueueEntry entry = queue.PopMin();
         std::int32_t r = Take(forward, entry, s, true);
