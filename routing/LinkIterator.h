@@ -72,6 +72,13 @@ public:
     // the last link. A link that fails the direction test is passed over like an unusable
     // one: the links after it are still offered.
     void Next() {
+        if (plain_) {
+            do {
+                number_ += forward_ ? 1 : -1;
+                ReadFlags();
+            } while (InRange() && !PlainAcceptable());
+            return;
+        }
         do {
             number_ += forward_ ? 1 : -1;
             ReadFlags();
@@ -127,8 +134,12 @@ public:
         if (extras_ || mode_ == 3 || IgnoresRules(mode_)) {
             return IsUsableByRules();
         }
-        // Without an extra block: the direction code, the class, and for a backward search a
-        // manoeuvre waiting at the far crossing.
+        return UsableByCode();
+    }
+    // IsUsable without an extra block, for a mode that keeps the rules and is not mode 3:
+    // the direction code, the class, and for a backward search a manoeuvre waiting at the
+    // far crossing.
+    bool UsableByCode() const {
         const std::uint32_t d = Flags() & 3u;
         const std::uint32_t roadClass = GetRoadClass();
         if ((d == 0 || d == 2) && roadClass == kClassFree) {
@@ -184,13 +195,26 @@ private:
         // number below 0 reads as one past any link count: one comparison tests all three.
         return static_cast<std::uint32_t>(number_) < links_;
     }
-    bool PassesDirection() const;
+    bool PassesDirection() const {
+        const std::uint32_t code = Flags() & 3;
+        if (forward_) {
+            return code != 3;
+        }
+        return code == 2 || code == 3 || (code == 0 && GetRoadClass() == kClassFree);
+    }
     std::uint32_t AccessValue() const;
     bool Acceptable() const {
         const std::uint32_t link = GetLinkNumber();
         const bool turnAllowed =
             forward_ ? IsTurnAllowed(entryLink_, link) : IsTurnAllowed(link, entryLink_);
         return turnAllowed && IsUsable();
+    }
+    // IsValid and Acceptable of a restricted iterator with plain_ set, in the same order:
+    // without a turn table or an extra block only a turn back onto the entry link is
+    // refused.
+    bool PlainAcceptable() const {
+        return (!directionTest_ || PassesDirection()) && GetLinkNumber() != entryLink_ &&
+               (mode_ == 0 || UsableByCode());
     }
     std::uint16_t Flags() const { return flags_; }
     std::uint32_t LinkCount() const;
@@ -222,6 +246,10 @@ private:
     std::uint16_t section_;
     std::uint8_t entryLink_ = kNoEntryLink;
     bool unrestricted_ = false;
+    // Restricted, with neither turn table nor extra block, in a mode that keeps the rules and
+    // is not mode 3: the link tests reduce to PlainAcceptable.
+    bool plain_ = false;
+    bool directionTest_ = false; // modes 0 and 1 test the direction code in IsValid
     bool streetAttributes_ = false;
     bool forward_ = true;
     std::uint32_t mode_ = 0;
