@@ -98,14 +98,20 @@ public:
     }
     std::uint32_t GetReverseLinkNumber() const { return (Flags() >> 3) & 0xF; }
     // The crossing number of the far crossing; -1 when its record cannot be read. One on this
-    // record's page is read there, without a lookup.
+    // record's page is read there, without a lookup, in a file held in memory too.
     std::int32_t GetTargetNumber() const {
         if (file_ != nullptr && InRange()) {
             const std::uint8_t* link = LinkData();
+            const std::uint16_t page = ReadLe16(link);
+            const std::uint16_t offset = ReadLe16(link + 2);
             std::uint32_t available = 0;
-            if (const std::uint8_t* same =
-                    record_->SamePageBytes(ReadLe16(link), ReadLe16(link + 2),
-                                           RouteRecordFormat::kHeaderSize, available)) {
+            const std::uint8_t* same =
+                record_->SamePageBytes(page, offset, RouteRecordFormat::kHeaderSize, available);
+            if (same == nullptr && page == position_.page) {
+                same = record_->InMemorySamePageBytes(position_.offset, offset,
+                                                      RouteRecordFormat::kHeaderSize, available);
+            }
+            if (same != nullptr) {
                 return RouteRecordFormat::ExpandedRecordSize(same, available) != 0
                            ? static_cast<std::int32_t>(ReadLe32(same) &
                                                        RouteRecordFormat::kNumberMask)
