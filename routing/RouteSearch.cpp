@@ -585,15 +585,22 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
                        static_cast<std::uint8_t>(entryLink), mode, history.get());
     links.SetMemo(&memo_);
     for (LinkIterator* it = &links; it->IsValid(); it->Next()) {
-        LinkCost::Link link;
-        link.costClass = it->GetCostClass();
-        link.length = static_cast<float>(it->GetLength());
-        const SpeedByte* entry = live ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2) : nullptr;
-        link.liveEntry = entry != nullptr ? &entry->value : nullptr;
-        link.modeRestricted = extras && ends_->DirectionsDiffer(*current_, it->GetLinkId());
-        link.entryCostClass = entryCostClass;
-        link.backward = !forward;
-        const float c = cost_->Cost(link);
+        float c = 0.0f;
+        if (!live && !extras) {
+            c = cost_->PlainCost(it->GetCostClass(), static_cast<float>(it->GetLength()),
+                                 entryCostClass, !forward);
+        } else {
+            LinkCost::Link link;
+            link.costClass = it->GetCostClass();
+            link.length = static_cast<float>(it->GetLength());
+            const SpeedByte* entry =
+                live ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2) : nullptr;
+            link.liveEntry = entry != nullptr ? &entry->value : nullptr;
+            link.modeRestricted = extras && ends_->DirectionsDiffer(*current_, it->GetLinkId());
+            link.entryCostClass = entryCostClass;
+            link.backward = !forward;
+            c = cost_->Cost(link);
+        }
         if (c == LinkCost::kUnusable || it->GetAccessValue() == 2) {
             continue;
         }
