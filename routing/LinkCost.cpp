@@ -51,6 +51,8 @@ float LinkCost::ClassSpeed(std::uint32_t k, bool modeRestricted) const {
 
 void LinkCost::HoldParameters() {
     perMetre_.assign(RoutingParameters::kKeys, kUnknown);
+    heldClasses_ = static_cast<std::uint32_t>(perMetre_.size());
+    heldEntryKey_ = parameters_.routeType == 2;
     heldSurcharge_ = static_cast<double>(1.0f - parameters_.GetDistanceWeight()) * 0.2;
 }
 

@@ -58,6 +58,31 @@ public:
         }
         return FullCost(link);
     }
+    // Cost of a link without a live speed entry, on a crossing whose link directions agree
+    // between the mode views: the same answer, with the held parameters read once.
+    float PlainCost(std::uint32_t costClass, float length, std::uint32_t entryCostClass,
+                    bool backward) const {
+        if (costClass < heldClasses_) {
+            const float perMetre = perMetre_[costClass];
+            if (perMetre == kUnusable) {
+                return kUnusable;
+            }
+            if (perMetre != kUnknown) {
+                const float cost = perMetre * length;
+                const std::uint32_t key =
+                    heldEntryKey_ && backward && entryCostClass != kNoEntryLink ? entryCostClass
+                                                                                : costClass;
+                return key < 16 ? static_cast<float>(static_cast<double>(cost) + heldSurcharge_)
+                                : cost;
+            }
+        }
+        Link link;
+        link.costClass = costClass;
+        link.length = length;
+        link.entryCostClass = entryCostClass;
+        link.backward = backward;
+        return FullCost(link);
+    }
     // Promises that the parameters stay as they are while this cost lives: from then on the
     // cost per metre of each class is worked out once, the first time Cost meets the class.
     // The search calls it; a cost whose parameters a caller changes must not.
@@ -95,6 +120,8 @@ private:
     bool liveSpeeds_;
     // Held parameters: the cost per metre of each class (kUnknown until met, kUnusable).
     mutable std::vector<float> perMetre_;
-    double heldSurcharge_ = 0.0;         // the surcharge of the held distance weight
+    double heldSurcharge_ = 0.0;    // the surcharge of the held distance weight
+    std::uint32_t heldClasses_ = 0; // classes with a held cost per metre; 0: none held
+    bool heldEntryKey_ = false; // held route type 2: SurchargeKey may take the entry link's class
     mutable float heldLeast_ = kUnknown; // LeastCostPerMetre with held parameters
 };

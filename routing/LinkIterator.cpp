@@ -58,6 +58,9 @@ void LinkIterator::BeginRestricted(const Crossing& crossing) {
         extras_ = crossing.GetExtras();
     }
     number_ = forward_ ? 0 : static_cast<std::int32_t>(LinkCount()) - 1;
+    directionTest_ = mode_ == 0 || mode_ == 1;
+    plain_ = !extras_ && !(header_ & RouteRecordFormat::kTurnTable) && !IgnoresRules(mode_) &&
+             mode_ != 3;
     ReadFlags();
     Start();
 }
@@ -82,17 +85,9 @@ std::uint32_t LinkIterator::LinkCount() const {
 }
 
 void LinkIterator::Start() {
-    if (InRange() && !(IsValid() && Acceptable())) {
+    if (InRange() && !(plain_ ? PlainAcceptable() : IsValid() && Acceptable())) {
         Next();
     }
-}
-
-bool LinkIterator::PassesDirection() const {
-    const std::uint32_t code = Flags() & 3;
-    if (forward_) {
-        return code != 3;
-    }
-    return code == 2 || code == 3 || (code == 0 && GetRoadClass() == kClassFree);
 }
 
 std::uint32_t LinkIterator::GetLinkId() const {

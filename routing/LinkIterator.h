@@ -72,6 +72,13 @@ public:
     // the last link. A link that fails the direction test is passed over like an unusable
     // one: the links after it are still offered.
     void Next() {
+        if (plain_) {
+            do {
+                number_ += forward_ ? 1 : -1;
+                ReadFlags();
+            } while (InRange() && !PlainAcceptable());
+            return;
+        }
         do {
             number_ += forward_ ? 1 : -1;
             ReadFlags();
@@ -91,14 +98,20 @@ public:
     }
     std::uint32_t GetReverseLinkNumber() const { return (Flags() >> 3) & 0xF; }
     // The crossing number of the far crossing; -1 when its record cannot be read. One on this
-    // record's page is read there, without a lookup.
+    // record's page is read there, without a lookup, in a file held in memory too.
     std::int32_t GetTargetNumber() const {
         if (file_ != nullptr && InRange()) {
             const std::uint8_t* link = LinkData();
+            const std::uint16_t page = ReadLe16(link);
+            const std::uint16_t offset = ReadLe16(link + 2);
             std::uint32_t available = 0;
-            if (const std::uint8_t* same =
-                    record_->SamePageBytes(ReadLe16(link), ReadLe16(link + 2),
-                                           RouteRecordFormat::kHeaderSize, available)) {
+            const std::uint8_t* same =
+                record_->SamePageBytes(page, offset, RouteRecordFormat::kHeaderSize, available);
+            if (same == nullptr && page == position_.page) {
+                same = record_->InMemorySamePageBytes(position_.offset, offset,
+                                                      RouteRecordFormat::kHeaderSize, available);
+            }
+            if (same != nullptr) {
                 return RouteRecordFormat::ExpandedRecordSize(same, available) != 0
                            ? static_cast<std::int32_t>(ReadLe32(same) &
                                                        RouteRecordFormat::kNumberMask)
@@ -127,8 +140,12 @@ public:
         if (extras_ || mode_ == 3 || IgnoresRules(mode_)) {
             return IsUsableByRules();
         }
-        // Without an extra block: the direction code, the class, and for a backward search a
-        // manoeuvre waiting at the far crossing.
+        return UsableByCode();
+    }
+    // IsUsable without an extra block, for a mode that keeps the rules and is not mode 3:
+    // the direction code, the class, and for a backward search a manoeuvre waiting at the
+    // far crossing.
+    bool UsableByCode() const {
         const std::uint32_t d = Flags() & 3u;
         const std::uint32_t roadClass = GetRoadClass();
         if ((d == 0 || d == 2) && roadClass == kClassFree) {
@@ -180,16 +197,30 @@ private:
     void BeginRestricted(const Crossing& crossing);
     void BeginUnrestricted(const Crossing& crossing);
     bool InRange() const {
-        // A record that does not fit its page has no links to offer.
-        return size_ != 0 && number_ >= 0 && static_cast<std::uint32_t>(number_) < links_;
+        // A record that does not fit its page has no links to offer (links_ is 0 then), and a
+        // number below 0 reads as one past any link count: one comparison tests all three.
+        return static_cast<std::uint32_t>(number_) < links_;
     }
-    bool PassesDirection() const;
+    bool PassesDirection() const {
+        const std::uint32_t code = Flags() & 3;
+        if (forward_) {
+            return code != 3;
+        }
+        return code == 2 || code == 3 || (code == 0 && GetRoadClass() == kClassFree);
+    }
     std::uint32_t AccessValue() const;
     bool Acceptable() const {
         const std::uint32_t link = GetLinkNumber();
         const bool turnAllowed =
             forward_ ? IsTurnAllowed(entryLink_, link) : IsTurnAllowed(link, entryLink_);
         return turnAllowed && IsUsable();
+    }
+    // IsValid and Acceptable of a restricted iterator with plain_ set, in the same order:
+    // without a turn table or an extra block only a turn back onto the entry link is
+    // refused.
+    bool PlainAcceptable() const {
+        return (!directionTest_ || PassesDirection()) && GetLinkNumber() != entryLink_ &&
+               (mode_ == 0 || UsableByCode());
     }
     std::uint16_t Flags() const { return flags_; }
     std::uint32_t LinkCount() const;
@@ -213,7 +244,7 @@ private:
     RecordRef own_;                 // the iterator's own reference; empty when it reads in place
     const RecordRef* record_;       // own_, or the crossing's record
     std::uint32_t size_ = 0;        // the record's size; 0 when it does not fit its page
-    std::uint32_t links_ = 0;       // its link count
+    std::uint32_t links_ = 0;       // its link count; 0 when it does not fit its page
     std::uint32_t header_ = 0;      // its header word; 0 when it does not fit its page
     std::uint16_t flags_ = 0;       // the current link's flag word; 0 out of range
     RecordPos position_;
@@ -221,6 +252,10 @@ private:
     std::uint16_t section_;
     std::uint8_t entryLink_ = kNoEntryLink;
     bool unrestricted_ = false;
+    // Restricted, with neither turn table nor extra block, in a mode that keeps the rules and
+    // is not mode 3: the link tests reduce to PlainAcceptable.
+    bool plain_ = false;
+    bool directionTest_ = false; // modes 0 and 1 test the direction code in IsValid
     bool streetAttributes_ = false;
     bool forward_ = true;
     std::uint32_t mode_ = 0;

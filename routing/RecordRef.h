@@ -77,6 +77,23 @@ public:
         return page_->GetAt(offset);
     }
 
+    // For a record of a file held in memory (no page pinned), which lies at ownOffset of its
+    // page: the bytes of the record at offset of the same page up to the page's end, as that
+    // file hands them out (its pages lie whole in one block, and each record's bytes reach the
+    // end of its page); null where no header fits there, or for a reference with a page or
+    // without bytes.
+    const std::uint8_t* InMemorySamePageBytes(std::uint16_t ownOffset, std::uint16_t offset,
+                                              std::uint32_t headerSize,
+                                              std::uint32_t& available) const {
+        const std::uint32_t pageSize = static_cast<std::uint32_t>(ownOffset) + available_;
+        if (page_ || data_ == nullptr ||
+            static_cast<std::uint32_t>(offset) + headerSize > pageSize) {
+            return nullptr;
+        }
+        available = pageSize - offset;
+        return data_ - ownOffset + offset;
+    }
+
     static constexpr std::uint32_t kNoPage = 0xFFFFFFFF;
     // The number of the cache page the reference pins; kNoPage without one.
     std::uint32_t PageNumber() const { return page_ ? page_->Number() : kNoPage; }

@@ -489,6 +489,7 @@ std::int32_t RouteSearch::RunSingle(bool forward) {
     forwardSteps_ = 0;
     meet_ = CrossingRef{RecordPos::kNoPage, RecordPos::kNoPage, 0xFFFFFFFF, 0};
     CrossingTable& saved = cache_.saved[0];
+    liveEntries_ = LiveEntries();
     while (!queue.IsEmpty()) {
         const QueueEntry entry = queue.PopMin();
         if (Take(forward, entry, 0, false) != kContinue) {
@@ -578,22 +579,29 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     SearchQueue& queue = stores_.queues[s];
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
-    const bool live = liveSpeeds_ && !graph_->LinkSpeeds().IsEmpty();
+    const bool live = liveEntries_;
     // The iterators of the hot paths live on the stack and read the crossing's record in
     // place: one allocation per expanded crossing was a good part of the search's time.
     LinkIterator links(LinkIterator::InPlace{}, *current_, forward,
                        static_cast<std::uint8_t>(entryLink), mode, history.get());
     links.SetMemo(&memo_);
     for (LinkIterator* it = &links; it->IsValid(); it->Next()) {
-        LinkCost::Link link;
-        link.costClass = it->GetCostClass();
-        link.length = static_cast<float>(it->GetLength());
-        const SpeedByte* entry = live ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2) : nullptr;
-        link.liveEntry = entry != nullptr ? &entry->value : nullptr;
-        link.modeRestricted = extras && ends_->DirectionsDiffer(*current_, it->GetLinkId());
-        link.entryCostClass = entryCostClass;
-        link.backward = !forward;
-        const float c = cost_->Cost(link);
+        float c = 0.0f;
+        if (!live && !extras) {
+            c = cost_->PlainCost(it->GetCostClass(), static_cast<float>(it->GetLength()),
+                                 entryCostClass, !forward);
+        } else {
+            LinkCost::Link link;
+            link.costClass = it->GetCostClass();
+            link.length = static_cast<float>(it->GetLength());
+            const SpeedByte* entry =
+                live ? graph_->GetLinkSpeedEntry(*it, forward ? 1 : 2) : nullptr;
+            link.liveEntry = entry != nullptr ? &entry->value : nullptr;
+            link.modeRestricted = extras && ends_->DirectionsDiffer(*current_, it->GetLinkId());
+            link.entryCostClass = entryCostClass;
+            link.backward = !forward;
+            c = cost_->Cost(link);
+        }
         if (c == LinkCost::kUnusable || it->GetAccessValue() == 2) {
             continue;
         }
@@ -946,6 +954,7 @@ std::int32_t RouteSearch::Climb(bool forward, bool aware) {
     handedUp_ = 0;
     expansions_ = 0;
     atTop_ = aware && next == top_;
+    liveEntries_ = LiveEntries();
     bool meets = false; // the forward climb took a crossing of the backward tree
     float best = FLT_MAX;
     CrossingRef meet;
@@ -1013,6 +1022,7 @@ std::int32_t RouteSearch::RunTop(bool forward) {
     if (queue.IsEmpty()) {
         return kEmpty;
     }
+    liveEntries_ = LiveEntries();
     for (;;) {
         const QueueEntry entry = queue.PopMin();
         std::int32_t r = Take(forward, entry, s, true);

@@ -177,6 +177,8 @@ private:
     bool JoinKeepsManoeuvres(Crossing& at, std::uint32_t arriving, std::uint32_t leaving,
                              bool anchorIsJoin);
     bool Poll();
+    // Whether the expansions read the graph's live speed entries; worked out once per run.
+    bool LiveEntries() const { return liveSpeeds_ && !graph_->LinkSpeeds().IsEmpty(); }
 
     void BuildRoute(RouteElements& route);
     std::int32_t TraceTree(std::vector<RouteElement>& out, CrossingRef& p, CrossingTable& table,
@@ -225,6 +227,7 @@ private:
     std::uint32_t lastPoll_ = 0;
     std::int32_t top_ = 0;
     bool liveSpeeds_ = true;
+    bool liveEntries_ = false; // LiveEntries of the running phase
     bool startFlag_ = false;
     bool reused_ = false;
     bool keptResult_ = false; // the run before this one found a route

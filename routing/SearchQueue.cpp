@@ -57,12 +57,14 @@ QueueEntry SearchQueue::PopMin() {
         std::uint32_t hole = 1;
         std::uint32_t child = 2;
         bool placed = false;
+        // The last entry's slot, whose entry moves, reads as costlier than any right child
+        // could be: a left child in the slot before it is then taken without a test of the
+        // heap's end. The slot is cleared below.
+        slots_[n].key = kNeverCheaper;
         while (child < n) {
             // The left child is taken on a tie. Chosen without a branch: which child is the
-            // cheaper one is a coin toss the processor would mispredict half the time. The
-            // slot after the heap's end (the last entry, still in place) can be read.
-            child += static_cast<std::uint32_t>(child + 1 < n) &
-                     static_cast<std::uint32_t>(CostAt(child + 1) < CostAt(child));
+            // cheaper one is a coin toss the processor would mispredict half the time.
+            child += static_cast<std::uint32_t>(CostAt(child + 1) < CostAt(child));
             if (lastCost <= CostAt(child)) {
                 Place(hole, last);
                 placed = true;

@@ -8,6 +8,7 @@
 #include "routing/QueueEntry.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class SearchQueue {
@@ -38,6 +39,8 @@ public:
 
 private:
     static float KeyOf(const QueueEntry& e) { return e.cost + e.bound; }
+    // No key compares as below it, infinity and NaN included.
+    static constexpr float kNeverCheaper = std::numeric_limits<float>::quiet_NaN();
     // A heap slot keeps its entry's key beside the id, so that ordering reads no entry.
     struct Slot {
         float key = 0.0f;

@@ -158,3 +158,37 @@ TEST(LinkCostTest, TheLeastCostPerMetreBoundsEveryClass) {
         EXPECT_TRUE(reached) << "some class costs the least, route type " << routeType;
     }
 }
+
+TEST(LinkCostTest, PlainCostAnswersAsCostHeldOrNot) {
+    for (const std::int32_t routeType : {0, 1, 2}) {
+        RoutingParameters p = Fastest();
+        p.routeType = routeType;
+        p.mixedWeight = 0.25f;
+        p.preferenceLevels[8] = 4; // class 8 cannot be used
+        LinkCost fresh(p, false);
+        LinkCost held(p, false);
+        held.HoldParameters();
+        for (std::uint32_t k = 0; k < 200; k += 3) {
+            for (const std::uint32_t entry : {LinkCost::kNoEntryLink, 2u, 20u + 64u}) {
+                for (const bool backward : {false, true}) {
+                    LinkCost::Link link = Link(k, 137.0f);
+                    link.entryCostClass = entry;
+                    link.backward = backward;
+                    // Asked twice: the first answer of a held cost works the class out.
+                    for (int i = 0; i < 2; ++i) {
+                        EXPECT_EQ(held.PlainCost(k, 137.0f, entry, backward), held.Cost(link))
+                            << routeType << ", class " << k << ", entry " << entry;
+                        EXPECT_EQ(fresh.PlainCost(k, 137.0f, entry, backward), fresh.Cost(link))
+                            << routeType << ", class " << k << ", entry " << entry;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(held.PlainCost(8, 100.0f, LinkCost::kNoEntryLink, false), LinkCost::kUnusable);
+        // Mixed routes backwards charge the surcharge of the entry link's class.
+        if (routeType == 2) {
+            EXPECT_NE(held.PlainCost(3 + 64, 1000.0f, 2, true),
+                      held.PlainCost(3 + 64, 1000.0f, 2, false));
+        }
+    }
+}

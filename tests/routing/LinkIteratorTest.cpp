@@ -113,6 +113,31 @@ TEST(LinkIteratorTest, UsabilityAcrossModesAndDirections) {
     EXPECT_EQ(count, links.size());
 }
 
+TEST(LinkIteratorTest, NoTurnBackOntoTheEntryLinkWithoutTurnTable) {
+    // Links 0 to 2 open both ways, link 3 only away from the centre: a crossing with neither
+    // turn table nor extra block, whose only refused turn is the one back.
+    RouteGraphFixture fixture(Star({{5, 2}, {5, 2}, {5, 2}, {5, 1}}));
+    ASSERT_TRUE(fixture.loaded);
+    CrossingPtr centre = fixture.Open(0);
+    ASSERT_TRUE(centre && centre->IsValid());
+    ASSERT_FALSE(centre->HasTurnTable());
+    ASSERT_FALSE(centre->HasExtras());
+    for (const std::uint32_t mode : {0u, 1u, 2u}) {
+        EXPECT_EQ(Visited(fixture.graph, *centre, true, 1, mode),
+                  (std::set<std::uint32_t>{0, 2, 3}))
+            << "mode " << mode;
+        EXPECT_EQ(Visited(fixture.graph, *centre, true, 3, mode),
+                  (std::set<std::uint32_t>{0, 1, 2}))
+            << "mode " << mode;
+        EXPECT_EQ(Visited(fixture.graph, *centre, false, 0, mode), (std::set<std::uint32_t>{1, 2}))
+            << "mode " << mode;
+        EXPECT_EQ(Visited(fixture.graph, *centre, false, 2, mode), (std::set<std::uint32_t>{0, 1}))
+            << "mode " << mode;
+    }
+    // Modes that ignore the rules may turn back.
+    EXPECT_EQ(Visited(fixture.graph, *centre, true, 1, 9), (std::set<std::uint32_t>{0, 1, 2, 3}));
+}
+
 TEST(LinkIteratorTest, LinkFieldsAndTheFarCrossing) {
     RouteNetwork network = Star({{5, 2}, {26, 1}});
     RouteGraphFixture fixture(network);
