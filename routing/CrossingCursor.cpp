@@ -33,7 +33,13 @@ void CrossingCursor::MoveTo(RecordPos position, PageMemo* memo) {
         }
         return;
     }
-    RecordRef record =
-        memo != nullptr ? memo->GetRecord(*file_, position) : file_->GetRecord(position);
-    record_ = RoutePageFile::RecordSize(record) != 0 ? std::move(record) : RecordRef();
+    // Through the memo the reference moves in place on a page it holds.
+    if (memo != nullptr) {
+        memo->Read(*file_, position, record_);
+    } else {
+        record_ = file_->GetRecord(position);
+    }
+    if (RoutePageFile::RecordSize(record_) == 0) {
+        record_ = RecordRef();
+    }
 }

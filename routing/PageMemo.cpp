@@ -29,6 +29,18 @@ RecordRef PageMemo::GetRecord(RoutePageFile& file, RecordPos position) {
     return record;
 }
 
+void PageMemo::Read(RoutePageFile& file, RecordPos position, RecordRef& record) {
+    if (const Slot* slot = Find(file, position)) {
+        if (!record.MoveOnPageOf(slot->record, position.page, position.offset,
+                                 RouteRecordFormat::kHeaderSize)) {
+            record = RecordRef();
+        }
+        return;
+    }
+    record = file.GetRecord(position);
+    Keep(file, record);
+}
+
 const std::uint8_t* PageMemo::Bytes(RoutePageFile& file, RecordPos position,
                                     std::uint32_t& available) {
     if (const Slot* slot = Find(file, position)) {

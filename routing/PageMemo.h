@@ -18,6 +18,8 @@ public:
 
     // The record at the position, as the file's GetRecord answers it.
     RecordRef GetRecord(RoutePageFile& file, RecordPos position);
+    // Makes record what GetRecord answers, moving it in place on a page the memo holds.
+    void Read(RoutePageFile& file, RecordPos position, RecordRef& record);
     // The bytes of that record up to the end of its page, valid until the memo is next used
     // or cleared; null where GetRecord answers no record.
     const std::uint8_t* Bytes(RoutePageFile& file, RecordPos position, std::uint32_t& available);

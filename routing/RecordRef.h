@@ -66,6 +66,28 @@ public:
         size_ = kUnmeasured;
         return true;
     }
+    // Stands on the record at offset of the other reference's cache page, as OnSamePage on
+    // that reference would answer it, changing pins only when the page changes; false (and
+    // unchanged) when OnSamePage would answer none.
+    bool MoveOnPageOf(const RecordRef& other, std::uint32_t pageNumber, std::uint16_t offset,
+                      std::uint32_t headerSize) {
+        std::uint32_t available = 0;
+        const std::uint8_t* bytes = other.SamePageBytes(pageNumber, offset, headerSize, available);
+        if (bytes == nullptr) {
+            return false;
+        }
+        if (page_ != other.page_) {
+            other.page_->Pin();
+            if (page_) {
+                page_->Unpin();
+            }
+            page_ = other.page_;
+        }
+        data_ = bytes;
+        available_ = available;
+        size_ = kUnmeasured;
+        return true;
+    }
     // The same, as bytes valid for as long as this reference lives; null when there are none.
     const std::uint8_t* SamePageBytes(std::uint32_t pageNumber, std::uint16_t offset,
                                       std::uint32_t headerSize, std::uint32_t& available) const {

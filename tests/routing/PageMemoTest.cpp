@@ -47,12 +47,16 @@ TEST(PageMemoTest, AnswersAsThePageFileAndGivesItsPinsBackWhenCleared) {
         positions.push_back(RecordPos{9, 0});
         positions.push_back(RecordPos::None());
         PageMemo memo;
+        // One reference read into again and again, as a cursor does.
+        RecordRef reused;
         // Twice: first read from the file, then from the pages the memo holds.
         for (int pass = 0; pass < 2; ++pass) {
             for (const RecordPos at : positions) {
                 SCOPED_TRACE(testing::Message() << "page " << at.page << " offset " << at.offset);
                 const std::vector<std::uint8_t> expected = Bytes(file->GetRecord(at));
                 EXPECT_EQ(Bytes(memo.GetRecord(*file, at)), expected);
+                memo.Read(*file, at, reused);
+                EXPECT_EQ(Bytes(reused), expected);
                 std::uint32_t available = 0;
                 const std::uint8_t* data = memo.Bytes(*file, at, available);
                 EXPECT_EQ(Bytes(data, available), expected);
@@ -66,6 +70,20 @@ TEST(PageMemoTest, AnswersAsThePageFileAndGivesItsPinsBackWhenCleared) {
             memo.Clear();
             file->RecordCache()->SetCapacityEvicting(1);
             EXPECT_EQ(file->RecordCache()->PageCount(), 1u);
+            // The reference read into pins the one page it stands on, and no page it left.
+            const RecordPos first = files.positions.front();
+            const RecordPos last = files.positions.back();
+            ASSERT_NE(first.page, last.page);
+            memo.Read(*file, first, reused);
+            memo.Read(*file, last, reused);
+            memo.Read(*file, first, reused); // from the page the memo holds
+            ASSERT_TRUE(reused);
+            memo.Clear();
+            file->RecordCache()->SetCapacityEvicting(0);
+            EXPECT_EQ(file->RecordCache()->PageCount(), 1u);
+            reused = RecordRef();
+            file->RecordCache()->SetCapacityEvicting(0);
+            EXPECT_EQ(file->RecordCache()->PageCount(), 0u);
         }
     }
 }
