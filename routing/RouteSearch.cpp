@@ -824,6 +824,12 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
 
 std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next,
                                     const QueueEntry& entry) {
+    // Most crossings have no twin: without one the step only climbs on a nearly full table,
+    // and every test before the twin's would answer kContinue as well.
+    const RecordPos twinAt = current_->GetBorderTwin();
+    if (twinAt.IsNone() && !(handedUp_ > 0 && NearlyExhausted(s))) {
+        return kContinue;
+    }
     if (current_->HasTurnTable()) {
         return kContinue;
     }
@@ -839,7 +845,6 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
             return kContinue;
         }
     }
-    const RecordPos twinAt = current_->GetBorderTwin();
     if (!twinAt.IsNone()) {
         const CrossingRef ref =
             CrossingRef::At(twinAt, static_cast<std::uint16_t>(current_->SectionIndex() + 1));
