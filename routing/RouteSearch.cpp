@@ -762,6 +762,18 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
     return result;
 }
 
+const CrossingRef* RouteSearch::Below(const Transitions& transitions, const CrossingRef& ref) {
+    // A run hands up a few hundred crossings at most, and the route reads this once a
+    // section: a search from the back is cheaper than keeping a tree at every hand-up.
+    for (auto it = transitions.rbegin(); it != transitions.rend(); ++it) {
+        const CrossingRef& up = it->first;
+        if (up.section == ref.section && up.page == ref.page && up.offset == ref.offset) {
+            return &it->second;
+        }
+    }
+    return nullptr;
+}
+
 bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
     if (top_ == 0) {
         return false;
@@ -925,8 +937,8 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
                     upper->SetEntryLink(mapped());
                 }
                 queue.DecreaseKey(held.heapIndex);
-                forward ? forwardTransitions_[twin->GetRef()] = current_->GetRef()
-                        : backwardTransitions_[twin->GetRef()] = current_->GetRef();
+                (forward ? forwardTransitions_ : backwardTransitions_)
+                    .emplace_back(twin->GetRef(), current_->GetRef());
             }
             return kContinue;
         }
@@ -945,7 +957,8 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
         upper->SetEntryId(pushed);
         upper->Set(CrossingMark::kRoot);
     }
-    (forward ? forwardTransitions_ : backwardTransitions_)[twin->GetRef()] = current_->GetRef();
+    (forward ? forwardTransitions_ : backwardTransitions_)
+        .emplace_back(twin->GetRef(), current_->GetRef());
     ++handedUp_;
     return StopRule(s, true) ? kClimbed : kContinue;
 }
@@ -1410,11 +1423,11 @@ void RouteSearch::BuildRoute(RouteElements& route) {
         // front of the parts above it.
         CrossingRef p = meet_;
         for (int guard = 0; guard < SearchStores::kSections; ++guard) {
-            auto down = forwardTransitions_.find(p);
-            if (down == forwardTransitions_.end()) {
+            const CrossingRef* down = Below(forwardTransitions_, p);
+            if (down == nullptr) {
                 break;
             }
-            p = down->second;
+            p = *down;
             if (p.section >= SearchStores::kSections) {
                 break;
             }
@@ -1442,11 +1455,11 @@ void RouteSearch::BuildRoute(RouteElements& route) {
             CrossingRef q = meet_;
             std::int32_t traced = TraceTree(backward, q, stores_.tables[top_], false);
             for (int guard = 0; traced != 2 && guard < SearchStores::kSections; ++guard) {
-                auto down = backwardTransitions_.find(q);
-                if (down == backwardTransitions_.end()) {
+                const CrossingRef* down = Below(backwardTransitions_, q);
+                if (down == nullptr) {
                     break;
                 }
-                q = down->second;
+                q = *down;
                 if (q.section >= 2) {
                     break;
                 }
@@ -1559,8 +1572,8 @@ RouteElementsPtr RouteSearch::GetRoute(std::int32_t mode) {
         for (SearchQueue& q : stores_.queues) {
             q.Clear();
         }
-        forwardTransitions_.clear();
-        backwardTransitions_.clear();
+        Transitions().swap(forwardTransitions_);
+        Transitions().swap(backwardTransitions_);
         cache_.firstPhase = true;
         return route_;
     }
