@@ -580,6 +580,9 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
     const bool live = liveEntries_;
+    // Read once: the stores the loop makes through the marks could alias any member.
+    const bool singleSection = top_ == 0;
+    const bool bounded = s == top_;
     // The iterators of the hot paths live on the stack and read the crossing's record in
     // place: one allocation per expanded crossing was a good part of the search's time.
     LinkIterator links(LinkIterator::InPlace{}, *current_, forward,
@@ -602,7 +605,8 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
             link.backward = !forward;
             c = cost_->Cost(link);
         }
-        if (c == LinkCost::kUnusable || it->GetAccessValue() == 2) {
+        // Without an extra block no link has an access value.
+        if (c == LinkCost::kUnusable || (extras && it->GetAccessValue() == 2)) {
             continue;
         }
         const std::int32_t number = it->GetTargetNumber();
@@ -619,12 +623,12 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
             }
             continue;
         }
-        if (top_ != 0 && far->Has(other)) {
+        if (!singleSection && far->Has(other)) {
             return kOtherSide;
         }
         float n = key + c;
         const CrossingRef target = it->GetTargetRef();
-        if (top_ == 0 && far->Has(other) && start_.objectId != kNoObject) {
+        if (singleSection && far->Has(other) && start_.objectId != kNoObject) {
             bool skip = false;
             for (const SearchStores::StartMark& s : stores_.startMarks) {
                 if (s.page != target.page || s.offset != target.offset) {
@@ -653,7 +657,7 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
             entry.crossing = target;
             entry.crossingNumber = static_cast<std::uint32_t>(number);
             entry.cost = n;
-            entry.bound = s == top_ ? Bound(entry.crossingNumber) : 0.0f;
+            entry.bound = bounded ? Bound(entry.crossingNumber) : 0.0f;
             const std::uint32_t pushed = queue.Push(entry);
             if (pushed == 0) {
                 return kRefused;
