@@ -823,7 +823,8 @@ bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
 std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next) {
     const QueueEntry entry = stores_.queues[s].PopMin();
     const bool marked = Take(forward, entry, s, true) == kContinue;
-    if (!current_ || !current_->IsValid()) {
+    // A crossing Take marked stands valid.
+    if (!marked && (!current_ || !current_->IsValid())) {
         return kSkipped;
     }
     if (!marked) {
