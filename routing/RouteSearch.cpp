@@ -822,6 +822,7 @@ bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
 
 std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next) {
     const QueueEntry entry = stores_.queues[s].PopMin();
+    takenNumber_ = entry.crossingNumber;
     const bool marked = Take(forward, entry, s, true) == kContinue;
     // A crossing Take marked stands valid.
     if (!marked && (!current_ || !current_->IsValid())) {
@@ -987,8 +988,7 @@ std::int32_t RouteSearch::Climb(bool forward, bool aware) {
             return kRefused;
         }
         if (forward && s == 0 && r != kSkipped) {
-            CrossingMark* back = cache_.saved[0].Lookup(
-                static_cast<std::uint32_t>(std::max<std::int32_t>(current_->GetNumber(), 0)));
+            CrossingMark* back = cache_.saved[0].Lookup(takenNumber_);
             if (back != CrossingTable::Sentinel() && back->Has(CrossingMark::kBackward) &&
                 Joinable(*back) && key_ + back->Cost() < best &&
                 CrossingMeetCheck(*current_, mark_->EntryLink(), back->EntryLink())) {

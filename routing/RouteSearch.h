@@ -213,9 +213,10 @@ private:
     CrossingMark* mark_ = nullptr;
     CrossingMark scratchMark_; // stands in for a mark the table refused while climbing
     float key_ = 0.0f;
-    float rank_ = 0.0f;          // key and bound of the crossing taken last
-    float boundPerMetre_ = 0.0f; // 0: the top run goes by cost alone
-    double boundLonScale_ = 0.0; // metres per degree of longitude, the least in the section
+    std::uint32_t takenNumber_ = 0; // the crossing number of the climbing step's entry
+    float rank_ = 0.0f;             // key and bound of the crossing taken last
+    float boundPerMetre_ = 0.0f;    // 0: the top run goes by cost alone
+    double boundLonScale_ = 0.0;    // metres per degree of longitude, the least in the section
     GeoPointF boundPoint_{0.0f, 0.0f};
     RoutePageFile* boundFile_ = nullptr;
     float estimate_ = 1.0f;
