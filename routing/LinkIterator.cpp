@@ -57,7 +57,9 @@ void LinkIterator::BeginRestricted(const Crossing& crossing) {
     if (header_ & RouteRecordFormat::kExtraBlock) {
         extras_ = crossing.GetExtras();
     }
-    number_ = forward_ ? 0 : static_cast<std::int32_t>(LinkCount()) - 1;
+    // A record that does not fit its page counts no links here: the iterator is exhausted
+    // either way.
+    number_ = forward_ ? 0 : static_cast<std::int32_t>(links_) - 1;
     directionTest_ = mode_ == 0 || mode_ == 1;
     plain_ = !extras_ && !(header_ & RouteRecordFormat::kTurnTable) && !IgnoresRules(mode_) &&
              mode_ != 3;
@@ -78,10 +80,6 @@ void LinkIterator::Measure() {
     size_ = RoutePageFile::RecordSize(*record_);
     header_ = size_ != 0 ? ReadLe32(record_->Data()) : 0;
     links_ = RouteRecordFormat::LinkCount(header_);
-}
-
-std::uint32_t LinkIterator::LinkCount() const {
-    return RoutePageFile::LinkCount(*record_);
 }
 
 void LinkIterator::Start() {

@@ -223,7 +223,6 @@ private:
                (mode_ == 0 || UsableByCode());
     }
     std::uint16_t Flags() const { return flags_; }
-    std::uint32_t LinkCount() const;
     bool MandatoryTurnForbids() const;
     bool PendingManoeuvreBlocks() const;
     bool MatchesHistory(const std::vector<std::uint8_t>& numbers, std::size_t first) const;

@@ -580,6 +580,9 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
     CrossingTable& table = stores_.tables[s];
     const float key = key_;
     const bool live = liveEntries_;
+    // Read once: the stores the loop makes through the marks could alias any member.
+    const bool singleSection = top_ == 0;
+    const bool bounded = s == top_;
     // The iterators of the hot paths live on the stack and read the crossing's record in
     // place: one allocation per expanded crossing was a good part of the search's time.
     LinkIterator links(LinkIterator::InPlace{}, *current_, forward,
@@ -602,7 +605,8 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
             link.backward = !forward;
             c = cost_->Cost(link);
         }
-        if (c == LinkCost::kUnusable || it->GetAccessValue() == 2) {
+        // Without an extra block no link has an access value.
+        if (c == LinkCost::kUnusable || (extras && it->GetAccessValue() == 2)) {
             continue;
         }
         const std::int32_t number = it->GetTargetNumber();
@@ -619,12 +623,12 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
             }
             continue;
         }
-        if (top_ != 0 && far->Has(other)) {
+        if (!singleSection && far->Has(other)) {
             return kOtherSide;
         }
         float n = key + c;
         const CrossingRef target = it->GetTargetRef();
-        if (top_ == 0 && far->Has(other) && start_.objectId != kNoObject) {
+        if (singleSection && far->Has(other) && start_.objectId != kNoObject) {
             bool skip = false;
             for (const SearchStores::StartMark& s : stores_.startMarks) {
                 if (s.page != target.page || s.offset != target.offset) {
@@ -653,7 +657,7 @@ std::int32_t RouteSearch::Expand(bool forward, std::uint16_t s, bool linkMeets) 
             entry.crossing = target;
             entry.crossingNumber = static_cast<std::uint32_t>(number);
             entry.cost = n;
-            entry.bound = s == top_ ? Bound(entry.crossingNumber) : 0.0f;
+            entry.bound = bounded ? Bound(entry.crossingNumber) : 0.0f;
             const std::uint32_t pushed = queue.Push(entry);
             if (pushed == 0) {
                 return kRefused;
@@ -762,6 +766,18 @@ std::uint32_t RouteSearch::MapEntryLink(Crossing& lower, Crossing& twin) {
     return result;
 }
 
+const CrossingRef* RouteSearch::Below(const Transitions& transitions, const CrossingRef& ref) {
+    // A run hands up a few hundred crossings at most, and the route reads this once a
+    // section: a search from the back is cheaper than keeping a tree at every hand-up.
+    for (auto it = transitions.rbegin(); it != transitions.rend(); ++it) {
+        const CrossingRef& up = it->first;
+        if (up.section == ref.section && up.page == ref.page && up.offset == ref.offset) {
+            return &it->second;
+        }
+    }
+    return nullptr;
+}
+
 bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
     if (top_ == 0) {
         return false;
@@ -806,8 +822,10 @@ bool RouteSearch::StopRule(std::uint16_t s, bool climbing) {
 
 std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next) {
     const QueueEntry entry = stores_.queues[s].PopMin();
+    takenNumber_ = entry.crossingNumber;
     const bool marked = Take(forward, entry, s, true) == kContinue;
-    if (!current_ || !current_->IsValid()) {
+    // A crossing Take marked stands valid.
+    if (!marked && (!current_ || !current_->IsValid())) {
         return kSkipped;
     }
     if (!marked) {
@@ -824,6 +842,12 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
 
 std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t next,
                                     const QueueEntry& entry) {
+    // Most crossings have no twin: without one the step only climbs on a nearly full table,
+    // and every test before the twin's would answer kContinue as well.
+    const RecordPos twinAt = current_->GetBorderTwin();
+    if (twinAt.IsNone() && !(handedUp_ > 0 && NearlyExhausted(s))) {
+        return kContinue;
+    }
     if (current_->HasTurnTable()) {
         return kContinue;
     }
@@ -839,7 +863,6 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
             return kContinue;
         }
     }
-    const RecordPos twinAt = current_->GetBorderTwin();
     if (!twinAt.IsNone()) {
         const CrossingRef ref =
             CrossingRef::At(twinAt, static_cast<std::uint16_t>(current_->SectionIndex() + 1));
@@ -920,8 +943,8 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
                     upper->SetEntryLink(mapped());
                 }
                 queue.DecreaseKey(held.heapIndex);
-                forward ? forwardTransitions_[twin->GetRef()] = current_->GetRef()
-                        : backwardTransitions_[twin->GetRef()] = current_->GetRef();
+                (forward ? forwardTransitions_ : backwardTransitions_)
+                    .emplace_back(twin->GetRef(), current_->GetRef());
             }
             return kContinue;
         }
@@ -940,7 +963,8 @@ std::int32_t RouteSearch::ClimbStep(bool forward, std::uint16_t s, std::uint16_t
         upper->SetEntryId(pushed);
         upper->Set(CrossingMark::kRoot);
     }
-    (forward ? forwardTransitions_ : backwardTransitions_)[twin->GetRef()] = current_->GetRef();
+    (forward ? forwardTransitions_ : backwardTransitions_)
+        .emplace_back(twin->GetRef(), current_->GetRef());
     ++handedUp_;
     return StopRule(s, true) ? kClimbed : kContinue;
 }
@@ -964,8 +988,7 @@ std::int32_t RouteSearch::Climb(bool forward, bool aware) {
             return kRefused;
         }
         if (forward && s == 0 && r != kSkipped) {
-            CrossingMark* back = cache_.saved[0].Lookup(
-                static_cast<std::uint32_t>(std::max<std::int32_t>(current_->GetNumber(), 0)));
+            CrossingMark* back = cache_.saved[0].Lookup(takenNumber_);
             if (back != CrossingTable::Sentinel() && back->Has(CrossingMark::kBackward) &&
                 Joinable(*back) && key_ + back->Cost() < best &&
                 CrossingMeetCheck(*current_, mark_->EntryLink(), back->EntryLink())) {
@@ -1405,11 +1428,11 @@ void RouteSearch::BuildRoute(RouteElements& route) {
         // front of the parts above it.
         CrossingRef p = meet_;
         for (int guard = 0; guard < SearchStores::kSections; ++guard) {
-            auto down = forwardTransitions_.find(p);
-            if (down == forwardTransitions_.end()) {
+            const CrossingRef* down = Below(forwardTransitions_, p);
+            if (down == nullptr) {
                 break;
             }
-            p = down->second;
+            p = *down;
             if (p.section >= SearchStores::kSections) {
                 break;
             }
@@ -1437,11 +1460,11 @@ void RouteSearch::BuildRoute(RouteElements& route) {
             CrossingRef q = meet_;
             std::int32_t traced = TraceTree(backward, q, stores_.tables[top_], false);
             for (int guard = 0; traced != 2 && guard < SearchStores::kSections; ++guard) {
-                auto down = backwardTransitions_.find(q);
-                if (down == backwardTransitions_.end()) {
+                const CrossingRef* down = Below(backwardTransitions_, q);
+                if (down == nullptr) {
                     break;
                 }
-                q = down->second;
+                q = *down;
                 if (q.section >= 2) {
                     break;
                 }
@@ -1554,8 +1577,8 @@ RouteElementsPtr RouteSearch::GetRoute(std::int32_t mode) {
         for (SearchQueue& q : stores_.queues) {
             q.Clear();
         }
-        forwardTransitions_.clear();
-        backwardTransitions_.clear();
+        Transitions().swap(forwardTransitions_);
+        Transitions().swap(backwardTransitions_);
         cache_.firstPhase = true;
         return route_;
     }

@@ -34,10 +34,10 @@
 #include <cfloat>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class RouteSearch {
@@ -139,15 +139,11 @@ private:
     std::uint32_t LinkMode() const;
     std::uint32_t EndAreaMode(bool backward) const;
 
-    struct RefOrder {
-        bool operator()(const CrossingRef& a, const CrossingRef& b) const {
-            if (a.section != b.section) {
-                return a.section < b.section;
-            }
-            return a.page != b.page ? a.page < b.page : a.offset < b.offset;
-        }
-    };
-    using Transitions = std::map<CrossingRef, CrossingRef, RefOrder>;
+    // Where each hand-up came from: the crossing in the coarser section and the one below it,
+    // in the order they were handed up. A later hand-up of the same crossing stands for it.
+    using Transitions = std::vector<std::pair<CrossingRef, CrossingRef>>;
+    // The crossing below the one handed up last at ref; null when none was.
+    static const CrossingRef* Below(const Transitions& transitions, const CrossingRef& ref);
 
     std::int32_t RunSingle(bool forward);
     std::int32_t Take(bool forward, const QueueEntry& entry, std::uint16_t s, bool meeting);
@@ -217,9 +213,10 @@ private:
     CrossingMark* mark_ = nullptr;
     CrossingMark scratchMark_; // stands in for a mark the table refused while climbing
     float key_ = 0.0f;
-    float rank_ = 0.0f;          // key and bound of the crossing taken last
-    float boundPerMetre_ = 0.0f; // 0: the top run goes by cost alone
-    double boundLonScale_ = 0.0; // metres per degree of longitude, the least in the section
+    std::uint32_t takenNumber_ = 0; // the crossing number of the climbing step's entry
+    float rank_ = 0.0f;             // key and bound of the crossing taken last
+    float boundPerMetre_ = 0.0f;    // 0: the top run goes by cost alone
+    double boundLonScale_ = 0.0;    // metres per degree of longitude, the least in the section
     GeoPointF boundPoint_{0.0f, 0.0f};
     RoutePageFile* boundFile_ = nullptr;
     float estimate_ = 1.0f;

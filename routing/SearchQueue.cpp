@@ -56,27 +56,27 @@ QueueEntry SearchQueue::PopMin() {
         const float lastCost = last.key;
         std::uint32_t hole = 1;
         std::uint32_t child = 2;
-        bool placed = false;
         // The last entry's slot, whose entry moves, reads as costlier than any right child
         // could be: a left child in the slot before it is then taken without a test of the
         // heap's end. The slot is cleared below.
         slots_[n].key = kNeverCheaper;
+        // The hole goes down to a leaf along the cheaper children, without comparing the
+        // last entry on the way: it nearly always belongs at the bottom.
         while (child < n) {
             // The left child is taken on a tie. Chosen without a branch: which child is the
             // cheaper one is a coin toss the processor would mispredict half the time.
             child += static_cast<std::uint32_t>(CostAt(child + 1) < CostAt(child));
-            if (lastCost <= CostAt(child)) {
-                Place(hole, last);
-                placed = true;
-                break;
-            }
             Place(hole, slots_[child]);
             hole = child;
             child = 2 * hole;
         }
-        if (!placed) {
-            Place(hole, last);
+        // Back up over the children that cost no less than the last entry: the slot a sift
+        // from the top would have stopped at, as it stops on a tie.
+        while (hole > 1 && lastCost <= CostAt(hole / 2)) {
+            Place(hole, slots_[hole / 2]);
+            hole /= 2;
         }
+        Place(hole, last);
     }
     slots_[n] = Slot{};
     count_ = n - 1;
