@@ -217,43 +217,9 @@ RecordRef RoutePageFile::NextRecord(RecordPos& position) {
 }
 
 RecordRef RoutePageFile::NextRecord(const RecordRef& current, RecordPos& position) {
-    const std::uint32_t size = RecordSize(current);
-    if (size == 0) {
-        position = endPosition_;
-        return RecordRef();
-    }
-    std::uint32_t page = position.page;
-    std::uint32_t offset = position.offset + size;
-    if (offset + kPageTail >= pageSize_ || LinkCount(current.Data() + size) == 0) {
-        ++page;
-        offset = 0;
-    }
-    // Pages whose first header has no links hold no records.
-    while (page <= endPosition_.page) {
-        const RecordPos next{static_cast<std::uint16_t>(page), static_cast<std::uint16_t>(offset)};
-        if (!next.IsBefore(endPosition_)) {
-            break;
-        }
-        RecordRef record = current.PageNumber() == next.page
-                               ? current.OnSamePage(next.page, next.offset, kHeaderSize)
-                               : GetRecord(next);
-        if (!record) {
-            break;
-        }
-        if (LinkCount(record) != 0) {
-            // A record that does not fit its page ends the walk: what follows cannot be
-            // framed.
-            if (RecordSize(record) == 0) {
-                break;
-            }
-            position = next;
-            return record;
-        }
-        ++page;
-        offset = 0;
-    }
-    position = endPosition_;
-    return RecordRef();
+    RecordRef next = current;
+    StepRecord(next, position);
+    return next;
 }
 
 bool RoutePageFile::StepRecord(RecordRef& current, RecordPos& position) {
@@ -269,7 +235,7 @@ bool RoutePageFile::StepRecord(RecordRef& current, RecordPos& position) {
         ++page;
         offset = 0;
     }
-    // As NextRecord: pages whose first header has no links hold no records.
+    // Pages whose first header has no links hold no records.
     while (page <= endPosition_.page) {
         const RecordPos next{static_cast<std::uint16_t>(page), static_cast<std::uint16_t>(offset)};
         if (!next.IsBefore(endPosition_)) {
@@ -286,6 +252,8 @@ bool RoutePageFile::StepRecord(RecordRef& current, RecordPos& position) {
             }
         }
         if (LinkCount(current) != 0) {
+            // A record that does not fit its page ends the walk: what follows cannot be
+            // framed.
             if (RecordSize(current) == 0) {
                 break;
             }

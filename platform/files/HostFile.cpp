@@ -45,6 +45,25 @@ int OpenFlags(DWORD access, DWORD creation, DWORD flags) {
     return result;
 }
 
+// Reads until size bytes are in or the file ends, at offset (pread) or, with offset -1, from
+// the descriptor's position; false with errno set on an error.
+bool ReadFully(int fd, char* bytes, DWORD size, std::int64_t offset, DWORD& read) {
+    while (read < size) {
+        const ssize_t got =
+            offset < 0 ? ::read(fd, bytes + read, size - read)
+                       : ::pread(fd, bytes + read, size - read, static_cast<off_t>(offset + read));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            break;
+        read += static_cast<DWORD>(got);
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<HostFile> HostFile::Open(LPCWSTR devicePath, DWORD access, DWORD share,
@@ -155,18 +174,8 @@ bool HostFile::ReadAt(void* buffer, DWORD size, ULONGLONG offset, DWORD& read) {
         return Fail(ERROR_ACCESS_DENIED);
     if (offset > static_cast<ULONGLONG>(INT64_MAX) - size)
         return Fail(ERROR_INVALID_PARAMETER);
-    auto* bytes = static_cast<char*>(buffer);
-    while (read < size) {
-        ssize_t got = ::pread(fd_, bytes + read, size - read, static_cast<off_t>(offset + read));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return FailFromErrno();
-        }
-        if (got == 0)
-            break;
-        read += static_cast<DWORD>(got);
-    }
+    if (!ReadFully(fd_, static_cast<char*>(buffer), size, static_cast<std::int64_t>(offset), read))
+        return FailFromErrno();
     if (read == 0 && size != 0)
         return Fail(ERROR_HANDLE_EOF); // as a synchronous handle answers at the end of the file
     // The file pointer moves past the bytes read, as on a synchronous handle; the descriptor's
@@ -181,18 +190,8 @@ bool HostFile::Read(void* buffer, DWORD size, DWORD& read) {
         return Fail(ERROR_ACCESS_DENIED);
     if (!ApplyPendingPosition())
         return false;
-    auto* bytes = static_cast<char*>(buffer);
-    while (read < size) {
-        ssize_t got = ::read(fd_, bytes + read, size - read);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return FailFromErrno();
-        }
-        if (got == 0)
-            break;
-        read += static_cast<DWORD>(got);
-    }
+    if (!ReadFully(fd_, static_cast<char*>(buffer), size, -1, read))
+        return FailFromErrno();
     return true;
 }
 
