@@ -141,12 +141,6 @@ bool AreaRecordIterator::EnterCell() {
     return false;
 }
 
-void AreaRecordIterator::Step() {
-    if (record_) {
-        file_->StepRecord(record_, position_);
-    }
-}
-
 bool AreaRecordIterator::NextCell() {
     ++cell_;
     if (!EnterCell()) {
@@ -161,7 +155,7 @@ const RecordRef& AreaRecordIterator::Next() {
         record_ = RecordRef();
         return record_;
     }
-    Step();
+    Advance();
     while (true) {
         bool leaveCell = !record_ || !position_.IsBefore(cellEnd_);
         if (!leaveCell) {
@@ -201,7 +195,7 @@ const RecordRef& AreaRecordIterator::Next() {
             }
             continue; // the cell's first record, not advanced past
         }
-        Step();
+        Advance();
     }
 }
 

@@ -47,8 +47,6 @@ private:
     bool EnterCell();
     // Moves to the next cell holding a record; false when none is left.
     bool NextCell();
-    // The following record in file order, the reference moved on in place.
-    void Step();
 
     std::uint32_t searchedLinkId_;
     bool widen_;

@@ -17,7 +17,7 @@ void CrossingCursor::Advance() {
     if (!record_) {
         return;
     }
-    record_ = file_->NextRecord(record_, position_);
+    file_->StepRecord(record_, position_);
 }
 
 void CrossingCursor::MoveTo(RecordPos position, PageMemo* memo) {

@@ -114,8 +114,7 @@ bool LoadedRoutePageFile::GetSepEntry(std::uint32_t recordNumber, SepEntry& entr
     if (start + kSepEntrySize > sep_.size()) {
         return false;
     }
-    const std::uint8_t* bytes = sep_.data() + start;
-    entry = SepEntry{ReadLeFloat(bytes), ReadLeFloat(bytes + 4), ReadLe32(bytes + 8)};
+    entry = DecodeSepEntry(sep_.data() + start);
     return true;
 }
 

@@ -151,37 +151,47 @@ void RoutePageFile::SetCacheBudget(std::uint32_t kilobytes) {
     }
 }
 
-bool RoutePageFile::GetSepEntry(std::uint32_t recordNumber, SepEntry& entry) {
+bool RoutePageFile::SepEntryPlace(std::uint32_t recordNumber, std::uint16_t& page,
+                                  std::uint16_t& offset) const {
     if (!separated_ || sepMissing_ || recordNumber >= crossings_) {
         return false;
     }
     const std::uint32_t perPage = SepEntriesPerPage();
     const std::uint32_t pageNumber = recordNumber / perPage;
-    const std::uint32_t offset = recordNumber % perPage * kSepEntrySize;
     if (pageNumber > 0xFFFF) {
+        return false;
+    }
+    page = static_cast<std::uint16_t>(pageNumber);
+    offset = static_cast<std::uint16_t>(recordNumber % perPage * kSepEntrySize);
+    return true;
+}
+
+SepEntry RoutePageFile::DecodeSepEntry(const std::uint8_t* bytes) {
+    return SepEntry{ReadLeFloat(bytes), ReadLeFloat(bytes + 4), ReadLe32(bytes + 8)};
+}
+
+bool RoutePageFile::GetSepEntry(std::uint32_t recordNumber, SepEntry& entry) {
+    std::uint16_t pageNumber = 0;
+    std::uint16_t offset = 0;
+    if (!SepEntryPlace(recordNumber, pageNumber, offset)) {
         return false;
     }
     CriticalSectionGuard guard(lock_);
     if (!sepCache_) {
         return false;
     }
-    std::shared_ptr<CachedPage> page = sepCache_->GetPage(static_cast<std::uint16_t>(pageNumber));
+    std::shared_ptr<CachedPage> page = sepCache_->GetPage(pageNumber);
     if (!page) {
         return false;
     }
-    const std::uint8_t* bytes = page->GetAt(static_cast<std::uint16_t>(offset));
-    entry = SepEntry{ReadLeFloat(bytes), ReadLeFloat(bytes + 4), ReadLe32(bytes + 8)};
+    entry = DecodeSepEntry(page->GetAt(offset));
     return true;
 }
 
 bool RoutePageFile::GetSepEntry(std::uint32_t recordNumber, SepEntry& entry, SepHold& hold) {
-    if (!separated_ || sepMissing_ || recordNumber >= crossings_) {
-        return false;
-    }
-    const std::uint32_t perPage = SepEntriesPerPage();
-    const std::uint32_t pageNumber = recordNumber / perPage;
-    const std::uint32_t offset = recordNumber % perPage * kSepEntrySize;
-    if (pageNumber > 0xFFFF) {
+    std::uint16_t pageNumber = 0;
+    std::uint16_t offset = 0;
+    if (!SepEntryPlace(recordNumber, pageNumber, offset)) {
         return false;
     }
     if (hold.file_ != this || !hold.page_ || hold.page_->Number() != pageNumber) {
@@ -192,15 +202,14 @@ bool RoutePageFile::GetSepEntry(std::uint32_t recordNumber, SepEntry& entry, Sep
         if (!sepCache_) {
             return false;
         }
-        hold.page_ = sepCache_->GetPage(static_cast<std::uint16_t>(pageNumber));
+        hold.page_ = sepCache_->GetPage(pageNumber);
         if (!hold.page_) {
             return false;
         }
         // Pinned before the lock is left, so that no other lookup can recycle it.
         hold.page_->Pin();
     }
-    const std::uint8_t* bytes = hold.page_->GetAt(static_cast<std::uint16_t>(offset));
-    entry = SepEntry{ReadLeFloat(bytes), ReadLeFloat(bytes + 4), ReadLe32(bytes + 8)};
+    entry = DecodeSepEntry(hold.page_->GetAt(offset));
     return true;
 }
 
@@ -213,13 +222,9 @@ std::uint32_t RoutePageFile::SepEntryWord(const RecordRef& record) {
 }
 
 RecordRef RoutePageFile::NextRecord(RecordPos& position) {
-    return NextRecord(GetRecord(position), position);
-}
-
-RecordRef RoutePageFile::NextRecord(const RecordRef& current, RecordPos& position) {
-    RecordRef next = current;
-    StepRecord(next, position);
-    return next;
+    RecordRef record = GetRecord(position);
+    StepRecord(record, position);
+    return record;
 }
 
 bool RoutePageFile::StepRecord(RecordRef& current, RecordPos& position) {

@@ -95,11 +95,9 @@ public:
     // same page, or the first of the next page that holds one. None at the end of the file
     // or at a record that does not fit its page.
     RecordRef NextRecord(RecordPos& position);
-    // The same from the record at position, already held: a following record on its page is
-    // read there, without a cache lookup.
-    RecordRef NextRecord(const RecordRef& current, RecordPos& position);
-    // The same, moving current itself on: on its own page without touching the page's
-    // counts. False, current none, at the end.
+    // The same from the record at position, already held in current, which moves on itself:
+    // a following record on its page is read there, without a cache lookup and without
+    // touching the page's counts. False, current none, at the end.
     bool StepRecord(RecordRef& current, RecordPos& position);
     // Detaches and deletes both caches.
     virtual void Close();
@@ -143,6 +141,11 @@ protected:
     void LoadIndexTree(const RoutePageFileParameters& parameters);
     // Entries per ".sep" page.
     std::uint32_t SepEntriesPerPage() const { return pageSize_ / 12; }
+    // The ".sep" page and offset of the record's entry; false when GetSepEntry has none.
+    bool SepEntryPlace(std::uint32_t recordNumber, std::uint16_t& page,
+                       std::uint16_t& offset) const;
+    // A ".sep" entry from its 12 bytes.
+    static SepEntry DecodeSepEntry(const std::uint8_t* bytes);
 
     CountedCriticalSection lock_;
     std::uint32_t busy_ = 0;

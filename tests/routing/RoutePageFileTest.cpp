@@ -62,6 +62,20 @@ Walked StepAll(RoutePageFile& file) {
     return walked;
 }
 
+// 400 crossings in a row, crossing i with the ".sep" word 1000 + i: with pages of 4096 bytes
+// (341 entries) their ".sep" spans two pages.
+RouteNetwork ChainOf400Crossings() {
+    RouteNetwork network;
+    for (int i = 0; i < 400; ++i) {
+        network.AddCrossing(13.0f + 0.0001f * static_cast<float>(i), 52.0f,
+                            static_cast<std::uint32_t>(1000 + i));
+    }
+    for (int i = 0; i + 1 < 400; ++i) {
+        network.AddRoad(RouteRoad{i, i + 1, static_cast<std::uint32_t>(2 * i + 2), 10});
+    }
+    return network;
+}
+
 // An expanded record of one link: header, link, link id (16 bytes).
 std::vector<std::uint8_t> OneLinkRecord(std::uint32_t number, RecordPos target,
                                         std::uint32_t linkId) {
@@ -281,14 +295,7 @@ TEST(RoutePageFileTest, RecordSizesOfTheOptionalParts) {
 
 TEST(RoutePageFileTest, SepEntriesAreFoundByRecordNumber) {
     // Pages of 4096 bytes hold 341 entries: record 341 is the first entry of page 1.
-    RouteNetwork network;
-    for (int i = 0; i < 400; ++i) {
-        network.AddCrossing(13.0f + 0.0001f * static_cast<float>(i), 52.0f,
-                            static_cast<std::uint32_t>(1000 + i));
-    }
-    for (int i = 0; i + 1 < 400; ++i) {
-        network.AddRoad(RouteRoad{i, i + 1, static_cast<std::uint32_t>(2 * i + 2), 10});
-    }
+    const RouteNetwork network = ChainOf400Crossings();
     const RouteSectionFiles files = LayOutRouteSection(network, {4096});
     EXPECT_EQ(files.sep.size(), 4096u + 59 * 12) << "the last page only as long as its entries";
     int at341 = -1;
@@ -322,14 +329,7 @@ TEST(RoutePageFileTest, SepEntriesAreFoundByRecordNumber) {
 
 TEST(RoutePageFileTest, AHeldSepPageServesTheFollowingLookupsOnIt) {
     // 400 crossings over two ".sep" pages of 341 entries each.
-    RouteNetwork network;
-    for (int i = 0; i < 400; ++i) {
-        network.AddCrossing(13.0f + 0.0001f * static_cast<float>(i), 52.0f,
-                            static_cast<std::uint32_t>(1000 + i));
-    }
-    for (int i = 0; i + 1 < 400; ++i) {
-        network.AddRoad(RouteRoad{i, i + 1, static_cast<std::uint32_t>(2 * i + 2), 10});
-    }
+    const RouteNetwork network = ChainOf400Crossings();
     const RouteSectionFiles files = LayOutRouteSection(network, {4096});
     TempDeviceRoot root;
     const RoutePageFileParameters p = WriteRouteSection(root, kFolder, Section(files, false));
