@@ -119,8 +119,8 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case BM_GETSTATE:
         return State(window);
     case BM_CLICK:
-        // A click as by a tap, on an enabled button.
-        if (IsWindowEnabled(window))
+        // A click as by a tap, on a button that takes input.
+        if (platform::TakesInput(window))
             Click(window);
         return 0;
     case BM_SETSTATE:
@@ -169,14 +169,34 @@ BOOL EnableWindow(HWND window, BOOL enable) {
         return wasDisabled;
     SetWindowLongW(window, GWL_STYLE,
                    enable ? style & ~LONG_PTR{WS_DISABLED} : style | WS_DISABLED);
-    if (!enable && GetFocus() == window)
-        SetFocus(nullptr);
+    if (!enable) {
+        // The focus leaves the disabled window and its children.
+        for (HWND focus = GetFocus(); focus != nullptr; focus = GetParent(focus)) {
+            if (focus == window) {
+                SetFocus(nullptr);
+                break;
+            }
+            if ((GetWindowLongW(focus, GWL_STYLE) & WS_CHILD) == 0)
+                break;
+        }
+    }
     SendMessageW(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
 }
 
 BOOL IsWindowEnabled(HWND window) {
     return IsWindow(window) && (GetWindowLongW(window, GWL_STYLE) & WS_DISABLED) == 0;
+}
+
+bool platform::TakesInput(HWND window) {
+    for (; window != nullptr; window = GetParent(window)) {
+        const LONG_PTR style = GetWindowLongW(window, GWL_STYLE);
+        if (!IsWindow(window) || (style & WS_DISABLED) != 0)
+            return false;
+        if ((style & WS_CHILD) == 0)
+            return true;
+    }
+    return false;
 }
 
 COLORREF GetSysColor(int index) {

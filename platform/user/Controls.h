@@ -75,9 +75,16 @@ struct DRAWITEMSTRUCT {
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
 // Sets or clears WS_DISABLED and sends WM_ENABLE when that changes; answers whether the
-// window was disabled before.
+// window was disabled before. A window disabled while it or one of its child windows has the
+// focus takes the focus away.
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
+namespace platform {
+// Whether input reaches the window: it is enabled, and so is every window it is a child of
+// (WS_CHILD) up to its top-level window. A modal dialog disables the window beneath it, so
+// taps, keys and button clicks reach only the dialog and its children.
+bool TakesInput(HWND window);
+} // namespace platform
 // The device's fixed system colours.
 COLORREF GetSysColor(int index);
 

@@ -3,6 +3,7 @@
 #include "platform/user/User.h"
 
 #include "platform/kernel/Kernel.h"
+#include "platform/user/Controls.h"
 #include "platform/user/DisplayBackend.h"
 #include "platform/user/detail/RemoteWindows.h"
 #include "platform/user/detail/UserState.h"
@@ -372,6 +373,11 @@ LRESULT DispatchMessageW(const MSG* message) {
             return 0;
         procedure = window->procedure;
     }
+    // Taps and keys are dropped at a window that takes no input (one beneath a modal dialog).
+    const bool input = (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) ||
+                       (message->message >= WM_MOUSEFIRST && message->message <= WM_MOUSELAST);
+    if (input && !platform::TakesInput(message->hwnd))
+        return 0;
     return procedure(message->hwnd, message->message, message->wParam, message->lParam);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <poll.h>
 #include <string>
@@ -422,6 +423,89 @@ TEST_F(RuvatoProgramTest, AHandedOverTargetIsDrivenToItsArrival) {
         std::ofstream(expected, std::ios::binary) << spoken;
     }
     EXPECT_EQ(spoken, ReadFile(expected));
+}
+
+// The program closed (the script's end), Return pressed or a tap made while each modal window
+// the driver meets is up: every loop returns before the frame and its views go, a key or tap
+// reaches only the window on top, and the program ends by itself with 0. Under the sanitizers
+// a use of a freed window fails the run with their report.
+TEST_F(RuvatoProgramTest, EveryModalWindowEndsCleanlyWhenTheProgramCloses) {
+    MakeCard();
+    const std::string card = folder_ + "/card";
+    std::filesystem::rename(folder_ + "/device", card);
+    const std::string ruvato = "/Mounted Volume/Vesk/ruvato/";
+    const std::string harwick = "/Mounted Volume/Vesk/Maps/Harwick/";
+    // How each point's card differs from the demo card.
+    const auto neverRan = [&](const std::string& device) {
+        std::string prefs = ReadFile(device + ruvato + "prefs.ini");
+        prefs.replace(prefs.find("firstrun=0"), 10, "firstrun=1");
+        std::ofstream(device + ruvato + "prefs.ini", std::ios::binary) << prefs;
+    };
+    const auto noMap = [&](const std::string& device) {
+        std::filesystem::remove_all(device + "/Mounted Volume/Vesk/Maps");
+    };
+    const auto truncatedIndex = [&](const std::string& device) {
+        std::filesystem::resize_file(device + harwick + "Cookie2Country.fsr", 7);
+    };
+    struct Point {
+        const char* name;
+        std::function<void(const std::string&)> card;
+        std::vector<std::string> arguments; // after the script's
+        const char* reach;                  // the script lines that open it
+        std::vector<std::pair<std::string, std::string>> env;
+    };
+    const std::vector<Point> points = {
+        {"the first-run assistant", neverRan, {}, "wait 1000\n"},
+        {"the assistant with no map behind it",
+         [&](const std::string& device) {
+             neverRan(device);
+             noMap(device);
+         },
+         {},
+         "wait 1000\n"},
+        {"the no-map box", noMap, {}, "wait 1000\n"},
+        {"the cannot-open box", truncatedIndex, {}, "wait 1000\n"},
+        {"the city search", {}, {kDriveEndLine}, "wait 5000\ntap 120 63\nwait 500\n"},
+        {"the street search", {}, {kDriveEndLine}, "wait 5000\ntap 120 120\nwait 500\n"},
+        {"the naming popup", {}, {kDriveEndLine}, "wait 5000\ntap 178 234\nwait 500\n"},
+        {"the wait for a position",
+         {},
+         {kDriveEndLine},
+         "wait 5000\ntap 120 288\nwait 500\ntap 120 295\nwait 3000\n",
+         {{"RUVATO_GPSTMC_READY_MS", "none"}}},
+    };
+    // What happens at that moment before the script ends.
+    const std::vector<std::pair<const char*, const char*>> endings = {
+        {"closed", ""},
+        {"Return pressed", "key 13\nwait 500\n"},
+        {"tapped below", "tap 120 300\nwait 500\ntap 20 300\nwait 500\n"},
+    };
+    for (const Point& point : points) {
+        for (const auto& [ending, lines] : endings) {
+            SCOPED_TRACE(std::string(point.name) + ", " + ending);
+            std::filesystem::remove_all(folder_ + "/device");
+            std::filesystem::copy(card, folder_ + "/device",
+                                  std::filesystem::copy_options::recursive);
+            if (point.card)
+                point.card(folder_ + "/device");
+            WriteScript("modal.txt", std::string(point.reach) + lines + "state\n");
+            std::vector<std::string> args{"--headless", "--script", folder_ + "/modal.txt"};
+            args.insert(args.end(), point.arguments.begin(), point.arguments.end());
+            int errFd = -1;
+            const pid_t pid = Start(args, &errFd, point.env);
+            ASSERT_GT(pid, 0);
+            running_.push_back(pid);
+            std::string seen;
+            EXPECT_TRUE(ReadUntil(errFd, "ruvato: state", seen)) << seen;
+            const int status = Finish(pid, errFd);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "status " << status << "\n"
+                << seen;
+            EXPECT_EQ(seen.find("cannot run"), std::string::npos) << seen;
+            EXPECT_EQ(seen.find("Sanitizer"), std::string::npos) << seen;
+            EXPECT_EQ(seen.find("runtime error"), std::string::npos) << seen;
+        }
+    }
 }
 
 } // namespace

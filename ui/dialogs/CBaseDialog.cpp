@@ -118,13 +118,28 @@ void CBaseDialog::DisconnectCommandLine() {
 }
 
 INT_PTR CBaseDialog::DoModal() {
-    HWND parent = parent_ != nullptr ? parent_->m_hWnd : nullptr;
-    const bool disabledParent = parent != nullptr && ::IsWindowEnabled(parent);
-    if (disabledParent)
-        ::EnableWindow(parent, FALSE);
+    // The frame outlives every modal loop: a close of the program asked for while one runs
+    // closes the open dialogs and is carried out once the outermost loop has returned. A
+    // dialog asked for while that close is pending does not open.
+    CMainFrame* frame = GetMainFrame();
+    if (frame != nullptr && frame->IsClosePending())
+        return IDCANCEL;
+    // The window beneath takes no input while the dialog is up: the top-level window of the
+    // parent, or without one the window active when the dialog opens (a popup beneath).
+    owner_ = TopLevelOf(parent_ != nullptr ? parent_->m_hWnd : ::GetActiveWindow());
+    if (owner_ == nullptr && frame != nullptr)
+        owner_ = frame->m_hWnd;
+    const bool disabledOwner = owner_ != nullptr && ::IsWindowEnabled(owner_);
+    if (disabledOwner)
+        ::EnableWindow(owner_, FALSE);
+    if (frame != nullptr)
+        frame->BeginModalWait();
     const INT_PTR result = CDialog::DoModal();
-    if (disabledParent && IsWindow(parent))
-        ::EnableWindow(parent, TRUE);
+    if (disabledOwner && IsWindow(owner_))
+        ::EnableWindow(owner_, TRUE);
+    owner_ = nullptr;
+    if (frame != nullptr)
+        frame->EndModalWait();
     return result;
 }
 
@@ -132,7 +147,7 @@ void CBaseDialog::OnModalLoopEnded() {
     // Hidden before it goes: the keys are handed back, and the window below is active again.
     ShowWindow(SW_HIDE);
     if (GetActiveWindow() == m_hWnd) {
-        HWND below = TopLevelOf(parent_ != nullptr ? parent_->m_hWnd : nullptr);
+        HWND below = owner_;
         if (below == nullptr) {
             if (CMainFrame* frame = GetMainFrame())
                 below = frame->m_hWnd;
@@ -317,13 +332,23 @@ CLinkedButton* CBaseDialog::FindNeighbourButton(CLinkedButton* button, int direc
 }
 
 CLinkedButton* CBaseDialog::GetFocusedButton() {
+    // Only a button of this dialog: a key never clicks a button of the window beneath.
     HWND focus = ::GetFocus();
-    if (focus == nullptr || focus == m_hWnd)
+    if (focus == nullptr || focus == m_hWnd || !IsOwnChild(focus))
         return nullptr;
     auto* button = dynamic_cast<CLinkedButton*>(CWnd::FromHandlePermanent(focus));
     if (button == nullptr || !button->IsWindowVisible() || !button->IsWindowEnabled())
         return nullptr;
     return button;
+}
+
+bool CBaseDialog::IsOwnChild(HWND window) const {
+    for (; window != nullptr && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0;) {
+        window = ::GetParent(window);
+        if (window == m_hWnd)
+            return true;
+    }
+    return false;
 }
 
 bool CBaseDialog::MoveEditCaret(bool left) {

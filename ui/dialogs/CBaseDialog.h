@@ -121,6 +121,8 @@ private:
     void UnregisterHotKeys();
     LRESULT OnHotKey(WPARAM id, LPARAM modifiers);
     void DisconnectCommandLine();
+    // Whether the window is one of the dialog's child windows, at any depth.
+    bool IsOwnChild(HWND window) const;
 
     RECT layoutRect_{};
     HINSTANCE textModule_ = nullptr;
@@ -131,5 +133,7 @@ private:
     bool keysRegistered_ = false;
     int commandLineConnection_ = 0;
     CWnd* parent_ = nullptr;
+    // The window disabled beneath the dialog while its modal loop runs.
+    HWND owner_ = nullptr;
     SkinBitmapPtr background_;
 };

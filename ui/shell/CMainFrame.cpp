@@ -276,14 +276,17 @@ void CMainFrame::EndModalWait() {
 }
 
 void CMainFrame::OnClose() {
-    if (!startupComplete_) {
-        closePending_ = true;
-        return;
-    }
+    // No window goes while a modal loop runs: the open dialogs are closed, and the close is
+    // carried out when the outermost loop has returned (EndModalWait) or, before that, once
+    // the start-up has completed.
     if (modalWaits_ > 0) {
         closePending_ = true;
         if (IDocumentDialogs* dialogs = IDocumentDialogs::Get())
             dialogs->UpdateAllDialogs(kCloseDialogsHint);
+        return;
+    }
+    if (!startupComplete_) {
+        closePending_ = true;
         return;
     }
     closing_ = true;

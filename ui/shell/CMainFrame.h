@@ -70,8 +70,9 @@ public:
     bool IsStartupComplete() const { return startupComplete_; }
     bool IsClosePending() const { return closePending_; }
     bool IsClosing() const { return closing_; }
-    // A view's operation waits in a modal dialog: a close meanwhile closes the dialogs and is
-    // carried out once the last wait has ended, so no view goes while its operation runs.
+    // A modal loop runs (every dialog's, and a view's operation that waits in dialogs): a
+    // close meanwhile closes the dialogs and is carried out once the last wait has ended, so
+    // no window goes while a loop or an operation over it runs.
     void BeginModalWait() { ++modalWaits_; }
     void EndModalWait();
 
