@@ -124,6 +124,38 @@ TEST(CWndTest, ClicksAreReflectedToTheButtonBeforeTheParentSeesThem) {
     EXPECT_EQ(CWnd::GetFocus(), &button);
 }
 
+TEST(CWndTest, ADisabledWindowsChildrenTakeNoInputAndLoseTheFocus) {
+    Parent parent;
+    Button button;
+    ASSERT_TRUE(button.Create(L"Go", BS_PUSHBUTTON | WS_VISIBLE, RECT{5, 5, 45, 25}, &parent, 42));
+    Parent other; // a top-level window of its own stays as it is
+    button.SetFocus();
+    EXPECT_TRUE(platform::TakesInput(button.m_hWnd));
+    parent.EnableWindow(false);
+    EXPECT_TRUE(button.IsWindowEnabled()); // only implicitly disabled, as beneath a dialog
+    EXPECT_FALSE(platform::TakesInput(button.m_hWnd));
+    EXPECT_FALSE(platform::TakesInput(parent.m_hWnd));
+    EXPECT_TRUE(platform::TakesInput(other.m_hWnd));
+    EXPECT_EQ(::GetFocus(), nullptr);
+    // Neither a click message nor a dispatched tap or key reaches it.
+    button.SendMessage(BM_CLICK);
+    const LPARAM at = MAKELONG(3, 3);
+    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP}) {
+        const bool key = message == WM_KEYDOWN || message == WM_KEYUP;
+        MSG input{};
+        input.hwnd = button.m_hWnd;
+        input.message = message;
+        input.wParam = key ? WPARAM{VK_SPACE} : 0;
+        input.lParam = key ? 0 : at;
+        DispatchMessageW(&input);
+    }
+    EXPECT_EQ(button.clicks, 0);
+    EXPECT_TRUE(parent.commands.empty());
+    parent.EnableWindow(true);
+    button.SendMessage(BM_CLICK);
+    EXPECT_EQ(button.clicks, 1);
+}
+
 TEST(CWndTest, OwnerDrawButtonsArePaintedThroughTheirParent) {
     Parent parent;
     Button button;

@@ -221,6 +221,57 @@ TEST_F(CBaseDialogTest, HintEightClosesTheNewerDialogFirst) {
     EXPECT_EQ(result, IDCANCEL);
 }
 
+TEST_F(CBaseDialogTest, AProgramClosedDuringNestedDialogsGoesOnlyAfterTheOutermostLoop) {
+    DialogBed bed;
+    bed.Frame()->SetStartupComplete();
+    const HWND frame = bed.Frame()->m_hWnd;
+    ColumnDialog outer(bed.Frame());
+    bool frameInInner = false, frameAfterInner = false;
+    INT_PTR inner = 0, afterwards = 0;
+    const INT_PTR result = RunModal(outer, [&] {
+        ColumnDialog dialog(&outer);
+        inner = RunModal(dialog, [&] {
+            SendMessageW(frame, WM_CLOSE, 0, 0);
+            frameInInner = IsWindow(frame) != FALSE;
+        });
+        frameAfterInner = IsWindow(frame) != FALSE;
+        // The caller goes on in its window; a dialog it opens now does not come up.
+        ColumnDialog next(&outer);
+        afterwards = next.DoModal();
+        EXPECT_EQ(next.m_hWnd, nullptr);
+    });
+    EXPECT_TRUE(frameInInner);
+    EXPECT_TRUE(frameAfterInner);
+    EXPECT_EQ(inner, IDCANCEL);
+    EXPECT_EQ(afterwards, IDCANCEL);
+    EXPECT_EQ(result, IDCANCEL);
+    // Closed by the close the outermost loop's end posted.
+    EXPECT_TRUE(IsWindow(frame));
+    test_support::PumpMessages();
+    EXPECT_FALSE(IsWindow(frame));
+}
+
+TEST_F(CBaseDialogTest, ADialogWithoutAParentDisablesTheActiveDialogBeneath) {
+    DialogBed bed;
+    ColumnDialog below(bed.Frame());
+    RunModal(below, [&] {
+        EXPECT_FALSE(IsWindowEnabled(bed.Frame()->m_hWnd));
+        ColumnDialog box(nullptr);
+        RunModal(box, [&] {
+            EXPECT_FALSE(IsWindowEnabled(below.m_hWnd));
+            EXPECT_FALSE(platform::TakesInput(below.buttons[0]->m_hWnd));
+            EXPECT_TRUE(platform::TakesInput(box.buttons[0]->m_hWnd));
+            // Return clicks a focused button of this dialog only.
+            ::SetFocus(below.buttons[0]->m_hWnd);
+            EXPECT_EQ(box.GetFocusedButton(), nullptr);
+            ::SetFocus(box.buttons[2]->m_hWnd);
+            EXPECT_EQ(box.GetFocusedButton(), box.buttons[2].get());
+        });
+        EXPECT_TRUE(IsWindowEnabled(below.m_hWnd));
+    });
+    EXPECT_TRUE(IsWindowEnabled(bed.Frame()->m_hWnd));
+}
+
 TEST_F(CBaseDialogTest, ADialogNeverShownIsLiveWithoutKeysAndIsLeftAloneByCancels) {
     DialogBed bed;
     std::vector<std::string> closes;
