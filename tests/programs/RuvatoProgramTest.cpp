@@ -455,19 +455,20 @@ TEST_F(RuvatoProgramTest, EveryModalWindowEndsCleanlyWhenTheProgramCloses) {
         std::vector<std::pair<std::string, std::string>> env;
     };
     const std::vector<Point> points = {
-        {"the first-run assistant", neverRan, {}, "wait 1000\n"},
+        {"the first-run assistant", neverRan, {}, "wait 1000\n", {}},
         {"the assistant with no map behind it",
          [&](const std::string& device) {
              neverRan(device);
              noMap(device);
          },
          {},
-         "wait 1000\n"},
-        {"the no-map box", noMap, {}, "wait 1000\n"},
-        {"the cannot-open box", truncatedIndex, {}, "wait 1000\n"},
-        {"the city search", {}, {kDriveEndLine}, "wait 5000\ntap 120 63\nwait 500\n"},
-        {"the street search", {}, {kDriveEndLine}, "wait 5000\ntap 120 120\nwait 500\n"},
-        {"the naming popup", {}, {kDriveEndLine}, "wait 5000\ntap 178 234\nwait 500\n"},
+         "wait 1000\n",
+         {}},
+        {"the no-map box", noMap, {}, "wait 1000\n", {}},
+        {"the cannot-open box", truncatedIndex, {}, "wait 1000\n", {}},
+        {"the city search", {}, {kDriveEndLine}, "wait 5000\ntap 120 63\nwait 500\n", {}},
+        {"the street search", {}, {kDriveEndLine}, "wait 5000\ntap 120 120\nwait 500\n", {}},
+        {"the naming popup", {}, {kDriveEndLine}, "wait 5000\ntap 178 234\nwait 500\n", {}},
         {"the wait for a position",
          {},
          {kDriveEndLine},
@@ -506,6 +507,29 @@ TEST_F(RuvatoProgramTest, EveryModalWindowEndsCleanlyWhenTheProgramCloses) {
             EXPECT_EQ(seen.find("runtime error"), std::string::npos) << seen;
         }
     }
+}
+
+// Return in the city search reaches the search only: it opens no second search over the
+// first (the address view's focused City button beneath takes no click), so Back then leads
+// to the address view, as it does without the Return.
+TEST_F(RuvatoProgramTest, ReturnInTheCitySearchReachesOnlyTheSearch) {
+    MakeCard();
+    const std::string card = folder_ + "/card";
+    std::filesystem::rename(folder_ + "/device", card);
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const char* keys : {"", "key 13\nwait 500\n"}) {
+        SCOPED_TRACE(keys);
+        std::filesystem::remove_all(folder_ + "/device");
+        std::filesystem::copy(card, folder_ + "/device", std::filesystem::copy_options::recursive);
+        const std::string frame = folder_ + "/back.png";
+        WriteScript("return.txt", std::string("wait 5000\ntap 120 63\nwait 500\n") + keys +
+                                      "key 195\nwait 500\nframe " + frame + "\n");
+        ASSERT_EQ(Run({"--headless", "--script", folder_ + "/return.txt", kDriveEndLine}), 0);
+        int width = 0, height = 0;
+        frames.emplace_back();
+        ASSERT_TRUE(test_support::ReadPng(frame, width, height, frames.back()));
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "the address view after Back";
 }
 
 } // namespace
