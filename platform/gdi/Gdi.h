@@ -333,6 +333,10 @@ namespace platform {
 void SetScreenSize(int width, int height);
 SIZE GetScreenSize();
 
+// Frees what the font lookup (fontconfig) keeps once the program has ended its drawing, so that
+// the leak check sees only what the program leaves; a later lookup starts it again.
+void EndFontLookup();
+
 } // namespace platform
 
 // ---------------------------------------------------------------------------

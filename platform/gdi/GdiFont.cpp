@@ -2,6 +2,8 @@
 
 #include "platform/gdi/detail/GdiFont.h"
 
+#include "platform/gdi/Gdi.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -92,6 +94,10 @@ std::string FindFile(const LOGFONTW& logFont) {
 constexpr int kDefaultPixels = 12;
 
 } // namespace
+
+void platform::EndFontLookup() {
+    FcFini();
+}
 
 std::shared_ptr<GdiFont> GdiFont::Create(const LOGFONTW& logFont) {
     const std::string file = FindFile(logFont);

@@ -523,6 +523,10 @@ private:
 int main(int argc, char** argv) {
     // Diagnostics go to stderr; a reader that has gone away must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
+    // The font lookup ends after everything else main makes, on every way out.
+    struct FontLookupEnd {
+        ~FontLookupEnd() { platform::EndFontLookup(); }
+    } fontLookupEnd;
     bool headless = false;
     int width = 240, height = 320;
     std::string framePath, script, gpsLog, soundFile, speechFile;
