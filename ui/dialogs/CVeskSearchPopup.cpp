@@ -1,5 +1,6 @@
 #include "ui/dialogs/CVeskSearchPopup.h"
 
+#include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"
 #include "ui/controls/CUnitFormatter.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
@@ -168,6 +169,7 @@ bool CVeskSearchPopup::IsPostalCode(const std::wstring& text, std::uint32_t enab
 }
 
 bool CVeskSearchPopup::StartSearch(const std::wstring& text, bool restart) {
+    answering_ = NameAnswer(text);
     AdressSearchImpl* search = search_.get();
     const int mode = GetSearchMode();
     bool result = false;
@@ -225,7 +227,7 @@ bool CVeskSearchPopup::StartSearch(const std::wstring& text, bool restart) {
         }
     }
     if (!result && mode != kPoiNearby)
-        PostMessage(kResults, 1, 1);
+        PostMessage(kResults, answering_, 1);
     return result;
 }
 
@@ -334,7 +336,7 @@ void CVeskSearchPopup::AddItem(PopupListItemPtr entry) {
         // Moved in: the entry's count changes only under the lock.
         results_.push_back(std::move(entry));
     }
-    PostMessage(kResults, 0, 0);
+    PostMessage(kResults, answering_, 0);
 }
 
 void CVeskSearchPopup::ClearItem() {
@@ -541,9 +543,35 @@ void CVeskSearchPopup::StopSearchThread() {
     ResetEvent(thread_.event);
 }
 
+unsigned CVeskSearchPopup::NameAnswer(const std::wstring& text) {
+    std::lock_guard<std::mutex> guard(answersLock_);
+    answers_.emplace_back(++lastAnswer_, text);
+    return lastAnswer_;
+}
+
+bool CVeskSearchPopup::AnswersTypedText(unsigned number) {
+    if (number == 0)
+        return true;
+    std::wstring answered;
+    {
+        std::lock_guard<std::mutex> guard(answersLock_);
+        while (!answers_.empty() && answers_.front().first < number)
+            answers_.pop_front();
+        if (answers_.empty() || answers_.front().first != number)
+            return false;
+        answered = answers_.front().second;
+    }
+    std::lock_guard<std::mutex> guard(textLock_);
+    // The thread takes texts that differ in case only for the same search.
+    return _wcsicmp(answered.c_str(), text_.c_str()) == 0;
+}
+
 bool CVeskSearchPopup::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
     case kResults:
+        *result = 0;
+        if (!AnswersTypedText(static_cast<unsigned>(wParam)))
+            return true; // news of a text the driver has typed over
         if (lParam != 0)
             ClearItem();
         {

@@ -8,6 +8,10 @@
 // search mode it reads are guarded by a lock of their own; the results, the current index
 // and the clear flag by the result lock, under which every change of the entries' counts
 // happens. The manager is reached only through its own locked operations.
+//
+// Each piece of news names the text of the search it answers; news for a text the driver no
+// longer has in the input line is dropped, so that a search overtaken by typing cannot empty
+// the list of the text typed after it.
 
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/core/LockHandle.h"
@@ -20,6 +24,7 @@
 #include "ui/views/PopupListItem.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,7 +35,8 @@ class CVeskXtraPopup;
 class CVeskSearchPopup : public CBaseDialog {
 public:
     enum Mode { kCity = 1, kStreet = 2, kPoiInCity = 3, kPoiNational = 4, kPoiNearby = 5 };
-    // The news of the search thread: wParam 0, lParam 1 empties the list first.
+    // The news of the search thread: wParam the number of the text it answers (0 for news
+    // of no text in particular); lParam 1 empties the list first.
     static constexpr UINT kResults = WM_APP + 2087;
     // The thread asks for the popup to be disabled (wParam 0) or enabled (1) meanwhile.
     static constexpr UINT kEnable = WM_APP + 2088;
@@ -116,6 +122,11 @@ protected:
 
 private:
     void EndManagerSearch();
+    // The number under which the thread's news will name the text of the search it starts.
+    unsigned NameAnswer(const std::wstring& text);
+    // Whether news naming that text number still answers the typed text; forgets the texts
+    // of older numbers (the news comes in the order it was posted).
+    bool AnswersTypedText(unsigned number);
     std::wstring AreaLines(const AddressRecord& record) const;
     void AddMoreResultsEntry();
 
@@ -146,6 +157,13 @@ private:
     SearchContext context_;
     int threadStarts_ = 0;
     int wakes_ = 0;
+
+    // The texts the thread's searches answered, by number, the oldest first; the numbers
+    // the thread hands its news.
+    std::mutex answersLock_;
+    std::deque<std::pair<unsigned, std::wstring>> answers_;
+    unsigned lastAnswer_ = 0;
+    unsigned answering_ = 0; // the search thread's: the number of the running search's text
 
     std::mutex openListLock_;
     CVeskXtraPopup* openList_ = nullptr;
