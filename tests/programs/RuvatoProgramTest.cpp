@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
+#include <sched.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,18 @@ protected:
             return -1;
         pid_t pid = fork();
         if (pid == 0) {
+            if (oneProcessor_) {
+                cpu_set_t allowed;
+                CPU_ZERO(&allowed);
+                if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+                    int first = 0;
+                    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
+                        ++first;
+                    CPU_ZERO(&allowed);
+                    CPU_SET(first, &allowed);
+                    sched_setaffinity(0, sizeof allowed, &allowed);
+                }
+            }
             setenv("RUVATO_DEVICE_ROOT", (folder_ + "/device").c_str(), 1);
             setenv("RUVATO_LOCK_DIR", (folder_ + "/locks").c_str(), 1);
             setenv("RUVATO_DEBUG_OUTPUT", "1", 1);
@@ -178,6 +191,8 @@ protected:
 
     std::string folder_;
     std::vector<pid_t> running_;
+    // The programs started run on one processor only.
+    bool oneProcessor_ = false;
 };
 
 TEST_F(RuvatoProgramTest, FirstFrameOnAFreshDemoCardMatchesTheGolden) {
@@ -316,6 +331,31 @@ TEST_F(RuvatoProgramTest, TheCardsDriveReplaysAsTheReceiver) {
     EXPECT_TRUE(ReadUntil(errFd, "30 km/h", seen)) << seen;
     const int status = Finish(pid, errFd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The address view of a handed-over target: its City button opens the city search, and one
+// letter typed on the popup's keyboard lists the card's town. The script's wait ends once the
+// program is idle, which it is only when the search's results are shown. On one processor
+// the search thread runs only when the main thread gives way, so a frame taken while the
+// search is still under way would show an empty list.
+TEST_F(RuvatoProgramTest, TheCitySearchListsTheTownForItsFirstLetter) {
+    MakeCard();
+    const std::string f = folder_ + "/";
+    WriteScript("city.txt", "wait 5000\n"
+                            "tap 120 63\n" // the address view's City button
+                            "wait 500\n"
+                            "tap 198 199\n" // "H" on the popup's letters pad
+                            "wait 100\n"
+                            "frame " +
+                                f +
+                                "city.png\n"
+                                "tap 15 16\n" // the popup's Back: the program ends in the view
+                                "wait 500\n");
+    oneProcessor_ = true;
+    ASSERT_EQ(Run({"--headless", "--script", folder_ + "/city.txt", kDriveEndLine}), 0);
+    // The popup's input line and its three-line list, "Harwick" in the middle.
+    EXPECT_TRUE(
+        FrameMatchesGolden(f + "city.png", "CitySearchFirstLetter.png", Part{0, 0, 240, 128}));
 }
 
 TEST_F(RuvatoProgramTest, SdlWindowAndAudioOnTheDummyDrivers) {

@@ -2,6 +2,7 @@
 
 #include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/User.h"
 #include "ui/controls/CUnitFormatter.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
 #include "ui/dialogs/SearchThread.h"
@@ -458,6 +459,7 @@ void CVeskSearchPopup::SearchWider() {
     }
     ++radiusStep_;
     context_.restart = true;
+    AskThread();
     SetEvent(wake_);
 }
 
@@ -505,9 +507,12 @@ void CVeskSearchPopup::OnInputChanged(const std::wstring& text) {
         mode = searchMode_;
     }
     if (!text.empty() || mode >= kPoiInCity) {
+        AskThread();
         if (!IsSearchThreadRunning()) {
             ++threadStarts_;
             thread_.thread = CreateThread(nullptr, 0, &SearchThread, this, 0, &thread_.threadId);
+            if (thread_.thread == nullptr)
+                EndWork();
         } else {
             ++wakes_;
             SetEvent(wake_);
@@ -541,6 +546,32 @@ void CVeskSearchPopup::StopSearchThread() {
     thread_.threadId = 0;
     // A stop signal the thread did not take would end the next thread at once.
     ResetEvent(thread_.event);
+    // What the thread had still to do is not done now; news it posted is still queued.
+    EndWork();
+}
+
+void CVeskSearchPopup::AskThread() {
+    ++requests_;
+    if (!workOpen_) {
+        workOpen_ = true;
+        platform::BeginPendingWork();
+    }
+}
+
+void CVeskSearchPopup::EndWork() {
+    if (workOpen_) {
+        workOpen_ = false;
+        platform::EndPendingWork();
+    }
+}
+
+void CVeskSearchPopup::TakeRequests() {
+    requestsSeen_ = requests_;
+}
+
+void CVeskSearchPopup::SearchSettled() {
+    // Behind the news of the work, so the work ends once that news has been handled.
+    PostMessage(kSettled, requestsSeen_, 0);
 }
 
 unsigned CVeskSearchPopup::NameAnswer(const std::wstring& text) {
@@ -587,6 +618,12 @@ bool CVeskSearchPopup::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
         return true;
     case kEnable:
         EnableWindow(wParam != 0);
+        *result = 0;
+        return true;
+    case kSettled:
+        // Earlier requests' news may come after a later request; only the last one's ends.
+        if (static_cast<unsigned>(wParam) == requests_)
+            EndWork();
         *result = 0;
         return true;
     case WM_PAINT: {

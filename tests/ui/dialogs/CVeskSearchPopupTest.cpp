@@ -5,8 +5,10 @@
 #include "ui/dialogs/CVeskSearchPopup.h"
 
 #include "platform/kernel/Kernel.h"
+#include "platform/user/User.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/FixedTarget.h"
+#include "tests/support/platform/PumpUntilIdle.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "tests/support/ui/dialogs/FakeAddressSearch.h"
 #include "ui/controls/IShellServices.h"
@@ -253,6 +255,29 @@ TEST_F(CVeskSearchPopupTest, AFailedSearchsNewsLeavesTheResultsOfTheTextTypedAft
         EXPECT_FALSE(popup.Controls().listCenter.IsWindowEnabled());
         EXPECT_EQ(Caption(popup.Controls().listCenter), L"");
     });
+}
+
+// A script waits for the program to be idle: the thread's work counts until its news has
+// been handled, also when that news is dropped for a text typed over.
+TEST_F(CVeskSearchPopupTest, TheProgramIsBusyFromAKeystrokeUntilItsResultsAreShown) {
+    CVeskSearchPopup popup(bed_->Frame(), nullptr);
+    RunModal(popup, [&] {
+        ASSERT_TRUE(test_support::PumpUntilIdle());
+        pauses_.Hold(true);
+        Type(popup, L"ab");
+        ASSERT_TRUE(pauses_.WaitPaused());
+        test_support::PumpMessages();
+        EXPECT_FALSE(platform::IsMessageIdle()) << "the thread is fetching";
+        // Typed while "ab"'s news waits in the queue.
+        Type(popup, L"c");
+        pauses_.Hold(false);
+        ASSERT_TRUE(test_support::PumpUntilIdle());
+        EXPECT_EQ(popup.ResultTexts(), Numbered(L"abc", 1, 3));
+        EXPECT_EQ(Caption(popup.Controls().listCenter), L"abc 1");
+        EXPECT_EQ(std::wstring(popup.Controls().listBottom.GetText()), L"abc 2");
+        EXPECT_EQ(fake_->Exhausted(), L"abc");
+    });
+    EXPECT_TRUE(test_support::PumpUntilIdle()) << "the ended popup leaves no work open";
 }
 
 TEST_F(CVeskSearchPopupTest, DeletingTheLastLetterStopsTheSearchAndEmptiesTheList) {
