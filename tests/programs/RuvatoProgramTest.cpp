@@ -358,6 +358,26 @@ TEST_F(RuvatoProgramTest, TheCitySearchListsTheTownForItsFirstLetter) {
         FrameMatchesGolden(f + "city.png", "CitySearchFirstLetter.png", Part{0, 0, 240, 128}));
 }
 
+// The map in scroll mode, its place's popup opened with the scroll-select button: the
+// popup's main-menu button brings the map back following the vehicle, with the scroll-mode
+// button shown again where scroll mode shows nothing.
+TEST_F(RuvatoProgramTest, APopupsMainMenuButtonBringsTheMapBackInFollowMode) {
+    MakeCard();
+    const std::string f = folder_ + "/";
+    WriteScript("menu.txt", "wait 3000\n"
+                            "tap 15 88\n" // the map's scroll-mode button
+                            "wait 500\n"
+                            "tap 120 272\n" // scroll select: the place's popup
+                            "wait 500\n"
+                            "tap 45 16\n" // the popup's main-menu button
+                            "wait 500\n"
+                            "frame " +
+                                f + "menu.png\n");
+    ASSERT_EQ(Run({"--headless", "--script", folder_ + "/menu.txt"}), 0);
+    EXPECT_TRUE(FrameMatchesGolden(f + "menu.png", "MainMenuFollowMode.png",
+                                   Part{0, 72, 30, 32})); // the scroll-mode button
+}
+
 TEST_F(RuvatoProgramTest, SdlWindowAndAudioOnTheDummyDrivers) {
     MakeCard();
     WriteScript("sdl.txt", "frame " + folder_ + "/sdl.png\nlouder\nspeech\n");
