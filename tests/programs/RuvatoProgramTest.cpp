@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <poll.h>
+#include <sched.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,18 @@ protected:
             return -1;
         pid_t pid = fork();
         if (pid == 0) {
+            if (oneProcessor_) {
+                cpu_set_t allowed;
+                CPU_ZERO(&allowed);
+                if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+                    int first = 0;
+                    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
+                        ++first;
+                    CPU_ZERO(&allowed);
+                    CPU_SET(first, &allowed);
+                    sched_setaffinity(0, sizeof allowed, &allowed);
+                }
+            }
             setenv("RUVATO_DEVICE_ROOT", (folder_ + "/device").c_str(), 1);
             setenv("RUVATO_LOCK_DIR", (folder_ + "/locks").c_str(), 1);
             setenv("RUVATO_DEBUG_OUTPUT", "1", 1);
@@ -179,6 +192,8 @@ protected:
 
     std::string folder_;
     std::vector<pid_t> running_;
+    // The programs started run on one processor only.
+    bool oneProcessor_ = false;
 };
 
 TEST_F(RuvatoProgramTest, FirstFrameOnAFreshDemoCardMatchesTheGolden) {
@@ -317,6 +332,51 @@ TEST_F(RuvatoProgramTest, TheCardsDriveReplaysAsTheReceiver) {
     EXPECT_TRUE(ReadUntil(errFd, "30 km/h", seen)) << seen;
     const int status = Finish(pid, errFd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The address view of a handed-over target: its City button opens the city search, and one
+// letter typed on the popup's keyboard lists the card's town. The script's wait ends once the
+// program is idle, which it is only when the search's results are shown. On one processor
+// the search thread runs only when the main thread gives way, so a frame taken while the
+// search is still under way would show an empty list.
+TEST_F(RuvatoProgramTest, TheCitySearchListsTheTownForItsFirstLetter) {
+    MakeCard();
+    const std::string f = folder_ + "/";
+    WriteScript("city.txt", "wait 5000\n"
+                            "tap 120 63\n" // the address view's City button
+                            "wait 500\n"
+                            "tap 198 199\n" // "H" on the popup's letters pad
+                            "wait 100\n"
+                            "frame " +
+                                f +
+                                "city.png\n"
+                                "tap 15 16\n" // the popup's Back: the program ends in the view
+                                "wait 500\n");
+    oneProcessor_ = true;
+    ASSERT_EQ(Run({"--headless", "--script", folder_ + "/city.txt", kDriveEndLine}), 0);
+    // The popup's input line and its three-line list, "Harwick" in the middle.
+    EXPECT_TRUE(
+        FrameMatchesGolden(f + "city.png", "CitySearchFirstLetter.png", Part{0, 0, 240, 128}));
+}
+
+// The map in scroll mode, its place's popup opened with the scroll-select button: the
+// popup's main-menu button brings the map back following the vehicle, with the scroll-mode
+// button shown again where scroll mode shows nothing.
+TEST_F(RuvatoProgramTest, APopupsMainMenuButtonBringsTheMapBackInFollowMode) {
+    MakeCard();
+    const std::string f = folder_ + "/";
+    WriteScript("menu.txt", "wait 3000\n"
+                            "tap 15 88\n" // the map's scroll-mode button
+                            "wait 500\n"
+                            "tap 120 272\n" // scroll select: the place's popup
+                            "wait 500\n"
+                            "tap 45 16\n" // the popup's main-menu button
+                            "wait 500\n"
+                            "frame " +
+                                f + "menu.png\n");
+    ASSERT_EQ(Run({"--headless", "--script", folder_ + "/menu.txt"}), 0);
+    EXPECT_TRUE(FrameMatchesGolden(f + "menu.png", "MainMenuFollowMode.png",
+                                   Part{0, 72, 30, 32})); // the scroll-mode button
 }
 
 TEST_F(RuvatoProgramTest, SdlWindowAndAudioOnTheDummyDrivers) {

@@ -3,6 +3,7 @@
 #include "framework/config/CProfileManager.h"
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/views/CMapView.h"
 
 CVeskPopup::CVeskPopup(CWnd* parent) : CBaseDialog(parent, kPopupTemplate) {
     fullScreen_ = true;
@@ -57,8 +58,12 @@ void CVeskPopup::SetTitle(const std::wstring& text) {
 
 void CVeskPopup::OnMainMenu() {
     OnCancel();
-    if (CMainFrame* frame = GetMainFrame())
+    if (CMainFrame* frame = GetMainFrame()) {
         frame->ShowMapView(true, true);
+        // Back at the map, the map follows the vehicle again.
+        if (auto* map = dynamic_cast<CMapView*>(frame->GetMapView()))
+            map->SetScrollMode(0);
+    }
 }
 
 void CVeskPopup::OnBack() {

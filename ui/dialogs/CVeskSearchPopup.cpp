@@ -1,6 +1,8 @@
 #include "ui/dialogs/CVeskSearchPopup.h"
 
+#include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/User.h"
 #include "ui/controls/CUnitFormatter.h"
 #include "ui/dialogs/CVeskXtraPopup.h"
 #include "ui/dialogs/SearchThread.h"
@@ -168,6 +170,7 @@ bool CVeskSearchPopup::IsPostalCode(const std::wstring& text, std::uint32_t enab
 }
 
 bool CVeskSearchPopup::StartSearch(const std::wstring& text, bool restart) {
+    answering_ = NameAnswer(text);
     AdressSearchImpl* search = search_.get();
     const int mode = GetSearchMode();
     bool result = false;
@@ -225,7 +228,7 @@ bool CVeskSearchPopup::StartSearch(const std::wstring& text, bool restart) {
         }
     }
     if (!result && mode != kPoiNearby)
-        PostMessage(kResults, 1, 1);
+        PostMessage(kResults, answering_, 1);
     return result;
 }
 
@@ -334,7 +337,7 @@ void CVeskSearchPopup::AddItem(PopupListItemPtr entry) {
         // Moved in: the entry's count changes only under the lock.
         results_.push_back(std::move(entry));
     }
-    PostMessage(kResults, 0, 0);
+    PostMessage(kResults, answering_, 0);
 }
 
 void CVeskSearchPopup::ClearItem() {
@@ -456,6 +459,7 @@ void CVeskSearchPopup::SearchWider() {
     }
     ++radiusStep_;
     context_.restart = true;
+    AskThread();
     SetEvent(wake_);
 }
 
@@ -503,9 +507,12 @@ void CVeskSearchPopup::OnInputChanged(const std::wstring& text) {
         mode = searchMode_;
     }
     if (!text.empty() || mode >= kPoiInCity) {
+        AskThread();
         if (!IsSearchThreadRunning()) {
             ++threadStarts_;
             thread_.thread = CreateThread(nullptr, 0, &SearchThread, this, 0, &thread_.threadId);
+            if (thread_.thread == nullptr)
+                EndWork();
         } else {
             ++wakes_;
             SetEvent(wake_);
@@ -539,11 +546,63 @@ void CVeskSearchPopup::StopSearchThread() {
     thread_.threadId = 0;
     // A stop signal the thread did not take would end the next thread at once.
     ResetEvent(thread_.event);
+    // What the thread had still to do is not done now; news it posted is still queued.
+    EndWork();
+}
+
+void CVeskSearchPopup::AskThread() {
+    ++requests_;
+    if (!workOpen_) {
+        workOpen_ = true;
+        platform::BeginPendingWork();
+    }
+}
+
+void CVeskSearchPopup::EndWork() {
+    if (workOpen_) {
+        workOpen_ = false;
+        platform::EndPendingWork();
+    }
+}
+
+void CVeskSearchPopup::TakeRequests() {
+    requestsSeen_ = requests_;
+}
+
+void CVeskSearchPopup::SearchSettled() {
+    // Behind the news of the work, so the work ends once that news has been handled.
+    PostMessage(kSettled, requestsSeen_, 0);
+}
+
+unsigned CVeskSearchPopup::NameAnswer(const std::wstring& text) {
+    std::lock_guard<std::mutex> guard(answersLock_);
+    answers_.emplace_back(++lastAnswer_, text);
+    return lastAnswer_;
+}
+
+bool CVeskSearchPopup::AnswersTypedText(unsigned number) {
+    if (number == 0)
+        return true;
+    std::wstring answered;
+    {
+        std::lock_guard<std::mutex> guard(answersLock_);
+        while (!answers_.empty() && answers_.front().first < number)
+            answers_.pop_front();
+        if (answers_.empty() || answers_.front().first != number)
+            return false;
+        answered = answers_.front().second;
+    }
+    std::lock_guard<std::mutex> guard(textLock_);
+    // The thread takes texts that differ in case only for the same search.
+    return _wcsicmp(answered.c_str(), text_.c_str()) == 0;
 }
 
 bool CVeskSearchPopup::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
     case kResults:
+        *result = 0;
+        if (!AnswersTypedText(static_cast<unsigned>(wParam)))
+            return true; // news of a text the driver has typed over
         if (lParam != 0)
             ClearItem();
         {
@@ -559,6 +618,12 @@ bool CVeskSearchPopup::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
         return true;
     case kEnable:
         EnableWindow(wParam != 0);
+        *result = 0;
+        return true;
+    case kSettled:
+        // Earlier requests' news may come after a later request; only the last one's ends.
+        if (static_cast<unsigned>(wParam) == requests_)
+            EndWork();
         *result = 0;
         return true;
     case WM_PAINT: {

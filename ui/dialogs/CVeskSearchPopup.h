@@ -8,6 +8,12 @@
 // search mode it reads are guarded by a lock of their own; the results, the current index
 // and the clear flag by the result lock, under which every change of the entries' counts
 // happens. The manager is reached only through its own locked operations.
+//
+// Each piece of news names the text of the search it answers; news for a text the driver no
+// longer has in the input line is dropped, so that a search overtaken by typing cannot empty
+// the list of the text typed after it. From the keystroke that asks the thread for work until
+// the news of that work has been handled, the program counts as busy (pending work), so that
+// a script waiting for the program to be idle sees the results.
 
 #include "framework/core/CountedCriticalSection.h"
 #include "framework/core/LockHandle.h"
@@ -20,6 +26,7 @@
 #include "ui/views/PopupListItem.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,10 +37,13 @@ class CVeskXtraPopup;
 class CVeskSearchPopup : public CBaseDialog {
 public:
     enum Mode { kCity = 1, kStreet = 2, kPoiInCity = 3, kPoiNational = 4, kPoiNearby = 5 };
-    // The news of the search thread: wParam 0, lParam 1 empties the list first.
+    // The news of the search thread: wParam the number of the text it answers (0 for news
+    // of no text in particular); lParam 1 empties the list first.
     static constexpr UINT kResults = WM_APP + 2087;
     // The thread asks for the popup to be disabled (wParam 0) or enabled (1) meanwhile.
     static constexpr UINT kEnable = WM_APP + 2088;
+    // The thread has done the work asked of it up to the request numbered wParam and waits.
+    static constexpr UINT kSettled = WM_APP + 2089;
     static constexpr UINT kMoreResultsText = 770;
     static constexpr const wchar_t* kLayout = L"VeskSearchPopuplt.ini";
     static constexpr const wchar_t* kSeparator = L",\r\n";
@@ -76,6 +86,10 @@ public:
     virtual void OnInputChanged(const std::wstring& text);
     virtual void SearchWider();
     virtual void StopSearchThread();
+    // Called by the search thread: at each check, the requests for work made so far are
+    // being answered; before it waits, it tells the popup it has answered them.
+    void TakeRequests();
+    void SearchSettled();
 
     // The country and region set on the manager before each search: the document's last
     // ones, else the target's country and no region.
@@ -116,6 +130,15 @@ protected:
 
 private:
     void EndManagerSearch();
+    // The thread is asked for work: pending work begins unless it is open already.
+    void AskThread();
+    // Pending work ends, if it is open.
+    void EndWork();
+    // The number under which the thread's news will name the text of the search it starts.
+    unsigned NameAnswer(const std::wstring& text);
+    // Whether news naming that text number still answers the typed text; forgets the texts
+    // of older numbers (the news comes in the order it was posted).
+    bool AnswersTypedText(unsigned number);
     std::wstring AreaLines(const AddressRecord& record) const;
     void AddMoreResultsEntry();
 
@@ -146,6 +169,19 @@ private:
     SearchContext context_;
     int threadStarts_ = 0;
     int wakes_ = 0;
+
+    // The texts the thread's searches answered, by number, the oldest first; the numbers
+    // the thread hands its news.
+    std::mutex answersLock_;
+    std::deque<std::pair<unsigned, std::wstring>> answers_;
+    unsigned lastAnswer_ = 0;
+    unsigned answering_ = 0; // the search thread's: the number of the running search's text
+
+    // The requests for work (keystrokes, a wider search), counted on the main thread; the
+    // thread's count of those it has seen; whether the program counts as busy for them.
+    std::atomic<unsigned> requests_{0};
+    unsigned requestsSeen_ = 0;
+    bool workOpen_ = false;
 
     std::mutex openListLock_;
     CVeskXtraPopup* openList_ = nullptr;

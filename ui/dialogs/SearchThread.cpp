@@ -20,6 +20,7 @@ DWORD SearchThread(LPVOID parameter) {
 }
 
 int SearchThreadCheck::Execute() {
+    popup_.TakeRequests();
     CVeskSearchPopup::SearchContext& context = popup_.Context();
     if (context.restart) {
         searchDue_ = true;
@@ -85,6 +86,7 @@ std::unique_ptr<SearchThreadState> SearchThreadContinue::DetermineNextState() {
 }
 
 int SearchThreadWait::Execute() {
+    popup_.SearchSettled();
     WaitForSingleObject(popup_.WakeEvent(), INFINITE);
     ResetEvent(popup_.WakeEvent());
     return 1;

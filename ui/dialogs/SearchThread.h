@@ -2,7 +2,8 @@
 // The search popup's thread: a small state machine that waits until the typed text
 // changes (Wait), decides whether a search is due (Check), starts it (Run), and fetches its
 // results one at a time with a pause after each (Continue), breaking off as soon as the
-// text changes again. It only calls the popup's operations.
+// text changes again. It only calls the popup's operations; before each wait it tells the
+// popup that the work asked of it so far is done.
 
 #include "platform/WinTypes.h"
 

@@ -52,6 +52,11 @@ RUVATO_THREADED_SUITE(CVeskListPopupTest);
 
 TEST_F(CVeskListPopupTest, MainMenuCancelsAndShowsTheMapWithAnEmptyHistory) {
     DialogBed bed;
+    // The map left in scroll mode, the main menu shown over it.
+    auto* map = dynamic_cast<CMapView*>(bed.Frame()->GetMapView());
+    ASSERT_NE(map, nullptr);
+    map->SetScrollMode(1);
+    ASSERT_EQ(g_scrollMode.load(), 1);
     bed.Frame()->ShowMainMenuView(false);
     ASSERT_FALSE(bed.Frame()->IsHistoryEmpty());
     CVeskListPopup popup(bed.Frame(), 4);
@@ -60,6 +65,8 @@ TEST_F(CVeskListPopupTest, MainMenuCancelsAndShowsTheMapWithAnEmptyHistory) {
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(bed.Frame()->GetActiveView()->IsKindOf(RUNTIME_CLASS(CMapView)));
     EXPECT_TRUE(bed.Frame()->IsHistoryEmpty());
+    EXPECT_EQ(g_scrollMode.load(), 0) << "the map follows the vehicle again";
+    g_scrollMode = 0;
 }
 
 TEST_F(CVeskListPopupTest, TheTitleBarTakesItsPlacesFromItsOwnFile) {

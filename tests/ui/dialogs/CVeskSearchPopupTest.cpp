@@ -5,8 +5,10 @@
 #include "ui/dialogs/CVeskSearchPopup.h"
 
 #include "platform/kernel/Kernel.h"
+#include "platform/user/User.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/navlib/FixedTarget.h"
+#include "tests/support/platform/PumpUntilIdle.h"
 #include "tests/support/ui/dialogs/DialogTestBed.h"
 #include "tests/support/ui/dialogs/FakeAddressSearch.h"
 #include "ui/controls/IShellServices.h"
@@ -45,6 +47,11 @@ public:
     bool IsPaused() {
         std::lock_guard<std::mutex> guard(lock_);
         return paused_;
+    }
+    // Waits, without pumping messages, until the thread is in a pause.
+    bool WaitPaused() {
+        std::unique_lock<std::mutex> guard(lock_);
+        return changed_.wait_for(guard, std::chrono::seconds(30), [&] { return paused_; });
     }
     std::vector<DWORD> Durations() {
         std::lock_guard<std::mutex> guard(lock_);
@@ -85,6 +92,11 @@ protected:
     static void Type(CVeskSearchPopup& popup, const std::wstring& text) {
         for (wchar_t c : text)
             popup.SendMessage(WM_CHAR, c, 0);
+    }
+    static std::wstring Caption(CWnd& window) {
+        CString text;
+        window.GetWindowText(text);
+        return text;
     }
     static std::vector<std::wstring> Numbered(const std::wstring& text, int first, int last) {
         std::vector<std::wstring> out;
@@ -201,6 +213,71 @@ TEST_F(CVeskSearchPopupTest, WideningTheNearbySearchAppendsOnlyNewResults) {
         EXPECT_EQ(fake_->Radii(), (std::vector<int>{3000, 10000}));
         EXPECT_EQ(popup.RadiusStep(), 1);
     });
+}
+
+// The main thread busy while the driver corrects a name: the failed search's news to empty
+// the list waits in the queue until the thread has found the corrected text's results.
+TEST_F(CVeskSearchPopupTest, AFailedSearchsNewsLeavesTheResultsOfTheTextTypedAfterIt) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool failing = false;
+    fake_->countOf = [&](const std::wstring& text) {
+        if (text == L"Hx") {
+            std::lock_guard<std::mutex> guard(lock);
+            failing = true;
+            changed.notify_all();
+        }
+        return text == L"H" ? 3 : 0;
+    };
+    pauses_.Hold(true); // the thread stops at its first pause: after "H"'s second result
+    CVeskSearchPopup popup(bed_->Frame(), nullptr);
+    RunModal(popup, [&] {
+        popup.OnInputChanged(L"Hx");
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(30), [&] { return failing; }));
+        }
+        popup.OnInputChanged(L"H");
+        ASSERT_TRUE(pauses_.WaitPaused());
+        // Queued: "Hx" found nothing, then "H 1" and "H 2" were added.
+        test_support::PumpMessages();
+        EXPECT_EQ(popup.ResultTexts(), (std::vector<std::wstring>{L"H 1", L"H 2"}));
+        EXPECT_EQ(Caption(popup.Controls().listCenter), L"H 1");
+        EXPECT_EQ(std::wstring(popup.Controls().listBottom.GetText()), L"H 2");
+        EXPECT_TRUE(popup.Controls().listCenter.IsWindowEnabled());
+        pauses_.Hold(false);
+        ASSERT_TRUE(PumpUntil([&] { return fake_->Exhausted() == L"H" && waits_ == 1; }));
+        test_support::PumpMessages();
+        EXPECT_EQ(popup.ResultTexts(), Numbered(L"H", 1, 3));
+        // A failed search of the text in the input line empties the list.
+        popup.OnInputChanged(L"Hy");
+        ASSERT_TRUE(PumpUntil([&] { return popup.ResultTexts().empty(); }));
+        EXPECT_FALSE(popup.Controls().listCenter.IsWindowEnabled());
+        EXPECT_EQ(Caption(popup.Controls().listCenter), L"");
+    });
+}
+
+// A script waits for the program to be idle: the thread's work counts until its news has
+// been handled, also when that news is dropped for a text typed over.
+TEST_F(CVeskSearchPopupTest, TheProgramIsBusyFromAKeystrokeUntilItsResultsAreShown) {
+    CVeskSearchPopup popup(bed_->Frame(), nullptr);
+    RunModal(popup, [&] {
+        ASSERT_TRUE(test_support::PumpUntilIdle());
+        pauses_.Hold(true);
+        Type(popup, L"ab");
+        ASSERT_TRUE(pauses_.WaitPaused());
+        test_support::PumpMessages();
+        EXPECT_FALSE(platform::IsMessageIdle()) << "the thread is fetching";
+        // Typed while "ab"'s news waits in the queue.
+        Type(popup, L"c");
+        pauses_.Hold(false);
+        ASSERT_TRUE(test_support::PumpUntilIdle());
+        EXPECT_EQ(popup.ResultTexts(), Numbered(L"abc", 1, 3));
+        EXPECT_EQ(Caption(popup.Controls().listCenter), L"abc 1");
+        EXPECT_EQ(std::wstring(popup.Controls().listBottom.GetText()), L"abc 2");
+        EXPECT_EQ(fake_->Exhausted(), L"abc");
+    });
+    EXPECT_TRUE(test_support::PumpUntilIdle()) << "the ended popup leaves no work open";
 }
 
 TEST_F(CVeskSearchPopupTest, DeletingTheLastLetterStopsTheSearchAndEmptiesTheList) {
