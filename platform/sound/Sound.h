@@ -73,7 +73,8 @@ struct WAVEHDR {
 using LPWAVEHDR = WAVEHDR*;
 
 // Device 0 is the one output device. With CALLBACK_EVENT the callback is an event handle,
-// set each time a block is done. Only 8- and 16-bit PCM is taken.
+// set each time a block is done. Only 8- and 16-bit PCM of one or two channels is taken, with a
+// block align of one frame.
 MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
                      DWORD_PTR instance, DWORD flags);
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, LPWAVEHDR header, UINT size);
@@ -91,7 +92,7 @@ MMRESULT waveOutGetVolume(HWAVEOUT device, LPDWORD volume);
 
 // Plays a WAV image (SND_MEMORY) or file (SND_FILENAME, a device path) to its end; with
 // SND_ASYNC it returns at once and plays on a thread of its own. FALSE for a missing file
-// or an image that is no 8- or 16-bit PCM WAV.
+// or an image whose format waveOutOpen would refuse.
 BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
 // The system's beep for the type (MB_ICONEXCLAMATION and the others): a short tone.
 BOOL MessageBeep(UINT type);

@@ -216,6 +216,13 @@ SdlOutput& TheSdlOutput() {
 
 namespace sound_detail {
 
+bool IsPlayablePcm(const WAVEFORMATEX& format) {
+    return format.wFormatTag == WAVE_FORMAT_PCM && format.nChannels >= 1 && format.nChannels <= 2 &&
+           format.nSamplesPerSec != 0 &&
+           (format.wBitsPerSample == 8 || format.wBitsPerSample == 16) &&
+           format.nBlockAlign == format.nChannels * format.wBitsPerSample / 8;
+}
+
 void Play(const WAVEFORMATEX& format, const void* data, DWORD size) {
     Sink& sink = TheSink();
     const auto* bytes = static_cast<const std::uint8_t*>(data);

@@ -3,6 +3,7 @@
 #include "platform/kernel/Kernel.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/platform/WavWriter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -117,6 +118,49 @@ TEST_F(SoundTest, MalformedWavesAreRefusedWithoutReadingPastTheirEnd) {
         EXPECT_FALSE(PlaySoundW(reinterpret_cast<LPCWSTR>(bytes.data()), nullptr, SND_MEMORY));
     }
     EXPECT_TRUE(platform::TakeSoundEvents().empty());
+}
+
+// A voice pack's prompt is any WAV image: PlaySoundW takes only what waveOutOpen takes, and
+// refuses the rest before it counts the samples in blocks.
+TEST_F(SoundTest, WavesOfAFormatWaveOutRefusesAreNotPlayed) {
+    const std::string data(12, '\x20');
+    struct Case {
+        const char* what;
+        test_support::WavFormat format;
+    };
+    const Case cases[] = {
+        {"block align 0", {1, 1, 8000, 0, 16}},
+        {"block align 0, 8-bit stereo", {1, 2, 22050, 0, 8}},
+        {"block align of half a frame", {1, 2, 8000, 2, 16}},
+        {"block align of two frames", {1, 1, 8000, 4, 16}},
+        {"no channel", {1, 0, 8000, 0, 16}},
+        {"three channels", {1, 3, 8000, 6, 16}},
+        {"24-bit samples", {1, 1, 8000, 3, 24}},
+        {"not PCM", {2, 1, 8000, 2, 16}},
+        {"no sample rate", {1, 1, 0, 2, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string image = test_support::WavImage(c.format, data);
+        EXPECT_FALSE(PlaySoundW(reinterpret_cast<LPCWSTR>(image.data()), nullptr, SND_MEMORY));
+        const WAVEFORMATEX format{c.format.tag,
+                                  c.format.channels,
+                                  c.format.rate,
+                                  c.format.rate * c.format.blockAlign,
+                                  c.format.blockAlign,
+                                  c.format.bitsPerSample,
+                                  0};
+        HWAVEOUT device = nullptr;
+        EXPECT_EQ(waveOutOpen(&device, 0, &format, 0, 0, CALLBACK_NULL), WAVERR_BADFORMAT);
+    }
+    EXPECT_TRUE(platform::TakeSoundEvents().empty());
+
+    // The same writer's well-formed image plays.
+    const std::string good = test_support::WavImage(test_support::WavFormat{}, data);
+    EXPECT_TRUE(PlaySoundW(reinterpret_cast<LPCWSTR>(good.data()), nullptr, SND_MEMORY));
+    const std::vector<platform::SoundEvent> events = platform::TakeSoundEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].pcm, std::vector<std::uint8_t>(data.begin(), data.end()));
 }
 
 TEST_F(SoundTest, WaveOutPlaysBlocksIntoTheFileAtTheVolumeAndSignalsTheirEnd) {
