@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -57,6 +58,9 @@ class SoundTest : public ::testing::Test {
 protected:
     SoundTest() { platform::TakeSoundEvents(); }
     ~SoundTest() override {
+        platform::StopSoundOutput();
+        unsetenv("RUVATO_SOUND");
+        unsetenv("SDL_AUDIODRIVER");
         platform::SetSoundFile("");
         platform::SetSoundBlockHook({});
         waveOutSetVolume(nullptr, 0xFFFFFFFF);
@@ -213,11 +217,10 @@ TEST_F(SoundTest, WithSdlAudioABlockEndsOnceTheDeviceHasConsumedIt) {
     // SDL's dummy driver consumes queued sound at its real rate, without any hardware.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("RUVATO_SOUND", "sdl", 1);
+    ASSERT_TRUE(platform::StartSoundOutput());
     const std::vector<std::int16_t> samples(800, 1000); // 0.1 s at 8000 Hz
     const std::string wave = Wave(samples);
     EXPECT_TRUE(PlaySoundW(reinterpret_cast<LPCWSTR>(wave.data()), nullptr, SND_MEMORY));
-    unsetenv("RUVATO_SOUND");
-    unsetenv("SDL_AUDIODRIVER");
     const std::vector<platform::SoundEvent> events = platform::TakeSoundEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].pcm.size(), samples.size() * 2);
@@ -225,6 +228,61 @@ TEST_F(SoundTest, WithSdlAudioABlockEndsOnceTheDeviceHasConsumedIt) {
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     ASSERT_NE(SDL_GetCurrentAudioDriver(), nullptr);
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    platform::StopSoundOutput();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// Plays one block of 10 ms on a wave-out device, that is on the device's own thread, and
+// waits until it is done.
+void PlayOnADevice() {
+    HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
+    HWAVEOUT device = nullptr;
+    ASSERT_EQ(
+        waveOutOpen(&device, 0, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT),
+        MMSYSERR_NOERROR);
+    std::vector<std::int16_t> samples(80, 1000);
+    WAVEHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(samples.data());
+    header.dwBufferLength = static_cast<DWORD>(samples.size() * 2);
+    ASSERT_EQ(waveOutPrepareHeader(device, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutWrite(device, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(WaitForSingleObject(done, 30000), WAIT_OBJECT_0);
+    waveOutUnprepareHeader(device, &header, sizeof header);
+    EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
+    CloseHandle(done);
+}
+
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// SDL's audio starts only where the program starts it, on its main thread. A block played
+// before that leaves SDL alone: the sound is silent, with one line on stderr. A driver that SDL
+// does not have fails the start the same way, and the blocks still play into the log.
+TEST_F(SoundTest, SdlAudioStartsOnlyOnTheStartingThreadAndOtherwiseStaysSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("RUVATO_SOUND", "sdl", 1);
+    testing::internal::CaptureStderr();
+    PlayOnADevice();
+    PlayOnADevice();
+    const std::string notStarted = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(Lines(notStarted), 1u) << notStarted;
+    EXPECT_NE(notStarted.find("no sound (SDL's audio was not started)"), std::string::npos)
+        << notStarted;
+    EXPECT_EQ(platform::TakeSoundEvents().size(), 2u);
+
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::StartSoundOutput());
+    PlayOnADevice();
+    const std::string failed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(Lines(failed), 1u) << failed;
+    EXPECT_NE(failed.find("no sound ("), std::string::npos) << failed;
+    EXPECT_NE(failed.find("no-such-driver"), std::string::npos) << failed;
+    EXPECT_EQ(platform::TakeSoundEvents().size(), 1u);
 }
 
 } // namespace
