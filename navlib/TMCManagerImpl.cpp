@@ -123,11 +123,18 @@ void TMCManagerImpl::detach() {
     if (routing_)
         routing_->navigationStateChanged.disconnect(this);
     if (!settingsFile_.empty()) {
+        std::uint32_t frequency = 0;
+        std::int32_t piCode = 0;
+        {
+            Held held(stateLock_);
+            frequency = frequency_;
+            piCode = piCode_;
+        }
         CProfileManager::Pointer profiles = CProfileManager::GetInstance();
         if (profiles && profiles->OpenFile(settingsFile_, true)) {
             profiles->WriteInt(settingsFile_, kSection, L"LastKnownFreq",
-                               static_cast<int>(frequency_));
-            profiles->WriteInt(settingsFile_, kSection, L"LastKnownPiCode", piCode_);
+                               static_cast<int>(frequency));
+            profiles->WriteInt(settingsFile_, kSection, L"LastKnownPiCode", piCode);
             profiles->CloseFile(settingsFile_);
         }
         settingsFile_.clear();
@@ -169,8 +176,14 @@ void TMCManagerImpl::checkRouteCollision(IProgressCallback* progress) {
     routing_->rerouteFromPosition(progress);
 }
 
+void TMCManagerImpl::getStatus(TMCStatus& out) {
+    Held held(stateLock_);
+    out = status_;
+}
+
 void TMCManagerImpl::getStationInfo(std::uint32_t& frequency, std::uint32_t& rdsHealth,
                                     std::wstring& name, std::int32_t& piCode) {
+    Held held(stateLock_);
     frequency = frequency_;
     rdsHealth = rdsHealth_;
     name = stationName_;
@@ -179,13 +192,25 @@ void TMCManagerImpl::getStationInfo(std::uint32_t& frequency, std::uint32_t& rds
 
 void TMCManagerImpl::FireStatus(std::uint32_t status) {
     const auto count = static_cast<std::uint32_t>(table_.GetCount());
-    if (status != status_.status || count != status_.messageCount) {
-        status_.status = status;
-        status_.messageCount = count;
-        statusEvent.emit(status_);
+    bool changed = false;
+    bool initTuner = false;
+    TMCStatus record;
+    {
+        Held held(stateLock_);
+        if (status != status_.status || count != status_.messageCount) {
+            status_.status = status;
+            status_.messageCount = count;
+            record = status_;
+            changed = true;
+        }
+        if (m_bControlTuner != 0 && status != 0) {
+            m_bControlTuner = 0;
+            initTuner = true;
+        }
     }
-    if (m_bControlTuner != 0 && status != 0) {
-        m_bControlTuner = 0;
+    if (changed)
+        statusEvent.emit(record);
+    if (initTuner) {
         OutputDebugStringW(L"FireStatus -> InitTuner()\n");
         InitTuner();
     }
@@ -194,26 +219,40 @@ void TMCManagerImpl::FireStatus(std::uint32_t status) {
 DWORD TMCManagerImpl::ControlTuner(DWORD command, std::uint8_t parameter, DWORD value) {
     if (!source_)
         return 0;
-    lastTunerCommand_ = command;
-    lastTunerParameter_ = parameter;
-    if (command == 80)
-        piCode_ = static_cast<std::int32_t>(value);
-    else if (command == 1)
-        frequency_ = value;
-    if (status_.status != 0 && m_bInitialControlTuner == 0) {
-        OutputDebugStringW(L"ControlTuner -> default\n");
-        return source_->sendCommand(command, parameter,
-                                    command == 80 ? static_cast<DWORD>(piCode_) : value);
+    // The status and the two flags are read and written in one step, so that a status
+    // fired on another thread meanwhile either sees the command recorded or is seen by it.
+    enum class Step { kSend, kInitialTuning, kRecordOnly } step;
+    {
+        Held held(stateLock_);
+        lastTunerCommand_ = command;
+        lastTunerParameter_ = parameter;
+        if (command == 80)
+            piCode_ = static_cast<std::int32_t>(value);
+        else if (command == 1)
+            frequency_ = value;
+        if (status_.status != 0 && m_bInitialControlTuner == 0) {
+            step = Step::kSend;
+        } else if (status_.status != 0) {
+            step = Step::kInitialTuning;
+            m_bInitialControlTuner = 0;
+        } else {
+            step = Step::kRecordOnly;
+            m_bControlTuner = 1;
+            m_bInitialControlTuner = 0;
+        }
     }
-    if (status_.status != 0) {
+    switch (step) {
+    case Step::kSend:
+        OutputDebugStringW(L"ControlTuner -> default\n");
+        return source_->sendCommand(command, parameter, value);
+    case Step::kInitialTuning:
         OutputDebugStringW(L"ControlTuner -> m_bInitialControlTuner\n");
-        m_bInitialControlTuner = 0;
         InitTuner();
         return 0;
+    case Step::kRecordOnly:
+        OutputDebugStringW(L"ControlTuner -> m_bControlTuner\n");
+        return 0;
     }
-    OutputDebugStringW(L"ControlTuner -> m_bControlTuner\n");
-    m_bControlTuner = 1;
-    m_bInitialControlTuner = 0;
     return 0;
 }
 
@@ -221,12 +260,21 @@ void TMCManagerImpl::InitTuner() {
     OutputDebugStringW(L"InitTuner()\n");
     if (!source_)
         return;
-    source_->sendCommand(1, 0, frequency_);
-    DWORD command = lastTunerCommand_;
-    if (m_bInitialControlTuner == 0 && (command == 48 || command == 49))
-        command = 81;
-    ControlTuner(command, lastTunerParameter_,
-                 command == 80 ? static_cast<DWORD>(piCode_) : frequency_);
+    std::uint32_t frequency = 0;
+    DWORD command = 0;
+    std::uint8_t parameter = 0;
+    std::int32_t piCode = 0;
+    {
+        Held held(stateLock_);
+        frequency = frequency_;
+        command = lastTunerCommand_;
+        parameter = lastTunerParameter_;
+        piCode = piCode_;
+        if (m_bInitialControlTuner == 0 && (command == 48 || command == 49))
+            command = 81;
+    }
+    source_->sendCommand(1, 0, frequency);
+    ControlTuner(command, parameter, command == 80 ? static_cast<DWORD>(piCode) : frequency);
 }
 
 void TMCManagerImpl::openReceiver(std::uint16_t port, bool portFlag, std::uint8_t timerFlag,
@@ -239,7 +287,12 @@ void TMCManagerImpl::openReceiver(std::uint16_t port, bool portFlag, std::uint8_
         server_->GetGPSReceiver(gps);
     if (gps && gps->getMode() != kDeviceMode && timerFlag == 0)
         gps->setMode(kDeviceMode);
-    if (receiver_->open(port, kBuiltInBaud, portFlag, frequency_, timerFlag != 0, prefix))
+    std::uint32_t frequency = 0;
+    {
+        Held held(stateLock_);
+        frequency = frequency_;
+    }
+    if (receiver_->open(port, kBuiltInBaud, portFlag, frequency, timerFlag != 0, prefix))
         simulation_ = port == 0 ? 1 : 0;
     else
         FireStatus(0);
@@ -328,15 +381,23 @@ void TMCManagerImpl::OnSourceStatus(DWORD value) {
 
 void TMCManagerImpl::FireStation(std::uint8_t tuned) {
     TMCStationInfo info;
-    info.frequency = frequency_;
-    info.rdsHealth = rdsHealth_;
-    info.name = stationName_.c_str();
+    std::wstring name;
+    {
+        Held held(stateLock_);
+        info.frequency = frequency_;
+        info.rdsHealth = rdsHealth_;
+        name = stationName_;
+    }
+    info.name = name.c_str();
     info.tuned = tuned;
     stationEvent.emit(info);
 }
 
 void TMCManagerImpl::OnSourceHealth(DWORD value) {
-    rdsHealth_ = value;
+    {
+        Held held(stateLock_);
+        rdsHealth_ = value;
+    }
     FireStation(0);
 }
 
@@ -364,7 +425,10 @@ void TMCManagerImpl::OnMessageRemoved(const DecodedTMCMessage* message) {
 
 void TMCManagerImpl::OnTunerState(bool ready) {
     if (!ready) {
-        m_bControlTuner = 1;
+        {
+            Held held(stateLock_);
+            m_bControlTuner = 1;
+        }
         FireStatus(0);
     } else {
         FireStatus(1);
@@ -372,20 +436,31 @@ void TMCManagerImpl::OnTunerState(bool ready) {
 }
 
 void TMCManagerImpl::OnStation(GNSDevice::StationInfo station) {
-    frequency_ = station.frequency;
-    if (receiver_ && receiver_->getTmcHealth() == 2)
-        piCode_ = static_cast<std::int32_t>(station.stationCode);
-    if (receiver_)
-        rdsHealth_ = receiver_->getRdsHealth();
-    stationName_ = station.name != nullptr ? station.name : L"";
+    const bool piCodeKnown = receiver_ && receiver_->getTmcHealth() == 2;
+    const bool healthKnown = static_cast<bool>(receiver_);
+    const std::uint32_t health = healthKnown ? receiver_->getRdsHealth() : 0;
+    {
+        Held held(stateLock_);
+        frequency_ = station.frequency;
+        if (piCodeKnown)
+            piCode_ = static_cast<std::int32_t>(station.stationCode);
+        if (healthKnown)
+            rdsHealth_ = health;
+        stationName_ = station.name != nullptr ? station.name : L"";
+    }
     FireStation(1);
 }
 
 void TMCManagerImpl::OnFrequency(DWORD frequency) {
-    frequency_ = frequency;
-    if (receiver_)
-        rdsHealth_ = receiver_->getRdsHealth();
-    stationName_.clear();
+    const bool healthKnown = static_cast<bool>(receiver_);
+    const std::uint32_t health = healthKnown ? receiver_->getRdsHealth() : 0;
+    {
+        Held held(stateLock_);
+        frequency_ = frequency;
+        if (healthKnown)
+            rdsHealth_ = health;
+        stationName_.clear();
+    }
     FireStation(0);
 }
 

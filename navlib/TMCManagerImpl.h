@@ -10,7 +10,9 @@
 // route timer runs on the timer queue's thread. The route lock guards the route ids and the
 // pending notices; the notices are fired after it is released, so a listener may call back
 // into the manager. The timer is armed outside the route lock, since arming waits for a
-// running route timer, which needs that lock.
+// running route timer, which needs that lock. The state lock guards the status record, the
+// station and the tuner members, which the user interface and the event threads share; events
+// are fired and the data source is called after it is released.
 
 #include "framework/core/ConnectionList.h"
 #include "framework/core/CountedCriticalSection.h"
@@ -67,7 +69,7 @@ public:
     // announces the collision and has the routing manager calculate a new route from the
     // current position.
     virtual void checkRouteCollision(IProgressCallback* progress);
-    virtual void getStatus(TMCStatus& out) { out = status_; }
+    virtual void getStatus(TMCStatus& out);
     virtual void getStationInfo(std::uint32_t& frequency, std::uint32_t& rdsHealth,
                                 std::wstring& name, std::int32_t& piCode);
     virtual DWORD ControlTuner(DWORD command, std::uint8_t parameter, DWORD value);
@@ -145,6 +147,7 @@ private:
     void FireStation(std::uint8_t tuned);
 
     vexo::ConnectionList connections_;
+    CountedCriticalSection stateLock_; // the status record and the members down to stationName_
     TMCStatus status_;
     std::uint32_t frequency_ = kDefaultFrequency;
     std::uint32_t rdsHealth_ = 0;
@@ -171,6 +174,7 @@ private:
     std::set<std::uint32_t> routeIds_;
     std::list<TMCRouteNotice> routeNotices_;
     std::wstring settingsFile_;
+    // The tuner members, under the state lock.
     DWORD lastTunerCommand_ = 48;
     std::uint8_t lastTunerParameter_ = 1;
     std::uint8_t m_bControlTuner = 0;

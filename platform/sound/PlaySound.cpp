@@ -18,7 +18,7 @@ std::uint16_t Get16(const std::uint8_t* p) {
 }
 
 // The format and samples of a RIFF WAVE image: every chunk is checked against the image's
-// size before it is read. False for anything but 8- or 16-bit PCM.
+// size before it is read. False for a format the layer does not play.
 bool ParseWave(const std::uint8_t* image, std::size_t size, WAVEFORMATEX& format,
                const std::uint8_t*& samples, DWORD& sampleBytes) {
     if (size < 12 || std::memcmp(image, "RIFF", 4) != 0 || std::memcmp(image + 8, "WAVE", 4) != 0) {
@@ -46,13 +46,12 @@ bool ParseWave(const std::uint8_t* image, std::size_t size, WAVEFORMATEX& format
                                   0};
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat || format.wFormatTag != WAVE_FORMAT_PCM || format.nChannels == 0 ||
-                (format.wBitsPerSample != 8 && format.wBitsPerSample != 16)) {
+            if (!haveFormat || !platform::sound_detail::IsPlayablePcm(format)) {
                 return false;
             }
             samples = chunk + 8;
             sampleBytes = length - length % format.nBlockAlign;
-            return format.nBlockAlign != 0;
+            return true;
         }
         at = body + length + (length & 1); // chunks are padded to even sizes
     }

@@ -1,10 +1,10 @@
 #pragma once
 // Wave output, PlaySoundW and MessageBeep. Every block played goes to the sound sink: to SDL's
-// audio device when the setting RUVATO_SOUND is "sdl" (the block ends once it has been
-// heard), to a WAV file when one is set (the setting RUVATO_SOUND_FILE or SetSoundFile), and
-// into the sound log, beside the control codes the device "NAT1:" (the device's audio
-// amplifier) is sent. Without SDL a block ends as soon as it is written, unless a test
-// installs a block hook that holds it.
+// audio device when the setting RUVATO_SOUND is "sdl" and StartSoundOutput has started it (the
+// block ends once it has been heard), to a WAV file when one is set (the setting
+// RUVATO_SOUND_FILE or SetSoundFile), and into the sound log, beside the control codes the
+// device "NAT1:" (the device's audio amplifier) is sent. Without SDL a block ends as soon as it
+// is written, unless a test installs a block hook that holds it.
 
 #include "platform/WinTypes.h"
 
@@ -73,7 +73,8 @@ struct WAVEHDR {
 using LPWAVEHDR = WAVEHDR*;
 
 // Device 0 is the one output device. With CALLBACK_EVENT the callback is an event handle,
-// set each time a block is done. Only 8- and 16-bit PCM is taken.
+// set each time a block is done. Only 8- and 16-bit PCM of one or two channels is taken, with a
+// block align of one frame.
 MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
                      DWORD_PTR instance, DWORD flags);
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, LPWAVEHDR header, UINT size);
@@ -91,7 +92,7 @@ MMRESULT waveOutGetVolume(HWAVEOUT device, LPDWORD volume);
 
 // Plays a WAV image (SND_MEMORY) or file (SND_FILENAME, a device path) to its end; with
 // SND_ASYNC it returns at once and plays on a thread of its own. FALSE for a missing file
-// or an image that is no 8- or 16-bit PCM WAV.
+// or an image whose format waveOutOpen would refuse.
 BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
 // The system's beep for the type (MB_ICONEXCLAMATION and the others): a short tone.
 BOOL MessageBeep(UINT type);
@@ -116,6 +117,13 @@ std::vector<SoundEvent> TakeSoundEvents();
 // format of the first block; blocks of another format are logged, not written). An empty path
 // ends the file. False when the file cannot be made.
 bool SetSoundFile(const std::string& hostPath);
+// Starts the output to SDL's audio device when the setting RUVATO_SOUND is "sdl": SDL's audio
+// subsystem, on the calling thread, which is the program's main thread (a playing thread never
+// starts SDL). False when SDL's audio does not start: the sound stays silent and one line on
+// stderr says why. True when the setting is not "sdl".
+bool StartSoundOutput();
+// Closes SDL's audio device and ends the subsystem that StartSoundOutput started.
+void StopSoundOutput();
 // Called on the playing thread as each block starts, before it is marked done: a test
 // holds a block there to play it "slowly". An empty function removes it.
 void SetSoundBlockHook(std::function<void(const SoundEvent&)> hook);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,8 +154,11 @@ std::vector<std::uint8_t> AtVolume(const WAVEFORMATEX& format, const std::uint8_
 }
 
 // The audio device of SDL, when the setting RUVATO_SOUND is "sdl": each block is queued to
-// it and the block ends when SDL has consumed it. Opened on the first block, reopened when
-// the format changes; without a device the blocks are only logged and written.
+// it and the block ends when SDL has consumed it. SDL's audio is started by Start on the
+// program's main thread, never on a playing thread: SDL's start-up is not safe beside the main
+// thread's use of SDL's video. The device opens on the first block and reopens when the format
+// changes. Audio that was not started or a device that does not open leaves the output silent,
+// with one line on stderr, until the next start; the blocks are still logged and written.
 class SdlOutput {
 public:
     static bool Wanted() {
@@ -162,13 +166,43 @@ public:
         return setting != nullptr && std::strcmp(setting, "sdl") == 0;
     }
 
+    bool Start() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!Wanted() || started_) {
+            return true;
+        }
+        reported_ = false;
+        silent_ = SDL_InitSubSystem(SDL_INIT_AUDIO) != 0;
+        if (silent_) {
+            ReportSilenceLocked(SDL_GetError());
+            return false;
+        }
+        started_ = true;
+        return true;
+    }
+
+    void Stop() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (device_ != 0) {
+            SDL_CloseAudioDevice(device_);
+            device_ = 0;
+        }
+        if (started_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        started_ = false;
+        silent_ = false;
+        reported_ = false;
+    }
+
     void Play(const WAVEFORMATEX& format, const std::vector<std::uint8_t>& pcm) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!tried_) {
-            tried_ = true;
-            initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (silent_) {
+            return;
         }
-        if (!initialised_) {
+        if (!started_) {
+            silent_ = true;
+            ReportSilenceLocked("SDL's audio was not started");
             return;
         }
         if (device_ == 0 || format.nSamplesPerSec != format_.nSamplesPerSec ||
@@ -185,6 +219,8 @@ public:
             SDL_AudioSpec got{};
             device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
             if (device_ == 0) {
+                silent_ = true;
+                ReportSilenceLocked(SDL_GetError());
                 return;
             }
             format_ = format;
@@ -200,9 +236,18 @@ public:
     }
 
 private:
+    void ReportSilenceLocked(const char* reason) {
+        if (!reported_) {
+            reported_ = true;
+            std::fprintf(stderr, "%s: no sound (%s): running silent\n",
+                         program_invocation_short_name, reason);
+        }
+    }
+
     std::mutex mutex_;
-    bool tried_ = false;
-    bool initialised_ = false;
+    bool started_ = false;  // SDL's audio subsystem is ours
+    bool silent_ = false;   // nothing goes to SDL until the next start
+    bool reported_ = false; // the line on stderr is written
     SDL_AudioDeviceID device_ = 0;
     WAVEFORMATEX format_{};
 };
@@ -215,6 +260,13 @@ SdlOutput& TheSdlOutput() {
 } // namespace
 
 namespace sound_detail {
+
+bool IsPlayablePcm(const WAVEFORMATEX& format) {
+    return format.wFormatTag == WAVE_FORMAT_PCM && format.nChannels >= 1 && format.nChannels <= 2 &&
+           format.nSamplesPerSec != 0 &&
+           (format.wBitsPerSample == 8 || format.wBitsPerSample == 16) &&
+           format.nBlockAlign == format.nChannels * format.wBitsPerSample / 8;
+}
 
 void Play(const WAVEFORMATEX& format, const void* data, DWORD size) {
     Sink& sink = TheSink();
@@ -309,6 +361,14 @@ bool SetSoundFile(const std::string& hostPath) {
         return true;
     }
     return sink.file.Open(hostPath);
+}
+
+bool StartSoundOutput() {
+    return TheSdlOutput().Start();
+}
+
+void StopSoundOutput() {
+    TheSdlOutput().Stop();
 }
 
 void SetSoundBlockHook(std::function<void(const SoundEvent&)> hook) {

@@ -82,10 +82,7 @@ MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, D
     if (callbackKind != CALLBACK_NULL && callbackKind != CALLBACK_EVENT) {
         return MMSYSERR_INVALFLAG;
     }
-    if (format->wFormatTag != WAVE_FORMAT_PCM || format->nChannels == 0 || format->nChannels > 2 ||
-        format->nSamplesPerSec == 0 ||
-        (format->wBitsPerSample != 8 && format->wBitsPerSample != 16) ||
-        format->nBlockAlign != format->nChannels * format->wBitsPerSample / 8) {
+    if (!platform::sound_detail::IsPlayablePcm(*format)) {
         return WAVERR_BADFORMAT;
     }
     auto* opened = new (std::nothrow) WaveOutDevice();

@@ -1,6 +1,7 @@
 #include "platform/user/SdlDisplayBackend.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/user/detail/UserState.h"
 
 #include <SDL.h>
@@ -59,6 +60,7 @@ std::shared_ptr<SdlDisplayBackend> SdlDisplayBackend::Create(const std::string& 
         return nullptr;
     }
     std::shared_ptr<SdlDisplayBackend> backend(new SdlDisplayBackend);
+    backend->thread_ = GetCurrentThreadId();
     const SIZE size = GetScreenSize();
     backend->width_ = size.cx;
     backend->height_ = size.cy;
@@ -154,6 +156,9 @@ UINT SdlDisplayBackend::VirtualKey(int sdlKey) {
 }
 
 void SdlDisplayBackend::PumpEvents() {
+    // SDL's event queue and its renderer are not safe on two threads at once.
+    if (GetCurrentThreadId() != thread_)
+        return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

@@ -2,7 +2,9 @@
 // The display backend of a desktop: an SDL2 window the size of the device's screen shows
 // the screen surface; the mouse is the touch screen (button presses, moves and releases
 // go to the window under the pointer) and the keyboard the device's keys (arrows, Return,
-// Escape, Backspace, + and -, F1 to F4 as the hardware keys).
+// Escape, Backspace, + and -, F1 to F4 as the hardware keys). SDL's events and its window
+// belong to the thread that made the backend, the program's main thread: the message loops of
+// other threads (the voice's player runs one) pump nothing.
 
 #include "platform/user/DisplayBackend.h"
 
@@ -46,6 +48,7 @@ private:
     int height_ = 0;
     HWND main_ = nullptr;
     HWND pressed_ = nullptr; // the window a press went to gets the moves and the release
+    DWORD thread_ = 0;       // the thread that made the window
 };
 
 } // namespace platform

@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <latch>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -208,6 +209,37 @@ TEST_F(TMCManagerImplTest, ATunerCommandBeforeTheReceiverIsReadyWaitsForInitTune
     EXPECT_EQ(traces, (std::vector<std::wstring>{L"FireStatus -> InitTuner()\n", L"InitTuner()\n",
                                                  L"ControlTuner -> default\n"}));
     manager.detach();
+}
+
+// The receiver becoming ready on the data source's thread and a tuner command on the main
+// thread meet: whichever comes second runs InitTuner, so the tuner is set up exactly once.
+TEST_F(TMCManagerImplTest, ATunerCommandMeetingTheReceiverReadyOnAnotherThreadTunesOnce) {
+    std::mutex tracesMutex;
+    int initTuners = 0;
+    platform::SetDebugOutputSink([&](const wchar_t* text) {
+        std::lock_guard<std::mutex> lock(tracesMutex);
+        if (std::wstring(text) == L"InitTuner()\n")
+            ++initTuners;
+    });
+    constexpr int kRounds = 50;
+    for (int round = 0; round < kRounds; ++round) {
+        TMCManagerImpl manager(kIni);
+        manager.setServer(serverPtr);
+        std::latch start(1);
+        std::thread source([&] {
+            start.wait();
+            manager.FireStatus(1);
+        });
+        start.count_down();
+        manager.ControlTuner(81, 1, static_cast<DWORD>(-1));
+        source.join();
+        TMCStatus status;
+        manager.getStatus(status);
+        EXPECT_EQ(status.status, 1u);
+        manager.detach();
+    }
+    platform::SetDebugOutputSink({});
+    EXPECT_EQ(initTuners, kRounds);
 }
 
 TEST_F(TMCManagerImplTest, DetachWritesTheFrequencyAndPiCodeEvenWhenNeverRead) {

@@ -397,6 +397,34 @@ TEST_F(RuvatoProgramTest, SdlWindowAndAudioOnTheDummyDrivers) {
     EXPECT_GT(Loudest(bytes, 0), 1000) << bytes.size() << " bytes reached SDL's audio output";
 }
 
+// An audio output SDL cannot start (here a driver it does not have, as on a machine without a
+// sound card) leaves the voice silent: one line on stderr says so, the sentence still goes to
+// the sound file, and the program runs its script to the end.
+TEST_F(RuvatoProgramTest, AnAudioOutputThatCannotStartLeavesTheProgramRunningSilent) {
+    MakeCard();
+    WriteScript("silent.txt", "louder\nspeech\nframe " + folder_ + "/silent.png\n");
+    const std::string wav = folder_ + "/silent.wav";
+    int errFd = -1;
+    const pid_t pid = Start({"--script", folder_ + "/silent.txt", "--sound", wav}, &errFd,
+                            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
+    ASSERT_GT(pid, 0);
+    running_.push_back(pid);
+    std::string seen;
+    EXPECT_FALSE(ReadUntil(errFd, "\n(the end of the output)", seen)); // reads to its end
+    const int status = Finish(pid, errFd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    std::size_t lines = 0;
+    for (std::size_t at = seen.find("no sound ("); at != std::string::npos;
+         at = seen.find("no sound (", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << seen;
+    EXPECT_NE(seen.find("ruvato: no sound ("), std::string::npos) << seen;
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/silent.png"));
+    const std::string bytes = ReadFile(wav);
+    ASSERT_GT(bytes.size(), 44u + 4000u) << "the sentence was spoken into the file";
+    EXPECT_GT(Loudest(bytes, 44), 1000);
+}
+
 // A stored target handed over on the command line opens the address view; its start, then
 // the route options' start, ask for a GPS position while the built-in receiver replays the
 // card's drive on the script's clock. The script goes on inside the waiting dialog's modal

@@ -462,6 +462,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "guide: cannot write %s\n", argv[4]);
         return 1;
     }
+    platform::StartSoundOutput(); // heard as well with RUVATO_SOUND=sdl
     const int status =
         Drive(platform::Utf8ToWide(mapFile), platform::Utf8ToWide(voiceName), from, to);
     platform::SetSoundFile("");

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "say: cannot write %s\n", argv[4]);
         return 1;
     }
+    platform::StartSoundOutput(); // heard as well with RUVATO_SOUND=sdl
     int status = 0;
     {
         SoundPlayer player;

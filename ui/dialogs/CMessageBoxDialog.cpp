@@ -4,6 +4,8 @@
 #include "ui/controls/CLayoutResolution.h"
 #include "ui/controls/CSkinStyle.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kFirstButtonId = 1;
@@ -131,17 +133,24 @@ void CMessageBoxDialog::ApplyLayout() {
     ReleaseDC(m_hWnd, dc);
     const int h = measured.bottom - measured.top;
     const int available = area.bottom - area.top;
+    const bool centred = !IsFullScreen() && centreX == 0 && centreY == 0;
+    const int screenWidth = CLayoutResolution::Instance().GetScreenWidth();
+    const int screenHeight = CLayoutResolution::Instance().GetScreenHeight();
     if (h < available) {
         const int middle = (area.top + area.bottom) / 2;
         messageRect_ = RECT{area.left, middle - h / 2, measured.right, middle + h / 2};
     } else if (h == available) {
         messageRect_ = area;
     } else {
-        // The box grows downward by the difference, and the buttons move with its bottom.
-        const int grow = h - available;
-        messageRect_ = RECT{area.left, area.top, measured.right, area.top + h};
+        // The box grows downward by the difference, and the buttons move with its bottom, but
+        // no further than the screen: at most to the screen's height when it is centred, else
+        // to the screen's bottom. The text is cut at the bottom of its rectangle.
         RECT box{};
         GetWindowRect(m_hWnd, &box);
+        const int room =
+            centred ? screenHeight - (box.bottom - box.top) : screenHeight - box.bottom;
+        const int grow = std::max(0, std::min(h - available, room));
+        messageRect_ = RECT{area.left, area.top, measured.right, area.top + available + grow};
         MoveWindow(box.left, box.top, box.right - box.left, box.bottom - box.top + grow, true);
         for (CLinkedButton* button : {&first_, &second_}) {
             if (button->m_hWnd == nullptr)
@@ -154,18 +163,19 @@ void CMessageBoxDialog::ApplyLayout() {
                                rect.bottom - rect.top, true);
         }
     }
-    if (!IsFullScreen() && centreX == 0 && centreY == 0) {
-        // Centred over the parent (the screen without one).
+    if (centred) {
+        // Centred over the parent (the screen without one), and kept on the screen.
         RECT box{};
         GetWindowRect(m_hWnd, &box);
-        RECT over{0, 0, CLayoutResolution::Instance().GetScreenWidth(),
-                  CLayoutResolution::Instance().GetScreenHeight()};
+        RECT over{0, 0, screenWidth, screenHeight};
         if (HWND parent = ::GetParent(m_hWnd))
             GetWindowRect(parent, &over);
         const int width = box.right - box.left;
         const int height = box.bottom - box.top;
-        MoveWindow(over.left + (over.right - over.left - width) / 2,
-                   over.top + (over.bottom - over.top - height) / 2, width, height, true);
+        const int left = over.left + (over.right - over.left - width) / 2;
+        const int top = over.top + (over.bottom - over.top - height) / 2;
+        MoveWindow(std::clamp(left, 0, std::max(0, screenWidth - width)),
+                   std::clamp(top, 0, std::max(0, screenHeight - height)), width, height, true);
     }
 }
 

@@ -2,7 +2,7 @@
 // The skinned message box: one text and one or two buttons by type (bit 0 OK and Cancel,
 // bit 2 or bit 3 Yes and No, none a single OK; 22 the text alone), laid out from
 // "msgboxminlt.ini". The text is centred in its area when shorter; a longer text grows the
-// box and moves the buttons down.
+// box and moves the buttons down, as far as the screen allows, and is cut there.
 
 #include "ui/controls/CLinkedButton.h"
 #include "ui/controls/SkinFont.h"

@@ -3,10 +3,12 @@
 #include "platform/kernel/Kernel.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/TempDeviceRoot.h"
+#include "tests/support/platform/WavWriter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -56,6 +58,9 @@ class SoundTest : public ::testing::Test {
 protected:
     SoundTest() { platform::TakeSoundEvents(); }
     ~SoundTest() override {
+        platform::StopSoundOutput();
+        unsetenv("RUVATO_SOUND");
+        unsetenv("SDL_AUDIODRIVER");
         platform::SetSoundFile("");
         platform::SetSoundBlockHook({});
         waveOutSetVolume(nullptr, 0xFFFFFFFF);
@@ -119,6 +124,49 @@ TEST_F(SoundTest, MalformedWavesAreRefusedWithoutReadingPastTheirEnd) {
     EXPECT_TRUE(platform::TakeSoundEvents().empty());
 }
 
+// A voice pack's prompt is any WAV image: PlaySoundW takes only what waveOutOpen takes, and
+// refuses the rest before it counts the samples in blocks.
+TEST_F(SoundTest, WavesOfAFormatWaveOutRefusesAreNotPlayed) {
+    const std::string data(12, '\x20');
+    struct Case {
+        const char* what;
+        test_support::WavFormat format;
+    };
+    const Case cases[] = {
+        {"block align 0", {1, 1, 8000, 0, 16}},
+        {"block align 0, 8-bit stereo", {1, 2, 22050, 0, 8}},
+        {"block align of half a frame", {1, 2, 8000, 2, 16}},
+        {"block align of two frames", {1, 1, 8000, 4, 16}},
+        {"no channel", {1, 0, 8000, 0, 16}},
+        {"three channels", {1, 3, 8000, 6, 16}},
+        {"24-bit samples", {1, 1, 8000, 3, 24}},
+        {"not PCM", {2, 1, 8000, 2, 16}},
+        {"no sample rate", {1, 1, 0, 2, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string image = test_support::WavImage(c.format, data);
+        EXPECT_FALSE(PlaySoundW(reinterpret_cast<LPCWSTR>(image.data()), nullptr, SND_MEMORY));
+        const WAVEFORMATEX format{c.format.tag,
+                                  c.format.channels,
+                                  c.format.rate,
+                                  c.format.rate * c.format.blockAlign,
+                                  c.format.blockAlign,
+                                  c.format.bitsPerSample,
+                                  0};
+        HWAVEOUT device = nullptr;
+        EXPECT_EQ(waveOutOpen(&device, 0, &format, 0, 0, CALLBACK_NULL), WAVERR_BADFORMAT);
+    }
+    EXPECT_TRUE(platform::TakeSoundEvents().empty());
+
+    // The same writer's well-formed image plays.
+    const std::string good = test_support::WavImage(test_support::WavFormat{}, data);
+    EXPECT_TRUE(PlaySoundW(reinterpret_cast<LPCWSTR>(good.data()), nullptr, SND_MEMORY));
+    const std::vector<platform::SoundEvent> events = platform::TakeSoundEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].pcm, std::vector<std::uint8_t>(data.begin(), data.end()));
+}
+
 TEST_F(SoundTest, WaveOutPlaysBlocksIntoTheFileAtTheVolumeAndSignalsTheirEnd) {
     const std::string path = root.Root() + "/out.wav";
     ASSERT_TRUE(platform::SetSoundFile(path));
@@ -169,11 +217,10 @@ TEST_F(SoundTest, WithSdlAudioABlockEndsOnceTheDeviceHasConsumedIt) {
     // SDL's dummy driver consumes queued sound at its real rate, without any hardware.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("RUVATO_SOUND", "sdl", 1);
+    ASSERT_TRUE(platform::StartSoundOutput());
     const std::vector<std::int16_t> samples(800, 1000); // 0.1 s at 8000 Hz
     const std::string wave = Wave(samples);
     EXPECT_TRUE(PlaySoundW(reinterpret_cast<LPCWSTR>(wave.data()), nullptr, SND_MEMORY));
-    unsetenv("RUVATO_SOUND");
-    unsetenv("SDL_AUDIODRIVER");
     const std::vector<platform::SoundEvent> events = platform::TakeSoundEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].pcm.size(), samples.size() * 2);
@@ -181,6 +228,61 @@ TEST_F(SoundTest, WithSdlAudioABlockEndsOnceTheDeviceHasConsumedIt) {
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     ASSERT_NE(SDL_GetCurrentAudioDriver(), nullptr);
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    platform::StopSoundOutput();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// Plays one block of 10 ms on a wave-out device, that is on the device's own thread, and
+// waits until it is done.
+void PlayOnADevice() {
+    HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
+    HWAVEOUT device = nullptr;
+    ASSERT_EQ(
+        waveOutOpen(&device, 0, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT),
+        MMSYSERR_NOERROR);
+    std::vector<std::int16_t> samples(80, 1000);
+    WAVEHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(samples.data());
+    header.dwBufferLength = static_cast<DWORD>(samples.size() * 2);
+    ASSERT_EQ(waveOutPrepareHeader(device, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutWrite(device, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(WaitForSingleObject(done, 30000), WAIT_OBJECT_0);
+    waveOutUnprepareHeader(device, &header, sizeof header);
+    EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
+    CloseHandle(done);
+}
+
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// SDL's audio starts only where the program starts it, on its main thread. A block played
+// before that leaves SDL alone: the sound is silent, with one line on stderr. A driver that SDL
+// does not have fails the start the same way, and the blocks still play into the log.
+TEST_F(SoundTest, SdlAudioStartsOnlyOnTheStartingThreadAndOtherwiseStaysSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("RUVATO_SOUND", "sdl", 1);
+    testing::internal::CaptureStderr();
+    PlayOnADevice();
+    PlayOnADevice();
+    const std::string notStarted = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(Lines(notStarted), 1u) << notStarted;
+    EXPECT_NE(notStarted.find("no sound (SDL's audio was not started)"), std::string::npos)
+        << notStarted;
+    EXPECT_EQ(platform::TakeSoundEvents().size(), 2u);
+
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::StartSoundOutput());
+    PlayOnADevice();
+    const std::string failed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(Lines(failed), 1u) << failed;
+    EXPECT_NE(failed.find("no sound ("), std::string::npos) << failed;
+    EXPECT_NE(failed.find("no-such-driver"), std::string::npos) << failed;
+    EXPECT_EQ(platform::TakeSoundEvents().size(), 1u);
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "platform/user/SdlDisplayBackend.h"
 
 #include "platform/kernel/Kernel.h"
+#include "tests/support/ThreadedSuite.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -78,6 +80,30 @@ TEST_F(SdlDisplayBackendTest, KeysAndTapsArriveAsWindowMessages) {
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     backend_->PumpEvents();
     ASSERT_TRUE(PeekMessageW(&message, top_, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+}
+
+class SdlDisplayBackendThreadTest : public SdlDisplayBackendTest {};
+RUVATO_THREADED_SUITE(SdlDisplayBackendThreadTest);
+
+// SDL's input and window belong to the thread that made the backend: the message loop of
+// another thread (the voice's player runs one) neither takes SDL's events nor draws.
+TEST_F(SdlDisplayBackendThreadTest, OnlyTheThreadThatMadeTheWindowPumpsSdl) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    std::thread other([] {
+        MSG message{};
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    });
+    other.join();
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1)
+        << "the key is still SDL's";
+
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_LEFT));
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 0);
 }
 
 TEST(SdlDisplayBackendKeysTest, DeviceKeysOnly) {

@@ -155,6 +155,49 @@ TEST_F(CMessageBoxDialogTest, TheTextIsCentredFillsItsAreaOrGrowsTheBox) {
     }
 }
 
+// A text taller than the screen grows the box only up to the screen's edge, centred or placed
+// by its layout; the buttons stay on the screen below the text, which is cut.
+TEST_F(CMessageBoxDialogTest, ATextTallerThanTheScreenGrowsTheBoxOnlyToTheScreensEdge) {
+    std::wstring text;
+    for (int line = 1; line <= 60; ++line)
+        text += L"Line " + std::to_wstring(line) + L"\n";
+    struct Case {
+        int x, y;      // "size"; 0, 0 centres the box
+        RECT expected; // the box on the 240 x 320 screen
+    };
+    const Case cases[] = {{0, 0, {20, 0, 220, 320}}, {10, 20, {10, 20, 210, 320}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        bed_.WriteLayout(L"msgboxminlt.ini", Layout(20, c.x, c.y));
+        CMessageBoxDialog box(bed_.Frame(), text, L"", 4, texts_.Handle());
+        RunModal(box, [&] {
+            RECT window{};
+            GetWindowRect(box.m_hWnd, &window);
+            EXPECT_EQ(window.left, c.expected.left);
+            EXPECT_EQ(window.top, c.expected.top);
+            EXPECT_EQ(window.right, c.expected.right);
+            EXPECT_EQ(window.bottom, c.expected.bottom);
+            // The buttons keep their distance to the box's bottom (layout: 116..140 of 150).
+            const int grow = window.bottom - window.top - 150;
+            for (CLinkedButton* button : {&box.FirstButton(), &box.SecondButton()}) {
+                EXPECT_EQ(ClientRectOf(box, *button).top, 116 + grow);
+                EXPECT_EQ(ClientRectOf(box, *button).bottom, 140 + grow);
+            }
+            // The text's rectangle ends above the buttons, well short of the whole text.
+            const RECT& message = box.GetMessageRect();
+            EXPECT_EQ(message.top, 10);
+            EXPECT_EQ(message.bottom, 10 + 20 + grow);
+            HDC dc = GetDC(box.m_hWnd);
+            HGDIOBJ old = SelectObject(dc, box.GetMessageFont()->font);
+            RECT whole{0, 0, 180, 20};
+            DrawTextW(dc, text.c_str(), -1, &whole, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            SelectObject(dc, old);
+            ReleaseDC(box.m_hWnd, dc);
+            EXPECT_GT(whole.bottom - whole.top, 320);
+        });
+    }
+}
+
 TEST_F(CMessageBoxDialogTest, SizeAtTheOriginCentresTheBoxOverItsParent) {
     struct Case {
         int x, y;

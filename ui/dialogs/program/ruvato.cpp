@@ -570,6 +570,9 @@ int main(int argc, char** argv) {
     }
     if (!headless && std::getenv("RUVATO_SOUND") == nullptr)
         setenv("RUVATO_SOUND", "sdl", 0); // the voice through the desktop's audio
+    // SDL's audio starts here, on the main thread, before any sound plays; without it the voice
+    // is silent and the program runs on.
+    platform::StartSoundOutput();
     if (!soundFile.empty() && !platform::SetSoundFile(soundFile)) {
         std::fprintf(stderr, "ruvato: cannot write %s\n", soundFile.c_str());
         return 1;
