@@ -87,13 +87,16 @@ BOOL CStrVanApp::InitInstance() {
                                                      ShellViewClasses::Get(ShellView::Map));
     if (template_->OpenDocumentFile(nullptr) == nullptr)
         return FALSE;
+    // Once the start-up mutex has gone, a new start looks for this window by its title: it
+    // has it before the own command line's hand-over, whose box may wait for the driver.
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SetWindowText(WindowTitle().c_str());
     if (startupMutex_ != nullptr) {
         system_->Close(startupMutex_);
         startupMutex_ = nullptr;
     }
     if (m_pMainWnd != nullptr) {
         HandOverCommandLine(m_pMainWnd->m_hWnd);
-        m_pMainWnd->SetWindowText(WindowTitle().c_str());
         m_pMainWnd->ShowWindow(SW_SHOW);
         m_pMainWnd->UpdateWindow();
     }
