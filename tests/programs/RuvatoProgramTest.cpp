@@ -333,6 +333,29 @@ TEST_F(RuvatoProgramTest, StartsWhileABoxWaitsForTheDriverFindTheRunningInstance
     close(errFd);
 }
 
+// A first start's own line that the map cannot place opens its box during the start-up. The
+// script already runs there, the box has its language texts, and the program ends with 0
+// whether the box is closed (by the device event) or left open for the program's close.
+TEST_F(RuvatoProgramTest, TheBoxOfAFirstStartsOwnLineTakesTheScript) {
+    MakeCard();
+    struct Case {
+        const char* name;
+        const char* lines;
+    } cases[] = {{"closed", "device\nwait 500\n"}, {"left open", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string frame = folder_ + "/box.png";
+        std::filesystem::remove(frame);
+        WriteScript("box.txt", "wait 500\nframe " + frame + "\n" + c.lines + "state\n");
+        std::string seen;
+        EXPECT_EQ(
+            RunEnding({"--headless", "--script", folder_ + "/box.txt", kUnplaceableLine}, seen), 0)
+            << seen;
+        EXPECT_NE(seen.find("ruvato: state demo 0"), std::string::npos) << seen;
+        EXPECT_TRUE(FrameMatchesGolden(frame, "StartupLineNotFound.png", Part{6, 96, 228, 128}));
+    }
+}
+
 TEST_F(RuvatoProgramTest, TheLouderStepIsSpokenIntoTheSoundFile) {
     MakeCard();
     WriteScript("louder.txt", "wait 1500\nlouder\nspeech\n");
