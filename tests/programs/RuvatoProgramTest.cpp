@@ -356,6 +356,37 @@ TEST_F(RuvatoProgramTest, TheBoxOfAFirstStartsOwnLineTakesTheScript) {
     }
 }
 
+// A command line reaches the running instance as the text it was: UTF-8 arguments widened
+// by character, a byte that is not UTF-8 as U+FFFD.
+TEST_F(RuvatoProgramTest, AHandedOverLineArrivesAsItsText) {
+    MakeCard();
+    int errFd = -1;
+    pid_t first = Start({"--headless"}, &errFd);
+    ASSERT_GT(first, 0);
+    running_.push_back(first);
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(errFd, "ruvato: running", seen)) << seen;
+    struct Case {
+        const char* name; // the target's name field, placed at the card's drive end
+        const char* arrives;
+    } cases[] = {{"Stra\xC3\x9F"
+                  "e",
+                  "Stra\xC3\x9F"
+                  "e"},
+                 {"Stra\xFF"
+                  "e",
+                  "Stra\xEF\xBF\xBD"
+                  "e"}};
+    for (const Case& c : cases) {
+        const std::string tail = "|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|";
+        std::string others;
+        EXPECT_EQ(RunEnding({"--headless", c.name + tail}, others), 0) << others;
+        EXPECT_TRUE(ReadUntil(errFd, std::string("Command line: ") + c.arrives + tail, seen))
+            << seen;
+    }
+    close(errFd);
+}
+
 TEST_F(RuvatoProgramTest, TheLouderStepIsSpokenIntoTheSoundFile) {
     MakeCard();
     WriteScript("louder.txt", "wait 1500\nlouder\nspeech\n");

@@ -547,10 +547,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--speech" && i + 1 < argc) {
             speechFile = argv[++i];
         } else {
+            // The host's arguments are UTF-8; a byte that is not becomes U+FFFD.
             if (!commandLine.empty())
                 commandLine += L' ';
-            for (const char* c = argv[i]; *c; ++c)
-                commandLine += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+            commandLine += platform::Utf8ToWide(arg);
         }
     }
     platform::SetScreenSize(width, height);
