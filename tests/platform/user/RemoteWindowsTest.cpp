@@ -14,7 +14,6 @@
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -146,8 +145,8 @@ TEST_F(RemoteWindowsTest, AnotherProcessFindsTheWindowAndHandsTextOver) {
     EXPECT_EQ(privateMessages, std::vector<UINT>{WM_USER + 5});
 }
 
-// While the window's thread is still handling text handed over from the other process, that
-// process finds the window again and its next message is handled in the loop that runs.
+// While the window's thread is still handling text that one process handed over, another
+// process finds the window and its message is handled in the loop that runs.
 TEST_F(RemoteWindowsTest, AWindowIsFoundWhileItHandlesAHandedOverMessage) {
     WNDCLASSW holdingClass{};
     holdingClass.lpfnWndProc = &HoldingReceiver;
@@ -160,36 +159,40 @@ TEST_F(RemoteWindowsTest, AWindowIsFoundWhileItHandlesAHandedOverMessage) {
     int begun[2] = {-1, -1};
     ASSERT_EQ(pipe(begun), 0);
     holdBegun = begun[1];
-    const int code = InChild([&] {
-        DestroyWindow(holder); // the child's copy
+    // The process that hands text over; it waits for the answer (ended by its own limit).
+    const pid_t handing = fork();
+    if (handing == 0) {
+        DestroyWindow(holder);
+        DestroyWindow(window_);
         HWND found = FindWindowW(nullptr, title.c_str());
-        if (found == nullptr)
-            return 1;
-        LRESULT handed = 0;
-        std::thread sender([&] {
-            const char16_t text[] = u"Mill Lane";
-            COPYDATASTRUCT data{0, sizeof text, const_cast<char16_t*>(text)};
-            handed = SendMessageW(found, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-        });
+        const char16_t text[] = u"Mill Lane";
+        COPYDATASTRUCT data{0, sizeof text, const_cast<char16_t*>(text)};
+        _exit(found != nullptr &&
+                      SendMessageW(found, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 7
+                  ? 0
+                  : 1);
+    }
+    ASSERT_GT(handing, 0);
+    // The one that looks for the window once the text is being handled.
+    const int code = InChild([&] {
+        DestroyWindow(holder);
         pollfd wait{begun[0], POLLIN, 0};
-        const bool handling = poll(&wait, 1, 60000) == 1;
-        HWND again = handling ? FindWindowW(nullptr, title.c_str()) : nullptr;
-        const LRESULT released = again != nullptr ? SendMessageW(again, WM_USER + 7, 0, 0) : 0;
-        sender.join();
-        if (!handling)
+        if (poll(&wait, 1, 60000) != 1)
             return 2;
+        HWND again = FindWindowW(nullptr, title.c_str());
         if (again == nullptr)
             return 3;
-        if (released != 9)
-            return 4;
-        return handed == 7 ? 0 : 5;
+        return SendMessageW(again, WM_USER + 7, 0, 0) == 9 ? 0 : 4;
     });
+    int status = 0;
+    waitpid(handing, &status, 0);
     close(begun[0]);
     close(begun[1]);
     holdBegun = -1;
     DestroyWindow(holder);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(holdReleased);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(RemoteWindowsTest, AWithdrawnWindowIsNotFound) {
