@@ -369,15 +369,9 @@ TEST_F(RuvatoProgramTest, AHandedOverLineArrivesAsItsText) {
     struct Case {
         const char* name; // the target's name field, placed at the card's drive end
         const char* arrives;
-    } cases[] = {{"Stra\xC3\x9F"
-                  "e",
-                  "Stra\xC3\x9F"
-                  "e"},
-                 {"Stra\xFF"
-                  "e",
-                  "Stra\xEF\xBF\xBD"
-                  "e"}};
+    } cases[] = {{"Straße", "Straße"}, {"Stra\xFF-e", "Stra\uFFFD-e"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrives);
         const std::string tail = "|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|";
         std::string others;
         EXPECT_EQ(RunEnding({"--headless", c.name + tail}, others), 0) << others;
