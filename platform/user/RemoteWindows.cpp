@@ -311,8 +311,12 @@ void platform::PublishTopLevelWindows() {
                 close(fd);
                 return;
             }
-            user::Serve(client);
-            close(client);
+            // Each request on its own thread: a message handed to a window may be handled
+            // for as long as a box it opens waits for the user, and lookups go on meanwhile.
+            std::thread([client] {
+                user::Serve(client);
+                close(client);
+            }).detach();
         }
     }).detach();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,11 @@ struct Part {
 // The card's first demo target, Mill Street in Harwick, as a stored target's text line.
 constexpr const char* kDriveEndLine =
     "Drive end|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|";
+
+// Lines the card's map places nowhere: their hand-over shows the "not found" box, which
+// waits for the driver.
+constexpr const char* kUnplaceableLine = "Nowhere;Nothing;1";
+constexpr const char* kOtherUnplaceableLine = "Elsewhere;Nothing;2";
 
 class RuvatoProgramTest : public ::testing::Test {
 protected:
@@ -130,6 +136,35 @@ protected:
         waitpid(pid, &status, 0);
         running_.erase(std::remove(running_.begin(), running_.end(), pid), running_.end());
         return status;
+    }
+
+    // Runs the program until it ends, for at most 60 s; answers its exit code, or -2 when it
+    // had not ended by then (it is then killed), and adds its output to seen.
+    int RunEnding(const std::vector<std::string>& args, std::string& seen) {
+        int errFd = -1;
+        pid_t pid = Start(args, &errFd);
+        if (pid <= 0)
+            return -1;
+        running_.push_back(pid);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool ended = false;
+        while (!ended) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            pollfd wait{errFd, POLLIN, 0};
+            if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0)
+                break;
+            char buffer[256];
+            const ssize_t got = read(errFd, buffer, sizeof buffer);
+            if (got <= 0)
+                ended = true;
+            else
+                seen.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (!ended)
+            kill(pid, SIGKILL);
+        const int status = Finish(pid, errFd);
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     }
 
     void MakeCard() {
@@ -277,6 +312,89 @@ TEST_F(RuvatoProgramTest, SecondStartsHandOverAndAKilledInstanceBlocksNoStart) {
     const std::string frame = folder_ + "/after.png";
     EXPECT_EQ(Run({"--headless", "--frame", frame}), 0);
     EXPECT_TRUE(std::filesystem::exists(frame)) << "started on its own";
+}
+
+// While a box for a command line waits for the driver (first the start's own line, then a
+// line handed over), a new start still finds the running instance and ends, and a target
+// handed over meanwhile closes the box and is taken. No start runs beside the first.
+TEST_F(RuvatoProgramTest, StartsWhileABoxWaitsForTheDriverFindTheRunningInstance) {
+    MakeCard();
+    int errFd = -1;
+    pid_t first = Start({"--headless", kUnplaceableLine}, &errFd);
+    ASSERT_GT(first, 0);
+    running_.push_back(first);
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(errFd, std::string("Command line: ") + kUnplaceableLine, seen)) << seen;
+    std::string others;
+    ASSERT_EQ(RunEnding({"--headless"}, others), 0) << others;
+    EXPECT_EQ(RunEnding({"--headless", kDriveEndLine}, others), 0) << others;
+    // The box has gone: the start-up goes on.
+    ASSERT_TRUE(ReadUntil(errFd, "ruvato: running", seen)) << seen;
+
+    int handingErr = -1;
+    pid_t handing = Start({"--headless", kOtherUnplaceableLine}, &handingErr);
+    ASSERT_GT(handing, 0);
+    running_.push_back(handing);
+    ASSERT_TRUE(ReadUntil(errFd, std::string("Command line: ") + kOtherUnplaceableLine, seen))
+        << seen;
+    // The start that handed the line over stops waiting for its answer and ends; the box
+    // stays.
+    const int status = Finish(handing, handingErr);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    seen.clear();
+    ASSERT_EQ(RunEnding({"--headless"}, others), 0) << others;
+    EXPECT_EQ(RunEnding({"--headless", kDriveEndLine}, others), 0) << others;
+    EXPECT_TRUE(ReadUntil(errFd, "Command line: Drive end", seen)) << seen;
+    EXPECT_EQ(others.find("ruvato: running"), std::string::npos) << others;
+    close(errFd);
+}
+
+// A first start's own line that the map cannot place opens its box during the start-up. The
+// script already runs there, the box has its language texts, and the program ends with 0
+// whether the box is closed (by the device event) or left open for the program's close.
+TEST_F(RuvatoProgramTest, TheBoxOfAFirstStartsOwnLineTakesTheScript) {
+    MakeCard();
+    struct Case {
+        const char* name;
+        const char* lines;
+    } cases[] = {{"closed", "device\nwait 500\n"}, {"left open", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string frame = folder_ + "/box.png";
+        std::filesystem::remove(frame);
+        WriteScript("box.txt", "wait 500\nframe " + frame + "\n" + c.lines + "state\n");
+        std::string seen;
+        EXPECT_EQ(
+            RunEnding({"--headless", "--script", folder_ + "/box.txt", kUnplaceableLine}, seen), 0)
+            << seen;
+        EXPECT_NE(seen.find("ruvato: state demo 0"), std::string::npos) << seen;
+        EXPECT_TRUE(FrameMatchesGolden(frame, "StartupLineNotFound.png", Part{6, 96, 228, 128}));
+    }
+}
+
+// A command line reaches the running instance as the text it was: UTF-8 arguments widened
+// by character, a byte that is not UTF-8 as U+FFFD.
+TEST_F(RuvatoProgramTest, AHandedOverLineArrivesAsItsText) {
+    MakeCard();
+    int errFd = -1;
+    pid_t first = Start({"--headless"}, &errFd);
+    ASSERT_GT(first, 0);
+    running_.push_back(first);
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(errFd, "ruvato: running", seen)) << seen;
+    struct Case {
+        const char* name; // the target's name field, placed at the card's drive end
+        const char* arrives;
+    } cases[] = {{"Straße", "Straße"}, {"Stra\xFF-e", "Stra\uFFFD-e"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrives);
+        const std::string tail = "|-|49|-|-|Harwick|-|Mill Street|-|-|-|13.62590|52.30450|-|-|-|-|";
+        std::string others;
+        EXPECT_EQ(RunEnding({"--headless", c.name + tail}, others), 0) << others;
+        EXPECT_TRUE(ReadUntil(errFd, std::string("Command line: ") + c.arrives + tail, seen))
+            << seen;
+    }
+    close(errFd);
 }
 
 TEST_F(RuvatoProgramTest, TheLouderStepIsSpokenIntoTheSoundFile) {

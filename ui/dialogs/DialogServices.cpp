@@ -38,6 +38,10 @@ std::unique_ptr<IModalDialog> DialogServices::CreateTmcDialog(CWnd* parent) {
     return TrafficDialogs::CreateTmcDialog(parent, manager);
 }
 
+void DialogServices::MarkStarted() {
+    CBaseDialog::SetStarted();
+}
+
 void DialogServices::Install() {
     static DialogServices services;
     IShellDialogs::Set(&services);

@@ -85,15 +85,25 @@ BOOL CStrVanApp::InitInstance() {
     template_ = std::make_unique<CSingleDocTemplate>(kDocumentStringId, RUNTIME_CLASS(CStrVanDoc),
                                                      RUNTIME_CLASS(CMainFrame),
                                                      ShellViewClasses::Get(ShellView::Map));
+    // The dialogs of the first document and of the own command line reach the frame and the
+    // document.
+    if (IShellDialogs* dialogs = IShellDialogs::Get())
+        dialogs->MarkStarted();
     if (template_->OpenDocumentFile(nullptr) == nullptr)
         return FALSE;
+    // Once the start-up mutex has gone, a new start looks for this window by its title: it
+    // has it before the own command line's hand-over, whose box may wait for the driver.
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SetWindowText(WindowTitle().c_str());
     if (startupMutex_ != nullptr) {
         system_->Close(startupMutex_);
         startupMutex_ = nullptr;
     }
-    if (m_pMainWnd != nullptr) {
+    if (m_pMainWnd != nullptr)
         HandOverCommandLine(m_pMainWnd->m_hWnd);
-        m_pMainWnd->SetWindowText(WindowTitle().c_str());
+    // A box of the hand-over may have seen the program closed: then its quit message waits
+    // for Run.
+    if (m_pMainWnd != nullptr) {
         m_pMainWnd->ShowWindow(SW_SHOW);
         m_pMainWnd->UpdateWindow();
     }

@@ -77,6 +77,9 @@ public:
     virtual INT_PTR MessageBox(CWnd* parent, UINT textId, UINT type) = 0;
     // The traffic screen on the current document's TMC manager; null without one.
     virtual std::unique_ptr<IModalDialog> CreateTmcDialog(CWnd* /*parent*/) { return nullptr; }
+    // The start-up has registered the document template: from now on dialogs reach the main
+    // frame and the document (their language texts, keys and the command-line notifier).
+    virtual void MarkStarted() {}
 
     // The registered dialogs, or null.
     static IShellDialogs* Get();

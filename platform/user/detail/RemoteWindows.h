@@ -4,7 +4,9 @@
 // process for a title it does not find at home, and answers a stand-in handle that
 // SendMessageW carries over. Only the same user's processes are served (the peer's user
 // id is checked), and only WM_COPYDATA (its bytes copied, at most kMaxCopyDataBytes) and
-// messages whose lParam is 0 cross: no pointer goes from one process to another.
+// messages whose lParam is 0 cross: no pointer goes from one process to another. Each
+// request is served on a thread of its own, so a window is found while a message sent to it
+// is still being handled (in whatever message loop its thread runs, a modal one's too).
 
 #include "platform/user/User.h"
 

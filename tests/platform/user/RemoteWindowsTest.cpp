@@ -1,5 +1,6 @@
 // Windows of another process of the user: found by title, WM_COPYDATA handed over with
-// its bytes, no pointer carried across, and nothing for another user.
+// its bytes, no pointer carried across, found while a handed-over message is still being
+// handled, and nothing for another user.
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
@@ -7,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +31,35 @@ LRESULT CALLBACK Receiver(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (message >= WM_USER) {
         privateMessages.push_back(message);
+        return 9;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A window whose WM_COPYDATA handler runs a message loop of its own, as a box opened for the
+// handed-over text does, until WM_USER + 7 arrives; it writes a byte to holdBegun once the
+// loop runs.
+int holdBegun = -1;
+bool holdReleased = false;
+
+LRESULT CALLBACK HoldingReceiver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        holdReleased = false;
+        const char begun = 1;
+        if (write(holdBegun, &begun, 1) != 1)
+            return 0;
+        // Bounded by a generous limit: the other process releases it.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!holdReleased && std::chrono::steady_clock::now() < end) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            MSG queued;
+            while (PeekMessageW(&queued, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&queued);
+        }
+        return holdReleased ? 7 : 0;
+    }
+    if (message == WM_USER + 7) {
+        holdReleased = true;
         return 9;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -111,6 +143,56 @@ TEST_F(RemoteWindowsTest, AnotherProcessFindsTheWindowAndHandsTextOver) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(received, std::vector<std::wstring>{L"Bramwick"});
     EXPECT_EQ(privateMessages, std::vector<UINT>{WM_USER + 5});
+}
+
+// While the window's thread is still handling text that one process handed over, another
+// process finds the window and its message is handled in the loop that runs.
+TEST_F(RemoteWindowsTest, AWindowIsFoundWhileItHandlesAHandedOverMessage) {
+    WNDCLASSW holdingClass{};
+    holdingClass.lpfnWndProc = &HoldingReceiver;
+    holdingClass.lpszClassName = L"RemoteWindowsHoldTest";
+    RegisterClassW(&holdingClass);
+    const std::wstring title = L"Holding " + std::to_wstring(getpid());
+    HWND holder = CreateWindowExW(0, L"RemoteWindowsHoldTest", title.c_str(), WS_POPUP, 0, 0, 10,
+                                  10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(holder, nullptr);
+    int begun[2] = {-1, -1};
+    ASSERT_EQ(pipe(begun), 0);
+    holdBegun = begun[1];
+    // The process that hands text over; it waits for the answer (ended by its own limit).
+    const pid_t handing = fork();
+    if (handing == 0) {
+        DestroyWindow(holder);
+        DestroyWindow(window_);
+        HWND found = FindWindowW(nullptr, title.c_str());
+        const char16_t text[] = u"Mill Lane";
+        COPYDATASTRUCT data{0, sizeof text, const_cast<char16_t*>(text)};
+        _exit(found != nullptr &&
+                      SendMessageW(found, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 7
+                  ? 0
+                  : 1);
+    }
+    ASSERT_GT(handing, 0);
+    // The one that looks for the window once the text is being handled.
+    const int code = InChild([&] {
+        DestroyWindow(holder);
+        pollfd wait{begun[0], POLLIN, 0};
+        if (poll(&wait, 1, 60000) != 1)
+            return 2;
+        HWND again = FindWindowW(nullptr, title.c_str());
+        if (again == nullptr)
+            return 3;
+        return SendMessageW(again, WM_USER + 7, 0, 0) == 9 ? 0 : 4;
+    });
+    int status = 0;
+    waitpid(handing, &status, 0);
+    close(begun[0]);
+    close(begun[1]);
+    holdBegun = -1;
+    DestroyWindow(holder);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(holdReleased);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(RemoteWindowsTest, AWithdrawnWindowIsNotFound) {

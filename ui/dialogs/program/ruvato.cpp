@@ -39,7 +39,6 @@
 #include "platform/user/CommonControls.h"
 #include "platform/user/SdlDisplayBackend.h"
 #include "platform/user/User.h"
-#include "ui/dialogs/CBaseDialog.h"
 #include "ui/dialogs/DialogServices.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CStrVanApp.h"
@@ -552,10 +551,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--speech" && i + 1 < argc) {
             speechFile = argv[++i];
         } else {
+            // The host's arguments are UTF-8; a byte that is not becomes U+FFFD.
             if (!commandLine.empty())
                 commandLine += L' ';
-            for (const char* c = argv[i]; *c; ++c)
-                commandLine += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+            commandLine += platform::Utf8ToWide(arg);
         }
     }
     platform::SetScreenSize(width, height);
@@ -612,43 +611,54 @@ int main(int argc, char** argv) {
     app.m_lpCmdLine = commandLine.c_str();
     if (!app.InitApplication())
         return 0; // handed over to the running instance
+    const bool scripted = !script.empty() || !framePath.empty();
+    if (scripted &&
+        (framePath.empty() ? !run.Load(script) : (run.AddLine("frame " + framePath), false))) {
+        app.ExitInstance();
+        IStatusServices::Set(nullptr);
+        return 1;
+    }
+    // The script runs from the start-up on: a box that the start-up opens (for its own
+    // command line, say) takes the script's lines in its loop, and the watchdog guards it.
+    std::atomic<bool> ended{false};
+    std::thread watchdog;
+    if (scripted) {
+        speech.SetStart(scriptClock);
+        run.Start(scriptClock);
+        // A program that never becomes idle does not hold its caller for ever.
+        watchdog = std::thread([&] {
+            while (!ended) {
+                if (run.SinceLastStep() > std::chrono::seconds(120)) {
+                    std::fprintf(stderr, "ruvato: the program has not become idle for 120 s\n");
+                    std::_Exit(3);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    const auto endWatch = [&] {
+        ended = true;
+        if (watchdog.joinable())
+            watchdog.join();
+    };
     if (!app.InitInstance()) {
+        endWatch();
         app.ExitInstance();
         IStatusServices::Set(nullptr);
         return 1;
     }
     if (!gpsLog.empty() && !StartGpsReplay(gpsLog))
         std::fprintf(stderr, "ruvato: no GPS manager to replay %s\n", gpsLog.c_str());
-    CBaseDialog::SetStarted();
-    if (script.empty() && framePath.empty()) {
+    if (!scripted) {
         // Runs until closed.
         std::fprintf(stderr, "ruvato: running\n");
         const int code = app.Run();
         IStatusServices::Set(nullptr);
         return code;
     }
-    if (framePath.empty() ? !run.Load(script) : (run.AddLine("frame " + framePath), false)) {
-        app.ExitInstance();
-        IStatusServices::Set(nullptr);
-        return 1;
-    }
-    speech.SetStart(scriptClock);
-    run.Start(scriptClock);
-    // A program that never becomes idle does not hold its caller for ever.
-    std::atomic<bool> ended{false};
-    std::thread watchdog([&] {
-        while (!ended) {
-            if (run.SinceLastStep() > std::chrono::seconds(120)) {
-                std::fprintf(stderr, "ruvato: the program has not become idle for 120 s\n");
-                std::_Exit(3);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
     app.Run();
     IDemoTimer::Set(nullptr);
-    ended = true;
-    watchdog.join();
+    endWatch();
     speech.Close();
     IStatusServices::Set(nullptr);
     platform::SetSoundFile("");
