@@ -178,7 +178,10 @@ HWND WindowFromPoint(POINT point) {
     for (HWND top : state.VisibleTopLevels())
         tops.push_back(top);
     for (HWND top : tops) {
-        if (!contains(top))
+        // A disabled top-level window (one beneath a modal dialog) is passed over, as the
+        // system's hit test does: the tap finds the dialog even when the window below it is
+        // the active one.
+        if (!contains(top) || (state.FindWindowRecord(top)->style & WS_DISABLED) != 0)
             continue;
         HWND found = top;
         for (bool deeper = true; deeper;) {

@@ -1,4 +1,5 @@
 #include "platform/kernel/Kernel.h"
+#include "platform/user/Controls.h"
 #include "platform/user/User.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/platform/FreshProcess.h"
@@ -302,6 +303,12 @@ TEST(WindowTest, APointFindsTheDeepestVisibleWindowOnTop) {
     EXPECT_EQ(WindowFromPoint(POINT{45, 45}), first);
     SetActiveWindow(top);
     EXPECT_EQ(WindowFromPoint(POINT{25, 25}), over);
+    // Disabled beneath a modal popup, the active frame gives its points up to the popup, and
+    // those of its own to no window.
+    EnableWindow(top, FALSE);
+    EXPECT_EQ(WindowFromPoint(POINT{25, 25}), popup);
+    EXPECT_EQ(WindowFromPoint(POINT{45, 45}), nullptr);
+    EnableWindow(top, TRUE);
     for (HWND window : {popup, hidden, top})
         DestroyWindow(window);
     MSG message;
