@@ -171,6 +171,16 @@ HWND WindowFromPoint(POINT point) {
                point.x < origin.x + (record->rect.right - record->rect.left) &&
                point.y < origin.y + (record->rect.bottom - record->rect.top);
     };
+    auto takesInput = [&](HWND window) {
+        for (auto record = state.FindWindowRecord(window); record;
+             record = state.FindWindowRecord(record->parent)) {
+            if ((record->style & WS_DISABLED) != 0)
+                return false;
+            if ((record->style & WS_CHILD) == 0)
+                return true;
+        }
+        return false;
+    };
     std::vector<HWND> tops;
     if (active != nullptr && state.FindWindowRecord(active) &&
         state.FindWindowRecord(active)->parent == nullptr)
@@ -178,10 +188,7 @@ HWND WindowFromPoint(POINT point) {
     for (HWND top : state.VisibleTopLevels())
         tops.push_back(top);
     for (HWND top : tops) {
-        // A disabled top-level window (one beneath a modal dialog) is passed over, as the
-        // system's hit test does: the tap finds the dialog even when the window below it is
-        // the active one.
-        if (!contains(top) || (state.FindWindowRecord(top)->style & WS_DISABLED) != 0)
+        if (!contains(top))
             continue;
         HWND found = top;
         for (bool deeper = true; deeper;) {
@@ -195,6 +202,11 @@ HWND WindowFromPoint(POINT point) {
                 }
             }
         }
+        // A window that takes no input (beneath a modal dialog) is passed over, as the
+        // system's hit test passes over disabled windows: the tap finds the dialog even when
+        // the window below it is the active one.
+        if (!takesInput(found))
+            continue;
         return found;
     }
     return nullptr;

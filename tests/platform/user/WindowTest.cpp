@@ -304,10 +304,13 @@ TEST(WindowTest, APointFindsTheDeepestVisibleWindowOnTop) {
     SetActiveWindow(top);
     EXPECT_EQ(WindowFromPoint(POINT{25, 25}), over);
     // Disabled beneath a modal popup, the active frame gives its points up to the popup, and
-    // those of its own to no window.
+    // those of its own to no window; a popup kept as the frame's child is still found.
+    HWND owned = CreateWindowExW(0, L"PointTest", L"", WS_VISIBLE | WS_POPUP, 60, 60, 20, 20, top,
+                                 nullptr, nullptr, nullptr);
     EnableWindow(top, FALSE);
     EXPECT_EQ(WindowFromPoint(POINT{25, 25}), popup);
     EXPECT_EQ(WindowFromPoint(POINT{45, 45}), nullptr);
+    EXPECT_EQ(WindowFromPoint(POINT{65, 65}), owned);
     EnableWindow(top, TRUE);
     for (HWND window : {popup, hidden, top})
         DestroyWindow(window);
