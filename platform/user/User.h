@@ -285,6 +285,17 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // Sends WM_PAINT at once when the window has an update area.
 BOOL UpdateWindow(HWND window);
 
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+// RDW_INVALIDATE adds the rectangle (null: the whole client area) to the update area, with
+// RDW_ERASE asking for WM_ERASEBKGND; RDW_ALLCHILDREN does the same for every descendant on
+// the screen where it lies within the rectangle. RDW_UPDATENOW then paints at once each
+// window of the tree that has an update area and is on the screen, parents before their
+// children, until none has one left. The region must be null.
+BOOL RedrawWindow(HWND window, const RECT* update, HRGN region, UINT flags);
+
 // ---------------------------------------------------------------------------
 // Window geometry and text.
 
@@ -336,6 +347,12 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text);
 // user publishes (PublishTopLevelWindows); null when there is none.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 BOOL SetForegroundWindow(HWND window);
+using WNDENUMPROC = BOOL(CALLBACK*)(HWND window, LPARAM lParam);
+// Calls the procedure for each top-level window of the process, the topmost first, until it
+// answers FALSE.
+BOOL EnumWindows(WNDENUMPROC procedure, LPARAM lParam);
+// The window's class name, cut to the buffer with its NUL; answers the characters copied.
+int GetClassNameW(HWND window, LPWSTR buffer, int maxCount);
 HWND GetForegroundWindow();
 
 // WM_COPYDATA hands a block of bytes to a window: wParam the sender's window, lParam a

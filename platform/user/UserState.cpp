@@ -194,6 +194,17 @@ std::vector<HWND> UserState::VisibleTopLevels() const {
     return tops;
 }
 
+std::vector<HWND> UserState::TopLevels() const {
+    std::vector<HWND> tops = VisibleTopLevels();
+    std::vector<HWND> hidden;
+    for (const auto& [value, record] : windows_)
+        if (record->parent == nullptr && !record->visible && !record->destroying)
+            hidden.push_back(record->handle);
+    std::sort(hidden.rbegin(), hidden.rend());
+    tops.insert(tops.end(), hidden.begin(), hidden.end());
+    return tops;
+}
+
 HWND UserState::FindTopLevel(const wchar_t* className, const wchar_t* title) const {
     UINT_PTR best = 0;
     for (const auto& [value, record] : windows_) {

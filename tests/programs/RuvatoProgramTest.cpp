@@ -49,7 +49,8 @@ protected:
     }
 
     // Starts the program with the environment's additions; its stderr comes to errFd when
-    // given.
+    // given. Every run checks after each script line that the screen equals a repaint from
+    // scratch: one differing pixel fails it.
     pid_t Start(const std::vector<std::string>& args, int* errFd = nullptr,
                 const std::vector<std::pair<std::string, std::string>>& env = {}) {
         int pipeFds[2] = {-1, -1};
@@ -67,7 +68,8 @@ protected:
                 close(pipeFds[0]);
                 close(pipeFds[1]);
             }
-            std::vector<char*> argv{const_cast<char*>(RUVATO_PROGRAM)};
+            std::vector<char*> argv{const_cast<char*>(RUVATO_PROGRAM),
+                                    const_cast<char*>("--check-repaint")};
             for (const std::string& arg : args)
                 argv.push_back(const_cast<char*>(arg.c_str()));
             argv.push_back(nullptr);

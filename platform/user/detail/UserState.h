@@ -37,6 +37,9 @@ public:
     HWND FindTopLevel(const wchar_t* className, const wchar_t* title) const;
     // The visible top-level windows, the newest first.
     std::vector<HWND> VisibleTopLevels() const;
+    // Every top-level window, the topmost first: the visible ones newest first, then the
+    // hidden ones newest first.
+    std::vector<HWND> TopLevels() const;
     HWND foreground = nullptr;
     // The live window of the thread with the lowest handle that has an update area and is
     // shown, or null. A hidden child window, or one inside a hidden child window, is not on
