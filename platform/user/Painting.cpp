@@ -101,7 +101,9 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
         window->eraseRequested = false;
         window->update = RECT{};
     }
-    HDC dc = GetDC(handle);
+    // The paint draws within its update area; a paint without one (sent, not asked for)
+    // within the whole window.
+    HDC dc = platform::user::WindowDC(handle, IsEmpty(area) ? nullptr : &area);
     if (dc == nullptr)
         return nullptr;
     *paint = PAINTSTRUCT{};
