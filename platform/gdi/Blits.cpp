@@ -8,7 +8,9 @@
 #include "platform/gdi/detail/RasterOps.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
+#include <vector>
 
 using platform::gdi::DeviceContext;
 using platform::gdi::FindObject;
@@ -27,8 +29,27 @@ struct Operation {
     POINT sourceOrigin{0, 0};
     bool drawsNothing = false; // a hollow brush with a pattern operation
     bool hasClip = false;
-    RECT clip{0, 0, 0, 0}; // in the destination DC's coordinates
+    RECT clip{0, 0, 0, 0};           // in the destination DC's coordinates
+    platform::gdi::ClipArea visible; // the destination's visible region
 };
+
+// The parts of the destination DC (its coordinates) that an operation may draw on: the
+// visible region's rectangles, each cut to the clip rectangle when there is one.
+std::vector<RECT> DrawableParts(const Operation& op) {
+    std::vector<RECT> parts;
+    const RECT everything{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    for (RECT r : op.visible.Within(everything)) {
+        if (op.visible.limited)
+            r = RECT{r.left - op.targetOrigin.x, r.top - op.targetOrigin.y,
+                     r.right - op.targetOrigin.x, r.bottom - op.targetOrigin.y};
+        if (op.hasClip)
+            r = RECT{std::max(r.left, op.clip.left), std::max(r.top, op.clip.top),
+                     std::min(r.right, op.clip.right), std::min(r.bottom, op.clip.bottom)};
+        if (r.right > r.left && r.bottom > r.top)
+            parts.push_back(r);
+    }
+    return parts;
+}
 
 // Cuts the destination rectangle to the clip rectangle, moving the source with it; false
 // when nothing is left. Only unscaled operations are cut.
@@ -60,6 +81,7 @@ bool Gather(HDC dest, HDC source, DWORD rop, const GdiBrush* brushOverride, Oper
     op.targetOrigin = target->origin;
     op.hasClip = target->hasClip;
     op.clip = target->clip;
+    op.visible = target->visible;
     if (platform::gdi::RopUsesSource(rop) || platform::gdi::RopUsesSource(otherRop)) {
         auto from = FindObject<DeviceContext>(source);
         if (!from)
@@ -80,18 +102,42 @@ BOOL Run(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
     Operation op;
     if (!Gather(dest, source, rop, brush, op))
         return FALSE;
+    if (op.drawsNothing)
+        return TRUE;
     const bool unscaled = !op.source || (width == sourceWidth && height == sourceHeight);
-    if (op.hasClip && unscaled && width > 0 && height > 0) {
-        if (!ClipToDestination(op.clip, x, y, width, height, sourceX, sourceY))
-            return TRUE;
-        sourceWidth = width;
-        sourceHeight = height;
-    }
-    if (!op.drawsNothing)
+    if (!op.visible.limited && (!op.hasClip || !unscaled || width <= 0 || height <= 0)) {
+        // A scaled operation is not cut to the clip rectangle, only to the visible region.
         platform::gdi::StretchRaster(op.target, x + op.targetOrigin.x, y + op.targetOrigin.y, width,
                                      height, op.source ? &*op.source : nullptr,
                                      sourceX + op.sourceOrigin.x, sourceY + op.sourceOrigin.y,
                                      sourceWidth, sourceHeight, op.pattern, rop);
+        return TRUE;
+    }
+    if (!unscaled) {
+        Operation visibleOnly = op;
+        visibleOnly.hasClip = false;
+        for (const RECT& part : DrawableParts(visibleOnly)) {
+            const RECT screen{part.left + op.targetOrigin.x, part.top + op.targetOrigin.y,
+                              part.right + op.targetOrigin.x, part.bottom + op.targetOrigin.y};
+            platform::gdi::StretchRaster(op.target, x + op.targetOrigin.x, y + op.targetOrigin.y,
+                                         width, height, op.source ? &*op.source : nullptr,
+                                         sourceX + op.sourceOrigin.x, sourceY + op.sourceOrigin.y,
+                                         sourceWidth, sourceHeight, op.pattern, rop, &screen);
+        }
+        return TRUE;
+    }
+    if (width <= 0 || height <= 0)
+        return TRUE;
+    for (const RECT& part : DrawableParts(op)) {
+        int partX = x, partY = y, partWidth = width, partHeight = height;
+        int partSourceX = sourceX, partSourceY = sourceY;
+        if (!ClipToDestination(part, partX, partY, partWidth, partHeight, partSourceX, partSourceY))
+            continue;
+        platform::gdi::StretchRaster(
+            op.target, partX + op.targetOrigin.x, partY + op.targetOrigin.y, partWidth, partHeight,
+            op.source ? &*op.source : nullptr, partSourceX + op.sourceOrigin.x,
+            partSourceY + op.sourceOrigin.y, partWidth, partHeight, op.pattern, rop);
+    }
     return TRUE;
 }
 
@@ -135,15 +181,17 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sour
         return FALSE;
     if (width <= 0 || height <= 0 || op.drawsNothing)
         return TRUE;
-    const int startX = x, startY = y;
-    if (op.hasClip && !ClipToDestination(op.clip, x, y, width, height, sourceX, sourceY))
-        return TRUE;
-    maskX += x - startX;
-    maskY += y - startY;
-    platform::gdi::MaskRaster(op.target, x + op.targetOrigin.x, y + op.targetOrigin.y, width,
-                              height, op.source ? &*op.source : nullptr,
-                              sourceX + op.sourceOrigin.x, sourceY + op.sourceOrigin.y, *maskBitmap,
-                              maskX, maskY, op.pattern, foreground, background);
+    for (const RECT& part : DrawableParts(op)) {
+        int partX = x, partY = y, partWidth = width, partHeight = height;
+        int partSourceX = sourceX, partSourceY = sourceY;
+        if (!ClipToDestination(part, partX, partY, partWidth, partHeight, partSourceX, partSourceY))
+            continue;
+        platform::gdi::MaskRaster(op.target, partX + op.targetOrigin.x, partY + op.targetOrigin.y,
+                                  partWidth, partHeight, op.source ? &*op.source : nullptr,
+                                  partSourceX + op.sourceOrigin.x, partSourceY + op.sourceOrigin.y,
+                                  *maskBitmap, maskX + partX - x, maskY + partY - y, op.pattern,
+                                  foreground, background);
+    }
     return TRUE;
 }
 

@@ -42,6 +42,17 @@ HDC platform::gdi::CreateScreenDC(POINT origin) {
     return dc;
 }
 
+HDC platform::gdi::CreateScreenDC(POINT origin, const std::vector<RECT>& visibleRegion) {
+    Lock lock(GdiState::Instance().Mutex());
+    HDC dc = NewDC(false, GdiState::Instance().Screen(), nullptr);
+    if (auto context = FindObject<DeviceContext>(dc)) {
+        context->origin = origin;
+        context->visible.limited = true;
+        context->visible.rects = visibleRegion;
+    }
+    return dc;
+}
+
 HDC platform::gdi::CreateOffScreenDC(int width, int height) {
     Lock lock(GdiState::Instance().Mutex());
     const auto& screen = GdiState::Instance().Screen();
@@ -164,6 +175,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
         bitmap = context->bitmap;
         x += context->origin.x;
         y += context->origin.y;
+        if (!context->visible.Contains(x, y))
+            return CLR_INVALID;
     }
     if (!bitmap->Contains(x, y))
         return CLR_INVALID;
@@ -180,6 +193,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
         bitmap = context->bitmap;
         x += context->origin.x;
         y += context->origin.y;
+        if (!context->visible.Contains(x, y))
+            return CLR_INVALID;
     }
     if (!bitmap->Contains(x, y))
         return CLR_INVALID;

@@ -33,8 +33,8 @@ int GetROP2(HDC dc) {
     return context ? context->drawMode : 0;
 }
 
-void platform::gdi::InvertPolyline(GdiBitmap& bitmap, POINT origin, const POINT* points,
-                                   int count) {
+void platform::gdi::InvertPolyline(GdiBitmap& bitmap, POINT origin, const POINT* points, int count,
+                                   const ClipArea& visible) {
     const std::uint32_t mask = bitmap.ColorMask();
     for (int i = 0; i + 1 < count; ++i) {
         int x = points[i].x + origin.x;
@@ -47,7 +47,7 @@ void platform::gdi::InvertPolyline(GdiBitmap& bitmap, POINT origin, const POINT*
         const int sy = y < y1 ? 1 : -1;
         int error = dx + dy;
         while (x != x1 || y != y1) {
-            if (bitmap.Contains(x, y))
+            if (bitmap.Contains(x, y) && visible.Contains(x, y))
                 bitmap.Set(x, y, ~bitmap.Get(x, y) & mask);
             const int twice = 2 * error;
             if (twice >= dy) {

@@ -567,7 +567,7 @@ std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_t source,
 
 void StretchRaster(const RasterTarget& target, int x, int y, int width, int height,
                    const RasterSource* source, int sourceX, int sourceY, int sourceWidth,
-                   int sourceHeight, std::uint32_t pattern, DWORD rop) {
+                   int sourceHeight, std::uint32_t pattern, DWORD rop, const RECT* clip) {
     GdiBitmap& dest = *target.bitmap;
     const bool mirrorX = Normalize(x, width) != Normalize(sourceX, sourceWidth);
     const bool mirrorY = Normalize(y, height) != Normalize(sourceY, sourceHeight);
@@ -580,6 +580,12 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
     int col0, col1, row0, row1;
     Visible(x, width, dest.Width(), col0, col1);
     Visible(y, height, dest.Height(), row0, row1);
+    if (clip != nullptr) {
+        col0 = std::max(col0, static_cast<int>(clip->left) - x);
+        col1 = std::min(col1, static_cast<int>(clip->right) - x);
+        row0 = std::max(row0, static_cast<int>(clip->top) - y);
+        row1 = std::min(row1, static_cast<int>(clip->bottom) - y);
+    }
     if (col0 >= col1 || row0 >= row1)
         return;
 
@@ -599,10 +605,11 @@ void StretchRaster(const RasterTarget& target, int x, int y, int width, int heig
     }
 
     const GdiBitmap& from = *source->bitmap;
-    if (rop == SRCCOPY && width == sourceWidth && height == sourceHeight && !mirrorX && !mirrorY &&
-        CopyRows(dest, x, y, width, height, from, sourceX, sourceY))
+    const bool whole = clip == nullptr; // the row loops below draw the whole rectangle
+    if (whole && rop == SRCCOPY && width == sourceWidth && height == sourceHeight && !mirrorX &&
+        !mirrorY && CopyRows(dest, x, y, width, height, from, sourceX, sourceY))
         return;
-    if (width == sourceWidth && height == sourceHeight && !mirrorX && !mirrorY &&
+    if (whole && width == sourceWidth && height == sourceHeight && !mirrorX && !mirrorY &&
         BlitRows(target, *source, x, y, width, height, sourceX, sourceY, pattern, rop, mask))
         return;
     const SourceConverter convert(target, *source);

@@ -44,8 +44,24 @@ RECT SurfaceBox(const DeviceContext& context) {
 }
 
 RECT ClipBoxOf(const DeviceContext& context) {
-    const RECT surface = SurfaceBox(context);
-    return context.hasClip ? GdiRegion::Intersect(surface, context.clip) : surface;
+    RECT box = SurfaceBox(context);
+    if (context.hasClip)
+        box = GdiRegion::Intersect(box, context.clip);
+    if (context.visible.limited) {
+        // The bounds of the visible region's rectangles, in the DC's coordinates.
+        RECT bounds{0, 0, 0, 0};
+        for (const RECT& r : context.visible.rects) {
+            const RECT local{r.left - context.origin.x, r.top - context.origin.y,
+                             r.right - context.origin.x, r.bottom - context.origin.y};
+            bounds = GdiRegion::IsEmpty(bounds)
+                         ? local
+                         : RECT{std::min(bounds.left, local.left), std::min(bounds.top, local.top),
+                                std::max(bounds.right, local.right),
+                                std::max(bounds.bottom, local.bottom)};
+        }
+        box = GdiRegion::Intersect(box, bounds);
+    }
+    return box;
 }
 
 } // namespace
@@ -146,6 +162,10 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
     auto context = FindObject<DeviceContext>(dc);
     if (!context || rect == nullptr)
         return FALSE;
-    return GdiRegion::IsEmpty(GdiRegion::Intersect(ClipBoxOf(*context), Normalised(*rect))) ? FALSE
-                                                                                            : TRUE;
+    const RECT inside = GdiRegion::Intersect(ClipBoxOf(*context), Normalised(*rect));
+    if (GdiRegion::IsEmpty(inside))
+        return FALSE;
+    const RECT onSurface{inside.left + context->origin.x, inside.top + context->origin.y,
+                         inside.right + context->origin.x, inside.bottom + context->origin.y};
+    return context->visible.Within(onSurface).empty() ? FALSE : TRUE;
 }

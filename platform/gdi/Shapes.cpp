@@ -38,6 +38,7 @@ struct Target {
     std::shared_ptr<GdiBrush> brush;
     POINT origin{0, 0};
     int drawMode = R2_COPYPEN;
+    platform::gdi::ClipArea visible;
 };
 
 bool TakeTarget(HDC dc, Target& out) {
@@ -50,6 +51,7 @@ bool TakeTarget(HDC dc, Target& out) {
     out.brush = context->brush;
     out.origin = context->origin;
     out.drawMode = context->drawMode;
+    out.visible = context->visible;
     if (out.bitmap->Format() != PixelFormat::Rgb565 && out.bitmap->Format() != PixelFormat::Rgb24 &&
         out.bitmap->Format() != PixelFormat::Rgb32) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -68,7 +70,8 @@ void SetColour(cairo_t* cr, COLORREF colour) {
 // same pixels.
 class Canvas {
 public:
-    Canvas(GdiBitmap& bitmap, POINT origin) : bitmap_(bitmap) {
+    Canvas(GdiBitmap& bitmap, POINT origin, const platform::gdi::ClipArea& visible)
+        : bitmap_(bitmap) {
         const cairo_format_t format =
             bitmap.Format() == PixelFormat::Rgb565 ? CAIRO_FORMAT_RGB16_565 : CAIRO_FORMAT_RGB24;
         BYTE* pixels = bitmap.Bits();
@@ -95,6 +98,11 @@ public:
                                                        bitmap.Height(), stride);
         cr_ = cairo_create(surface_);
         cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+        if (visible.limited) {
+            for (const RECT& r : visible.rects)
+                cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            cairo_clip(cr_);
+        }
         // A window's DC draws at the window's place on the screen.
         cairo_translate(cr_, origin.x, origin.y);
     }
@@ -164,10 +172,10 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
     if (points == nullptr || count < 2 || !TakeTarget(dc, target))
         return FALSE;
     if (target.drawMode == R2_NOT) {
-        platform::gdi::InvertPolyline(*target.bitmap, target.origin, points, count);
+        platform::gdi::InvertPolyline(*target.bitmap, target.origin, points, count, target.visible);
         return TRUE;
     }
-    Canvas canvas(*target.bitmap, target.origin);
+    Canvas canvas(*target.bitmap, target.origin, target.visible);
     if (!canvas.Ok())
         return FALSE;
     canvas.Path(points, count, false);
@@ -179,7 +187,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
     Target target;
     if (points == nullptr || count < 2 || !TakeTarget(dc, target))
         return FALSE;
-    Canvas canvas(*target.bitmap, target.origin);
+    Canvas canvas(*target.bitmap, target.origin, target.visible);
     if (!canvas.Ok())
         return FALSE;
     canvas.Path(points, count, true);
@@ -194,7 +202,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
         return FALSE;
     if (right <= left || bottom <= top)
         return TRUE;
-    Canvas canvas(*target.bitmap, target.origin);
+    Canvas canvas(*target.bitmap, target.origin, target.visible);
     if (!canvas.Ok())
         return FALSE;
     cairo_t* cr = canvas.Get();
@@ -216,7 +224,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         return FALSE;
     if (right <= left || bottom <= top)
         return TRUE;
-    Canvas canvas(*target.bitmap, target.origin);
+    Canvas canvas(*target.bitmap, target.origin, target.visible);
     if (!canvas.Ok())
         return FALSE;
     // The outline runs along the outermost pixels inside the rectangle.
@@ -244,7 +252,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
         return FALSE;
     if (right <= left || bottom <= top)
         return TRUE;
-    Canvas canvas(*target.bitmap, target.origin);
+    Canvas canvas(*target.bitmap, target.origin, target.visible);
     if (!canvas.Ok())
         return FALSE;
     cairo_t* cr = canvas.Get();

@@ -173,7 +173,8 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     auto inside = [&](int x, int y) {
         if (clip && (x < rect->left || x >= rect->right || y < rect->top || y >= rect->bottom))
             return false;
-        return bitmap.Contains(x + target.origin.x, y + target.origin.y);
+        return bitmap.Contains(x + target.origin.x, y + target.origin.y) &&
+               target.visible.Contains(x + target.origin.x, y + target.origin.y);
     };
     for (const std::wstring& line : lines) {
         const int width = Width(font, line);

@@ -76,7 +76,8 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
         if (clipped &&
             (px < rect->left || px >= rect->right || py < rect->top || py >= rect->bottom))
             return;
-        if (bitmap.Contains(px + target.origin.x, py + target.origin.y))
+        if (bitmap.Contains(px + target.origin.x, py + target.origin.y) &&
+            target.visible.Contains(px + target.origin.x, py + target.origin.y))
             bitmap.Set(px + target.origin.x, py + target.origin.y, raw);
     };
     if (rect != nullptr && (options & ETO_OPAQUE) != 0)

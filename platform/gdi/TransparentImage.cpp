@@ -14,6 +14,32 @@ using platform::gdi::DeviceContext;
 using platform::gdi::GdiBitmap;
 using platform::gdi::GdiState;
 
+namespace {
+
+// Draws the scaled source's pixels that are not the key colour into the part of the
+// destination rectangle.
+void Draw(const GdiBitmap& from, GdiBitmap& to, int x, int y, int width, int height, int sourceX,
+          int sourceY, int sourceWidth, int sourceHeight, const RECT& part, std::uint32_t key,
+          std::uint32_t mask, bool sameFormat) {
+    for (int dy = part.top; dy < part.bottom; ++dy) {
+        // Nearest source pixel by the centres, as StretchBlt samples.
+        const int sy =
+            sourceY + static_cast<int>((2LL * (dy - y) + 1) * sourceHeight / (2LL * height));
+        for (int dx = part.left; dx < part.right; ++dx) {
+            const int sx =
+                sourceX + static_cast<int>((2LL * (dx - x) + 1) * sourceWidth / (2LL * width));
+            if (!from.Contains(sx, sy))
+                continue;
+            const std::uint32_t raw = from.Get(sx, sy);
+            if ((raw & mask) == key)
+                continue;
+            to.Set(dx, dy, sameFormat ? raw : to.FromColor(from.ToColor(raw)));
+        }
+    }
+}
+
+} // namespace
+
 BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE source, int sourceX,
                       int sourceY, int sourceWidth, int sourceHeight, COLORREF transparent) {
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
@@ -25,6 +51,7 @@ BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE sour
     POINT origin{0, 0};
     POINT sourceOrigin{0, 0};
     RECT limit{0, 0, 0, 0};
+    platform::gdi::ClipArea visible;
     {
         std::lock_guard<std::mutex> lock(GdiState::Instance().Mutex());
         auto target = GdiState::Instance().FindAs<DeviceContext>(dest);
@@ -40,6 +67,7 @@ BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE sour
                      std::max(limit.top, target->clip.top + origin.y),
                      std::min(limit.right, target->clip.right + origin.x),
                      std::min(limit.bottom, target->clip.bottom + origin.y)};
+        visible = target->visible;
         if (auto context = GdiState::Instance().FindAs<DeviceContext>(source)) {
             from = context->bitmap;
             sourceOrigin = context->origin;
@@ -58,24 +86,13 @@ BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE sour
     const std::uint32_t mask = from->ColorMask();
     const std::uint32_t key = from->FromColor(transparent) & mask;
     const bool sameFormat = from->Format() == to->Format();
-    const int left = std::max<int>(x, limit.left);
-    const int top = std::max<int>(y, limit.top);
-    const int right = std::min<long long>(static_cast<long long>(x) + width, limit.right);
-    const int bottom = std::min<long long>(static_cast<long long>(y) + height, limit.bottom);
-    for (int dy = top; dy < bottom; ++dy) {
-        // Nearest source pixel by the centres, as StretchBlt samples.
-        const int sy =
-            sourceY + static_cast<int>((2LL * (dy - y) + 1) * sourceHeight / (2LL * height));
-        for (int dx = left; dx < right; ++dx) {
-            const int sx =
-                sourceX + static_cast<int>((2LL * (dx - x) + 1) * sourceWidth / (2LL * width));
-            if (!from->Contains(sx, sy))
-                continue;
-            const std::uint32_t raw = from->Get(sx, sy);
-            if ((raw & mask) == key)
-                continue;
-            to->Set(dx, dy, sameFormat ? raw : to->FromColor(from->ToColor(raw)));
-        }
+    for (const RECT& part : visible.Within(limit)) {
+        const int left = std::max<int>(x, part.left);
+        const int top = std::max<int>(y, part.top);
+        const int right = std::min<long long>(static_cast<long long>(x) + width, part.right);
+        const int bottom = std::min<long long>(static_cast<long long>(y) + height, part.bottom);
+        Draw(*from, *to, x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight,
+             RECT{left, top, right, bottom}, key, mask, sameFormat);
     }
     return TRUE;
 }

@@ -1,4 +1,4 @@
-// FindWindowW and the foreground window, and the text a WM_COPYDATA hands over.
+// FindWindowW, EnumWindows and the foreground window, and the text a WM_COPYDATA hands over.
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
@@ -6,6 +6,7 @@
 #include "platform/user/detail/UserState.h"
 
 #include <algorithm>
+#include <vector>
 
 using platform::user::UserState;
 
@@ -16,6 +17,22 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
             return found;
     }
     return className == nullptr ? platform::user::FindRemoteWindow(windowName) : nullptr;
+}
+
+BOOL EnumWindows(WNDENUMPROC procedure, LPARAM lParam) {
+    if (procedure == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<HWND> tops;
+    {
+        std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
+        tops = UserState::Instance().TopLevels();
+    }
+    for (HWND top : tops)
+        if (IsWindow(top) && !procedure(top, lParam))
+            break;
+    return TRUE;
 }
 
 BOOL SetForegroundWindow(HWND window) {

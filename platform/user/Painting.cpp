@@ -6,6 +6,7 @@
 #include "platform/user/detail/UserState.h"
 
 #include <algorithm>
+#include <vector>
 
 using platform::user::UserState;
 
@@ -100,7 +101,9 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
         window->eraseRequested = false;
         window->update = RECT{};
     }
-    HDC dc = GetDC(handle);
+    // The paint draws within its update area; a paint without one (sent, not asked for)
+    // within the whole window.
+    HDC dc = platform::user::WindowDC(handle, IsEmpty(area) ? nullptr : &area);
     if (dc == nullptr)
         return nullptr;
     *paint = PAINTSTRUCT{};
@@ -129,5 +132,72 @@ BOOL UpdateWindow(HWND handle) {
             return TRUE;
     }
     SendMessageW(handle, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND handle, const RECT* update, HRGN region, UINT flags) {
+    if (region != nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<HWND> tree;
+    {
+        Lock lock(UserState::Instance().Mutex());
+        UserState& state = UserState::Instance();
+        auto window = state.FindWindowRecord(handle);
+        if (!window)
+            return FALSE;
+        // The tree from the window down, parents before their children.
+        tree.push_back(handle);
+        for (std::size_t i = 0; i < tree.size(); ++i)
+            for (HWND child : state.ChildrenOf(tree[i]))
+                tree.push_back(child);
+        if (flags & RDW_INVALIDATE) {
+            const POINT origin = state.ScreenOrigin(*window);
+            const RECT client = ClientRect(*window);
+            const RECT own = update != nullptr ? Intersect(*update, client) : client;
+            const RECT screen{own.left + origin.x, own.top + origin.y, own.right + origin.x,
+                              own.bottom + origin.y};
+            const bool erase = (flags & RDW_ERASE) != 0;
+            for (HWND member : tree) {
+                if (member != handle && !(flags & RDW_ALLCHILDREN))
+                    break;
+                auto record = state.FindWindowRecord(member);
+                if (!record || record->destroying || (member != handle && !state.IsShown(*record)))
+                    continue;
+                const POINT at = state.ScreenOrigin(*record);
+                const RECT local{screen.left - at.x, screen.top - at.y, screen.right - at.x,
+                                 screen.bottom - at.y};
+                const RECT area = Intersect(local, ClientRect(*record));
+                if (IsEmpty(area))
+                    continue;
+                record->update = record->updatePending ? Union(record->update, area) : area;
+                record->updatePending = true;
+                record->eraseRequested = record->eraseRequested || erase;
+                Wake(*record);
+            }
+        }
+    }
+    if (!(flags & RDW_UPDATENOW))
+        return TRUE;
+    // A paint may ask for more (a parent's drawing lets its children paint again): bounded,
+    // so that a window that never validates cannot hold the caller.
+    constexpr int kRounds = 16;
+    for (int round = 0; round < kRounds; ++round) {
+        bool painted = false;
+        for (HWND member : tree) {
+            {
+                Lock lock(UserState::Instance().Mutex());
+                auto record = UserState::Instance().FindWindowRecord(member);
+                if (!record || record->destroying || !record->updatePending ||
+                    !UserState::Instance().IsShown(*record))
+                    continue;
+            }
+            SendMessageW(member, WM_PAINT, 0, 0);
+            painted = true;
+        }
+        if (!painted)
+            break;
+    }
     return TRUE;
 }

@@ -1,9 +1,10 @@
 // GetDC and ReleaseDC: DCs on the screen, for the whole screen or one window.
 //
-// The screen is one surface that every window draws on directly, without clipping. So that
-// the windows above one that drew still show, a window's DC that drew makes every shown
-// window above it within its area paint again once it is released (its children, the
-// siblings made after it and after each of its parents, and the newer top-level windows):
+// The screen is one surface that every window draws on directly. A window's DC draws only
+// within the window's visible region: its place cut to its parents', less the windows above
+// it (see User.h), and a paint's DC only within the update area too. A window without
+// WS_CLIPCHILDREN draws over its children, so a DC of it that drew makes its shown
+// descendants within where it could draw paint again once it is released:
 // when the program is idle the screen shows each window in its place. A child window that is
 // not on the screen draws through a DC of its own that nobody sees.
 
@@ -25,10 +26,17 @@ using platform::user::Window;
 
 namespace {
 
-// The screen's write count when a window's screen DC was handed out.
+// A window's screen DC handed out: the window, the screen's write count then, and the
+// bounds of where it may draw (screen coordinates).
+struct HandedOut {
+    HWND window;
+    std::uint64_t writesAtStart;
+    RECT bounds;
+};
+
 struct WindowDcs {
     std::mutex mutex;
-    std::unordered_map<HDC, std::pair<HWND, std::uint64_t>> writesAtStart;
+    std::unordered_map<HDC, HandedOut> handedOut;
 };
 
 WindowDcs& Dcs() {
@@ -36,75 +44,17 @@ WindowDcs& Dcs() {
     return dcs;
 }
 
-RECT ScreenRectOf(const UserState& state, const Window& window) {
-    const POINT origin = state.ScreenOrigin(window);
-    return RECT{origin.x, origin.y, origin.x + (window.rect.right - window.rect.left),
-                origin.y + (window.rect.bottom - window.rect.top)};
-}
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmpty(const RECT& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
-// The shown windows above the window that overlap the screen area, each with the overlap in
-// its own client coordinates. Expects the window layer's lock.
-std::vector<std::pair<HWND, RECT>> WindowsAbove(const UserState& state, HWND handle) {
-    std::vector<std::pair<HWND, RECT>> above;
-    auto window = state.FindWindowRecord(handle);
-    if (!window)
-        return above;
-    // What of the window shows: its rectangle within each of its parents'.
-    RECT area = ScreenRectOf(state, *window);
-    for (HWND parent = window->parent; parent != nullptr && !IsEmpty(area);) {
-        auto record = state.FindWindowRecord(parent);
-        if (!record)
-            break;
-        area = Intersect(area, ScreenRectOf(state, *record));
-        parent = record->parent;
-    }
-    if (IsEmpty(area))
-        return above;
-    auto add = [&](HWND candidate) {
-        auto record = state.FindWindowRecord(candidate);
-        if (!record || record->destroying || !record->visible || !state.IsShown(*record))
-            return;
-        const RECT screen = ScreenRectOf(state, *record);
-        const RECT overlap = Intersect(area, screen);
-        if (!IsEmpty(overlap))
-            above.emplace_back(candidate,
-                               RECT{overlap.left - screen.left, overlap.top - screen.top,
-                                    overlap.right - screen.left, overlap.bottom - screen.top});
-    };
-    for (HWND child : state.ChildrenOf(handle))
-        add(child);
-    // Siblings made later lie above, at every level up to the top-level window.
-    std::shared_ptr<Window> level = window;
-    while (level->parent != nullptr) {
-        for (HWND sibling : state.ChildrenOf(level->parent))
-            if (sibling > level->handle)
-                add(sibling);
-        auto parent = state.FindWindowRecord(level->parent);
-        if (!parent)
-            return above;
-        level = parent;
-    }
-    for (HWND top : state.VisibleTopLevels())
-        if (top > level->handle)
-            add(top);
-    return above;
-}
-
 } // namespace
 
 HDC GetDC(HWND window) {
     if (window == nullptr)
         return platform::gdi::CreateScreenDC();
+    return platform::user::WindowDC(window, nullptr);
+}
+
+HDC platform::user::WindowDC(HWND window, const RECT* within) {
     POINT origin{};
+    std::vector<RECT> visible;
     {
         std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
         auto record = UserState::Instance().FindWindowRecord(window);
@@ -114,38 +64,60 @@ HDC GetDC(HWND window) {
             return platform::gdi::CreateOffScreenDC(record->rect.right - record->rect.left,
                                                     record->rect.bottom - record->rect.top);
         origin = UserState::Instance().ScreenOrigin(*record);
+        visible = UserState::Instance().VisibleRegion(window);
     }
-    // A window draws on the screen at its own position.
-    HDC dc = platform::gdi::CreateScreenDC(origin);
+    if (within != nullptr) {
+        const RECT limit{within->left + origin.x, within->top + origin.y, within->right + origin.x,
+                         within->bottom + origin.y};
+        std::vector<RECT> cut;
+        for (const RECT& r : visible) {
+            const RECT part{std::max(r.left, limit.left), std::max(r.top, limit.top),
+                            std::min(r.right, limit.right), std::min(r.bottom, limit.bottom)};
+            if (part.right > part.left && part.bottom > part.top)
+                cut.push_back(part);
+        }
+        visible = std::move(cut);
+    }
+    RECT bounds{0, 0, 0, 0};
+    for (const RECT& r : visible)
+        bounds = bounds.right <= bounds.left
+                     ? r
+                     : RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                            std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+    // A window draws on the screen at its own position, within its visible region.
+    HDC dc = platform::gdi::CreateScreenDC(origin, visible);
     if (dc != nullptr) {
         WindowDcs& dcs = Dcs();
         std::lock_guard<std::mutex> lock(dcs.mutex);
-        dcs.writesAtStart[dc] = {window, platform::gdi::ScreenWrites()};
+        dcs.handedOut[dc] = HandedOut{window, platform::gdi::ScreenWrites(), bounds};
     }
     return dc;
 }
 
 int ReleaseDC(HWND, HDC dc) {
     HWND drawn = nullptr;
+    RECT bounds{0, 0, 0, 0};
     {
         WindowDcs& dcs = Dcs();
         std::lock_guard<std::mutex> lock(dcs.mutex);
-        auto it = dcs.writesAtStart.find(dc);
-        if (it != dcs.writesAtStart.end()) {
-            if (platform::gdi::ScreenWrites() != it->second.second)
-                drawn = it->second.first;
-            dcs.writesAtStart.erase(it);
+        auto it = dcs.handedOut.find(dc);
+        if (it != dcs.handedOut.end()) {
+            if (platform::gdi::ScreenWrites() != it->second.writesAtStart) {
+                drawn = it->second.window;
+                bounds = it->second.bounds;
+            }
+            dcs.handedOut.erase(it);
         }
     }
     const bool deleted = DeleteDC(dc) != FALSE;
     if (drawn != nullptr) {
-        std::vector<std::pair<HWND, RECT>> above;
-        {
-            std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
-            above = WindowsAbove(UserState::Instance(), drawn);
-        }
-        for (const auto& [window, rect] : above)
-            InvalidateRect(window, &rect, TRUE);
+        std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
+        UserState& state = UserState::Instance();
+        auto record = state.FindWindowRecord(drawn);
+        if (record && !(record->style & WS_CLIPCHILDREN))
+            for (const auto& [window, rect] : state.WindowsInside(drawn, bounds, false))
+                if (auto inside = state.FindWindowRecord(window))
+                    state.Invalidate(*inside, rect, true);
     }
     return deleted ? 1 : 0;
 }

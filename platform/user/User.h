@@ -14,6 +14,21 @@
 //
 // Top-level windows are reported to a display backend (see DisplayBackend.h), which
 // shows them and turns input into posted messages.
+//
+// The screen and the z-order. Every window draws on one screen surface. Windows lie over
+// each other in the order of creation: a child over its parent and over the siblings made
+// before it, a top-level window over the older ones. A top-level window without WS_VISIBLE
+// still paints on the screen (the program composes the screen, the tests' windows are never
+// shown) but lies beneath every visible one, and its windows cover no window of another
+// top-level one. A child is on the screen while it and each of
+// its parents are visible. A window's DC (GetDC, BeginPaint and so the erase) draws only
+// within its visible region (a paint's only within its update area too): its rectangle cut to each
+// parent's, less every window on the screen that lies above it, as if every window had
+// WS_CLIPSIBLINGS; less its children too only with WS_CLIPCHILDREN. Without it a window draws over
+// its children, and once a DC of it that drew is released its children within its area paint again.
+// What a window covered paints again (WM_PAINT with erase) in the windows beneath it, its parents
+// too, when it is hidden, destroyed, moved or sized (then where its new place does not cover); a
+// window that is shown, moved or sized paints again whole with its children.
 
 #include "platform/WinTypes.h"
 #include "platform/gdi/Gdi.h"
@@ -136,6 +151,7 @@ BOOL GetClientRect(HWND window, LPRECT rect);
 
 // Answers whether the window was visible before; a change sends WM_SHOWWINDOW.
 BOOL ShowWindow(HWND window, int command);
+// Whether the window and each of its parents have WS_VISIBLE.
 BOOL IsWindowVisible(HWND window);
 
 #define GWL_WNDPROC (-4)
@@ -154,7 +170,9 @@ inline LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
     return SetWindowLongW(window, index, value);
 }
 
-// Handles WM_CLOSE (destroys the window); answers 0 to everything else.
+// Handles WM_CLOSE (destroys the window), WM_PAINT (BeginPaint and EndPaint: the erase
+// asked for, nothing else painted) and WM_ERASEBKGND (the class's brush); answers 0 to
+// everything else.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -265,7 +283,7 @@ int ReleaseDC(HWND window, HDC dc);
 // Painting. A window collects an update area (kept as its bounding rectangle); while a
 // window of the thread has one, GetMessageW and PeekMessageW answer WM_PAINT for it after
 // the posted messages and before the timers, until BeginPaint or ValidateRect empties it.
-// DefWindowProcW validates on WM_PAINT.
+// DefWindowProcW validates on WM_PAINT, erasing first when the update asked for it.
 
 struct PAINTSTRUCT {
     HDC hdc;
@@ -283,11 +301,23 @@ BOOL ValidateRect(HWND window, const RECT* rect);
 // Answers whether the window has an update area; rect (when given) receives its bounds.
 BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 // Sends WM_ERASEBKGND (wParam = the DC) when an erase was asked for, validates the update
-// area and answers a DC of the window; EndPaint releases it.
+// area and answers a DC of the window that draws within it (within the whole window when
+// the window had none); EndPaint releases it.
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // Sends WM_PAINT at once when the window has an update area.
 BOOL UpdateWindow(HWND window);
+
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+// RDW_INVALIDATE adds the rectangle (null: the whole client area) to the update area, with
+// RDW_ERASE asking for WM_ERASEBKGND; RDW_ALLCHILDREN does the same for every descendant on
+// the screen where it lies within the rectangle. RDW_UPDATENOW then paints at once each
+// window of the tree that has an update area and is on the screen, parents before their
+// children, until none has one left. The region must be null.
+BOOL RedrawWindow(HWND window, const RECT* update, HRGN region, UINT flags);
 
 // ---------------------------------------------------------------------------
 // Window geometry and text.
@@ -325,8 +355,8 @@ struct WINDOWPOS {
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
 
-// The z-order is not kept; insertAfter is ignored. SWP_HIDEWINDOW hides the window,
-// SWP_SHOWWINDOW shows it without activating it.
+// The z-order stays the order of creation; insertAfter is ignored. SWP_HIDEWINDOW hides the
+// window, SWP_SHOWWINDOW shows it without activating it.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 
 #define WM_SETTEXT 0x000C
@@ -340,6 +370,12 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text);
 // user publishes (PublishTopLevelWindows); null when there is none.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 BOOL SetForegroundWindow(HWND window);
+using WNDENUMPROC = BOOL(CALLBACK*)(HWND window, LPARAM lParam);
+// Calls the procedure for each top-level window of the process, the topmost first, until it
+// answers FALSE.
+BOOL EnumWindows(WNDENUMPROC procedure, LPARAM lParam);
+// The window's class name, cut to the buffer with its NUL; answers the characters copied.
+int GetClassNameW(HWND window, LPWSTR buffer, int maxCount);
 HWND GetForegroundWindow();
 
 // WM_COPYDATA hands a block of bytes to a window: wParam the sender's window, lParam a

@@ -15,6 +15,20 @@ namespace {
 constexpr UINT_PTR kFirstWindow = 0x10000000;
 constexpr UINT_PTR kWindowStep = 4;
 
+bool IsEmptyRect(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
 std::wstring ClassKey(LPCWSTR name) {
     std::wstring key(name);
     for (wchar_t& c : key)
@@ -128,6 +142,193 @@ POINT UserState::ScreenOrigin(const Window& window) const {
     return origin;
 }
 
+RECT UserState::ScreenRect(const Window& window) const {
+    const POINT origin = ScreenOrigin(window);
+    return RECT{origin.x, origin.y, origin.x + (window.rect.right - window.rect.left),
+                origin.y + (window.rect.bottom - window.rect.top)};
+}
+
+RECT UserState::ShownArea(const Window& window) const {
+    RECT area = ScreenRect(window);
+    for (HWND parent = window.parent; parent != nullptr;) {
+        auto record = FindWindowRecord(parent);
+        if (!record)
+            break;
+        area = Intersect(area, ScreenRect(*record));
+        parent = record->parent;
+    }
+    return area;
+}
+
+std::vector<UserState::Layer> UserState::PaintOrder() const {
+    std::vector<Layer> order;
+    // Children by parent, each list in order of creation.
+    std::unordered_map<HWND, std::vector<HWND>> children;
+    std::vector<HWND> hidden, shown;
+    for (const auto& [value, record] : windows_) {
+        if (record->parent != nullptr)
+            children[record->parent].push_back(record->handle);
+        else if (!record->destroying)
+            (record->visible ? shown : hidden).push_back(record->handle);
+    }
+    for (auto& [parent, list] : children)
+        std::sort(list.begin(), list.end());
+    std::sort(hidden.begin(), hidden.end());
+    std::sort(shown.begin(), shown.end());
+    HWND top = nullptr;
+    bool hiddenTop = false;
+    auto add = [&](auto&& self, HWND handle, int depth) -> void {
+        order.push_back(Layer{handle, depth, top, hiddenTop});
+        auto it = children.find(handle);
+        if (it == children.end())
+            return;
+        for (HWND child : it->second) {
+            auto record = FindWindowRecord(child);
+            if (record && record->visible && !record->destroying)
+                self(self, child, depth + 1);
+        }
+    };
+    hiddenTop = true;
+    for (HWND window : hidden) {
+        top = window;
+        add(add, window, 0);
+    }
+    hiddenTop = false;
+    for (HWND window : shown) {
+        top = window;
+        add(add, window, 0);
+    }
+    return order;
+}
+
+namespace {
+
+// Index of the window in the paint order, or the order's size.
+std::size_t IndexIn(const std::vector<UserState::Layer>& order, HWND window) {
+    std::size_t i = 0;
+    while (i < order.size() && order[i].handle != window)
+        ++i;
+    return i;
+}
+
+// The index after the window's last descendant.
+std::size_t SubtreeEnd(const std::vector<UserState::Layer>& order, std::size_t index) {
+    std::size_t end = index + 1;
+    while (end < order.size() && order[end].depth > order[index].depth)
+        ++end;
+    return end;
+}
+
+// The pieces of each rectangle outside the cut.
+void Subtract(std::vector<RECT>& pieces, const RECT& cut) {
+    std::vector<RECT> kept;
+    for (const RECT& r : pieces) {
+        const RECT overlap = Intersect(r, cut);
+        if (IsEmptyRect(overlap)) {
+            kept.push_back(r);
+            continue;
+        }
+        // Above, below, then left and right of the overlap.
+        if (r.top < overlap.top)
+            kept.push_back(RECT{r.left, r.top, r.right, overlap.top});
+        if (overlap.bottom < r.bottom)
+            kept.push_back(RECT{r.left, overlap.bottom, r.right, r.bottom});
+        if (r.left < overlap.left)
+            kept.push_back(RECT{r.left, overlap.top, overlap.left, overlap.bottom});
+        if (overlap.right < r.right)
+            kept.push_back(RECT{overlap.right, overlap.top, r.right, overlap.bottom});
+    }
+    pieces = std::move(kept);
+}
+
+} // namespace
+
+std::vector<RECT> UserState::VisibleRegion(HWND handle) const {
+    const std::vector<Layer> order = PaintOrder();
+    const std::size_t index = IndexIn(order, handle);
+    if (index == order.size())
+        return {};
+    auto window = FindWindowRecord(handle);
+    std::vector<RECT> region;
+    const RECT area = ShownArea(*window);
+    if (IsEmptyRect(area))
+        return region;
+    region.push_back(area);
+    const std::size_t end = SubtreeEnd(order, index);
+    if (window->style & WS_CLIPCHILDREN) {
+        for (std::size_t i = index + 1; i < end && !region.empty(); ++i)
+            if (order[i].depth == order[index].depth + 1)
+                if (auto child = FindWindowRecord(order[i].handle))
+                    Subtract(region, ShownArea(*child));
+    }
+    for (std::size_t i = end; i < order.size() && !region.empty(); ++i) {
+        if (order[i].hiddenTop && order[i].top != order[index].top)
+            continue;
+        if (auto above = FindWindowRecord(order[i].handle))
+            Subtract(region, ShownArea(*above));
+    }
+    return region;
+}
+
+std::vector<std::pair<HWND, RECT>> UserState::WindowsBelow(HWND handle, const RECT& area) const {
+    std::vector<std::pair<HWND, RECT>> below;
+    const std::vector<Layer> order = PaintOrder();
+    const std::size_t index = IndexIn(order, handle);
+    if (index == order.size())
+        return below; // not on the screen: it covers nothing
+    for (std::size_t i = 0; i < index; ++i) {
+        if (order[index].hiddenTop && order[i].top != order[index].top)
+            continue; // it lay over no window of another top-level one
+        auto record = FindWindowRecord(order[i].handle);
+        if (!record)
+            continue;
+        const RECT overlap = Intersect(area, ShownArea(*record));
+        if (IsEmptyRect(overlap))
+            continue;
+        const POINT origin = ScreenOrigin(*record);
+        below.emplace_back(order[i].handle,
+                           RECT{overlap.left - origin.x, overlap.top - origin.y,
+                                overlap.right - origin.x, overlap.bottom - origin.y});
+    }
+    return below;
+}
+
+std::vector<std::pair<HWND, RECT>> UserState::WindowsInside(HWND handle, const RECT& area,
+                                                            bool withSelf) const {
+    std::vector<std::pair<HWND, RECT>> inside;
+    const std::vector<Layer> order = PaintOrder();
+    const std::size_t index = IndexIn(order, handle);
+    if (index == order.size())
+        return inside;
+    const std::size_t end = SubtreeEnd(order, index);
+    for (std::size_t i = withSelf ? index : index + 1; i < end; ++i) {
+        auto record = FindWindowRecord(order[i].handle);
+        if (!record)
+            continue;
+        const RECT overlap = Intersect(area, ShownArea(*record));
+        if (IsEmptyRect(overlap))
+            continue;
+        const POINT origin = ScreenOrigin(*record);
+        inside.emplace_back(order[i].handle,
+                            RECT{overlap.left - origin.x, overlap.top - origin.y,
+                                 overlap.right - origin.x, overlap.bottom - origin.y});
+    }
+    return inside;
+}
+
+void UserState::Invalidate(Window& window, const RECT& area, bool erase) {
+    const RECT client{0, 0, window.rect.right - window.rect.left,
+                      window.rect.bottom - window.rect.top};
+    const RECT part = Intersect(area, client);
+    if (IsEmptyRect(part))
+        return;
+    window.update = window.updatePending ? Union(window.update, part) : part;
+    window.updatePending = true;
+    window.eraseRequested = window.eraseRequested || erase;
+    if (auto queue = QueueOf(window.threadId))
+        queue->wake.notify_all();
+}
+
 std::shared_ptr<ThreadQueue> UserState::CurrentQueue() {
     thread_local QueueOwner owner;
     if (!owner.queue) {
@@ -191,6 +392,17 @@ std::vector<HWND> UserState::VisibleTopLevels() const {
         if (record->parent == nullptr && record->visible && !record->destroying)
             tops.push_back(record->handle);
     std::sort(tops.rbegin(), tops.rend());
+    return tops;
+}
+
+std::vector<HWND> UserState::TopLevels() const {
+    std::vector<HWND> tops = VisibleTopLevels();
+    std::vector<HWND> hidden;
+    for (const auto& [value, record] : windows_)
+        if (record->parent == nullptr && !record->visible && !record->destroying)
+            hidden.push_back(record->handle);
+    std::sort(hidden.rbegin(), hidden.rend());
+    tops.insert(tops.end(), hidden.begin(), hidden.end());
     return tops;
 }
 

@@ -1,9 +1,11 @@
-// Window classes: RegisterClassW and GetClassInfoW.
+// Window classes: RegisterClassW, GetClassInfoW and GetClassNameW.
 
 #include "platform/user/User.h"
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/detail/UserState.h"
+
+#include <algorithm>
 
 using platform::user::UserState;
 using platform::user::WindowClass;
@@ -52,4 +54,20 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, LPWNDCLASSW wndClass) {
     *wndClass = found->record;
     wndClass->lpszClassName = className;
     return TRUE;
+}
+
+int GetClassNameW(HWND window, LPWSTR buffer, int maxCount) {
+    if (buffer == nullptr || maxCount <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(UserState::Instance().Mutex());
+    auto record = UserState::Instance().FindWindowRecord(window);
+    if (!record)
+        return 0;
+    const std::wstring& name = record->windowClass->name;
+    const std::size_t count = std::min(name.size(), static_cast<std::size_t>(maxCount) - 1);
+    name.copy(buffer, count);
+    buffer[count] = L'\0';
+    return static_cast<int>(count);
 }

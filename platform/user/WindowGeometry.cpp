@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 using platform::user::UserState;
 
@@ -14,14 +15,33 @@ namespace {
 
 using Lock = std::unique_lock<std::mutex>;
 
+// The parts of the area outside the cut: above, below, left and right of their overlap.
+std::vector<RECT> Outside(const RECT& area, const RECT& cut) {
+    const RECT overlap{std::max(area.left, cut.left), std::max(area.top, cut.top),
+                       std::min(area.right, cut.right), std::min(area.bottom, cut.bottom)};
+    if (overlap.right <= overlap.left || overlap.bottom <= overlap.top)
+        return {area};
+    std::vector<RECT> parts{RECT{area.left, area.top, area.right, overlap.top},
+                            RECT{area.left, overlap.bottom, area.right, area.bottom},
+                            RECT{area.left, overlap.top, overlap.left, overlap.bottom},
+                            RECT{overlap.right, overlap.top, area.right, overlap.bottom}};
+    std::erase_if(parts, [](const RECT& r) { return r.right <= r.left || r.bottom <= r.top; });
+    return parts;
+}
+
 // Moves and sizes the window; sends WM_SIZE when the size changed, then WM_WINDOWPOSCHANGED.
+// A shown window that moved or changed its size paints again with its children, and the
+// windows below it paint where it no longer covers them.
 BOOL Place(HWND handle, int x, int y, int width, int height, bool move, bool size) {
     bool sized = false;
+    bool placed = false;
     {
         Lock lock(UserState::Instance().Mutex());
-        auto window = UserState::Instance().FindWindowRecord(handle);
+        UserState& state = UserState::Instance();
+        auto window = state.FindWindowRecord(handle);
         if (!window)
             return FALSE;
+        const RECT before = state.ShownArea(*window);
         RECT& rect = window->rect;
         if (!move) {
             x = rect.left;
@@ -34,7 +54,18 @@ BOOL Place(HWND handle, int x, int y, int width, int height, bool move, bool siz
         width = std::max(width, 0);
         height = std::max(height, 0);
         sized = width != rect.right - rect.left || height != rect.bottom - rect.top;
+        placed = sized || x != rect.left || y != rect.top;
         rect = RECT{x, y, x + width, y + height};
+        if (placed) {
+            const RECT after = state.ShownArea(*window);
+            for (const RECT& part : Outside(before, after))
+                for (const auto& [below, area] : state.WindowsBelow(handle, part))
+                    if (auto record = state.FindWindowRecord(below))
+                        state.Invalidate(*record, area, true);
+            for (const auto& [inside, area] : state.WindowsInside(handle, after, true))
+                if (auto record = state.FindWindowRecord(inside))
+                    state.Invalidate(*record, area, true);
+        }
     }
     if (sized) {
         const auto packed = static_cast<LPARAM>((static_cast<DWORD>(height) << 16) |

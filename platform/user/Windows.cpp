@@ -6,6 +6,8 @@
 #include "platform/user/detail/UserState.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 using platform::user::UserState;
 using platform::user::Window;
@@ -27,14 +29,45 @@ LRESULT CallOwnProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     return procedure(handle, message, wParam, lParam);
 }
 
-// WM_DESTROY, the children, WM_NCDESTROY, then the record goes.
+// The windows below the window that its shown area covers, each with the overlap in its
+// client coordinates: what they must paint again once the window has gone from there.
+// Expects the window layer's lock.
+std::vector<std::pair<HWND, RECT>> Covered(const UserState& state, const Window& window) {
+    return state.WindowsBelow(window.handle, state.ShownArea(window));
+}
+
+// Lets the windows paint again (with erase) where the window covered them.
+void Uncover(const std::vector<std::pair<HWND, RECT>>& covered) {
+    Lock lock(UserState::Instance().Mutex());
+    for (const auto& [handle, rect] : covered)
+        if (auto window = UserState::Instance().FindWindowRecord(handle))
+            UserState::Instance().Invalidate(*window, rect, true);
+}
+
+// The window and its shown descendants paint again whole (with erase): they came onto the
+// screen, or somewhere else on it.
+void Expose(HWND handle) {
+    Lock lock(UserState::Instance().Mutex());
+    UserState& state = UserState::Instance();
+    auto window = state.FindWindowRecord(handle);
+    if (!window)
+        return;
+    for (const auto& [inside, rect] : state.WindowsInside(handle, state.ShownArea(*window), true))
+        if (auto record = state.FindWindowRecord(inside))
+            state.Invalidate(*record, rect, true);
+}
+
+// WM_DESTROY, the children, WM_NCDESTROY, then the record goes; the windows it covered
+// paint again.
 void Destroy(HWND handle) {
     bool topLevel;
+    std::vector<std::pair<HWND, RECT>> covered;
     {
         Lock lock(UserState::Instance().Mutex());
         auto window = UserState::Instance().FindWindowRecord(handle);
         if (!window || window->destroying)
             return;
+        covered = Covered(UserState::Instance(), *window);
         window->destroying = true;
         window->visible = false;
         topLevel = window->parent == nullptr;
@@ -58,6 +91,7 @@ void Destroy(HWND handle) {
         }
         state.RemoveWindow(handle);
     }
+    Uncover(covered);
     if (topLevel)
         platform::user::ReportDestroyed(handle);
 }
@@ -169,6 +203,7 @@ HWND GetParent(HWND handle) {
 
 HWND SetParent(HWND handle, HWND newParent) {
     HWND old = nullptr;
+    std::vector<std::pair<HWND, RECT>> covered;
     {
         Lock lock(UserState::Instance().Mutex());
         UserState& state = UserState::Instance();
@@ -178,10 +213,13 @@ HWND SetParent(HWND handle, HWND newParent) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
+        covered = Covered(state, *window);
         old = window->parent;
         window->parent = newParent;
     }
+    Uncover(covered);
     InvalidateRect(handle, nullptr, TRUE);
+    Expose(handle);
     return old;
 }
 
@@ -209,6 +247,7 @@ BOOL ShowWindow(HWND handle, int command) {
     const bool visible = command != SW_HIDE;
     bool was;
     bool topLevel;
+    std::vector<std::pair<HWND, RECT>> covered;
     {
         Lock lock(UserState::Instance().Mutex());
         auto window = UserState::Instance().FindWindowRecord(handle);
@@ -218,12 +257,18 @@ BOOL ShowWindow(HWND handle, int command) {
         topLevel = window->parent == nullptr;
         if (was == visible)
             return was;
+        if (!visible)
+            covered = Covered(UserState::Instance(), *window);
         window->visible = visible;
         if (visible)
             window->style |= WS_VISIBLE;
         else
             window->style &= ~static_cast<LONG_PTR>(WS_VISIBLE);
     }
+    if (visible)
+        Expose(handle);
+    else
+        Uncover(covered);
     SendMessageW(handle, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
     if (topLevel)
         platform::user::ReportShown(handle, visible);
@@ -232,8 +277,15 @@ BOOL ShowWindow(HWND handle, int command) {
 
 BOOL IsWindowVisible(HWND handle) {
     Lock lock(UserState::Instance().Mutex());
-    auto window = UserState::Instance().FindWindowRecord(handle);
-    return window && window->visible;
+    UserState& state = UserState::Instance();
+    for (auto window = state.FindWindowRecord(handle); window;) {
+        if (!window->visible)
+            return FALSE;
+        if (window->parent == nullptr)
+            return TRUE;
+        window = state.FindWindowRecord(window->parent);
+    }
+    return FALSE;
 }
 
 LONG_PTR GetWindowLongW(HWND handle, int index) {
@@ -284,8 +336,13 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         DestroyWindow(window);
         return 0;
     case WM_PAINT: {
-        // Nothing painted: the area counts as painted all the same.
-        ValidateRect(window, nullptr);
+        // Nothing painted but the erase the update asked for (WM_ERASEBKGND): the area
+        // counts as painted all the same.
+        PAINTSTRUCT paint{};
+        if (BeginPaint(window, &paint) != nullptr)
+            EndPaint(window, &paint);
+        else
+            ValidateRect(window, nullptr);
         return 0;
     }
     case WM_ERASEBKGND: {

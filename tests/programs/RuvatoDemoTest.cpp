@@ -48,8 +48,9 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    // Runs the program headless on the script until it ends; its stderr comes back in
-    // output, the exit code as the result (-1 when it did not end by itself).
+    // Runs the program headless on the script until it ends, checking after each line that
+    // the screen equals a repaint from scratch; its stderr comes back in output, the exit
+    // code as the result (-1 when it did not end by itself).
     int RunScript(std::string& output) {
         int pipeFds[2] = {-1, -1};
         if (pipe(pipeFds) != 0)
@@ -63,8 +64,8 @@ protected:
             dup2(pipeFds[1], 2);
             close(pipeFds[0]);
             close(pipeFds[1]);
-            execl(RUVATO_PROGRAM, RUVATO_PROGRAM, "--headless", "--script", script.c_str(),
-                  "--speech", speech.c_str(), static_cast<char*>(nullptr));
+            execl(RUVATO_PROGRAM, RUVATO_PROGRAM, "--headless", "--check-repaint", "--script",
+                  script.c_str(), "--speech", speech.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeFds[1]);

@@ -57,7 +57,8 @@ protected:
     }
 
     // Starts the program with the environment's additions; its stderr comes to errFd when
-    // given.
+    // given. Every run checks after each script line that the screen equals a repaint from
+    // scratch: one differing pixel fails it.
     pid_t Start(const std::vector<std::string>& args, int* errFd = nullptr,
                 const std::vector<std::pair<std::string, std::string>>& env = {}) {
         int pipeFds[2] = {-1, -1};
@@ -87,7 +88,8 @@ protected:
                 close(pipeFds[0]);
                 close(pipeFds[1]);
             }
-            std::vector<char*> argv{const_cast<char*>(RUVATO_PROGRAM)};
+            std::vector<char*> argv{const_cast<char*>(RUVATO_PROGRAM),
+                                    const_cast<char*>("--check-repaint")};
             for (const std::string& arg : args)
                 argv.push_back(const_cast<char*>(arg.c_str()));
             argv.push_back(nullptr);
@@ -742,6 +744,70 @@ TEST_F(RuvatoProgramTest, ReturnInTheCitySearchReachesOnlyTheSearch) {
         ASSERT_TRUE(test_support::ReadPng(frame, width, height, frames.back()));
     }
     EXPECT_TRUE(frames[0] == frames[1]) << "the address view after Back";
+}
+
+// The address view of a handed-over target opens its city popup and closes it with the
+// popup's back button: the popup's keyboard and list leave no picture behind, and the view
+// shows as it did before but for the City button, which no longer has the focus; a repaint
+// from scratch shows the same after every line.
+TEST_F(RuvatoProgramTest, AClosedCityPopupLeavesTheAddressViewAsItWas) {
+    MakeCard();
+    const std::string f = folder_ + "/";
+    WriteScript("city.txt", "wait 5000\n"
+                            "frame " +
+                                f +
+                                "before.png\n"
+                                "tap 120 62\n" // the address view's City
+                                "wait 1000\n"
+                                "frame " +
+                                f +
+                                "popup.png\n"
+                                "tap 15 15\n" // the popup's back button
+                                "wait 1000\n"
+                                "frame " +
+                                f + "after.png\n");
+    int errFd = -1;
+    pid_t pid = Start({"--headless", "--script", folder_ + "/city.txt", kDriveEndLine}, &errFd);
+    ASSERT_GT(pid, 0);
+    running_.push_back(pid);
+    std::string seen;
+    for (char buffer[256];;) {
+        pollfd wait{errFd, POLLIN, 0};
+        if (poll(&wait, 1, 120000) <= 0)
+            break;
+        const ssize_t got = read(errFd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        seen.append(buffer, static_cast<std::size_t>(got));
+    }
+    const int status = Finish(pid, errFd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_EQ(seen.find("pixels differ"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("cannot run"), std::string::npos) << seen;
+    std::vector<std::uint8_t> before, popup, after;
+    int width = 0, height = 0;
+    ASSERT_TRUE(test_support::ReadPng(f + "before.png", width, height, before));
+    ASSERT_TRUE(test_support::ReadPng(f + "popup.png", width, height, popup));
+    ASSERT_TRUE(test_support::ReadPng(f + "after.png", width, height, after));
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(width) * height * 3);
+    ASSERT_EQ(popup.size(), before.size());
+    ASSERT_EQ(after.size(), before.size());
+    const Part cityButton{4, 36, 232, 54};
+    std::size_t popupPixels = 0, stalePixels = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+            auto differs = [&](const std::vector<std::uint8_t>& frame) {
+                return frame[i] != before[i] || frame[i + 1] != before[i + 1] ||
+                       frame[i + 2] != before[i + 2];
+            };
+            popupPixels += differs(popup);
+            const bool onButton = x >= cityButton.left && x < cityButton.left + cityButton.width &&
+                                  y >= cityButton.top && y < cityButton.top + cityButton.height;
+            stalePixels += !onButton && differs(after);
+        }
+    EXPECT_GT(popupPixels, 10000u) << "the popup covered the view";
+    EXPECT_EQ(stalePixels, 0u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // screen), the selected brush and the colours of the blits' colour conversions.
 
 #include "platform/WinTypes.h"
+#include "platform/gdi/detail/ClipArea.h"
 #include "platform/gdi/detail/GdiBitmap.h"
 #include "platform/gdi/detail/GdiBrush.h"
 #include "platform/gdi/detail/GdiFont.h"
@@ -39,6 +40,8 @@ public:
     // The clip rectangle in the DC's coordinates (SelectClipRgn); none clips to the surface.
     bool hasClip = false;
     RECT clip{0, 0, 0, 0};
+    // A window's screen DC draws only within its visible region, whatever the clip says.
+    ClipArea visible;
 };
 
 } // namespace platform::gdi

@@ -29,10 +29,11 @@ std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_t source, 
 
 // Draws the source rectangle scaled onto the destination rectangle (equal sizes copy
 // pixel for pixel). source is null for operations without a source; pattern is the
-// brush colour in the destination's format.
+// brush colour in the destination's format. With a clip (the destination's pixels) only the
+// destination pixels inside it are drawn, the scaling kept.
 void StretchRaster(const RasterTarget& target, int x, int y, int width, int height,
                    const RasterSource* source, int sourceX, int sourceY, int sourceWidth,
-                   int sourceHeight, std::uint32_t pattern, DWORD rop);
+                   int sourceHeight, std::uint32_t pattern, DWORD rop, const RECT* clip = nullptr);
 
 // Unscaled: where the monochrome mask's pixel is 1 the foreground operation draws, where it
 // is 0 the background one (both full raster-op codes).

@@ -18,6 +18,7 @@ struct TextTarget {
     COLORREF textColour = 0;
     COLORREF backgroundColour = 0;
     int backgroundMode = OPAQUE;
+    ClipArea visible; // surface coordinates
 };
 
 // False for an unknown DC; a DC without a font of its own measures with the default font.
@@ -33,6 +34,7 @@ inline bool TakeTextTarget(HDC dc, TextTarget& out) {
         out.textColour = context->textColour;
         out.backgroundColour = context->backgroundColour;
         out.backgroundMode = context->backgroundMode;
+        out.visible = context->visible;
     }
     if (!out.font)
         out.font = GdiFont::Default();

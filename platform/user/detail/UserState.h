@@ -37,6 +37,9 @@ public:
     HWND FindTopLevel(const wchar_t* className, const wchar_t* title) const;
     // The visible top-level windows, the newest first.
     std::vector<HWND> VisibleTopLevels() const;
+    // Every top-level window, the topmost first: the visible ones newest first, then the
+    // hidden ones newest first.
+    std::vector<HWND> TopLevels() const;
     HWND foreground = nullptr;
     // The live window of the thread with the lowest handle that has an update area and is
     // shown, or null. A hidden child window, or one inside a hidden child window, is not on
@@ -48,6 +51,37 @@ public:
     bool IsShown(const Window& window) const;
     // The window's top-left corner on the screen (its parents' positions added up).
     POINT ScreenOrigin(const Window& window) const;
+    RECT ScreenRect(const Window& window) const;
+    // The part of the screen the window can show on: its rectangle cut to each parent's.
+    RECT ShownArea(const Window& window) const;
+
+    // One window of the paint order and how deep it lies (0 for a top-level window).
+    struct Layer {
+        HWND handle;
+        int depth;
+        HWND top;       // its top-level window
+        bool hiddenTop; // that top-level window is hidden: its windows cover no others
+    };
+    // The windows on the screen from the bottom up: the top-level windows (the hidden ones
+    // first, then the visible ones, each oldest first), each followed by its shown children
+    // in order of creation, each of those followed by its own. A window lies over every
+    // window before it, except that the windows of a hidden top-level window lie over no
+    // window of another top-level one. Windows being destroyed and the windows inside them
+    // are left out.
+    std::vector<Layer> PaintOrder() const;
+    // The window's visible region in screen coordinates, as rectangles apart from each
+    // other: its shown area less every window above it, and less its shown children when it
+    // has WS_CLIPCHILDREN. Empty for a window that is not in the paint order.
+    std::vector<RECT> VisibleRegion(HWND window) const;
+    // The windows below the window in the paint order (its parents too) that meet the
+    // screen area, each with the overlap in its own client coordinates.
+    std::vector<std::pair<HWND, RECT>> WindowsBelow(HWND window, const RECT& area) const;
+    // The window's shown descendants that meet the screen area, each with the overlap in
+    // its own client coordinates; the window itself too when withSelf is set.
+    std::vector<std::pair<HWND, RECT>> WindowsInside(HWND window, const RECT& area,
+                                                     bool withSelf) const;
+    // Marks the area (client coordinates) for painting and wakes the window's thread.
+    void Invalidate(Window& window, const RECT& area, bool erase);
     HWND capture = nullptr;
     HWND focus = nullptr;
 
@@ -73,6 +107,10 @@ private:
     UINT_PTR next_ = 0;
     ATOM atom_ = 0xC000;
 };
+
+// A DC of the window (GetDC's), its drawing cut to the client area given (the update area of
+// a paint) when there is one.
+HDC WindowDC(HWND window, const RECT* within);
 
 // Calls the backend, when one is installed, for a top-level window.
 void ReportShown(HWND window, bool visible);

@@ -71,6 +71,7 @@ TEST(DisplayBackendTest, TopLevelWindowsAreReportedAndInputArrivesAsMessages) {
                                  nullptr, nullptr, nullptr);
     ShowWindow(top, SW_SHOW);
     ShowWindow(child, SW_HIDE);
+    ValidateRect(top, nullptr); // the paint that showing asks for is not this test's
 
     backend->tapTarget = top;
     MSG message{};

@@ -1,6 +1,6 @@
 // The navigation program.
 //   ruvato [--headless] [--size WxH] [--frame out.png] [--script file] [--gps LOG]
-//          [--sound out.wav] [--speech out.txt] [command line]
+//          [--sound out.wav] [--speech out.txt] [--check-repaint] [command line]
 // With a display the program shows the screen in an SDL2 window (mouse = touch, keys as the
 // README gives them) and speaks through SDL's audio until it is closed. The device root is
 // RUVATO_DEVICE_ROOT, else device/ in the current folder. Headless, the program starts,
@@ -18,7 +18,12 @@
 // valid fix, and prints it), "device" (one event of the device event driver GID1:), "replay
 // RATE SECONDS" (the replayed log RATE times faster for SECONDS of the log, in real time, the
 // screen served meanwhile), "state" (prints the demo, guidance and replay states and the
-// open map).
+// open map). --check-repaint checks after every script line (once the program is idle, and
+// after the --frame) that the screen as painted equals a repaint from scratch: it keeps the
+// screen, clears it, repaints every visible top-level window with all its children and
+// compares pixel by pixel; it reports each line whose pixels differ (how many, the first
+// ones and the windows beneath them), puts the painted screen back, and the run ends with
+// exit code 1.
 //
 // The simulated device: RUVATO_BACKLIGHT "LEVEL,AMBIENT" installs the backlight driver
 // "PWM1:" (level 1 to 8, the light sensor's value); RUVATO_POWER "battery", "mains" or
@@ -322,6 +327,7 @@ public:
         lastStep_ = std::chrono::steady_clock::now();
         platform::SetMessageIdleHook([this] { return Step(); });
     }
+    void CheckRepaint(bool on) { checkRepaint_ = on; }
     bool Succeeded() const { return ok_; }
     bool Done() const { return done_; }
     // Real time since the last step, for the watchdog.
@@ -348,13 +354,95 @@ private:
     }
 
     void Next() {
+        checkDue_ = checkRepaint_;
         ++number_;
         waitLeft_ = 0;
         waiting_ = Waiting::kNone;
     }
 
+    // The colour of a differing pixel as a report shows it.
+    static std::string Hex(COLORREF colour) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02x%02x%02x", GetRValue(colour), GetGValue(colour),
+                      GetBValue(colour));
+        return text;
+    }
+
+    // The deepest window under the screen point, as a report names it.
+    static std::string WindowAt(int x, int y) {
+        HWND window = WindowFromPoint(POINT{x, y});
+        if (window == nullptr)
+            return "no window";
+        wchar_t name[64] = L"";
+        wchar_t title[64] = L"";
+        GetClassNameW(window, name, 64);
+        GetWindowTextW(window, title, 64);
+        char handle[32];
+        std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(window));
+        return std::string(handle) + " " + platform::WideToUtf8(name) + " \"" +
+               platform::WideToUtf8(title) + "\"";
+    }
+
+    // Compares the screen as painted with a repaint of every visible window from scratch
+    // on a cleared screen, reports the difference, and puts the painted screen back.
+    void CompareWithRepaint() {
+        const SIZE size = platform::GetScreenSize();
+        HDC screen = GetDC(nullptr);
+        HDC kept = CreateCompatibleDC(screen);
+        HBITMAP keptBitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+        HGDIOBJ old = SelectObject(kept, keptBitmap);
+        BitBlt(kept, 0, 0, size.cx, size.cy, screen, 0, 0, SRCCOPY);
+        const RECT all{0, 0, size.cx, size.cy};
+        FillRect(screen, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        std::vector<HWND> tops; // the topmost first
+        EnumWindows(
+            [](HWND window, LPARAM list) {
+                if (IsWindowVisible(window))
+                    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&tops));
+        for (auto top = tops.rbegin(); top != tops.rend(); ++top)
+            RedrawWindow(*top, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        constexpr int kReported = 5;
+        std::size_t differing = 0;
+        std::string first;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) {
+                const COLORREF painted = GetPixel(kept, x, y);
+                const COLORREF repainted = GetPixel(screen, x, y);
+                if (painted == repainted)
+                    continue;
+                if (differing++ < kReported)
+                    first += "\n  (" + std::to_string(x) + ", " + std::to_string(y) + ") painted " +
+                             Hex(painted) + ", repainted " + Hex(repainted) + ", over " +
+                             WindowAt(x, y);
+            }
+        BitBlt(screen, 0, 0, size.cx, size.cy, kept, 0, 0, SRCCOPY);
+        SelectObject(kept, old);
+        DeleteObject(keptBitmap);
+        DeleteDC(kept);
+        ReleaseDC(nullptr, screen);
+        if (differing == 0)
+            return;
+        const std::size_t line = number_ - 1;
+        std::fprintf(stderr,
+                     "ruvato: %s:%zu: \"%s\": %zu pixels differ from a repaint from scratch, "
+                     "the first:%s\n",
+                     file_.c_str(), line + 1, line < lines_.size() ? lines_[line].c_str() : "",
+                     differing, first.c_str());
+        differingPixels_ += differing;
+        ok_ = false;
+    }
+
     // One step of the present line; true when it gave the program something to do.
     bool Carry() {
+        if (checkDue_) {
+            checkDue_ = false;
+            CompareWithRepaint();
+            return true;
+        }
         switch (waiting_) {
         case Waiting::kClock: {
             const DWORD step = std::min(kScriptStepMs, waitLeft_);
@@ -492,6 +580,9 @@ private:
 
     // The program closes once the script has ended.
     void Finish() {
+        if (differingPixels_ > 0)
+            std::fprintf(stderr, "ruvato: the repaint check found %zu differing pixels\n",
+                         differingPixels_);
         done_ = true;
         platform::SetMessageIdleHook({});
         CWinApp* app = AfxGetApp();
@@ -515,6 +606,9 @@ private:
     bool ok_ = true;
     bool done_ = false;
     bool inStep_ = false;
+    bool checkRepaint_ = false;
+    bool checkDue_ = false; // a line has ended: the check runs once the program is idle
+    std::size_t differingPixels_ = 0;
 };
 
 } // namespace
@@ -527,6 +621,7 @@ int main(int argc, char** argv) {
         ~FontLookupEnd() { platform::EndFontLookup(); }
     } fontLookupEnd;
     bool headless = false;
+    bool checkRepaint = false;
     int width = 240, height = 320;
     std::string framePath, script, gpsLog, soundFile, speechFile;
     std::wstring commandLine;
@@ -550,6 +645,8 @@ int main(int argc, char** argv) {
             soundFile = argv[++i];
         } else if (arg == "--speech" && i + 1 < argc) {
             speechFile = argv[++i];
+        } else if (arg == "--check-repaint") {
+            checkRepaint = true;
         } else {
             // The host's arguments are UTF-8; a byte that is not becomes U+FFFD.
             if (!commandLine.empty())
@@ -583,6 +680,7 @@ int main(int argc, char** argv) {
     }
     // A script's clock runs from the start: every timer and the replayed receiver follow it.
     Script run;
+    run.CheckRepaint(checkRepaint);
     const DWORD scriptClock = GetTickCount();
     if (!script.empty() || !framePath.empty()) {
         platform::SetFakeTickCount(scriptClock);

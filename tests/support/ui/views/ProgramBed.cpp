@@ -90,6 +90,9 @@ ProgramBed::ProgramBed(const std::string& hardwareKeys, CStrVanDoc::NavLibFactor
         128, RUNTIME_CLASS(CStrVanDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CMapView));
     document_ = dynamic_cast<CStrVanDoc*>(template_->OpenDocumentFile(nullptr, false));
     frame_ = dynamic_cast<CMainFrame*>(app_.m_pMainWnd);
+    // Shown, as the program shows it: a window is visible only while its frame is.
+    if (frame_ != nullptr)
+        frame_->ShowWindow(SW_SHOW);
     // After the document, which sets the skin it loads itself.
     CSkinButton::SetSkinStyle(&style_);
     CSkinStatic::SetSkinStyle(&style_);
