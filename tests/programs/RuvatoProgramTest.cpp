@@ -353,13 +353,18 @@ TEST_F(RuvatoProgramTest, StartsWhileABoxWaitsForTheDriverFindTheRunningInstance
 
 // A first start's own line that the map cannot place opens its box during the start-up. The
 // script already runs there, the box has its language texts, and the program ends with 0
-// whether the box is closed (by the device event) or left open for the program's close.
+// whether the box is answered (its OK tapped), closed (by the device event) or left open for
+// the program's close.
 TEST_F(RuvatoProgramTest, TheBoxOfAFirstStartsOwnLineTakesTheScript) {
     MakeCard();
+    const std::string after = folder_ + "/after.png";
     struct Case {
         const char* name;
-        const char* lines;
-    } cases[] = {{"closed", "device\nwait 500\n"}, {"left open", ""}};
+        std::string lines;
+        bool gone; // the box has gone from the screen at the end
+    } cases[] = {{"answered", "tap 175 198\nwait 500\nframe " + after + "\n", true},
+                 {"closed", "device\nwait 500\nframe " + after + "\n", true},
+                 {"left open", "frame " + after + "\n", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string frame = folder_ + "/box.png";
@@ -371,6 +376,19 @@ TEST_F(RuvatoProgramTest, TheBoxOfAFirstStartsOwnLineTakesTheScript) {
             << seen;
         EXPECT_NE(seen.find("ruvato: state demo 0"), std::string::npos) << seen;
         EXPECT_TRUE(FrameMatchesGolden(frame, "StartupLineNotFound.png", Part{6, 96, 228, 128}));
+        // The box's place at the end against the box.
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> box, end;
+        ASSERT_TRUE(test_support::ReadPng(frame, width, height, box));
+        ASSERT_TRUE(test_support::ReadPng(after, width, height, end));
+        bool same = true;
+        for (int y = 96; y < 96 + 128; ++y)
+            for (int x = 6; x < 6 + 228; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3 + k;
+                    same = same && box[i] == end[i];
+                }
+        EXPECT_EQ(same, !c.gone);
     }
 }
 
