@@ -28,6 +28,7 @@
 #include "navlib/geometry/CoordinateConversions.h"
 #include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
+#include "platform/gdi/Gdi.h"
 #include "routing/MapDatasetLinkAdapter.h"
 #include "routing/MapDatasetRouteAccess.h"
 #include "routing/RoutingEngine.h"
@@ -201,6 +202,10 @@ bool ParseNumbers(char** argv, int& i, int argc, int count, std::vector<double>&
 } // namespace
 
 int main(int argc, char** argv) {
+    // The font lookup ends after everything else main makes, on every way out.
+    struct FontLookupEnd {
+        ~FontLookupEnd() { platform::EndFontLookup(); }
+    } fontLookupEnd;
     if (argc < 6)
         return Usage();
     MapFrame::View view;

@@ -19,6 +19,7 @@
 #include "onboardserver/OnboardServerImpl.h"
 #include "platform/crt/Utf8.h"
 #include "platform/files/Files.h"
+#include "platform/gdi/Gdi.h"
 #include "positioning/GpsReceiver.h"
 #include "tools/ScratchFolder.h"
 #include "tools/png/Rgb565Png.h"
@@ -225,6 +226,10 @@ int CountFixes(const std::string& log) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The font lookup ends after everything else main makes, on every way out.
+    struct FontLookupEnd {
+        ~FontLookupEnd() { platform::EndFontLookup(); }
+    } fontLookupEnd;
     if (argc < 4)
         return Usage();
     long width = 240, height = 320, rate = 5;
