@@ -394,12 +394,9 @@ TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForA
     const int status = Finish(pid, errFd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
     EXPECT_EQ(seen.find("cannot run"), std::string::npos) << seen;
-    // The dialogs' own areas: the map behind them moves with the vehicle's animation,
-    // which runs in real time.
-    EXPECT_TRUE(FrameMatchesGolden(f + "options.png", "DriveRouteOptions.png",
-                                   Part{8, 272, 224, 44})); // its start button
-    EXPECT_TRUE(FrameMatchesGolden(f + "waiting.png", "DriveWaitingForAPosition.png",
-                                   Part{12, 100, 216, 120})); // the waiting dialog
+    // The whole screen: the route options, then the waiting dialog over them.
+    EXPECT_TRUE(FrameMatchesGolden(f + "options.png", "DriveRouteOptions.png"));
+    EXPECT_TRUE(FrameMatchesGolden(f + "waiting.png", "DriveWaitingForAPosition.png"));
 }
 
 // The whole drive: the handed-over target's route once the built-in receiver has a fix, and
