@@ -85,6 +85,8 @@ public:
     void SetView(const GeoPointF& center, double heading, double scale);
     // Fits the rectangle into the view on the front, then clamps the scale into the limits.
     void ShowArea(const GeoRectF& area);
+    // The same for a rectangle in micro-degrees, which keeps its middle exact.
+    void ShowArea(const GeoRect& area);
     GeoRectF GetVisibleArea() const;
     void FitWorldHeight();
     void FitWorldWidth();

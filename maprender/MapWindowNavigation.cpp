@@ -129,10 +129,14 @@ void MapWindow::SetView(const GeoPointF& center, double heading, double scale) {
 }
 
 void MapWindow::ShowArea(const GeoRectF& area) {
+    ShowArea(DegreesToMicroDegreesRect(area));
+}
+
+void MapWindow::ShowArea(const GeoRect& area) {
     MapViewTransform* front = GetFrontView();
     if (front == nullptr)
         return;
-    front->ZoomToRect(DegreesToMicroDegreesRect(area));
+    front->ZoomToRect(area);
     const double scale = front->GetScale();
     if (scale > state_->maxScale)
         front->SetScale(state_->maxScale);

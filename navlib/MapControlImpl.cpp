@@ -2,14 +2,17 @@
 
 #include "framework/core/CriticalSectionGuard.h"
 #include "framework/core/TraceHook.h"
+#include "maprender/LinearProjection.h"
 #include "maprender/MapSetDrawer.h"
 #include "maprender/MapWindowHost.h"
 #include "maprender/PerspectiveProjection.h"
 #include "navlib/StoredTargetRecord.h"
 #include "navlib/geometry/CoordinateConversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <mutex>
 
@@ -507,11 +510,53 @@ void MapControlImpl::showWholeMap() {
 std::wstring MapControlImpl::getViewStateText() {
     if (host_ == nullptr)
         return {};
-    const GeoRectF area = getVisibleArea();
+    MapProjection* projection = host_->LockProjection();
+    if (projection == nullptr) {
+        host_->UnlockProjection(false);
+        return {};
+    }
+    const GeoPoint centre = projection->GetCenter();
+    const double scale = projection->GetScale();
+    const ViewportSize viewport = projection->GetViewport();
+    GeoRect world = projection->GetWorldRect();
+    host_->UnlockProjection(false);
+    if (!fittedText_.empty() && centre.x == fittedCentre_.x && centre.y == fittedCentre_.y &&
+        scale == fittedScale_)
+        return fittedText_;
+    // The untilted, unturned view at the centre and scale: the rectangle fitting into it gives
+    // the same centre and scale back (setViewStateText, MapViewState::ZoomToRect).
+    LinearProjection flat(world);
+    flat.SetViewport(viewport.width, viewport.height);
+    flat.SetScale(scale);
+    flat.SetCenter(centre);
+    const GeoPoint a = flat.ScreenToGeo(ScreenPoint{0, 0});
+    const GeoPoint b = flat.ScreenToGeo(ScreenPoint{viewport.width * 100, viewport.height * 100});
+    std::int64_t halfWidth = std::llabs(static_cast<std::int64_t>(b.x) - a.x) / 2;
+    std::int64_t halfHeight = std::llabs(static_cast<std::int64_t>(b.y) - a.y) / 2;
+    // Within the world as setViewStateText reads it back.
+    GeoRectF bounds{};
+    if (drawer_ != nullptr && drawer_->GetMapBounds(bounds))
+        world =
+            GeoRect{static_cast<std::int32_t>(std::ceil(static_cast<double>(bounds.x0) * 1e6)),
+                    static_cast<std::int32_t>(std::ceil(static_cast<double>(bounds.y0) * 1e6)),
+                    static_cast<std::int32_t>(std::floor(static_cast<double>(bounds.x1) * 1e6)),
+                    static_cast<std::int32_t>(std::floor(static_cast<double>(bounds.y1) * 1e6))};
+    halfWidth = std::max<std::int64_t>(0, std::min({halfWidth, std::int64_t{centre.x} - world.x0,
+                                                    std::int64_t{world.x1} - centre.x}));
+    halfHeight = std::max<std::int64_t>(0, std::min({halfHeight, std::int64_t{centre.y} - world.y0,
+                                                     std::int64_t{world.y1} - centre.y}));
     wchar_t text[128];
-    std::swprintf(text, 128, L"%f|%f|%f|%f|", static_cast<double>(area.x0),
-                  static_cast<double>(area.y0), static_cast<double>(area.x1),
-                  static_cast<double>(area.y1));
+    if (halfWidth == 0 || halfHeight == 0) {
+        // A centre on or beyond the world's edge: the visible area, clipped to the world.
+        const GeoRectF area = getVisibleArea();
+        std::swprintf(text, 128, L"%f|%f|%f|%f|", static_cast<double>(area.x0),
+                      static_cast<double>(area.y0), static_cast<double>(area.x1),
+                      static_cast<double>(area.y1));
+        return text;
+    }
+    std::swprintf(text, 128, L"%f|%f|%f|%f|", (centre.x - halfWidth) / 1e6,
+                  (centre.y - halfHeight) / 1e6, (centre.x + halfWidth) / 1e6,
+                  (centre.y + halfHeight) / 1e6);
     return text;
 }
 
@@ -535,7 +580,19 @@ bool MapControlImpl::setViewStateText(const std::wstring& text) {
                         static_cast<float>(values[2]), static_cast<float>(values[3])};
     if (area.x1 - area.x0 != 0.0f && area.y1 - area.y0 != 0.0f && world.x0 <= area.x0 &&
         world.x1 >= area.x1 && world.y0 <= area.y0 && world.y1 >= area.y1) {
-        host_->ShowArea(area);
+        // From the text's own digits: through single precision the middle would move.
+        const auto micro = [](double degrees) {
+            return static_cast<std::int32_t>(std::llround(degrees * 1e6));
+        };
+        host_->ShowArea(
+            GeoRect{micro(values[0]), micro(values[1]), micro(values[2]), micro(values[3])});
+        MapProjection* projection = host_->LockProjection();
+        if (projection != nullptr) {
+            fittedText_ = text;
+            fittedCentre_ = projection->GetCenter();
+            fittedScale_ = projection->GetScale();
+        }
+        host_->UnlockProjection(false);
         return true;
     }
     showWholeMap();

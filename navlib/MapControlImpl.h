@@ -194,10 +194,14 @@ public:
     virtual bool isPointVisible(const GeoPointF& point);
     virtual GeoRectF getVisibleArea();
     virtual void showWholeMap();
-    // "x0|y0|x1|y1|" of the visible area; empty without a window.
+    // "x0|y0|x1|y1|" (degrees) of the rectangle that fitted into the view gives the view
+    // back: centred on the view's centre and as large as the untilted view at its scale, its
+    // sides pulled in evenly where the view reaches beyond the world (the view fitted to the
+    // world keeps it). Empty without a window.
     virtual std::wstring getViewStateText();
     // Fits the view to the text's rectangle when it is non-empty and inside the world; else
-    // shows the whole map and answers false.
+    // shows the whole map and answers false. While the view stays as fitted, the view state
+    // text is this text.
     virtual bool setViewStateText(const std::wstring& text);
     virtual void repaint() { invalidate(); }
 
@@ -386,6 +390,11 @@ private:
     std::atomic<bool> showRawPosition_{false};
     std::atomic<bool> followPosition_{false};
     std::atomic<float> displayScaleFactor_{1.0f};
+    // The text the view was last fitted to, with the centre (micro-degrees) and scale the fit
+    // gave; only the user-interface thread reads and writes them.
+    std::wstring fittedText_;
+    GeoPoint fittedCentre_{0, 0};
+    double fittedScale_ = 0.0;
     double minimumScale_ = 0.55;
     double maximumScale_ = 6400.0;
     std::atomic<bool> interpolation10_{true};

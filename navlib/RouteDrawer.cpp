@@ -21,6 +21,14 @@ bool Overlaps(const GeoRectF& a, const GeoRectF& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// A segment on the view's edge counts as in it: a straight east-west or north-south segment
+// has bounds without height or width, and the view's edges are its outermost pixels on the
+// screen (clipped to the world, they lie on the map's outermost roads).
+bool Meets(const GeoRectF& segment, const GeoRectF& view) {
+    return segment.x0 <= view.x1 && view.x0 <= segment.x1 && segment.y0 <= view.y1 &&
+           view.y0 <= segment.y1;
+}
+
 GeoRectF At(const GeoPointF& p) {
     return GeoRectF{p.x, p.y, p.x, p.y};
 }
@@ -270,7 +278,7 @@ void RouteDrawer::calculateRoute(Polylines& out, bool fromMatched) {
     bool open = false;
     for (std::size_t i = start; i < segments_.size(); ++i) {
         Segment& segment = segments_[i];
-        if (Overlaps(segment.bounds, view)) {
+        if (Meets(segment.bounds, view)) {
             open = true;
             const double width = static_cast<double>(segment.bounds.x1) - segment.bounds.x0;
             const double height = static_cast<double>(segment.bounds.y1) - segment.bounds.y0;

@@ -186,6 +186,47 @@ TEST_F(MapControlImplTest, ScrollingPostsLineMessagesToTheWindow) {
     EXPECT_EQ(message.wParam, static_cast<WPARAM>(SB_LINERIGHT));
 }
 
+// A view's text, read back after the view has moved elsewhere, centres the view where it was:
+// the whole map, a view inside the world, and views reaching beyond the world's southern or
+// western edge (the visible area, clipped to the world, would move their centre); the view
+// fitted to it gives the same text again. (The fit's scale depends on the scale it starts from:
+// its last trial stays in force.)
+TEST_F(MapControlImplTest, AViewStateTextRestoresItsView) {
+    Create();
+    Paint();
+    GeoRectF world{};
+    ASSERT_TRUE(drawer_->GetMapBounds(world));
+    const float w = world.x1 - world.x0;
+    const float h = world.y1 - world.y0;
+    struct Case {
+        const char* name;
+        GeoPointF centre; // x 360: the whole map
+        double scale;
+    } cases[] = {
+        {"the whole map", {360.0f, 360.0f}, 0.0},
+        {"inside the world", {world.x0 + w / 3, world.y0 + h / 2}, 2.0},
+        {"beyond the southern edge", {world.x0 + w / 2, world.y0 + h / 50}, 3.0},
+        {"beyond the western edge", {world.x0 + w / 60, world.y0 + h / 2}, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.centre.x == 360.0f) {
+            control_.showWholeMap();
+        } else {
+            control_.setScale(c.scale);
+            control_.setCenter(c.centre);
+        }
+        const GeoPointF centre = control_.getCenter();
+        const std::wstring text = control_.getViewStateText();
+        control_.setCenter(GeoPointF{world.x0 + w / 5, world.y0 + h / 5});
+        control_.setScale(5.0);
+        ASSERT_TRUE(control_.setViewStateText(text)) << testing::PrintToString(text);
+        EXPECT_EQ(control_.getCenter().x, centre.x);
+        EXPECT_EQ(control_.getCenter().y, centre.y);
+        EXPECT_EQ(control_.getViewStateText(), text);
+    }
+}
+
 TEST_F(MapControlImplTest, ViewStateTextRoundTripsAndRejectsEmptyOrOutsideRectangles) {
     EXPECT_EQ(control_.getViewStateText(), L"");
     EXPECT_FALSE(control_.setViewStateText(L"1|2|3|4|"));

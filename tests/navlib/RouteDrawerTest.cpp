@@ -119,6 +119,21 @@ TEST(RouteDrawerTest, BoundsEndsAndAViewBesideTheRoute) {
     EXPECT_TRUE(drawer.getBounds().IsEmpty());
 }
 
+// The view clipped to a world whose southern edge is the road the route starts on (y = 0):
+// the straight segments along it have bounds without height, on the view's edge.
+TEST(RouteDrawerTest, StraightSegmentsOnTheViewsEdgeAreDrawn) {
+    FakeOverlayWindow window;
+    window.view = GeoRectF{-0.5f, 0.0f, 6.5f, 3.5f};
+    RouteDrawer drawer;
+    drawer.SetMapWindow(&window);
+    ASSERT_TRUE(drawer.SetRoute({Result(kOutAndBack, kEnd)}));
+    RouteDrawer::Polylines lines;
+    drawer.calculateRoute(lines, false);
+    ASSERT_EQ(Sizes(lines), std::vector<std::size_t>{12});
+    EXPECT_EQ(lines[0].front().x, 0.0f);
+    EXPECT_EQ(lines[0].back().x, 6.0f);
+}
+
 TEST(RouteDrawerTest, LargeSegmentsTakeTheMapShapeSmallOnesOnlyTheirEnds) {
     FakeOverlayWindow window;
     // Element 11's map object, stored from its far end.

@@ -251,6 +251,29 @@ TEST_F(RuvatoProgramTest, FirstFrameOnAFreshDemoCardMatchesTheGolden) {
         }));
 }
 
+// Each close stores the view, each start shows it again: a card started three times in a row
+// shows the same first frame each time.
+TEST_F(RuvatoProgramTest, ThreeStartsInARowOnOneCardShowTheSameFirstFrame) {
+    MakeCard();
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int start = 0; start < 3; ++start) {
+        const std::string frame = folder_ + "/start" + std::to_string(start) + ".png";
+        ASSERT_EQ(Run({"--headless", "--frame", frame}), 0);
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgb;
+        ASSERT_TRUE(test_support::ReadPng(frame, width, height, rgb));
+        frames.push_back(std::move(rgb));
+    }
+    EXPECT_NE(Prefs().find("LastVisibleArea"), std::string::npos) << Prefs();
+    for (std::size_t start = 1; start < frames.size(); ++start) {
+        ASSERT_EQ(frames[start].size(), frames[0].size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < frames[0].size(); i += 3)
+            differing += !std::equal(&frames[0][i], &frames[0][i] + 3, &frames[start][i]);
+        EXPECT_EQ(differing, 0u) << "start " << start + 1;
+    }
+}
+
 TEST_F(RuvatoProgramTest, ScriptAndScreenSizes) {
     MakeCard(); // without a map the start-up's message box would wait for a driver
     {
@@ -597,12 +620,9 @@ TEST_F(RuvatoProgramTest, AHandedOverTargetLeadsThroughTheOptionsIntoTheWaitForA
     const int status = Finish(pid, errFd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
     EXPECT_EQ(seen.find("cannot run"), std::string::npos) << seen;
-    // The dialogs' own areas: the map behind them moves with the vehicle's animation,
-    // which runs in real time.
-    EXPECT_TRUE(FrameMatchesGolden(f + "options.png", "DriveRouteOptions.png",
-                                   Part{8, 272, 224, 44})); // its start button
-    EXPECT_TRUE(FrameMatchesGolden(f + "waiting.png", "DriveWaitingForAPosition.png",
-                                   Part{12, 100, 216, 120})); // the waiting dialog
+    // The whole screen: the route options, then the waiting dialog over them.
+    EXPECT_TRUE(FrameMatchesGolden(f + "options.png", "DriveRouteOptions.png"));
+    EXPECT_TRUE(FrameMatchesGolden(f + "waiting.png", "DriveWaitingForAPosition.png"));
 }
 
 // The whole drive: the handed-over target's route once the built-in receiver has a fix, and

@@ -263,10 +263,34 @@ void CMapView::OnRouteCalculationStartedUI() {
 void CMapView::OnNavigationState(WPARAM ended) {
     CStrVanDoc* document = GetDocument();
     if (ended == 0) {
-        for (CRouteInfoPicture* pane : {&m_nextInfo, &m_routeInfo}) {
-            pane->SetDistance(0);
-            pane->SetRemainingTime(0);
+        // Until the first advice gives them from the car (which may be kilometres before the
+        // first manoeuvre), the panes show the calculated route: its next leg, and the legs
+        // after it to the destination.
+        std::int32_t length = 0;
+        std::int32_t time = 0;
+        std::int32_t remainingLength = 0;
+        std::int32_t remainingTime = 0;
+        vexo::IntfPtr<RouteManagerImpl> route;
+        if (document != nullptr)
+            route = document->GetRouteManager();
+        if (route) {
+            {
+                CriticalSectionGuard guard(route->lock());
+                if (IRouteTarget* next = route->getNextTarget()) {
+                    const RouteResult result = next->getRouteResult();
+                    if (result.code == RouteResult::kCalculated) {
+                        length = result.length;
+                        time = result.travelTime;
+                    }
+                }
+            }
+            remainingLength = route->getRemainingLength();
+            remainingTime = route->getRemainingTravelTime();
         }
+        m_nextInfo.SetDistance(length);
+        m_nextInfo.SetRemainingTime(time);
+        m_routeInfo.SetDistance(remainingLength < 0 ? -1 : length + remainingLength);
+        m_routeInfo.SetRemainingTime(remainingTime < 0 ? -1 : time + remainingTime);
         StopDemoTimer();
         Refresh();
         return;

@@ -8,6 +8,8 @@
 #include "maprender/MapViewTransform.h"
 #include "maprender/MapZoomer.h"
 #include "maprender/StageRequest.h"
+#include "navlib/RouteManagerImpl.h"
+#include "navlib/TargetImpl.h"
 #include "platform/modules/Commod02Library.h"
 #include "tests/support/ThreadedSuite.h"
 #include "tests/support/maprender/FlatTestProjection.h"
@@ -287,6 +289,36 @@ TEST_F(CMapViewCompanionTest, TheLibraryGetsTheRecordAndDrawsIntoTheScreenCopy) 
             }
         }
     }
+}
+
+// The first advice may come kilometres later: until then the route information panes show the
+// calculated route, as an advice at its start would (a stop 1200 m and 90 s away, then a leg of
+// 900 m to the destination).
+TEST_F(CMapViewDrawingTest, StartingTheNavigationShowsTheCalculatedRouteInThePanes) {
+    const std::pair<std::int32_t, std::int32_t> legs[] = {{1200, 90}, {900, 60}};
+    vexo::IntfPtr<RouteManagerImpl> route = bed.Document().GetRouteManager();
+    for (std::size_t i = 0; i < 2; ++i)
+        route->addTarget(TargetImpl::Make(nullptr));
+    for (std::size_t i = 0; i < 2; ++i) {
+        TargetHandle added; // the route holds a copy
+        ASSERT_TRUE(route->getTarget(added, i));
+        added->setRouteResult(RouteResult(RouteResult::kCalculated, RoutePtr(), legs[i].first,
+                                          legs[i].second, RoutePointPtr(), RoutePointPtr()),
+                              0);
+    }
+    View().OnUpdate(nullptr, 5, nullptr); // the view takes the document's route
+    View().SendMessage(CMapView::kNavigationState, 0);
+    const std::wstring next = View().m_nextInfo.GetDistanceText();
+    const std::wstring whole = View().m_routeInfo.GetDistanceText();
+    const std::wstring arrival = View().m_routeInfo.GetArrivalText();
+    AdviceSentence::Fields fields;
+    fields.stopDistance = 1200;
+    fields.stopTime = 90;
+    View().OnNewAdvice(AdviceSentencePtr(new AdviceSentence(std::move(fields))));
+    EXPECT_EQ(View().m_nextInfo.GetDistanceText(), next);
+    EXPECT_EQ(View().m_routeInfo.GetDistanceText(), whole);
+    EXPECT_EQ(View().m_routeInfo.GetArrivalText(), arrival);
+    EXPECT_NE(next, whole);
 }
 
 } // namespace
