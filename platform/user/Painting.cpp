@@ -3,11 +3,15 @@
 #include "platform/user/User.h"
 
 #include "platform/kernel/Kernel.h"
+#include "platform/user/detail/Rects.h"
 #include "platform/user/detail/UserState.h"
 
 #include <algorithm>
 #include <vector>
 
+using platform::user::Intersect;
+using platform::user::IsEmptyRect;
+using platform::user::Union;
 using platform::user::UserState;
 
 namespace {
@@ -16,20 +20,6 @@ using Lock = std::unique_lock<std::mutex>;
 
 RECT ClientRect(const platform::user::Window& window) {
     return RECT{0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
-}
-
-bool IsEmpty(const RECT& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
 }
 
 // Wakes the window's thread, whose message loop then finds the WM_PAINT.
@@ -47,7 +37,7 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
         return FALSE;
     const RECT client = ClientRect(*window);
     const RECT area = rect != nullptr ? Intersect(*rect, client) : client;
-    if (IsEmpty(area))
+    if (IsEmptyRect(area))
         return TRUE;
     window->update = window->updatePending ? Union(window->update, area) : area;
     window->updatePending = true;
@@ -103,7 +93,7 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
     }
     // The paint draws within its update area; a paint without one (sent, not asked for)
     // within the whole window.
-    HDC dc = platform::user::WindowDC(handle, IsEmpty(area) ? nullptr : &area);
+    HDC dc = platform::user::WindowDC(handle, IsEmptyRect(area) ? nullptr : &area);
     if (dc == nullptr)
         return nullptr;
     *paint = PAINTSTRUCT{};
@@ -169,7 +159,7 @@ BOOL RedrawWindow(HWND handle, const RECT* update, HRGN region, UINT flags) {
                 const RECT local{screen.left - at.x, screen.top - at.y, screen.right - at.x,
                                  screen.bottom - at.y};
                 const RECT area = Intersect(local, ClientRect(*record));
-                if (IsEmpty(area))
+                if (IsEmptyRect(area))
                     continue;
                 record->update = record->updatePending ? Union(record->update, area) : area;
                 record->updatePending = true;

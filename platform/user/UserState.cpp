@@ -1,5 +1,7 @@
 #include "platform/user/detail/UserState.h"
 
+#include "platform/user/detail/Rects.h"
+
 #include "platform/crt/WideText.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/DisplayBackend.h"
@@ -14,20 +16,6 @@ namespace {
 // Window handles lie apart from kernel and GDI handles, step by 4 and are never reused.
 constexpr UINT_PTR kFirstWindow = 0x10000000;
 constexpr UINT_PTR kWindowStep = 4;
-
-bool IsEmptyRect(const RECT& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 
 std::wstring ClassKey(LPCWSTR name) {
     std::wstring key(name);
@@ -279,16 +267,7 @@ std::vector<std::pair<HWND, RECT>> UserState::WindowsBelow(HWND handle, const RE
     for (std::size_t i = 0; i < index; ++i) {
         if (order[index].hiddenTop && order[i].top != order[index].top)
             continue; // it lay over no window of another top-level one
-        auto record = FindWindowRecord(order[i].handle);
-        if (!record)
-            continue;
-        const RECT overlap = Intersect(area, ShownArea(*record));
-        if (IsEmptyRect(overlap))
-            continue;
-        const POINT origin = ScreenOrigin(*record);
-        below.emplace_back(order[i].handle,
-                           RECT{overlap.left - origin.x, overlap.top - origin.y,
-                                overlap.right - origin.x, overlap.bottom - origin.y});
+        AddShownPart(order[i].handle, area, below);
     }
     return below;
 }
@@ -302,18 +281,22 @@ std::vector<std::pair<HWND, RECT>> UserState::WindowsInside(HWND handle, const R
         return inside;
     const std::size_t end = SubtreeEnd(order, index);
     for (std::size_t i = withSelf ? index : index + 1; i < end; ++i) {
-        auto record = FindWindowRecord(order[i].handle);
-        if (!record)
-            continue;
-        const RECT overlap = Intersect(area, ShownArea(*record));
-        if (IsEmptyRect(overlap))
-            continue;
-        const POINT origin = ScreenOrigin(*record);
-        inside.emplace_back(order[i].handle,
-                            RECT{overlap.left - origin.x, overlap.top - origin.y,
-                                 overlap.right - origin.x, overlap.bottom - origin.y});
+        AddShownPart(order[i].handle, area, inside);
     }
     return inside;
+}
+
+void UserState::AddShownPart(HWND handle, const RECT& area,
+                             std::vector<std::pair<HWND, RECT>>& parts) const {
+    auto record = FindWindowRecord(handle);
+    if (!record)
+        return;
+    const RECT overlap = Intersect(area, ShownArea(*record));
+    if (IsEmptyRect(overlap))
+        return;
+    const POINT origin = ScreenOrigin(*record);
+    parts.emplace_back(handle, RECT{overlap.left - origin.x, overlap.top - origin.y,
+                                    overlap.right - origin.x, overlap.bottom - origin.y});
 }
 
 void UserState::Invalidate(Window& window, const RECT& area, bool erase) {

@@ -99,6 +99,10 @@ private:
     // Ends a thread's queue: waiting senders get 0, its windows and timers go. Answers
     // the top-level windows removed, for the display backend.
     std::vector<HWND> EndQueue(const std::shared_ptr<ThreadQueue>& queue);
+    // Adds the part of the screen area that the window shows, in the window's own
+    // coordinates, when there is one.
+    void AddShownPart(HWND window, const RECT& area,
+                      std::vector<std::pair<HWND, RECT>>& parts) const;
 
     std::mutex mutex_;
     std::map<std::wstring, std::shared_ptr<WindowClass>> classes_; // by upper-case name
