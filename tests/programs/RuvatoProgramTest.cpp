@@ -127,11 +127,13 @@ protected:
         return true;
     }
 
-    // Reads the rest of the program's output, so that it never writes into a closed pipe,
-    // and answers its exit status once it has ended.
-    int Finish(pid_t pid, int errFd) {
+    // Reads the rest of the program's output (into seen when given), so that it never writes
+    // into a closed pipe, and answers its exit status once it has ended.
+    int Finish(pid_t pid, int errFd, std::string* seen = nullptr) {
         char buffer[256];
-        while (read(errFd, buffer, sizeof buffer) > 0) {
+        for (ssize_t got; (got = read(errFd, buffer, sizeof buffer)) > 0;) {
+            if (seen != nullptr)
+                seen->append(buffer, static_cast<std::size_t>(got));
         }
         close(errFd);
         int status = 0;
@@ -491,8 +493,8 @@ TEST_F(RuvatoProgramTest, TheCardsDriveReplaysAsTheReceiver) {
     // The drive starts at the town's south-west corner, eastwards at town speed.
     EXPECT_TRUE(ReadUntil(errFd, "ruvato: fix 13.60", seen)) << seen;
     EXPECT_TRUE(ReadUntil(errFd, "30 km/h", seen)) << seen;
-    const int status = Finish(pid, errFd);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const int status = Finish(pid, errFd, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << seen;
 }
 
 // The address view of a handed-over target: its City button opens the city search, and one

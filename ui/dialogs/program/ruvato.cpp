@@ -424,8 +424,18 @@ private:
         DeleteObject(keptBitmap);
         DeleteDC(kept);
         ReleaseDC(nullptr, screen);
-        if (differing == 0)
+        if (differing == 0) {
+            checkRetries_ = 0;
             return;
+        }
+        // Work that came from outside while the check ran (a log replayed in real time) may
+        // have moved the picture: compared again once the program is idle, a few times.
+        if (!platform::IsMessageIdle() && checkRetries_ < kCheckRetries) {
+            ++checkRetries_;
+            checkDue_ = true;
+            return;
+        }
+        checkRetries_ = 0;
         const std::size_t line = number_ - 1;
         std::fprintf(stderr,
                      "ruvato: %s:%zu: \"%s\": %zu pixels differ from a repaint from scratch, "
@@ -607,6 +617,8 @@ private:
     bool done_ = false;
     bool inStep_ = false;
     bool checkRepaint_ = false;
+    static constexpr int kCheckRetries = 3;
+    int checkRetries_ = 0;
     bool checkDue_ = false; // a line has ended: the check runs once the program is idle
     std::size_t differingPixels_ = 0;
 };
